@@ -1,0 +1,38 @@
+#include <algorithm>
+
+#include "platform/window.h"
+
+namespace platform {
+
+std::unique_ptr<Window> HeadlessWindowSystem::NewWindow() {
+  auto window = std::make_unique<HeadlessWindow>();
+  window->id = static_cast<uint32_t>(windows.size() + 1);
+  windows.push_back(window.get());
+  return window;
+}
+
+std::unique_ptr<Window> HeadlessWindowSystem::NewHiddenWindow() { return NewWindow(); }
+
+bool HeadlessWindowSystem::Poll(WindowMessage* message) {
+  if (queue.empty()) return false;
+  *message = queue.front();
+  queue.pop_front();
+  return true;
+}
+
+bool HeadlessWindowSystem::Wait(WindowMessage* message, uint32_t) { return Poll(message); }
+
+bool HeadlessWindowSystem::IsKeyDown(int virtual_key) {
+  return std::find(held_keys.begin(), held_keys.end(), virtual_key) != held_keys.end();
+}
+
+void HeadlessWindowSystem::StartTimer(Window* window, uint32_t id, uint32_t period_ms) {
+  StopTimer(window, id);
+  timers.push_back({window, id, period_ms});
+}
+
+void HeadlessWindowSystem::StopTimer(Window* window, uint32_t id) {
+  std::erase_if(timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// One running copy of the game per user: an advisory lock on a file, held
+// for the life of the process, and a local socket through which a second copy
+// asks the first to bring its window to the front.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class InstanceLock {
+ public:
+  enum class Result {
+    kAcquired,       // this is the first copy
+    kOtherRaised,    // another copy runs and brought its window to the front
+    kOtherNoWindow,  // another copy runs but has no window to show
+  };
+  virtual ~InstanceLock() = default;
+  // `name` names the lock (the product key name); `folder` holds the lock
+  // file and the socket.
+  virtual Result Acquire(const std::string& folder, const std::string& name) = 0;
+  // The first copy answers waiting requests; `raise_window` brings its
+  // window to the front and answers whether there was one. Called from the
+  // main loop, so it runs on the main thread.
+  virtual void ServeRequests(const std::function<bool()>& raise_window) = 0;
+};
+
+class FileInstanceLock : public InstanceLock {
+ public:
+  ~FileInstanceLock() override;
+  Result Acquire(const std::string& folder, const std::string& name) override;
+  void ServeRequests(const std::function<bool()>& raise_window) override;
+  // How long a second copy waits for the first to answer.
+  int answer_timeout_ms = 2000;
+
+ private:
+  int lock_fd_ = -1;
+  int listen_fd_ = -1;
+  std::string socket_path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Paths inside the engine keep their Windows form ("Data\\Global.xml", a
+// folder ends in a backslash); the platform maps them to Linux paths at the
+// boundary.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "\\home\\ann\\game\\Data\\Global.xml" -> "/home/ann/game/Data/Global.xml".
+std::string ToNativePath(std::string_view engine_path);
+// "/home/ann/game" -> "\\home\\ann\\game" (no separator is added).
+std::string ToEnginePath(std::string_view native_path);
+
+// Small POSIX helpers shared by the services that keep files.
+bool NativeFolderExists(const std::string& path);
+// Creates the folder and any missing parents, each owner-only (0700); an
+// existing folder is no error.
+bool CreateOwnerOnlyFolders(const std::string& path);
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadNativeFile(const std::string& path, std::string* contents);
+// Writes a file safely: a temporary file in the same folder, written,
+// flushed and closed, then renamed over the old one. On any failure the old
+// file is left as it was and false comes back.
+bool WriteNativeFileAtomically(const std::string& path, std::string_view contents, int mode = 0600);
+
+}  // namespace platform

@@ -1,0 +1,375 @@
+#include "platform/sdl/sdl_window_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/embedded_resource.h"
+#include "platform/program_resources.h"
+#include "platform/service.h"
+#include "platform/text_encoding.h"
+
+namespace platform {
+namespace {
+
+// The virtual-key code of an SDL key; 0 for keys the game never sees.
+int VirtualKey(SDL_Keycode key) {
+  if (key >= 'a' && key <= 'z') return static_cast<int>(key - 'a' + 'A');
+  if (key >= '0' && key <= '9') return static_cast<int>(key);
+  switch (key) {
+    case SDLK_BACKSPACE: return vk::kBack;
+    case SDLK_TAB: return vk::kTab;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::kReturn;
+    case SDLK_ESCAPE: return vk::kEscape;
+    case SDLK_SPACE: return vk::kSpace;
+    case SDLK_PAGEUP: return vk::kPrior;
+    case SDLK_PAGEDOWN: return vk::kNext;
+    case SDLK_END: return vk::kEnd;
+    case SDLK_HOME: return vk::kHome;
+    case SDLK_LEFT: return vk::kLeft;
+    case SDLK_UP: return vk::kUp;
+    case SDLK_RIGHT: return vk::kRight;
+    case SDLK_DOWN: return vk::kDown;
+    case SDLK_INSERT: return vk::kInsert;
+    case SDLK_DELETE: return vk::kDelete;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::kShift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return vk::kControl;
+    case SDLK_LALT: case SDLK_RALT: return vk::kMenu;
+    case SDLK_PAUSE: return vk::kPause;
+    case SDLK_CAPSLOCK: return vk::kCapital;
+    case SDLK_NUMLOCKCLEAR: return vk::kNumLock;
+    case SDLK_SCROLLLOCK: return vk::kScroll;
+    case SDLK_KP_MULTIPLY: return vk::kMultiply;
+    case SDLK_KP_PLUS: return vk::kAdd;
+    case SDLK_KP_MINUS: return vk::kSubtract;
+    case SDLK_KP_PERIOD: return vk::kDecimal;
+    case SDLK_KP_DIVIDE: return vk::kDivide;
+    case SDLK_SEMICOLON: return vk::kOem1;
+    case SDLK_EQUALS: return vk::kOemPlus;
+    case SDLK_COMMA: return vk::kOemComma;
+    case SDLK_MINUS: return vk::kOemMinus;
+    case SDLK_PERIOD: return vk::kOemPeriod;
+    case SDLK_SLASH: return vk::kOem2;
+    case SDLK_BACKQUOTE: return vk::kOem3;
+    case SDLK_LEFTBRACKET: return vk::kOem4;
+    case SDLK_BACKSLASH: return vk::kOem5;
+    case SDLK_RIGHTBRACKET: return vk::kOem6;
+    case SDLK_QUOTE: return vk::kOem7;
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F12) return vk::kF1 + static_cast<int>(key - SDLK_F1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return vk::kNumpad0 + 1 + static_cast<int>(key - SDLK_KP_1);
+  if (key == SDLK_KP_0) return vk::kNumpad0;
+  return 0;
+}
+
+class SdlWindow : public Window {
+ public:
+  explicit SdlWindow(SdlWindowSystem* system) : system_(system) {}
+  ~SdlWindow() override { Destroy(); }
+
+  bool Create(const WindowParams& params) override {
+    Destroy();
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (params.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::string title = Cp1252ToUtf8(params.title);
+    window_ = SDL_CreateWindow(title.c_str(), params.full_screen ? 0 : params.x,
+                               params.full_screen ? 0 : params.y, params.width, params.height, flags);
+    if (window_ == nullptr) return false;
+    // The window keeps its size; maximising means full screen to the game.
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SetIcon();
+    system_->Register(SDL_GetWindowID(window_), this);
+    return true;
+  }
+
+  void Destroy() override {
+    if (window_ == nullptr) return;
+    system_->StopTimersOf(this);
+    system_->Unregister(SDL_GetWindowID(window_));
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+  bool IsCreated() const override { return window_ != nullptr; }
+  void Show() override {
+    if (window_) SDL_ShowWindow(window_);
+  }
+  void Raise() override {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+  bool IsMinimized() const override {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+  }
+  void SetTitle(const std::string& title) override {
+    if (window_) SDL_SetWindowTitle(window_, Cp1252ToUtf8(title).c_str());
+  }
+  RECT ClientRect() const override {
+    if (!window_) return {};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {x, y, x + w, y + h};
+  }
+  uint32_t Id() const override { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+ private:
+  // Icon 50 of the program's resources, a BMP with alpha.
+  void SetIcon() {
+    ProgramResources* resources = Find<ProgramResources>();
+    if (resources == nullptr) return;
+    std::span<const uint8_t> icon = resources->Find("ICON", 50);
+    if (icon.empty()) return;
+    SDL_RWops* stream = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
+    if (SDL_Surface* surface = SDL_LoadBMP_RW(stream, 1)) {
+      SDL_SetWindowIcon(window_, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+
+  SdlWindowSystem* system_;
+  SDL_Window* window_ = nullptr;
+};
+
+// A window that never shows; it exists so that services wanting an owner
+// window get one.
+class HiddenWindow : public Window {
+ public:
+  bool Create(const WindowParams&) override { return created_ = true; }
+  void Destroy() override { created_ = false; }
+  bool IsCreated() const override { return created_; }
+  void Show() override {}
+  void Raise() override {}
+  bool IsMinimized() const override { return false; }
+  void SetTitle(const std::string&) override {}
+  RECT ClientRect() const override { return {}; }
+  uint32_t Id() const override { return 0; }
+
+ private:
+  bool created_ = false;
+};
+
+}  // namespace
+
+struct SdlWindowSystem::Timer {
+  SdlWindowSystem* system;
+  Window* window;
+  uint32_t id;
+  SDL_TimerID sdl_timer;
+};
+
+SdlWindowSystem::SdlWindowSystem() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as a quit event
+  started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  if (started_) {
+    timer_event_ = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+  }
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+  for (Timer* timer : timers_) {
+    SDL_RemoveTimer(timer->sdl_timer);
+    delete timer;
+  }
+  timers_.clear();
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+std::unique_ptr<Window> SdlWindowSystem::NewWindow() { return std::make_unique<SdlWindow>(this); }
+std::unique_ptr<Window> SdlWindowSystem::NewHiddenWindow() { return std::make_unique<HiddenWindow>(); }
+
+Window* SdlWindowSystem::MainWindow() const { return windows_.empty() ? nullptr : windows_.begin()->second; }
+
+void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
+  const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+  RawInput input;
+  auto window_of = [&](uint32_t id) {
+    auto found = windows_.find(id);
+    return found == windows_.end() ? nullptr : found->second;
+  };
+  SDL_Keymod mods = SDL_GetModState();
+  input.shift = (mods & KMOD_SHIFT) != 0;
+  input.control = (mods & KMOD_CTRL) != 0;
+  input.alt = (mods & KMOD_ALT) != 0;
+  std::vector<WindowMessage> out;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      input.kind = event.type == SDL_KEYDOWN ? RawInput::Kind::kKeyDown : RawInput::Kind::kKeyUp;
+      input.window = window_of(event.key.windowID);
+      input.virtual_key = VirtualKey(event.key.keysym.sym);
+      input.repeat = event.key.repeat != 0;
+      if (input.virtual_key == 0) return;
+      break;
+    case SDL_TEXTINPUT:
+      input.kind = RawInput::Kind::kText;
+      input.window = window_of(event.text.windowID);
+      input.text = event.text.text;
+      break;
+    case SDL_MOUSEMOTION:
+      input.kind = RawInput::Kind::kMouseMove;
+      input.window = window_of(event.motion.windowID);
+      input.x = event.motion.x;
+      input.y = event.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      input.kind = event.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::kButtonDown : RawInput::Kind::kButtonUp;
+      input.window = window_of(event.button.windowID);
+      input.button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 3
+                     : event.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+      input.x = event.button.x;
+      input.y = event.button.y;
+      input.time_ms = event.button.timestamp;
+      break;
+    case SDL_WINDOWEVENT:
+      input.window = window_of(event.window.windowID);
+      input.x = event.window.data1;
+      input.y = event.window.data2;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: input.kind = RawInput::Kind::kFocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: input.kind = RawInput::Kind::kFocusLost; break;
+        case SDL_WINDOWEVENT_MINIMIZED: input.kind = RawInput::Kind::kMinimized; break;
+        case SDL_WINDOWEVENT_RESTORED: {
+          input.kind = RawInput::Kind::kRestored;
+          if (input.window) {
+            RECT client = input.window->ClientRect();
+            input.x = client.Width();
+            input.y = client.Height();
+          }
+          break;
+        }
+        case SDL_WINDOWEVENT_MAXIMIZED: {
+          input.kind = RawInput::Kind::kMaximized;
+          if (SDL_Window* sdl = SDL_GetWindowFromID(event.window.windowID)) SDL_RestoreWindow(sdl);
+          break;
+        }
+        case SDL_WINDOWEVENT_MOVED: input.kind = RawInput::Kind::kMoved; break;
+        case SDL_WINDOWEVENT_EXPOSED: input.kind = RawInput::Kind::kExposed; break;
+        case SDL_WINDOWEVENT_CLOSE: input.kind = RawInput::Kind::kCloseButton; break;
+        default: return;
+      }
+      break;
+    case SDL_QUIT:
+      input.kind = RawInput::Kind::kQuitSignal;
+      input.window = MainWindow();
+      break;
+    case SDL_DISPLAYEVENT: {
+      SDL_DisplayMode mode;
+      if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
+      input.kind = RawInput::Kind::kDisplayChanged;
+      input.window = MainWindow();
+      input.x = mode.w;
+      input.y = mode.h;
+      input.bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+      break;
+    }
+    default:
+      if (event.type == timer_event_ && timer_event_ != 0) {
+        input.kind = RawInput::Kind::kTimer;
+        input.window = static_cast<Window*>(event.user.data1);
+        input.timer_id = static_cast<uint32_t>(event.user.code);
+        // A timer of a window that has gone since is dropped.
+        bool known = std::any_of(timers_.begin(), timers_.end(), [&](Timer* t) {
+          return t->window == input.window && t->id == input.timer_id;
+        });
+        if (!known) return;
+        break;
+      }
+      return;
+  }
+  if (input.window == nullptr && input.kind != RawInput::Kind::kQuitSignal) return;
+  translator_.Translate(input, &out);
+  pending_.insert(pending_.end(), out.begin(), out.end());
+}
+
+void SdlWindowSystem::Pump(bool wait, uint32_t timeout_ms) {
+  if (!started_) return;
+  SDL_Event event;
+  if (wait && pending_.empty()) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) == 1) TranslateSdlEvent(&event);
+  }
+  while (SDL_PollEvent(&event) == 1) TranslateSdlEvent(&event);
+}
+
+bool SdlWindowSystem::Poll(WindowMessage* message) {
+  if (pending_.empty()) Pump(false, 0);
+  if (pending_.empty()) return false;
+  *message = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+bool SdlWindowSystem::Wait(WindowMessage* message, uint32_t timeout_ms) {
+  if (pending_.empty()) Pump(true, timeout_ms);
+  return Poll(message);
+}
+
+void SdlWindowSystem::PostQuit(int exit_code) {
+  pending_.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0});
+}
+
+bool SdlWindowSystem::IsKeyDown(int virtual_key) {
+  if (!started_) return false;
+  SDL_Keymod mods = SDL_GetModState();
+  if (virtual_key == vk::kShift) return (mods & KMOD_SHIFT) != 0;
+  if (virtual_key == vk::kControl) return (mods & KMOD_CTRL) != 0;
+  if (virtual_key == vk::kMenu) return (mods & KMOD_ALT) != 0;
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (int scancode = 0; scancode < count; ++scancode) {
+    if (keys[scancode] && VirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == virtual_key) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SdlWindowSystem::StartTimer(Window* window, uint32_t id, uint32_t period_ms) {
+  StopTimer(window, id);
+  if (!started_ || period_ms == 0) return;
+  auto* timer = new Timer{this, window, id, 0};
+  // Runs on SDL's timer thread: it only queues an event for the main thread.
+  timer->sdl_timer = SDL_AddTimer(
+      period_ms,
+      [](Uint32 interval, void* param) -> Uint32 {
+        auto* t = static_cast<Timer*>(param);
+        SDL_Event event{};
+        event.type = t->system->timer_event_;
+        event.user.code = static_cast<Sint32>(t->id);
+        event.user.data1 = t->window;
+        SDL_PushEvent(&event);
+        return interval;
+      },
+      timer);
+  timers_.push_back(timer);
+}
+
+void SdlWindowSystem::StopTimer(Window* window, uint32_t id) {
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if ((*it)->window == window && (*it)->id == id) {
+      SDL_RemoveTimer((*it)->sdl_timer);
+      delete *it;
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlWindowSystem::StopTimersOf(Window* window) {
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if ((*it)->window == window) {
+      SDL_RemoveTimer((*it)->sdl_timer);
+      delete *it;
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The window system on SDL2: windows, the event queue and its translation,
+// timers, the keyboard state.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/input_translator.h"
+#include "platform/window.h"
+
+namespace platform {
+
+class SdlWindowSystem : public WindowSystem {
+ public:
+  SdlWindowSystem();  // starts SDL's video, events and timer subsystems
+  ~SdlWindowSystem() override;
+  SdlWindowSystem(const SdlWindowSystem&) = delete;
+  SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+  bool started() const { return started_; }
+
+  std::unique_ptr<Window> NewWindow() override;
+  std::unique_ptr<Window> NewHiddenWindow() override;
+  bool Poll(WindowMessage* message) override;
+  bool Wait(WindowMessage* message, uint32_t timeout_ms) override;
+  void PostQuit(int exit_code) override;
+  void Post(const WindowMessage& message) override { pending_.push_back(message); }
+  bool IsKeyDown(int virtual_key) override;
+  void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
+  void StopTimer(Window* window, uint32_t id) override;
+
+  // Windows register themselves by their SDL id while they exist.
+  void Register(uint32_t sdl_id, Window* window) { windows_[sdl_id] = window; }
+  void Unregister(uint32_t sdl_id) { windows_.erase(sdl_id); }
+  void StopTimersOf(Window* window);
+
+ private:
+  void Pump(bool wait, uint32_t timeout_ms);
+  void TranslateSdlEvent(const void* sdl_event);
+  Window* MainWindow() const;
+
+  bool started_ = false;
+  uint32_t timer_event_ = 0;
+  InputTranslator translator_;
+  std::deque<WindowMessage> pending_;
+  std::map<uint32_t, Window*> windows_;
+  struct Timer;
+  std::vector<Timer*> timers_;
+};
+
+}  // namespace platform

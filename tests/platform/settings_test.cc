@@ -1,0 +1,90 @@
+#include "platform/settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/paths.h"
+
+namespace {
+
+using platform::SettingsRoot;
+using platform::SettingValue;
+
+constexpr const char* kKey = "Software\\Marrowick\\Zandric";
+
+TEST(SettingsTree, ReadsWhatItUnderstandsAndSkipsTheRest) {
+  platform::SettingsTree tree;
+  tree.Parse(
+      "; comment\n"
+      "[Software\\Marrowick\\Zandric]\n"
+      "\"SoundsVolume\"=dword:000000fa\n"
+      "\"MusicVolume\"=\"loud\"\n"
+      "\"Broken\"=dword:zz\n"
+      "garbage line\n"
+      "\"Title\"=\"Caf\xC3\xA9 \\\"x\\\"\"\n"
+      "\"Unterminated\"=\"abc\n"
+      "[Software\\Marrowick\\Zandric\\3DSettings]\r\n"
+      "\"UseDDTM\"=dword:00000001\r\n"
+      "[Software\\Other]\n"
+      "\"Kept\"=dword:00000007");
+  EXPECT_EQ(tree.Read("software\\marrowick\\zandric", "soundsvolume"), SettingValue::Number(250));
+  EXPECT_EQ(tree.Read(kKey, "MusicVolume"), SettingValue::Text("loud"));
+  EXPECT_EQ(tree.Read(kKey, "Title"), SettingValue::Text("Caf\xE9 \"x\""));
+  EXPECT_FALSE(tree.Read(kKey, "Broken"));
+  EXPECT_FALSE(tree.Read(kKey, "Unterminated"));
+  EXPECT_EQ(tree.Read(std::string(kKey) + "\\3DSettings", "UseDDTM"), SettingValue::Number(1));
+  // Round trip: unknown keys survive a rewrite.
+  platform::SettingsTree again;
+  again.Parse(tree.Serialize());
+  EXPECT_EQ(again.Read("Software\\Other", "Kept"), SettingValue::Number(7));
+  EXPECT_EQ(again.Read(kKey, "Title"), SettingValue::Text("Caf\xE9 \"x\""));
+}
+
+TEST(FileSettings, WritesAtomicallyAndKeepsTheOldFileWhenItCannot) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zandric-settings-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::string user = (dir / "config" / "settings.reg").string();
+  std::string machine = (dir / "machine.reg").string();
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(platform::WriteNativeFileAtomically(machine, "[Software\\Marrowick\\Zandric]\n\"ActivateLinks\"=dword:1\n"));
+
+  platform::FileSettings settings;
+  settings.Open(user, machine);
+  EXPECT_EQ(settings.Read(SettingsRoot::kMachine, kKey, "ActivateLinks"), SettingValue::Number(1));
+  EXPECT_FALSE(settings.Read(SettingsRoot::kUser, kKey, "ActivateLinks"));
+  ASSERT_TRUE(settings.Write(kKey, "SoundsVolume", SettingValue::Number(80)));
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "config").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  platform::FileSettings reread;
+  reread.Open(user, machine);
+  EXPECT_EQ(reread.Read(SettingsRoot::kUser, kKey, "SoundsVolume"), SettingValue::Number(80));
+
+  // An unwritable folder: the write fails, the old file stays, the value is
+  // still kept for this run.
+  if (geteuid() != 0) {
+    chmod((dir / "config").c_str(), 0500);
+    EXPECT_FALSE(reread.Write(kKey, "SoundsVolume", SettingValue::Number(10)));
+    chmod((dir / "config").c_str(), 0700);
+  } else {
+    // Root writes anywhere; make the target a folder so the rename fails.
+    platform::FileSettings blocked;
+    std::filesystem::create_directories(dir / "blocked.reg");
+    blocked.Open((dir / "blocked.reg").string(), "");
+    EXPECT_FALSE(blocked.Write(kKey, "SoundsVolume", SettingValue::Number(10)));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "blocked.reg"));
+    EXPECT_EQ(blocked.Read(SettingsRoot::kUser, kKey, "SoundsVolume"), SettingValue::Number(10));
+  }
+  platform::FileSettings after;
+  after.Open(user, machine);
+  EXPECT_EQ(after.Read(SettingsRoot::kUser, kKey, "SoundsVolume"), SettingValue::Number(80));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -7,7 +7,7 @@ cd "$ROOT"
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libsndfile1-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev xvfb xauth clang libclang-rt-14-dev

@@ -191,6 +191,11 @@ struct RegisteredFace {
 class FreeTypeGlyphRasterizer : public GlyphRasterizer {
  public:
   FreeTypeGlyphRasterizer() : library_(std::make_shared<Library>()) {}
+  // Gives fontconfig's caches back; the faces opened stay valid, since they
+  // hold their files through FreeType only.
+  ~FreeTypeGlyphRasterizer() override {
+    if (fontconfig_ready_) FcFini();
+  }
 
   int AddFontFromMemory(std::span<const uint8_t> data, int* face_count) override {
     if (face_count != nullptr) *face_count = 0;

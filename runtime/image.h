@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "runtime/hit_mask.h"
-#include "runtime/rect.h"
+#include "platform/rect.h"
 
 class CSMImage;
 class CSMImageTextures;

@@ -1,0 +1,49 @@
+// CSMResourceManager: the one place where the engine turns file names into
+// bytes and documents. It reads the resource archive "Resources.mwr" in the
+// program folder and falls back to plain files for anything the archive does
+// not hold. One instance, owned by the screen manager for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "runtime/resource_archive.h"
+
+class CSMRenderer;
+class CSMSoundController;
+
+class CSMResourceManager {
+ public:
+  CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer);
+  virtual ~CSMResourceManager();
+  CSMResourceManager(const CSMResourceManager&) = delete;
+  CSMResourceManager& operator=(const CSMResourceManager&) = delete;
+
+  // Opens the archive and reads its index; false (plain files only) when it
+  // is missing, truncated or its index is damaged.
+  bool OpenArchive(const char* path);
+  bool HasArchive() const { return archive_.IsOpen(); }
+  const CSMResourceArchive& archive() const { return archive_; }
+  CSMRenderer* renderer() const { return renderer_; }
+  CSMSoundController* sound() const { return sound_; }
+
+  // The bytes of a file followed by two 0 bytes (so texts parse in place),
+  // or null with `size` 0. A path below `AppFolder` is looked up in the
+  // archive first (by its name below the folder, in upper case); the
+  // members named ".xml", ".txt" or ".inc" come descrambled. Anything else,
+  // and any path outside `AppFolder`, is read from disk as it stands.
+  std::unique_ptr<uint8_t[]> LoadData(const char* path, int32_t* size);
+
+  // The id of a resource name: -1 for a null or empty name, the registered
+  // id of a known one, else the next counter id, registered at once.
+  static int32_t GetResourceId(const char* name);
+  static int32_t GetResourceId(std::string_view name);
+
+ private:
+  std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
+
+  CSMResourceArchive archive_;
+  CSMRenderer* renderer_;
+  CSMSoundController* sound_;
+};

@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CSMResourceArchive& archive = manager.archive();
     for (const CSMResourceArchiveEntry& entry : archive.entries()) {
       if (entry.offset < 4 || entry.offset + uint64_t{entry.size} > archive.index_offset()) std::abort();
+      // Only names that begin with the backslash and hold no 0 byte can be
+      // asked for.
+      if (entry.name[0] != '\\' || entry.name.find('\0') != std::string::npos) continue;
       int32_t member_size = -1;
       std::string path = "/app\\" + entry.name.substr(1);
       auto bytes = manager.LoadData(path.c_str(), &member_size);

@@ -20,7 +20,7 @@ std::unique_ptr<uint8_t[]> CSMResourceManager::LoadData(const char* path, int32_
   std::string_view folder = AppFolder.view();
   // Only paths below the program folder have archive names; the member name
   // is the part below it, with the backslash that ends the folder.
-  if (archive_.IsOpen() && !folder.empty() && requested.size() > folder.size() && requested.starts_with(folder)) {
+  if (archive_.IsOpen() && !folder.empty() && requested.starts_with(folder)) {
     std::string name(1, '\\');
     name.append(requested.substr(folder.size()));
     if (const CSMResourceArchiveEntry* entry = archive_.Find(MakeArchiveKey(name))) {

@@ -64,10 +64,11 @@ Fixture& Data() {
   return fixture;
 }
 
-void BM_LoadDataFromArchive(benchmark::State& state) {
+// LoadData of every member in shuffled order, round and round.
+void RunLoadData(benchmark::State& state, bool with_archive) {
   Fixture& data = Data();
   CSMResourceManager manager(nullptr, nullptr);
-  if (!manager.OpenArchive((data.root / "Resources.mwr").c_str())) std::abort();
+  if (with_archive && !manager.OpenArchive((data.root / "Resources.mwr").c_str())) std::abort();
   std::vector<std::string> paths;
   for (const std::string& name : data.names) paths.push_back(data.EnginePath(name));
   size_t next = 0, bytes = 0;
@@ -79,6 +80,8 @@ void BM_LoadDataFromArchive(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
+
+void BM_LoadDataFromArchive(benchmark::State& state) { RunLoadData(state, true); }
 BENCHMARK(BM_LoadDataFromArchive);
 
 void BM_OpenArchiveIndex(benchmark::State& state) {
@@ -93,20 +96,7 @@ void BM_OpenArchiveIndex(benchmark::State& state) {
 BENCHMARK(BM_OpenArchiveIndex);
 
 // The same files loose on disk through LoadData (no archive).
-void BM_LoadDataFromDisk(benchmark::State& state) {
-  Fixture& data = Data();
-  CSMResourceManager manager(nullptr, nullptr);
-  std::vector<std::string> paths;
-  for (const std::string& name : data.names) paths.push_back(data.EnginePath(name));
-  size_t next = 0, bytes = 0;
-  for (auto _ : state) {
-    int32_t size = 0;
-    auto buffer = manager.LoadData(paths[next++ % paths.size()].c_str(), &size);
-    benchmark::DoNotOptimize(buffer.get());
-    bytes += static_cast<size_t>(size);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(bytes));
-}
+void BM_LoadDataFromDisk(benchmark::State& state) { RunLoadData(state, false); }
 BENCHMARK(BM_LoadDataFromDisk);
 
 // The plain standard library on the loose files.

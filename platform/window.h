@@ -76,8 +76,12 @@ class WindowSystem {
 
 // ---- Headless twin -------------------------------------------------------
 
+class HeadlessWindowSystem;
+
 class HeadlessWindow : public Window {
  public:
+  explicit HeadlessWindow(HeadlessWindowSystem* system = nullptr) : system_(system) {}
+  ~HeadlessWindow() override;
   bool Create(const WindowParams& params) override {
     if (fail_create) return false;
     params_ = params;
@@ -85,7 +89,7 @@ class HeadlessWindow : public Window {
     ++create_count;
     return true;
   }
-  void Destroy() override { created_ = false; shown = false; }
+  void Destroy() override;
   bool IsCreated() const override { return created_; }
   void Show() override { shown = true; }
   void Raise() override {
@@ -108,6 +112,7 @@ class HeadlessWindow : public Window {
   uint32_t id = 1;
 
  private:
+  HeadlessWindowSystem* system_;
   WindowParams params_;
   bool created_ = false;
 };
@@ -124,16 +129,21 @@ class HeadlessWindowSystem : public WindowSystem {
   bool IsKeyDown(int virtual_key) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
+  // Drops what is queued for a window that goes away.
+  void Forget(Window* window);
 
   std::deque<WindowMessage> queue;
   std::vector<int> held_keys;
-  std::vector<HeadlessWindow*> windows;  // every window made, in order
+  std::vector<HeadlessWindow*> windows;  // the windows that exist, in order made
   struct Timer {
     Window* window;
     uint32_t id;
     uint32_t period_ms;
   };
   std::vector<Timer> timers;
+
+ private:
+  uint32_t next_id_ = 1;
 };
 
 }  // namespace platform

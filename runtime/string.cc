@@ -14,17 +14,7 @@
 
 namespace {
 
-// The shared empty block lives in read-only storage: nothing may write it,
-// and a stray write faults at once instead of corrupting every empty string.
-struct EmptyBlock {
-  int32_t refs;
-  int32_t length;
-  int32_t capacity;
-  char text[4];
-};
-const EmptyBlock kEmptyBlock = {-1, 0, 0, {0, 0, 0, 0}};
-
-char* EmptyData() { return const_cast<char*>(kEmptyBlock.text); }
+char* EmptyData() { return const_cast<char*>(kCSMStringEmpty.text); }
 
 std::atomic_ref<int32_t> RefsOf(char* data) { return std::atomic_ref<int32_t>(*(reinterpret_cast<int32_t*>(data) - 3)); }
 
@@ -35,6 +25,10 @@ bool IsSpaceCp1252(char ch) {
 int ClampedLength(size_t length) { return length > INT_MAX - 64 ? INT_MAX - 64 : static_cast<int>(length); }
 
 }  // namespace
+
+// The shared empty block lives in read-only storage: nothing may write it,
+// and a stray write faults at once instead of corrupting every empty string.
+const CSMStringEmptyBlock kCSMStringEmpty = {-1, 0, 0, {0, 0, 0, 0}};
 
 uint8_t FoldCaseCp1252(uint8_t ch) {
   if (ch >= 'A' && ch <= 'Z') return static_cast<uint8_t>(ch + 32);
@@ -83,8 +77,6 @@ void CSMString::SetLength(int length) {
   header()->length = length;
   data_[length] = 0;
 }
-
-CSMString::CSMString() : data_(EmptyData()) {}
 
 CSMString::CSMString(const CSMString& other) : data_(EmptyData()) {
   if (other.header()->refs >= 0) {

@@ -10,9 +10,19 @@
 #include <string>
 #include <string_view>
 
+// The shared empty block: reference count -1, length 0, capacity 0.
+struct CSMStringEmptyBlock {
+  int32_t refs;
+  int32_t length;
+  int32_t capacity;
+  char text[4];
+};
+extern const CSMStringEmptyBlock kCSMStringEmpty;
+
 class CSMString {
  public:
-  CSMString();
+  // Constant: empty global strings need no code at start.
+  constexpr CSMString() : data_(const_cast<char*>(kCSMStringEmpty.text)) {}
   CSMString(const CSMString& other);
   CSMString(CSMString&& other) noexcept;
   // A null pointer gives the empty string; a pointer value from 1 to 0xFFFF

@@ -4,9 +4,27 @@
 
 namespace platform {
 
+HeadlessWindow::~HeadlessWindow() {
+  if (system_ != nullptr) {
+    system_->Forget(this);
+    std::erase(system_->windows, this);
+  }
+}
+
+void HeadlessWindow::Destroy() {
+  created_ = false;
+  shown = false;
+  if (system_ != nullptr) system_->Forget(this);
+}
+
+void HeadlessWindowSystem::Forget(Window* window) {
+  std::erase_if(queue, [&](const WindowMessage& m) { return m.window == window; });
+  std::erase_if(timers, [&](const Timer& t) { return t.window == window; });
+}
+
 std::unique_ptr<Window> HeadlessWindowSystem::NewWindow() {
-  auto window = std::make_unique<HeadlessWindow>();
-  window->id = static_cast<uint32_t>(windows.size() + 1);
+  auto window = std::make_unique<HeadlessWindow>(this);
+  window->id = next_id_++;
   windows.push_back(window.get());
   return window;
 }

@@ -181,6 +181,15 @@ SdlWindowSystem::~SdlWindowSystem() {
 std::unique_ptr<Window> SdlWindowSystem::NewWindow() { return std::make_unique<SdlWindow>(this); }
 std::unique_ptr<Window> SdlWindowSystem::NewHiddenWindow() { return std::make_unique<HiddenWindow>(); }
 
+void SdlWindowSystem::Unregister(uint32_t sdl_id) {
+  auto found = windows_.find(sdl_id);
+  if (found == windows_.end()) return;
+  // Nothing queued may point at a window that is gone.
+  Window* window = found->second;
+  std::erase_if(pending_, [&](const WindowMessage& m) { return m.window == window; });
+  windows_.erase(found);
+}
+
 Window* SdlWindowSystem::MainWindow() const { return windows_.empty() ? nullptr : windows_.begin()->second; }
 
 void SdlWindowSystem::TranslateSdlEvent(const void* raw) {

@@ -31,7 +31,7 @@ class SdlWindowSystem : public WindowSystem {
 
   // Windows register themselves by their SDL id while they exist.
   void Register(uint32_t sdl_id, Window* window) { windows_[sdl_id] = window; }
-  void Unregister(uint32_t sdl_id) { windows_.erase(sdl_id); }
+  void Unregister(uint32_t sdl_id);
   void StopTimersOf(Window* window);
 
  private:

@@ -1,0 +1,35 @@
+// Every headless service in one object that installs them for its lifetime:
+// the world a test runs the engine in. Members are public so that a test
+// can script them (events, clock, settings, message-box answers).
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/program_resources.h"
+#include "platform/service.h"
+#include "platform/settings.h"
+#include "platform/window.h"
+
+namespace platform {
+
+struct HeadlessPlatform {
+  ManualClock clock{1000};
+  HeadlessProgramResources resources;
+  HeadlessFolders folders;
+  MemorySettings settings;
+  HeadlessMessageBox message_box;
+  HeadlessWindowSystem windows;
+  HeadlessDisplay display{DisplayMode{1280, 1024, 32, 60}};
+
+  ScopedService<Clock> install_clock{&clock};
+  ScopedService<ProgramResources> install_resources{&resources};
+  ScopedService<Folders> install_folders{&folders};
+  ScopedService<Settings> install_settings{&settings};
+  ScopedService<MessageBox> install_message_box{&message_box};
+  ScopedService<WindowSystem> install_windows{&windows};
+  ScopedService<Display> install_display{&display};
+};
+
+}  // namespace platform

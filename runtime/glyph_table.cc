@@ -104,9 +104,9 @@ bool CSMGlyphTable::FindGlyph(uint16_t c, uint16_t n, GlyphLookup* out) const {
     }
     return true;
   }
-  auto it = records_.find(c);
-  if (it == records_.end()) return false;
-  *out = {it->second.row, it->second.x, it->second.width, it->second.adjustment};
+  const GlyphRecord* record = Record(c);
+  if (record == nullptr) return false;
+  *out = {record->row, record->x, record->width, record->adjustment};
   return true;
 }
 
@@ -114,14 +114,27 @@ bool CSMGlyphTable::Contains(uint16_t c, bool* known_missing) const {
   if (known_missing != nullptr) *known_missing = false;
   if (c == ' ') return true;
   if (has_ranges_) return RangeOf(c, nullptr) != nullptr;
-  auto it = records_.find(c);
-  if (it == records_.end()) return false;
-  if (it->second.width > 0) return true;
+  const GlyphRecord* record = Record(c);
+  if (record == nullptr) return false;
+  if (record->width > 0) return true;
   if (known_missing != nullptr) *known_missing = true;
   return false;
 }
 
-void CSMGlyphTable::AddGlyph(uint16_t c, const GlyphRecord& record) { records_.emplace(c, record); }
+const GlyphRecord* CSMGlyphTable::Record(uint16_t c) const {
+  if (c < low_records_.size()) return low_present_[c] ? &low_records_[c] : nullptr;
+  auto it = records_.find(c);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+void CSMGlyphTable::AddGlyph(uint16_t c, const GlyphRecord& record) {
+  if (c >= low_records_.size()) {
+    records_.emplace(c, record);
+  } else if (!low_present_[c]) {
+    low_records_[c] = record;
+    low_present_[c] = true;
+  }
+}
 
 void CSMGlyphTable::ParseRangeLine(std::string_view line) {
   if (static_cast<int>(ranges_.size()) >= range_capacity_) return;

@@ -9,6 +9,8 @@
 // Values holding an "x" are hexadecimal after it, others decimal.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,15 +80,20 @@ class CSMGlyphTable {
   int range_count() const { return static_cast<int>(ranges_.size()); }
   int range_capacity() const { return range_capacity_; }
   const GlyphRange& range(int index) const { return ranges_[index]; }
-  size_t record_count() const { return records_.size(); }
+  size_t record_count() const { return low_present_.count() + records_.size(); }
 
  private:
   GlyphRange* RangeOf(uint16_t c);
   const GlyphRange* RangeOf(uint16_t c, int* index) const;
+  const GlyphRecord* Record(uint16_t c) const;
 
   std::vector<GlyphRange> ranges_;
   int range_capacity_ = 0;
   bool has_ranges_ = false;  // a bitmap table, even with no ranges
+  // Records of the characters below 256 sit in a flat table (the lookup of
+  // every character of every drawn text), any others in the map.
+  std::array<GlyphRecord, 256> low_records_{};
+  std::bitset<256> low_present_;
   std::map<uint16_t, GlyphRecord> records_;
 };
 

@@ -9,7 +9,10 @@
 CSMResourceManager::CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer)
     : renderer_(renderer), sound_(sound) {}
 
-CSMResourceManager::~CSMResourceManager() { archive_.Close(); }
+CSMResourceManager::~CSMResourceManager() {
+  RemoveFontFiles();
+  archive_.Close();
+}
 
 bool CSMResourceManager::OpenArchive(const char* path) { return archive_.Open(path ? path : ""); }
 

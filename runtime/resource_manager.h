@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -40,10 +41,21 @@ class CSMResourceManager {
   static int32_t GetResourceId(const char* name);
   static int32_t GetResourceId(std::string_view name);
 
+  // --- Fonts (resource_manager_fonts.cc) -------------------------------------
+
+  // A "FontFile" element: the TrueType file's faces become the program's
+  // own, found by their face names from then on, under the font name's id.
+  // True when the id already has a file; false for an empty name, a file
+  // that cannot be read or bytes that hold no font.
+  bool LoadFontFile(const char* font_name, const char* path);
+
  private:
   std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
 
+  void RemoveFontFiles();
+
   CSMResourceArchive archive_;
+  std::map<int32_t, int> font_files_;  // resource id -> the rasteriser's handle
   CSMRenderer* renderer_;
   CSMSoundController* sound_;
 };

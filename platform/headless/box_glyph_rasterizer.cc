@@ -8,8 +8,8 @@ namespace {
 class BoxFace : public GlyphFace {
  public:
   BoxFace(std::string family, int pixel_height, const std::map<uint8_t, GlyphImage>* glyphs,
-          const std::set<uint8_t>* missing)
-      : family_(std::move(family)), glyphs_(glyphs), missing_(missing) {
+          const std::set<uint8_t>* missing, int* rendered)
+      : family_(std::move(family)), glyphs_(glyphs), missing_(missing), rendered_(rendered) {
     metrics_.ascent = std::max(1, pixel_height * 4 / 5);
     metrics_.height = std::max(metrics_.ascent, pixel_height);
     box_width_ = std::max(1, pixel_height / 2);
@@ -20,6 +20,16 @@ class BoxFace : public GlyphFace {
   FontMetrics Metrics() const override { return metrics_; }
   std::string FamilyName() const override { return family_; }
   bool RenderGlyph(uint8_t ch, GlyphImage* out) override {
+    ++*rendered_;
+    return Shape(ch, out);
+  }
+  int Advance(uint8_t ch) override {
+    GlyphImage glyph;
+    return Shape(ch, &glyph) ? glyph.advance : 0;
+  }
+
+ private:
+  bool Shape(uint8_t ch, GlyphImage* out) const {
     if (missing_->count(ch) != 0 || ch < 32) return false;
     auto it = glyphs_->find(ch);
     if (it != glyphs_->end()) {
@@ -31,15 +41,11 @@ class BoxFace : public GlyphFace {
     }
     return true;
   }
-  int Advance(uint8_t ch) override {
-    GlyphImage glyph;
-    return RenderGlyph(ch, &glyph) ? glyph.advance : 0;
-  }
 
- private:
   std::string family_;
   const std::map<uint8_t, GlyphImage>* glyphs_;
   const std::set<uint8_t>* missing_;
+  int* rendered_;
   FontMetrics metrics_;
   int box_width_ = 1;
   int space_advance_ = 0;
@@ -77,7 +83,7 @@ std::unique_ptr<GlyphFace> BoxGlyphRasterizer::OpenFace(const FontRequest& reque
   for (const auto& [handle, family] : fonts_) found = found || family == request.face;
   if (!found) return nullptr;
   ++opened_;
-  return std::make_unique<BoxFace>(request.face, request.pixel_height, &glyphs_, &missing_);
+  return std::make_unique<BoxFace>(request.face, request.pixel_height, &glyphs_, &missing_, &rendered_);
 }
 
 }  // namespace platform

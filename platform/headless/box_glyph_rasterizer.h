@@ -29,6 +29,8 @@ class BoxGlyphRasterizer : public GlyphRasterizer {
     system_faces_ = std::move(names);
   }
   int opened_count() const { return opened_; }
+  // How many glyphs the faces have rasterised.
+  int rendered_count() const { return rendered_; }
 
   // A filled box glyph of the given size (coverage kGlyphCoverageLevels).
   static GlyphImage Box(int width, int height, int origin_x, int origin_y, int advance);
@@ -41,6 +43,7 @@ class BoxGlyphRasterizer : public GlyphRasterizer {
   bool restricted_ = false;
   int next_handle_ = 1;
   int opened_ = 0;
+  int rendered_ = 0;
 };
 
 }  // namespace platform

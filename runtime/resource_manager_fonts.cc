@@ -1,0 +1,28 @@
+// The font half of the resource manager: font files registered from the
+// archive or the disk.
+#include "platform/glyph_rasterizer.h"
+#include "platform/service.h"
+#include "runtime/resource_manager.h"
+
+bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
+  const int32_t id = GetResourceId(font_name);
+  if (id == -1) return false;
+  if (font_files_.count(id) != 0) return true;
+  platform::GlyphRasterizer* rasterizer = platform::Find<platform::GlyphRasterizer>();
+  if (rasterizer == nullptr) return false;
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
+  if (!bytes) return false;
+  const int handle = rasterizer->AddFontFromMemory({bytes.get(), static_cast<size_t>(size)}, nullptr);
+  if (handle == 0) return false;
+  font_files_[id] = handle;
+  return true;
+}
+
+void CSMResourceManager::RemoveFontFiles() {
+  platform::GlyphRasterizer* rasterizer = platform::Find<platform::GlyphRasterizer>();
+  for (const auto& [id, handle] : font_files_) {
+    if (rasterizer != nullptr) rasterizer->RemoveFont(handle);
+  }
+  font_files_.clear();
+}

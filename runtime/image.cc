@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/renderer_convert.h"
+
 namespace {
 
 // Loops below are written over plain byte pointers with no aliasing between
@@ -76,14 +78,34 @@ void FreePixelBuffer(void* buffer) { std::free(buffer); }
 
 bool ConvertPixelRows(int source_bpp, int dest_bpp, const CSMImage* key_image, const uint8_t* source,
                       intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch, int width, int height,
-                      bool /*alpha_channel*/) {
-  if (source_bpp == 8 || dest_bpp != 32 || width <= 0 || height <= 0) return false;
+                      bool alpha_channel) {
+  if (source_bpp == 8 || width <= 0 || height <= 0) return false;
+  const bool keyed = key_image != nullptr && key_image->colour_key_on_;
+  if (dest_bpp == 16) {
+    // Texture formats: RGB 565 without an alpha channel, ARGB 4444 with one.
+    if (!alpha_channel && source_bpp != 24) return false;
+    if (source_bpp != 24 && source_bpp != 32) return false;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* in = source + y * source_pitch;
+      auto* out = reinterpret_cast<uint16_t*>(dest + y * dest_pitch);
+      if (!alpha_channel) {
+        ConvertRgbToRgb565(width, out, in);
+      } else if (source_bpp == 32) {
+        ConvertArgbToArgb4444(width, out, in);
+      } else if (keyed) {
+        ConvertRgbToArgb4444Keyed(width, out, in, key_image->colour_key_);
+      } else {
+        ConvertRgbToArgb4444(width, out, in);
+      }
+    }
+    return true;
+  }
+  if (dest_bpp != 32) return false;
   if (source_bpp == 32) {
     for (int y = 0; y < height; ++y) CopyRow32(source + y * source_pitch, dest + y * dest_pitch, width);
     return true;
   }
   if (source_bpp != 24) return false;
-  const bool keyed = key_image != nullptr && key_image->colour_key_on_;
   for (int y = 0; y < height; ++y) {
     if (keyed) {
       ConvertRow24To32Keyed(source + y * source_pitch, dest + y * dest_pitch, width, key_image->colour_key_);

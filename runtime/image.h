@@ -45,7 +45,8 @@ class CSMImageOwner {
  public:
   // The image registered under the id, or null.
   virtual CSMImage* GetImage(int id) = 0;
-  // Removes the image from the renderer's list of unnamed images.
+  // Removes the image from the renderer's list of unnamed images (called
+  // whenever the image frees its pixels, also when it is not in the list).
   virtual void ForgetImage(CSMImage* image) = 0;
 
  protected:
@@ -213,10 +214,16 @@ class CSMImage : public CSMImageMem {
   int32_t sprite_queued_vertices_ = 0;
 };
 
+// The image type code of a file name by its last four characters, compared
+// without regard to case: ".BMP" 1, ".JPG" 2, ".TGA" 3, ".PNG" 4, else 0.
+int ImageTypeFromExtension(const char* name);
+
 // Converts rows between depths: a 32-bit source to 32 bits is copied; a 24-bit
 // source to 32 bits gets alpha 255, except that with the key image's colour key
-// on a pixel equal to the key becomes 0 (transparent black). An 8-bit source,
-// and any other pair, converts nothing (false).
+// on a pixel equal to the key becomes 0 (transparent black). To 16 bits:
+// without the alpha-channel flag a 24-bit source becomes RGB 565; with it a
+// 32-bit source becomes ARGB 4444, a 24-bit one ARGB 4444 (keyed pixels 0).
+// An 8-bit source, and any other pair, converts nothing (false).
 bool ConvertPixelRows(int source_bpp, int dest_bpp, const CSMImage* key_image, const uint8_t* source,
                       intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch, int width, int height,
                       bool alpha_channel);

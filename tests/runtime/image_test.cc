@@ -301,3 +301,29 @@ TEST(Image, ScratchBufferGrowsAndClears) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Image, ConvertPixelRowsToTextureFormats) {
+  const uint8_t rgb[6] = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF};  // white, red
+  CSMImage key;
+  key.colour_key_ = 0x00FFFFFF;
+  uint16_t out[2] = {};
+  ASSERT_TRUE(ConvertPixelRows(24, 16, nullptr, rgb, 6, reinterpret_cast<uint8_t*>(out), 4, 2, 1, false));
+  EXPECT_EQ(out[0], 0xFFFF);
+  EXPECT_EQ(out[1], 0xF800);
+  ASSERT_TRUE(ConvertPixelRows(24, 16, &key, rgb, 6, reinterpret_cast<uint8_t*>(out), 4, 2, 1, true));
+  EXPECT_EQ(out[0], 0xFFFF);  // key off: opaque
+  key.colour_key_on_ = true;
+  ASSERT_TRUE(ConvertPixelRows(24, 16, &key, rgb, 6, reinterpret_cast<uint8_t*>(out), 4, 2, 1, true));
+  EXPECT_EQ(out[0], 0x0000);  // keyed: transparent
+  EXPECT_EQ(out[1], 0xFF00);
+  const uint8_t argb[4] = {0x00, 0x00, 0xFF, 0x80};
+  ASSERT_TRUE(ConvertPixelRows(32, 16, nullptr, argb, 4, reinterpret_cast<uint8_t*>(out), 4, 1, 1, true));
+  EXPECT_EQ(out[0], 0x8F00);
+  EXPECT_FALSE(ConvertPixelRows(32, 16, nullptr, argb, 4, reinterpret_cast<uint8_t*>(out), 4, 1, 1, false));
+  EXPECT_FALSE(ConvertPixelRows(8, 32, nullptr, argb, 4, reinterpret_cast<uint8_t*>(out), 4, 1, 1, false));
+  EXPECT_FALSE(ConvertPixelRows(24, 24, nullptr, rgb, 6, reinterpret_cast<uint8_t*>(out), 4, 1, 1, false));
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Writing images as BMP and TGA files.
 #include <cstdio>
 
+#include "platform/files.h"
+#include "platform/service.h"
 #include "runtime/image.h"
 
 namespace {
@@ -15,7 +17,10 @@ void Put32(std::vector<uint8_t>* out, uint32_t value) {
   Put16(out, value >> 16);
 }
 
+// Through the files service when the program installed one (engine paths,
+// replaced atomically), else straight to the host path.
 bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+  if (platform::Files* files = platform::Find<platform::Files>()) return files->WriteAll(path, bytes);
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

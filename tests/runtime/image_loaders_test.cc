@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/headless/memory_files.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
 #include "runtime/image.h"
@@ -278,6 +279,24 @@ TEST(ImageLoaders, WritersProduceExactBytes) {
   EXPECT_FALSE(rgb.EncodeTGA(&tga));
   EXPECT_TRUE(rgb.EncodeBMP(&bmp));
   EXPECT_EQ(bmp.size(), 58u);
+}
+
+TEST(ImageLoaders, SavesGoThroughTheFilesService) {
+  platform::MemoryFiles files;
+  platform::ScopedService<platform::Files> installed(&files);
+  files.CreateFolder("Shots");
+  CSMImage image;
+  image.width_ = 1;
+  image.height_ = 1;
+  image.bits_per_pixel_ = 32;
+  ASSERT_TRUE(image.AllocPixels());
+  image.Fill(0xFF000000);
+  ASSERT_TRUE(image.SaveTGA("Shots\\shot.tga"));
+  const Bytes* saved = files.GetFile("Shots\\SHOT.TGA");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->size(), 22u);
+  files.set_fail_writes(true);
+  EXPECT_FALSE(image.SaveBMP("Shots\\shot.bmp"));
 }
 
 TEST(ImageLoaders, AlphaCompanion) {

@@ -71,6 +71,14 @@ Bytes TgaHeader(int type, int width, int height, int depth, int id_length = 0) {
   return b;
 }
 
+// An image with its own, uninitialised buffer.
+void Make(CSMImage* image, int width, int height, int bpp) {
+  image->width_ = width;
+  image->height_ = height;
+  image->bits_per_pixel_ = bpp;
+  ASSERT_TRUE(image->AllocPixels());
+}
+
 std::array<uint8_t, 3> Rgb(const CSMImage& image, int x, int y) {
   const uint8_t* p = image.Row(y) + x * image.BytesPerPixel();
   return {p[0], p[1], p[2]};
@@ -231,10 +239,7 @@ TEST(ImageLoaders, TgaRefusals) {
 
 TEST(ImageLoaders, WritersProduceExactBytes) {
   CSMImage image;
-  image.width_ = 2;
-  image.height_ = 2;
-  image.bits_per_pixel_ = 32;
-  ASSERT_TRUE(image.AllocPixels());
+  Make(&image, 2, 2, 32);
   const uint8_t top[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   const uint8_t bottom[8] = {9, 10, 11, 12, 13, 14, 15, 16};
   std::memcpy(image.Row(0), top, 8);
@@ -272,10 +277,7 @@ TEST(ImageLoaders, WritersProduceExactBytes) {
 
   // 24-bit images have no TGA form here; 24-bit BMP rows keep their bytes.
   CSMImage rgb;
-  rgb.width_ = 1;
-  rgb.height_ = 1;
-  rgb.bits_per_pixel_ = 24;
-  ASSERT_TRUE(rgb.AllocPixels());
+  Make(&rgb, 1, 1, 24);
   EXPECT_FALSE(rgb.EncodeTGA(&tga));
   EXPECT_TRUE(rgb.EncodeBMP(&bmp));
   EXPECT_EQ(bmp.size(), 58u);
@@ -286,10 +288,7 @@ TEST(ImageLoaders, SavesGoThroughTheFilesService) {
   platform::ScopedService<platform::Files> installed(&files);
   files.CreateFolder("Shots");
   CSMImage image;
-  image.width_ = 1;
-  image.height_ = 1;
-  image.bits_per_pixel_ = 32;
-  ASSERT_TRUE(image.AllocPixels());
+  Make(&image, 1, 1, 32);
   image.Fill(0xFF000000);
   ASSERT_TRUE(image.SaveTGA("Shots\\shot.tga"));
   const Bytes* saved = files.GetFile("Shots\\SHOT.TGA");
@@ -301,23 +300,14 @@ TEST(ImageLoaders, SavesGoThroughTheFilesService) {
 
 TEST(ImageLoaders, AlphaCompanion) {
   CSMImage colour;
-  colour.width_ = 2;
-  colour.height_ = 1;
-  colour.bits_per_pixel_ = 24;
-  ASSERT_TRUE(colour.AllocPixels());
+  Make(&colour, 2, 1, 24);
   std::memcpy(colour.Row(0), "\x01\x02\x03\x04\x05\x06", 6);
   CSMImage alpha;
-  alpha.width_ = 2;
-  alpha.height_ = 1;
-  alpha.bits_per_pixel_ = 8;
-  ASSERT_TRUE(alpha.AllocPixels());
+  Make(&alpha, 2, 1, 8);
   alpha.Row(0)[0] = 0x80;
   alpha.Row(0)[1] = 0xFF;
   CSMImage wrong_size;
-  wrong_size.width_ = 1;
-  wrong_size.height_ = 1;
-  wrong_size.bits_per_pixel_ = 8;
-  ASSERT_TRUE(wrong_size.AllocPixels());
+  Make(&wrong_size, 1, 1, 8);
   EXPECT_FALSE(colour.ApplyAlphaImage(wrong_size));
   EXPECT_FALSE(colour.ApplyAlphaImage(colour));
   EXPECT_EQ(colour.bits_per_pixel_, 24);

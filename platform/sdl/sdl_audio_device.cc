@@ -1,0 +1,44 @@
+#include "platform/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+
+void OnAudio(void* user, Uint8* stream, int length) {
+  static_cast<SdlAudioDevice*>(user)->Mix(reinterpret_cast<float*>(stream),
+                                          static_cast<size_t>(length) / (2 * sizeof(float)));
+}
+
+}  // namespace
+
+SdlAudioDevice::~SdlAudioDevice() { Free(); }
+
+bool SdlAudioDevice::OpenOutput(int frequency) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = frequency;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = OnAudio;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudioDevice::CloseOutput() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace platform

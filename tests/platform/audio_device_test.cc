@@ -1,7 +1,8 @@
-#include <SDL.h>
-
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,18 @@ TEST(AudioDevice, NoOutputMeansNoDevice) {
   EXPECT_TRUE(device.Init(1, 44100));
 }
 
+TEST(SoundDecoder, DecodesOggVorbis) {
+  std::ifstream in(std::string(ZANDRIC_TEST_DATA) + "/sound/tone.ogg", std::ios::binary);
+  std::vector<uint8_t> ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(ogg.empty());
+  std::vector<int16_t> pcm;
+  ASSERT_TRUE(platform::DecodeSample(ogg, 44100, &pcm));
+  // 800 frames at 8000 Hz: 0.1 s.
+  EXPECT_NEAR(static_cast<double>(pcm.size() / 2), 4410.0, 10.0);
+  std::vector<uint8_t> cut(ogg.begin(), ogg.begin() + ogg.size() / 3);
+  EXPECT_FALSE(platform::DecodeSample(cut, 44100, &pcm) && pcm.size() / 2 > 4420);
+}
+
 TEST(SoundDecoder, ResamplesToTheOutputRate) {
   std::vector<int16_t> pcm;
   ASSERT_TRUE(platform::DecodeSample(test_support::SineWav(1.0, 22050, 1), 44100, &pcm));
@@ -267,7 +280,7 @@ TEST(SoundDecoder, ResamplesToTheOutputRate) {
 
 TEST(SdlAudioDevice, PlaysOnTheDummyDriverAndDeliversSyncsOnTheMainThread) {
   platform::SdlAudioDevice device;
-  if (!device.Init(1, 44100)) GTEST_SKIP() << "no SDL audio output: " << SDL_GetError();
+  if (!device.Init(1, 44100)) GTEST_SKIP() << "no SDL audio output";
   std::vector<uint8_t> wav = test_support::SineWav(2.0);
   AudioHandle sample = device.SampleLoad(wav, 2, 0);
   AudioHandle channel = device.SampleGetChannel(sample);

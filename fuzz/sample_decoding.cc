@@ -6,6 +6,12 @@
 
 #include "platform/headless/headless_audio_device.h"
 
+// libvorbis (through libsndfile) leaks its header state when an OGG file
+// fails to open; the leak is theirs, not the game's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libvorbis.so\nleak:libogg.so\nleak:libsndfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::HeadlessAudioDevice* device = [] {
     auto* made = new platform::HeadlessAudioDevice();

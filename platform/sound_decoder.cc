@@ -106,7 +106,9 @@ bool SoundDecoder::Window(uint64_t index) {
   } else {
     // Keep the frames from `index` on and read on after them.
     size_t keep = static_cast<size_t>(window_start_ + window_frames_ - index);
-    std::memmove(window_.data(), window_.data() + (window_frames_ - keep) * 2, keep * 2 * sizeof(float));
+    if (keep != 0) {
+      std::memmove(window_.data(), window_.data() + (window_frames_ - keep) * 2, keep * 2 * sizeof(float));
+    }
     window_start_ = index;
     window_frames_ = keep;
   }

@@ -12,6 +12,12 @@
 #include "platform/sound_decoder.h"
 #include "support/sine_wav.h"
 
+// libvorbis (through libsndfile) leaks its header state when an OGG file
+// fails to open; the leak is theirs, not the game's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libvorbis.so\nleak:libogg.so\nleak:libsndfile.so\n";
+}
+
 namespace {
 
 using platform::AudioHandle;

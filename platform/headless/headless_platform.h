@@ -3,9 +3,11 @@
 // can script them (events, clock, settings, message-box answers).
 #pragma once
 
+#include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/folders.h"
+#include "platform/headless/headless_audio_device.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
@@ -22,6 +24,7 @@ struct HeadlessPlatform {
   HeadlessMessageBox message_box;
   HeadlessWindowSystem windows;
   HeadlessDisplay display{DisplayMode{1280, 1024, 32, 60}};
+  HeadlessAudioDevice audio;
 
   ScopedService<Clock> install_clock{&clock};
   ScopedService<ProgramResources> install_resources{&resources};
@@ -30,6 +33,7 @@ struct HeadlessPlatform {
   ScopedService<MessageBox> install_message_box{&message_box};
   ScopedService<WindowSystem> install_windows{&windows};
   ScopedService<Display> install_display{&display};
+  ScopedService<AudioDevice> install_audio{&audio};
 };
 
 }  // namespace platform

@@ -88,7 +88,7 @@ class CrashHandler {
 };
 
 // The signal handlers and the fork-and-show dialog of the desktop (SDL's
-// message box; nothing when there is no display).
+// message box; standard error when there is no display).
 CrashHandler& SystemCrashHandler();
 
 // The same handlers, with a dialog that only writes its title and text to

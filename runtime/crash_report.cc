@@ -164,6 +164,11 @@ void RemoveCrashHandler() {
 }
 
 void SetCrashLogPath(const char* path) {
+  // A path that does not fit gives no log file rather than a cut-off name.
+  if (path == nullptr || strnlen(path, sizeof(CrashLogPath)) == sizeof(CrashLogPath)) {
+    CrashLogPath[0] = '\0';
+    return;
+  }
   CopyText(CrashLogPath, sizeof(CrashLogPath), path);
   for (char* p = CrashLogPath; *p != '\0'; ++p) {
     if (*p == '\\') *p = '/';

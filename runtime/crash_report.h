@@ -30,7 +30,8 @@ void InstallCrashHandler(platform::CrashHandler* handler = nullptr);
 // Puts the previous fault handling back.
 void RemoveCrashHandler();
 
-// What the shell fills in. A path may be in the engine's backslash form.
+// What the shell fills in. A path may be in the engine's backslash form; one
+// too long for `CrashLogPath` leaves the report without a log file.
 void SetCrashLogPath(const char* path);
 void SetCrashVersionText(const char* version_text);  // "v.1.0.0.0"
 void SetCrashScreenInfo(int width, int height, int bits_per_pixel);

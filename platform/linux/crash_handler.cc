@@ -281,7 +281,14 @@ class SdlCrashHandler : public CrashHandler {
   bool Install(CrashReporter reporter) override { return InstallSignals(reporter); }
   void Uninstall() override { RemoveSignals(); }
   void ShowDialog(const char* title, const char* text) override {
-    if (!HasDisplay()) return;
+    if (!HasDisplay()) {
+      // No screen to show it on: the terminal gets it.
+      WriteCrashDebugText(title);
+      WriteCrashDebugText("\n");
+      WriteCrashDebugText(text);
+      WriteCrashDebugText("\n");
+      return;
+    }
     // A plain clone, not fork(): fork's handlers would take the allocator's
     // locks, which the crash may hold.
     long child = syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0);

@@ -165,6 +165,10 @@ TEST(CrashReport, LogStartsBesideTheProgram) {
   InstallCrashHandler(&handler);
   std::string expected = fs::read_symlink("/proc/self/exe").parent_path() / "Error.txt";
   EXPECT_EQ(std::string(CrashLogPath), expected);
+  SetCrashLogPath(std::string(kCrashLogPathSize, 'a').c_str());
+  EXPECT_STREQ(CrashLogPath, "");
+  SetCrashLogPath("C:\\Users\\me\\Error.txt");
+  EXPECT_STREQ(CrashLogPath, "C:/Users/me/Error.txt");
   RemoveCrashHandler();
 }
 

@@ -179,6 +179,11 @@ void CSMMusicPlayer::Update(uint32_t elapsed_ms) {
         StartAmbience();
       } else {
         waiting_for_track_end_ = true;
+        // A track shorter than its time has already ended: its end must not
+        // be waited for, or the music would stop for good.
+        if (current_channel_ != 0 && Device().ChannelIsActive(current_channel_) == ChannelActivity::kStopped) {
+          OnTrackEnd();
+        }
       }
     }
   } else if (ambience_countdown_ > 0) {

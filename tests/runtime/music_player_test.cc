@@ -122,6 +122,20 @@ TEST_F(MusicPlayerTest, WithoutAmbienceTheNextDifferentTrackFollowsTheEnd) {
   EXPECT_LT(Seconds(second), 0.05);
 }
 
+TEST_F(MusicPlayerTest, ATrackShorterThanItsTimeIsFollowedWhenTheTimeIsUp) {
+  int tracks[] = {kTrackB, kTrackA}, seconds[] = {45, 45};  // 20 s and 40 s of sound
+  controller_.PlayMusicPlaylist(tracks, seconds, 2, nullptr, 0, nullptr, 0);
+  Handle first = player().current_channel();
+  Run(44990);
+  EXPECT_EQ(player().current_channel(), first);
+  EXPECT_FALSE(Playing(first));
+  Run(20);
+  Handle second = player().current_channel();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(Playing(second));
+  EXPECT_EQ(Volume(second), 60);
+}
+
 TEST_F(MusicPlayerTest, PauseFreezesTheCountdowns) {
   int tracks[] = {kTrackA}, seconds[] = {5};
   int ambience[] = {kLoopA};

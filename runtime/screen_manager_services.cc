@@ -1,6 +1,7 @@
 // What the screen manager keeps for the rest of the engine: volumes, the
 // click sample, image files and image facts, and the music player's step.
 #include "runtime/app_globals.h"
+#include "runtime/image.h"
 #include "runtime/screen_manager.h"
 
 void CSMScreenManager::SetSoundVolume(int volume) { SoundsVolume = volume; }
@@ -23,4 +24,21 @@ ImageInfo CSMScreenManager::GetImageInfo(int) { return {}; }
 
 void CSMScreenManager::PadSpriteSheet(int, int, int) {}
 
-bool CSMScreenManager::LoadCursorImage(int, std::vector<uint32_t>*, int*, int*) { return false; }
+bool CSMScreenManager::LoadCursorImage(int image_id, std::vector<uint32_t>* argb, int* width, int* height) {
+  CSMImage image;
+  if (!image.LoadFromResource(image_id)) return false;
+  int bytes = image.BytesPerPixel();
+  if (bytes < 3) return false;
+  *width = image.GetWidth();
+  *height = image.GetHeight();
+  argb->assign(static_cast<size_t>(*width) * static_cast<size_t>(*height), 0);
+  for (int y = 0; y < *height; ++y) {
+    const uint8_t* row = image.Row(y);
+    for (int x = 0; x < *width; ++x) {
+      const uint8_t* p = row + x * bytes;  // blue, green, red (, alpha)
+      uint32_t alpha = bytes == 4 ? p[3] : 0xFF;
+      (*argb)[static_cast<size_t>(y) * *width + x] = alpha << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    }
+  }
+  return true;
+}

@@ -57,15 +57,19 @@ Bytes JoinIdat(const Bytes& file) {
   return out;
 }
 
+void CheckAgainstLibpng(const Corpus& corpus);
+
 const Corpus& GetCorpus() {
   static const Corpus corpus = [] {
     Corpus c;
+    size_t seen = 0;
     const char* folder = std::getenv("ZANDRIC_BENCH_PNG_DIR");
     const std::filesystem::path root = folder != nullptr ? folder : "/usr/share/icons";
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
       if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+      ++seen;
       std::ifstream in(it->path(), std::ios::binary);
       PngFile file;
       file.bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -85,11 +89,35 @@ const Corpus& GetCorpus() {
       }
       PngDecoder_Close(&png);
     }
-    std::printf("%zu PNG files below %s: %.1f MB in files, %.1f M pixels\n", c.files.size(), root.c_str(),
-                c.file_bytes / 1e6, c.pixels / 1e6);
+    std::printf("%zu PNG files below %s (%zu others refused: interlaced or broken): %.1f MB, %.1f M pixels\n",
+                c.files.size(), root.c_str(), seen - c.files.size(), c.file_bytes / 1e6, c.pixels / 1e6);
+    CheckAgainstLibpng(c);
     return c;
   }();
   return corpus;
+}
+
+bool DecodeWithLibpng(const PngFile& file, uint8_t* out);
+
+// Both decoders must give the same rows before their times mean anything.
+void CheckAgainstLibpng(const Corpus& corpus) {
+#ifdef HAVE_LIBPNG
+  Bytes ours(corpus.largest_raw);
+  Bytes theirs(corpus.largest_raw);
+  size_t differ = 0;
+  for (const PngFile& file : corpus.files) {
+    PngDecoder png;
+    PngDecoder_Init(&png);
+    bool ok = PngDecoder_Open(&png, file.bytes.data(), file.bytes.size()) && PngDecoder_Decode(&png) &&
+              PngDecoder_Convert(&png, ours.data(), kPngRaw, static_cast<ptrdiff_t>(file.row_bytes));
+    PngDecoder_Close(&png);
+    const size_t n = file.row_bytes * file.height;
+    if (!ok || !DecodeWithLibpng(file, theirs.data()) || std::memcmp(ours.data(), theirs.data(), n) != 0) ++differ;
+  }
+  std::printf("pixels equal to libpng's in %zu of %zu files\n", corpus.files.size() - differ, corpus.files.size());
+#else
+  (void)corpus;
+#endif
 }
 
 void Count(benchmark::State& state, const Corpus& corpus, bool decoded) {
@@ -200,6 +228,10 @@ void BM_Inflate_Zlib(benchmark::State& state) {
   Count(state, corpus, ok);
 }
 BENCHMARK(BM_Inflate_Zlib)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifndef HAVE_LIBPNG
+bool DecodeWithLibpng(const PngFile&, uint8_t*) { return false; }
 #endif
 
 // Keeps each benchmark's time per iteration for the ratios.

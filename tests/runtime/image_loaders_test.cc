@@ -429,6 +429,10 @@ TEST(ImageLoaders, FromProgramResources) {
   EXPECT_FALSE(image.LoadFromResource(902));
   EXPECT_FALSE(image.LoadFromResource(903));
   EXPECT_EQ(image.pixels_, nullptr);
+  // The program's own digits picture, as the build embedded it.
+  ASSERT_TRUE(image.LoadFromResource(55));
+  EXPECT_EQ(image.bits_per_pixel_, 32);
+  EXPECT_GT(image.width_, 0);
 }
 
 }  // namespace

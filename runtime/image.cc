@@ -267,7 +267,12 @@ bool CSMImage::ClearAlpha() {
   if (pixels_ == nullptr || bits_per_pixel_ != 32) return false;
   for (int y = 0; y < height_; ++y) {
     uint8_t* row = Row(y);
-    for (int x = 0; x < width_; ++x) row[x * 4 + 3] = 0;
+    for (int x = 0; x < width_; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row + x * 4, 4);
+      pixel &= 0x00FFFFFFu;  // the alpha byte is the top byte of the little-endian value
+      std::memcpy(row + x * 4, &pixel, 4);
+    }
   }
   return true;
 }

@@ -13,6 +13,9 @@
 #include "platform/program_resources.h"
 #include "platform/service.h"
 #include "runtime/image.h"
+#include "runtime/inflate.h"
+#include "runtime/png_decoder.h"
+#include "runtime/resource_manager.h"
 
 namespace {
 
@@ -296,6 +299,63 @@ TEST(ImageLoaders, SavesGoThroughTheFilesService) {
   EXPECT_EQ(saved->size(), 22u);
   files.set_fail_writes(true);
   EXPECT_FALSE(image.SaveBMP("Shots\\shot.bmp"));
+}
+
+// A grey PNG of one row per entry of `rows`, stored without compression.
+Bytes GreyPng(int width, const std::vector<Bytes>& rows) {
+  Bytes raw;
+  for (const Bytes& row : rows) {
+    raw.push_back(0);
+    raw.insert(raw.end(), row.begin(), row.end());
+  }
+  Bytes z = {0x78, 0x01, 0x01, static_cast<uint8_t>(raw.size()), static_cast<uint8_t>(raw.size() >> 8),
+             static_cast<uint8_t>(~raw.size()), static_cast<uint8_t>(~raw.size() >> 8)};
+  z.insert(z.end(), raw.begin(), raw.end());
+  const uint32_t adler = Adler32(1, raw.data(), raw.size());
+  for (int i = 3; i >= 0; --i) z.push_back(static_cast<uint8_t>(adler >> (8 * i)));
+  Bytes png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+  auto chunk = [&](const char* type, const Bytes& data) {
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<uint8_t>(data.size() >> (8 * i)));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    const uint32_t crc = PngCrc32(0, png.data() + start, data.size() + 4);
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+  };
+  Bytes ihdr;
+  for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(rows.size())}) {
+    for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+  chunk("IHDR", ihdr);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  return png;
+}
+
+TEST(ImageLoaders, FromResourceBytesWithTheAlphaCompanion) {
+  // The bytes come through the resource manager (here from disk), the type
+  // from the extension, the companion "_Name.png" beside the file.
+  platform::MemoryFiles files;
+  platform::ScopedService<platform::Files> installed(&files);
+  Bytes tga = TgaHeader(2, 2, 1, 24);
+  tga.insert(tga.end(), {1, 2, 3, 4, 5, 6});
+  files.SetFile("Pics/Stone.tga", tga);
+  files.SetFile("Pics/_Stone.png", GreyPng(2, {{0x40, 0xC0}}));
+  CSMResourceManager manager(nullptr, nullptr);
+  auto load = [&](const char* path, CSMImage* image) {
+    int32_t size = 0;
+    std::unique_ptr<uint8_t[]> bytes = manager.LoadData(path, &size);
+    return bytes != nullptr && image->LoadFromMemory(bytes.get(), static_cast<size_t>(size),
+                                                     ImageTypeFromExtension(path));
+  };
+  CSMImage image;
+  ASSERT_TRUE(load("Pics\\Stone.tga", &image));
+  CSMImage alpha;
+  ASSERT_TRUE(load("Pics\\_Stone.png", &alpha));
+  EXPECT_EQ(alpha.bits_per_pixel_, 8);
+  ASSERT_TRUE(image.ApplyAlphaImage(alpha));
+  EXPECT_EQ(Bytes(image.Row(0), image.Row(0) + 8), (Bytes{1, 2, 3, 0x40, 4, 5, 6, 0xC0}));
 }
 
 TEST(ImageLoaders, AlphaCompanion) {

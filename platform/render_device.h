@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,10 @@ struct DeviceInfo {
 struct AdapterIdentity {
   std::string driver_file;  // a file of the driver; its date tells its age
   std::string description;  // vendor and adapter
+  // The driver file's last change (UTC); year 0 when it cannot be read.
+  int32_t driver_year = 0;
+  int32_t driver_month = 0;
+  int32_t driver_day = 0;
 };
 
 class RenderDevice {
@@ -176,6 +181,8 @@ class SdlRenderDevice : public RenderDevice {
                int32_t output_height) override;
   bool SetVSync(bool on) override;
   bool Lost() override;
+  // Marks the device lost as a driver reset does (tests).
+  void SimulateLoss();
 
  private:
   struct State;
@@ -249,7 +256,7 @@ class HeadlessRenderDevice : public RenderDevice {
   void FailOperation(const std::string& name) { failing_[name] = true; }
   // ReadPixels answers this function's colour for each pixel (default: the
   // target's clear colour).
-  void SetReadPixels(uint32_t (*pixel)(int32_t x, int32_t y)) { read_pixel_ = pixel; }
+  void SetReadPixels(std::function<uint32_t(int32_t x, int32_t y)> pixel) { read_pixel_ = std::move(pixel); }
 
   // What the test reads.
   int32_t open_count() const { return open_count_; }
@@ -287,7 +294,7 @@ class HeadlessRenderDevice : public RenderDevice {
   std::map<TextureId, TextureRecord> textures_;
   std::map<TextureId, uint32_t> clear_colors_;
   std::map<std::string, bool> failing_;
-  uint32_t (*read_pixel_)(int32_t x, int32_t y) = nullptr;
+  std::function<uint32_t(int32_t x, int32_t y)> read_pixel_;
   std::vector<Draw> draws_;
   std::vector<PresentCall> presents_;
   std::vector<std::string> calls_;

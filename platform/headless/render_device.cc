@@ -173,7 +173,7 @@ bool HeadlessRenderDevice::ReadPixels(TextureId target, const Rect& area, uint32
   for (int32_t y = 0; y < area.Height(); ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<size_t>(y) * pitch);
     for (int32_t x = 0; x < area.Width(); ++x) {
-      row[x] = read_pixel_ != nullptr ? read_pixel_(area.left + x, area.top + y) : clear_color(target);
+      row[x] = read_pixel_ ? read_pixel_(area.left + x, area.top + y) : clear_color(target);
     }
   }
   return true;

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 
@@ -99,6 +101,19 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
       return SDL_BLENDMODE_ADD;
   }
   return SDL_BLENDMODE_NONE;
+}
+
+// The last change of the file, as a calendar date in UTC.
+void DateOf(AdapterIdentity* identity) {
+  struct stat status;
+  struct tm date;
+  if (identity->driver_file.empty() || stat(identity->driver_file.c_str(), &status) != 0 ||
+      gmtime_r(&status.st_mtime, &date) == nullptr) {
+    return;
+  }
+  identity->driver_year = date.tm_year + 1900;
+  identity->driver_month = date.tm_mon + 1;
+  identity->driver_day = date.tm_mday;
 }
 
 std::string LibraryOf(const void* symbol) {
@@ -210,11 +225,13 @@ bool SdlRenderDevice::Adapter(AdapterIdentity* identity) {
       identity->description = std::string(vendor != nullptr ? reinterpret_cast<const char*>(vendor) : "") +
                               " " + (renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "");
       identity->driver_file = LibraryOf(reinterpret_cast<const void*>(get_string));
+      DateOf(identity);
       return true;
     }
   }
   identity->description = "SDL " + info.name + " renderer";
   identity->driver_file = LibraryOf(reinterpret_cast<const void*>(&SDL_CreateRenderer));
+  DateOf(identity);
   return true;
 }
 
@@ -382,5 +399,7 @@ bool SdlRenderDevice::SetVSync(bool on) {
 }
 
 bool SdlRenderDevice::Lost() { return state_->lost; }
+
+void SdlRenderDevice::SimulateLoss() { state_->lost = state_->renderer != nullptr; }
 
 }  // namespace platform

@@ -12,8 +12,8 @@
 
 #include "platform/display.h"
 #include "platform/service.h"
-#include "platform/settings.h"
 #include "runtime/app_globals.h"
+#include "runtime/registry.h"
 #include "runtime/renderer.h"
 
 namespace {
@@ -41,14 +41,6 @@ constexpr int32_t kTestSurfaceSize = 100;
 
 CSMString Text(int id) { return CSMString::FromStringId(id); }
 
-// Writes a text value into the "3DSettings" key, as the shell stores them.
-void Write3DSetting(const char* name, const std::string& text) {
-  auto* settings = platform::Find<platform::Settings>();
-  if (settings == nullptr || CompanyName.IsEmpty()) return;
-  std::string key = "Software\\" + CompanyName.str() + "\\" + ProductKeyName.str() + "\\3DSettings";
-  settings->Write(key, name, platform::SettingValue::Text(text));
-}
-
 bool ContainsWord(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
 
 // Squared RGB distance between two 0x..RRGGBB colours.
@@ -68,8 +60,9 @@ constexpr int32_t kTolerance = 768;  // distances from here on fail
 // Accepts the display driver by the date of its file, else by its maker.
 bool IsDisplayDriverAccepted(const platform::AdapterIdentity& adapter) {
   if (adapter.driver_year > 0) {
-    Write3DSetting("DriverDate", std::to_string(adapter.driver_year) + "-" + std::to_string(adapter.driver_month) +
-                                     "-" + std::to_string(adapter.driver_day));
+    CSMString date;
+    date.Format("%d-%d-%d", adapter.driver_year, adapter.driver_month, adapter.driver_day);
+    WriteRegistryString("DriverDate", date);
     if (adapter.driver_year >= 2002) return true;
   }
   std::string lower = adapter.description;
@@ -144,8 +137,8 @@ bool CSMRenderer::Test3DHardware() {
 
   platform::AdapterIdentity adapter;
   if (device_->Adapter(&adapter)) {
-    Write3DSetting("Driver", adapter.driver_file);
-    Write3DSetting("DriverDescription", adapter.description);
+    WriteRegistryString("Driver", adapter.driver_file.c_str());
+    WriteRegistryString("DriverDescription", adapter.description.c_str());
     if (!IsDisplayDriverAccepted(adapter)) {
       Set3DInitError(kDriverUnsupported, 0);
       return false;

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "runtime/app_globals.h"
 #include "runtime/renderer.h"
+#include "tests/runtime/renderer_test_support.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ uint32_t GoodPixel(int check, int32_t x, int32_t) {
 class CapabilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAppGlobals();
-    VersionText = "v.1.0.0.0";
-    CompanyName = "Marrowick";
-    ProductKeyName = "Zandric";
-    DesktopBitsPerPixel = 32;
-    MinVideoMemory = 6;
-    GoodVideoMemory = 16;
-    TextureManageVideoMemory = 150;
+    ResetRendererGlobals();
     display_.SetDesktop({1024, 768, 32, 60});
     device_.SetAdapter(true, {"/usr/lib/driver.so", "Mesa llvmpipe", 2023, 5, 1});
     SetPixels(GoodPixel);

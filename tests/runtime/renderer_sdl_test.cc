@@ -15,6 +15,7 @@
 #include "platform/service.h"
 #include "runtime/app_globals.h"
 #include "runtime/renderer.h"
+#include "tests/runtime/renderer_test_support.h"
 
 #ifdef HAVE_LIBPNG
 #include <png.h>
@@ -42,12 +43,7 @@ class SdlGameWindow : public CSMRendererWindow {
 class SdlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAppGlobals();
-    VersionText = "v.1.0.0.0";
-    DesktopBitsPerPixel = 32;
-    MinVideoMemory = 6;
-    GoodVideoMemory = 16;
-    TextureManageVideoMemory = 150;
+    ResetRendererGlobals();
     ASSERT_TRUE(system_.started());
   }
 
@@ -98,10 +94,7 @@ TEST_F(SdlRendererTest, TheCapabilityTestOnSdlsSoftwareRenderer) {
 
 TEST_F(SdlRendererTest, APictureSurvivesDeviceLoss) {
   // The accelerated path, as remembered from an earlier test that passed.
-  platform::DisplayMode desktop = display_.DesktopMode();
-  LastTestVersion = VersionText;
-  LastTestBitCount = DesktopBitsPerPixel;
-  LastResolution = (desktop.height << 16) | (desktop.width & 0xFFFF);
+  RememberTestOutcome(display_.DesktopMode(), true);
   ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
   ASSERT_TRUE(Renderer3D);
 

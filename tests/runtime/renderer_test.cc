@@ -16,6 +16,7 @@
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/app_globals.h"
+#include "tests/runtime/renderer_test_support.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ class TestWindow : public CSMRendererWindow {
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAppGlobals();
-    VersionText = "v.1.0.0.0";
-    AppTitle = "Zandric";
-    DesktopBitsPerPixel = 32;
-    MinVideoMemory = 6;
-    GoodVideoMemory = 16;
-    TextureManageVideoMemory = 150;
+    ResetRendererGlobals();
     LetterboxActive = 0;
     RedrawNeeded = 0;
     SetDesktop(1024, 768, {{1024, 768, 32, 60}});
@@ -73,14 +68,7 @@ class RendererTest : public ::testing::Test {
     ViewportRect = {0, 0, width, height};
   }
 
-  // The outcome of the 3D test as remembered from an earlier start.
-  void RememberTest(bool passed) {
-    platform::DisplayMode desktop = display_.DesktopMode();
-    LastTestVersion = VersionText;
-    LastTestBitCount = DesktopBitsPerPixel;
-    LastResolution = (desktop.height << 16) | desktop.width;
-    Init3DError = passed ? "" : "DXError: 0x0 earlier failure";
-  }
+  void RememberTest(bool passed) { RememberTestOutcome(display_.DesktopMode(), passed); }
 
   int32_t Init(bool full_screen, bool recreate = true) {
     return renderer_->InitDevice(full_screen, false, nullptr, &window_, recreate);

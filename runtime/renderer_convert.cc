@@ -37,12 +37,6 @@ void Analyse(uint32_t mask, uint32_t* out_mask, int32_t* right_shift, int32_t* l
   *right_shift = 8 - (HighestBit(mask) - *left_shift + 1);
 }
 
-// A shift by a negative count (a channel wider than 8 bits) moves the other way.
-inline uint32_t ShiftChannel(uint32_t value, int32_t right, int32_t left) {
-  value = right >= 0 ? value >> right : value << -right;
-  return left < 32 ? value << left : 0;
-}
-
 template <class Convert>
 void ConvertPicture(int32_t destination_pitch, const uint8_t* source, int32_t source_pitch, uint8_t* destination,
                     Convert convert) {
@@ -100,26 +94,50 @@ void ConvertBufferTo555(int32_t destination_pitch, const uint8_t* source, int32_
   });
 }
 
-void ConvertRowByMasks(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination) {
-  if (layout.bytes_per_pixel < 2 || layout.bytes_per_pixel > 4) return;
+namespace {
+
+// Right and left shift counts of one channel, both non-negative: a channel
+// wider than 8 bits moves further left instead of right.
+struct Shifts {
+  uint32_t right;
+  uint32_t left;
+  uint32_t mask;
+};
+
+Shifts ChannelShifts(int32_t right, int32_t left, uint32_t mask) {
+  if (mask == 0) return {0, 0, 0};
+  return right >= 0 ? Shifts{static_cast<uint32_t>(right), static_cast<uint32_t>(left), mask}
+                    : Shifts{0, static_cast<uint32_t>(left - right), mask};
+}
+
+template <int kBytes>
+void ConvertRowByMasksAs(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination) {
+  const Shifts red = ChannelShifts(layout.red_right_shift, layout.red_left_shift, layout.red_mask);
+  const Shifts green = ChannelShifts(layout.green_right_shift, layout.green_left_shift, layout.green_mask);
+  const Shifts blue = ChannelShifts(layout.blue_right_shift, layout.blue_left_shift, layout.blue_mask);
+  const uint32_t alpha = layout.alpha_mask;
   for (int32_t x = 0; x < kPictureWidth; ++x) {
     uint32_t p = Load32(source + 4 * x);
-    uint32_t value = (ShiftChannel((p >> 16) & 0xFF, layout.red_right_shift, layout.red_left_shift) &
-                      layout.red_mask) |
-                     (ShiftChannel((p >> 8) & 0xFF, layout.green_right_shift, layout.green_left_shift) &
-                      layout.green_mask) |
-                     (ShiftChannel(p & 0xFF, layout.blue_right_shift, layout.blue_left_shift) & layout.blue_mask) |
-                     layout.alpha_mask;
-    uint8_t* out = destination + x * layout.bytes_per_pixel;
-    if (layout.bytes_per_pixel == 2) {
-      Store16(out, static_cast<uint16_t>(value));
-    } else if (layout.bytes_per_pixel == 3) {
-      out[0] = static_cast<uint8_t>(value);
-      out[1] = static_cast<uint8_t>(value >> 8);
-      out[2] = static_cast<uint8_t>(value >> 16);
-    } else {
-      std::memcpy(out, &value, 4);
-    }
+    uint32_t value = ((((p >> 16) & 0xFF) >> red.right << red.left) & red.mask) |
+                     ((((p >> 8) & 0xFF) >> green.right << green.left) & green.mask) |
+                     (((p & 0xFF) >> blue.right << blue.left) & blue.mask) | alpha;
+    // The low bytes of the value in order (little-endian).
+    std::memcpy(destination + x * kBytes, &value, kBytes);
+  }
+}
+
+}  // namespace
+
+void ConvertRowByMasks(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination) {
+  switch (layout.bytes_per_pixel) {
+    case 2:
+      return ConvertRowByMasksAs<2>(layout, source, destination);
+    case 3:
+      return ConvertRowByMasksAs<3>(layout, source, destination);
+    case 4:
+      return ConvertRowByMasksAs<4>(layout, source, destination);
+    default:
+      return;  // other sizes leave the row as it is
   }
 }
 

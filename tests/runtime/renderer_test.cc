@@ -360,6 +360,39 @@ TEST_F(RendererTest, ImageAndFontRegistries) {
   EXPECT_EQ(renderer_->GetFont(55), nullptr);
 }
 
+TEST_F(RendererTest, ImagesRegisterById) {
+  CSMImage source;
+  source.width_ = 2;
+  source.height_ = 2;
+  source.bits_per_pixel_ = 32;
+  ASSERT_TRUE(source.AllocPixels());
+  ASSERT_TRUE(source.Fill(0xFF112233));
+  std::vector<uint8_t> bmp;
+  ASSERT_TRUE(source.EncodeBMP(&bmp));
+
+  EXPECT_EQ(renderer_->LoadImageFromMemory(7, nullptr, 10, 0, -1), nullptr);
+  EXPECT_EQ(renderer_->LoadImageFromMemory(7, bmp.data(), 0, 0, -1), nullptr);
+  const uint8_t junk[16] = {1, 2, 3};
+  EXPECT_EQ(renderer_->LoadImageFromMemory(7, junk, sizeof junk, 0, -1), nullptr);
+  EXPECT_EQ(renderer_->GetImage(7), nullptr) << "nothing registered for bytes that do not decode";
+
+  CSMImage* image = renderer_->LoadImageFromMemory(7, bmp.data(), bmp.size(), 0, 0x00332211);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetWidth(), 2);
+  EXPECT_TRUE(image->colour_key_on_);
+  EXPECT_EQ(image->colour_key_, 0x00112233u) << "given as 0x00BBGGRR, kept as 0x00RRGGBB";
+  EXPECT_EQ(renderer_->LoadImageFromMemory(7, bmp.data(), bmp.size(), 0, -1), image) << "the first stays";
+  EXPECT_EQ(renderer_->GetImage(7), image);
+  renderer_->DeleteImage(7);
+  EXPECT_EQ(renderer_->GetImage(7), nullptr);
+
+  // A program resource is registered under its number even when it is missing.
+  CSMImage* missing = renderer_->LoadImageFromResource(89);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->GetWidth(), 0);
+  EXPECT_EQ(renderer_->LoadImageFromResource(89), missing);
+}
+
 TEST_F(RendererTest, RefreshRate) {
   EXPECT_EQ(renderer_->GetRefreshRate(), 60);
   display_.SetDesktop({1024, 768, 32, 0});

@@ -53,6 +53,7 @@ CSMRenderer::~CSMRenderer() {
   DeleteAllFonts();
   DeleteAllImages();
   ReleaseDevice(false);
+  FreeScratchBuffer();
 }
 
 platform::Window* CSMRenderer::GameWindow() const { return window_ != nullptr ? window_->PlatformWindow() : nullptr; }
@@ -189,8 +190,10 @@ int32_t CSMRenderer::InitDevice(bool full_screen, bool use_desktop_depth, CSMScr
   if (result < 0) return result;
   if (Renderer3D) {
     platform::DeviceInfo info = device_->Info();
-    auto limit = [](int32_t value) { return value <= 0 || value > 512 ? 512 : std::max(value, 32); };
-    MinTextureWidth = MinTextureHeight = 32;  // the device has no smaller limit of its own
+    // The device has no smallest size of its own (1, raised to 32); 0 as the
+    // largest means no limit.
+    auto limit = [](int32_t value) { return value <= 0 || value > 512 ? 512 : value; };
+    MinTextureWidth = MinTextureHeight = 32;
     MaxTextureWidth = limit(info.max_texture_width);
     MaxTextureHeight = limit(info.max_texture_height);
     SquareTexturesOnly = info.square_textures_only ? 1 : 0;
@@ -234,6 +237,7 @@ int32_t CSMRenderer::CreateDirectDraw() {
 int32_t CSMRenderer::CreateSurfaces() {
   best_fit_not_32_ = false;
   int32_t depth = 0;
+  mode_depth_ = 0;
   if (FullScreenMode) {
     if (use_desktop_depth_) {
       depth = DesktopBitsPerPixel;

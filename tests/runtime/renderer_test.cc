@@ -297,7 +297,8 @@ TEST_F(RendererTest, TextureFormatsOfTheDevice) {
   ASSERT_EQ(Init(false), 0);
   EXPECT_EQ(AlphaTextureFormat, platform::TextureFormat::kArgb4444);
   EXPECT_EQ(OpaqueTextureFormatPresent, 0);
-  EXPECT_EQ(MaxTextureWidth, 32) << "raised to the smallest limit";
+  EXPECT_EQ(MaxTextureWidth, 16);
+  EXPECT_EQ(MinTextureWidth, 32);
   info.has_argb4444 = false;
   device_.SetInfo(info);
   EXPECT_EQ(Init(false), kRendererNoAlphaTextures);

@@ -7,6 +7,7 @@
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/app_globals.h"
+#include "runtime/screen_manager.h"
 #include "runtime/string.h"
 
 uint8_t LetterboxActive = 0;
@@ -20,7 +21,6 @@ platform::TextureFormat AlphaTextureFormat = platform::TextureFormat::kArgb4444;
 uint8_t OpaqueTextureFormatPresent = 0;
 SoftwarePicture SoftwareBackBuffer;
 platform::RenderDevice* Direct3DDevice = nullptr;
-uint8_t RedrawNeeded = 1;
 
 namespace {
 

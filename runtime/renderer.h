@@ -57,8 +57,6 @@ struct SoftwarePicture {
 };
 extern SoftwarePicture SoftwareBackBuffer;
 extern platform::RenderDevice* Direct3DDevice;  // the device while the accelerated back end is in use
-// Something visible changed outside the layer system: draw the next frame.
-extern uint8_t RedrawNeeded;
 
 // Recomputes ViewportRect from the screen size and the wide-screen settings;
 // may set LetterboxActive.

@@ -16,6 +16,7 @@
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/app_globals.h"
+#include "runtime/screen_manager.h"
 #include "tests/runtime/renderer_test_support.h"
 
 namespace {

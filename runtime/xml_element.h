@@ -1,0 +1,62 @@
+// Inside the XML element tree: the element block and the block pool that a
+// parse allocates its elements and strings from. Only the tree and the
+// parser use this header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/xml_node.h"
+
+// A bump allocator shared by every element of one parse; freed when the last
+// of those elements is freed (each element holds one reference).
+struct XMLArena {
+  struct Chunk {
+    Chunk* next;
+    size_t size;
+    size_t used;
+  };
+
+  static XMLArena* Create(size_t first_chunk_size);
+  void AddRef() { ++refs; }
+  void Release();
+  void* Allocate(size_t bytes);
+  // A zero-terminated copy of `count` bytes.
+  char* CopyString(const char* text, size_t count);
+
+  int32_t refs = 0;
+  Chunk* chunks = nullptr;
+  size_t next_chunk_size = 0;
+};
+
+struct XMLAttribute {
+  const char* name;
+  const char* value;  // null: an attribute without value
+};
+
+struct XMLElement {
+  const char* name;  // null for the nameless top element of a parse
+  int32_t child_count;
+  int32_t text_count;
+  int32_t clear_count;
+  int32_t attribute_count;
+  int32_t declaration;  // opened with "<?"
+  XMLElement* parent;
+  // Each child entry holds one reference.
+  XMLElement** children;
+  const char** texts;
+  XMLClearSection* clears;
+  XMLAttribute* attributes;
+  int32_t* order;  // index x 4 + XMLEntryKind, in document order
+  int32_t refs;
+  // The arrays were regrown outside a parse and live on the heap; a parse
+  // stores them in the arena at their exact sizes.
+  bool heap_arrays;
+  XMLArena* arena;
+
+  int32_t EntryCount() const { return child_count + text_count + clear_count + attribute_count; }
+};
+
+// A new element with one reference, allocated in `arena`.
+XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, XMLElement* parent);
+void ReleaseXMLElement(XMLElement* element);

@@ -1,6 +1,7 @@
 #include "runtime/archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/paths.h"
 #include "runtime/string.h"
 
 namespace {
@@ -25,40 +27,6 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
 
 constexpr size_t kFileBufferSize = 64 * 1024;
-
-// Engine paths may use backslashes; the file system wants slashes.
-std::string NativePath(const char* path) {
-  std::string native(path);
-  for (char& ch : native) {
-    if (ch == '\\') ch = '/';
-  }
-  return native;
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t written = ::write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// Makes a rename in `path`'s folder durable; a failure here cannot undo the
-// rename, so it is not reported.
-void SyncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 
 }  // namespace
 
@@ -78,25 +46,24 @@ void CSMArchive::Reset(int mode) {
 bool CSMArchive::OpenWrite(const char* path) {
   Reset(kStore);
   if (path == nullptr || *path == 0) return false;
-  target_path_ = NativePath(path);
-  // The new bytes go to a fresh file beside the old one (same folder, so
-  // the final rename cannot cross file systems).
-  std::string pattern = target_path_ + ".XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    target_path_.clear();
+  std::string target = platform::ToNativePath(path);
+  // The record is gathered in memory and written out by Close(), through a
+  // temporary file beside the old one; here only the folder is checked.
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
     return false;
   }
-  fd_ = fd;
-  temp_path_ = pattern;
-  buffer_.resize(kFileBufferSize);
+  target_path_ = target;
+  storing_ = true;
   return true;
 }
 
 bool CSMArchive::OpenRead(const char* path) {
   Reset(kLoad);
   if (path == nullptr || *path == 0) return false;
-  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(platform::ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   fd_ = fd;
   buffer_.resize(kFileBufferSize);
@@ -116,24 +83,17 @@ bool CSMArchive::Close() {
   read_block_ = nullptr;
   read_block_size_ = 0;
   bool ok = true;
+  if (storing_) {
+    ok = !store_failed_ && platform::WriteNativeFileAtomically(target_path_, stored_);
+    storing_ = false;
+  }
   if (fd_ >= 0) {
-    if (!temp_path_.empty()) {
-      ok = FlushWriteBuffer() && !store_failed_;
-      ok = ::fsync(fd_) == 0 && ok;
-      ok = ::close(fd_) == 0 && ok;
-      ok = ok && ::rename(temp_path_.c_str(), target_path_.c_str()) == 0;
-      if (ok) {
-        SyncFolderOf(target_path_);
-      } else {
-        ::unlink(temp_path_.c_str());
-      }
-    } else {
-      ::close(fd_);
-    }
+    ::close(fd_);
     fd_ = -1;
   }
-  temp_path_.clear();
   target_path_.clear();
+  stored_.clear();
+  stored_.shrink_to_fit();
   buffer_.clear();
   buffer_.shrink_to_fit();
   buffer_used_ = 0;
@@ -141,18 +101,9 @@ bool CSMArchive::Close() {
   return ok;
 }
 
-bool CSMArchive::FlushWriteBuffer() {
-  if (buffer_used_ == 0) return true;
-  if (!store_failed_ && !WriteAll(fd_, buffer_.data(), buffer_used_)) store_failed_ = true;
-  buffer_used_ = 0;
-  return !store_failed_;
-}
-
 void CSMArchive::WriteByte(uint8_t byte) {
   UpdateCrc(byte);
-  if (fd_ < 0 || store_failed_) return;
-  if (buffer_used_ == buffer_.size() && !FlushWriteBuffer()) return;
-  buffer_[buffer_used_++] = byte;
+  if (storing_ && !store_failed_) stored_.push_back(static_cast<char>(byte));
 }
 
 bool CSMArchive::FillReadBuffer() {

@@ -4,9 +4,10 @@
 // every byte written or read runs through a CRC-32 register that records
 // use for their checksums.
 //
-// Storing never overwrites the old file in place: the bytes go to a new
-// temporary file in the same folder, which replaces the old file only when
-// every write, the flush and the close succeeded. Close() reports the result.
+// Storing never overwrites the old file in place: Close() writes the record
+// to a new temporary file in the same folder, which replaces the old file
+// only when every write, the flush and the close succeeded, and reports the
+// result.
 //
 // Loading treats the data as untrusted: reading past the end gives zero
 // bytes, string lengths are bounded, and a count that cannot be right marks
@@ -95,11 +96,10 @@ class CSMArchive {
   // For records that find a count or value that cannot be right: ends the
   // data and spoils the register so that the checksum cannot match.
   void MarkCorrupt();
-  // A store has lost bytes; Close() will fail.
+  // A store was refused (a set too large to store); Close() will fail.
   bool StoreFailed() const { return store_failed_; }
 
  private:
-  bool FlushWriteBuffer();
   bool FillReadBuffer();
   void Reset(int mode);
 
@@ -114,10 +114,11 @@ class CSMArchive {
   bool at_end_ = false;
   bool corrupt_ = false;
   bool store_failed_ = false;
-  // Store: the final path and the temporary file beside it.
+  // Store: the file to replace and the bytes for it.
+  bool storing_ = false;
   std::string target_path_;
-  std::string temp_path_;
-  // File buffer (store: bytes not yet written; load: bytes read ahead).
+  std::string stored_;
+  // Load from a file: bytes read ahead.
   std::vector<uint8_t> buffer_;
   size_t buffer_used_ = 0;
   size_t buffer_position_ = 0;

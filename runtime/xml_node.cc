@@ -11,6 +11,18 @@
 
 const CSMXMLNode EmptyXMLNode;
 
+namespace {
+
+std::array<uint8_t, 256> MakeFoldTable() {
+  std::array<uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = FoldCaseCp1252(static_cast<uint8_t>(i));
+  return table;
+}
+
+}  // namespace
+
+const std::array<uint8_t, 256> kXMLFoldCase = MakeFoldTable();
+
 // --- block pool -------------------------------------------------------------
 
 XMLArena* XMLArena::Create(size_t first_chunk_size) {
@@ -20,7 +32,10 @@ XMLArena* XMLArena::Create(size_t first_chunk_size) {
 }
 
 void XMLArena::Release() {
-  if (--refs > 0) return;
+  if (--refs == 0) Destroy();
+}
+
+void XMLArena::Destroy() {
   for (Chunk* chunk = chunks; chunk != nullptr;) {
     Chunk* next = chunk->next;
     std::free(chunk);
@@ -29,30 +44,16 @@ void XMLArena::Release() {
   delete this;
 }
 
-void* XMLArena::Allocate(size_t bytes) {
-  bytes = (bytes + 7) & ~static_cast<size_t>(7);
-  if (chunks == nullptr || chunks->size - chunks->used < bytes) {
-    size_t size = next_chunk_size > bytes ? next_chunk_size : bytes;
-    void* memory = std::malloc(sizeof(Chunk) + size);
-    if (memory == nullptr) throw std::bad_alloc();
-    Chunk* chunk = static_cast<Chunk*>(memory);
-    chunk->next = chunks;
-    chunk->size = size;
-    chunk->used = 0;
-    chunks = chunk;
-    if (next_chunk_size < (size_t{1} << 24)) next_chunk_size *= 2;
-  }
-  char* base = reinterpret_cast<char*>(chunks + 1);
-  void* result = base + chunks->used;
-  chunks->used += bytes;
-  return result;
-}
-
-char* XMLArena::CopyString(const char* text, size_t count) {
-  char* copy = static_cast<char*>(Allocate(count + 1));
-  if (count > 0) std::memcpy(copy, text, count);
-  copy[count] = 0;
-  return copy;
+void XMLArena::AddChunk(size_t at_least) {
+  size_t size = next_chunk_size > at_least ? next_chunk_size : at_least;
+  void* memory = std::malloc(sizeof(Chunk) + size);
+  if (memory == nullptr) throw std::bad_alloc();
+  Chunk* chunk = static_cast<Chunk*>(memory);
+  chunk->next = chunks;
+  chunk->size = size;
+  chunk->used = 0;
+  chunks = chunk;
+  if (next_chunk_size < (size_t{1} << 24)) next_chunk_size *= 2;
 }
 
 // --- elements ---------------------------------------------------------------
@@ -82,6 +83,7 @@ void ReleaseXMLElement(XMLElement* element) {
       if (--child->refs == 0) dead.push_back(child);
     }
     if (e->heap_arrays) {
+      --e->arena->heap_elements;
       std::free(e->children);
       std::free(e->texts);
       std::free(e->clears);
@@ -120,6 +122,7 @@ void PrepareToGrow(XMLElement* e) {
     e->attributes = HeapCopy(e->attributes, e->attribute_count);
     e->order = HeapCopy(e->order, e->EntryCount());
     e->heap_arrays = true;
+    ++e->arena->heap_elements;
   }
 }
 
@@ -129,20 +132,11 @@ void AppendOrder(XMLElement* e, int32_t index, XMLEntryKind kind) {
   e->order[entries] = index * 4 + kind;
 }
 
-// CP1252 case folding as a table, for the hot attribute lookups.
-struct FoldTable {
-  uint8_t fold[256];
-  FoldTable() {
-    for (int i = 0; i < 256; ++i) fold[i] = FoldCaseCp1252(static_cast<uint8_t>(i));
-  }
-};
-
 bool SameNameNoCase(const char* a, const char* b) {
-  static const FoldTable table;
   const uint8_t* x = reinterpret_cast<const uint8_t*>(a);
   const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
   for (;; ++x, ++y) {
-    if (*x != *y && table.fold[*x] != table.fold[*y]) return false;
+    if (*x != *y && kXMLFoldCase[*x] != kXMLFoldCase[*y]) return false;
     if (*x == 0) return true;
   }
 }
@@ -159,17 +153,39 @@ const XMLAttribute* FindAttribute(const XMLElement* e, const char* name) {
 
 // --- handles ----------------------------------------------------------------
 
-CSMXMLNode::CSMXMLNode(XMLElement* element) : element_(element) {}
+namespace {
 
-CSMXMLNode::CSMXMLNode(const CSMXMLNode& other) : element_(other.element_) {
-  if (element_ != nullptr) ++element_->refs;
+void AddHandle(XMLElement* element) {
+  if (element == nullptr) return;
+  ++element->refs;
+  ++element->arena->handles;
 }
 
-CSMXMLNode::~CSMXMLNode() { ReleaseXMLElement(element_); }
+void DropHandle(XMLElement* element) {
+  if (element == nullptr) return;
+  XMLArena* arena = element->arena;
+  // The last handle into a pool: no element of it can be reached any more,
+  // so the whole pool goes at once instead of element by element.
+  if (--arena->handles == 0 && arena->heap_elements == 0) {
+    arena->Destroy();
+    return;
+  }
+  ReleaseXMLElement(element);
+}
+
+}  // namespace
+
+CSMXMLNode::CSMXMLNode(XMLElement* element) : element_(element) {
+  if (element_ != nullptr) ++element_->arena->handles;
+}
+
+CSMXMLNode::CSMXMLNode(const CSMXMLNode& other) : element_(other.element_) { AddHandle(element_); }
+
+CSMXMLNode::~CSMXMLNode() { DropHandle(element_); }
 
 CSMXMLNode& CSMXMLNode::operator=(CSMXMLNode&& other) noexcept {
   if (this != &other) {
-    ReleaseXMLElement(element_);
+    DropHandle(element_);
     element_ = other.element_;
     other.element_ = nullptr;
   }
@@ -178,8 +194,8 @@ CSMXMLNode& CSMXMLNode::operator=(CSMXMLNode&& other) noexcept {
 
 void CSMXMLNode::Assign(const CSMXMLNode& other) {
   if (element_ == other.element_) return;
-  if (other.element_ != nullptr) ++other.element_->refs;
-  ReleaseXMLElement(element_);
+  AddHandle(other.element_);
+  DropHandle(element_);
   element_ = other.element_;
 }
 

@@ -1,6 +1,7 @@
 // The XML parser: one forgiving pass over zero-terminated 8-bit text, with no
 // schema, namespaces or encoding conversion. It reads tokens without copying
 // and copies each name, value and text once, into the parse's block pool.
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -33,32 +34,29 @@ constexpr Entity kEntities[] = {
     {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
 };
 
-enum CharClass : uint8_t { kOther = 0, kSpace = 1, kStop = 2 };
+// Bits of the character classes: white space, the bytes that end plain
+// text, and the bytes a quoted value's scan stops at.
+enum CharClass : uint8_t { kOther = 0, kSpace = 1, kStop = 2, kQuoteStop = 4 };
 
-struct CharTables {
-  uint8_t cls[256] = {};
-  uint8_t fold[256] = {};
-  CharTables() {
-    for (int c : {' ', '\t', '\r', '\n'}) cls[static_cast<uint8_t>(c)] = kSpace;
-    for (int c : {0, int{'<'}, int{'>'}, int{'='}, int{'/'}}) cls[c] = kStop;
-    for (int i = 0; i < 256; ++i) fold[i] = FoldCaseCp1252(static_cast<uint8_t>(i));
-  }
-};
-
-const CharTables& Tables() {
-  static const CharTables tables;
-  return tables;
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+  std::array<uint8_t, 256> cls{};
+  for (char c : {' ', '\t', '\r', '\n'}) cls[static_cast<uint8_t>(c)] = kSpace | kStop;
+  for (char c : {'\0', '<', '>', '=', '/'}) cls[static_cast<uint8_t>(c)] |= kStop;
+  for (char c : {'\0', '<', '&', '"', '\''}) cls[static_cast<uint8_t>(c)] |= kQuoteStop;
+  return cls;
 }
 
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr std::array<uint8_t, 256> kCharClass = MakeCharClasses();
+
+inline bool Is(char c, uint8_t cls) { return (kCharClass[static_cast<uint8_t>(c)] & cls) != 0; }
+inline bool IsSpace(char c) { return Is(c, kSpace); }
 
 // `text` begins with `prefix` without regard to case (never reads past a
 // zero byte of `text`).
 bool StartsWithNoCase(const char* text, const char* prefix, size_t length) {
-  const uint8_t* fold = Tables().fold;
   for (size_t i = 0; i < length; ++i) {
     uint8_t a = static_cast<uint8_t>(text[i]);
-    if (a == 0 || fold[a] != fold[static_cast<uint8_t>(prefix[i])]) return false;
+    if (a == 0 || kXMLFoldCase[a] != kXMLFoldCase[static_cast<uint8_t>(prefix[i])]) return false;
   }
   return true;
 }
@@ -89,6 +87,8 @@ class XMLParser {
 
   Token Next();
   const char* ScanPlain(const char* p) const;
+  // The closing quote, or null when "<" or the end comes first.
+  const char* FindClosingQuote(const char* p, char quote);
   bool ParseElement(XMLElement* element, bool in_tag, int depth);
   bool ParseTag(XMLElement* element, int depth, bool& complete);
   bool ParseContent(XMLElement* element, int depth);
@@ -98,7 +98,8 @@ class XMLParser {
   bool FlushText(int depth, bool decode, const char* end);
   bool EndTagMatches(const char* end_tag, const char* name) const;
   // A decoded copy in the pool, or null (kXMLBadEntity recorded).
-  const char* Decode(const char* start, const char* end);
+  // `may_hold_entities` false: the span is known to hold no "&".
+  const char* Decode(const char* start, const char* end, bool may_hold_entities = true);
   void Fail(int32_t code) { error_ = code; }
 
   Frame& FrameAt(int depth) { return frames_[static_cast<size_t>(depth)]; }
@@ -119,16 +120,42 @@ class XMLParser {
   const char* missing_end_tag_pos_ = nullptr;
   const char* pending_end_tag_ = nullptr;  // an end tag that closed an inner element
   const char* pending_text_ = nullptr;     // start of the text being gathered
+  bool quoted_has_entity_ = false;         // the last quoted token may hold an "&"
   std::vector<Frame> frames_;
 };
 
+const char* XMLParser::FindClosingQuote(const char* p, char quote) {
+  // Most values are short: look at them byte by byte, and hand long ones
+  // (path data, long texts) to memchr.
+  for (int i = 0; i < 64; ++i, ++p) {
+    if (!Is(*p, kQuoteStop)) continue;
+    char c = *p;
+    if (c == quote) return p;
+    if (c == '<' || c == 0) return nullptr;
+    if (c == '&') quoted_has_entity_ = true;
+  }
+  quoted_has_entity_ = true;  // not known: Decode looks for itself
+  const char* q = static_cast<const char*>(std::memchr(p, quote, static_cast<size_t>(end_ - p)));
+  if (q == nullptr || std::memchr(p, '<', static_cast<size_t>(q - p)) != nullptr) return nullptr;
+  return q;
+}
+
 const char* XMLParser::ScanPlain(const char* p) const {
-  const uint8_t* cls = Tables().cls;
   for (;;) {
+    // Four at a time: a stop byte (a zero included) ends each step early.
+    if (Is(p[0], kStop)) {
+    } else if (Is(p[1], kStop)) {
+      p += 1;
+    } else if (Is(p[2], kStop)) {
+      p += 2;
+    } else if (Is(p[3], kStop)) {
+      p += 3;
+    } else {
+      p += 4;
+      continue;
+    }
     uint8_t c = static_cast<uint8_t>(*p);
-    if (cls[c] == kOther) {
-      ++p;
-    } else if (c == '/' && p[1] != '>') {
+    if (c == '/' && p[1] != '>') {
       ++p;
     } else {
       return p;
@@ -167,9 +194,9 @@ XMLParser::Token XMLParser::Next() {
     }
     case '"':
     case '\'': {
-      const char* q = p + 1;
-      while (*q != c && *q != '<' && *q != 0) ++q;
-      if (*q == c) {
+      quoted_has_entity_ = false;
+      const char* q = FindClosingQuote(p + 1, c);
+      if (q != nullptr) {
         pos_ = q + 1;
         return {kQuoted, p, pos_, -1};
       }
@@ -196,19 +223,18 @@ XMLParser::Token XMLParser::Next() {
 
 bool XMLParser::EndTagMatches(const char* end_tag, const char* name) const {
   if (name == nullptr) return false;
-  const uint8_t* fold = Tables().fold;
   size_t i = 0;
   for (; name[i] != 0; ++i) {
     uint8_t a = static_cast<uint8_t>(end_tag[i]);
-    if (a == 0 || fold[a] != fold[static_cast<uint8_t>(name[i])]) return false;
+    if (a == 0 || kXMLFoldCase[a] != kXMLFoldCase[static_cast<uint8_t>(name[i])]) return false;
   }
   char after = end_tag[i];
   return IsSpace(after) || after == '/' || after == '<' || after == '=' || after == '>';
 }
 
-const char* XMLParser::Decode(const char* start, const char* end) {
+const char* XMLParser::Decode(const char* start, const char* end, bool may_hold_entities) {
   size_t n = static_cast<size_t>(end - start);
-  if (std::memchr(start, '&', n) == nullptr) return arena_->CopyString(start, n);
+  if (!may_hold_entities || std::memchr(start, '&', n) == nullptr) return arena_->CopyString(start, n);
   char* out = static_cast<char*>(arena_->Allocate(n + 1));
   char* w = out;
   const char* p = start;
@@ -374,7 +400,7 @@ bool XMLParser::ParseTag(XMLElement* e, int depth, bool& complete) {
           ++start;
           --end;
         }
-        const char* value = Decode(start, end);
+        const char* value = Decode(start, end, t.kind != kQuoted || quoted_has_entity_);
         if (value == nullptr) return false;
         AddAttribute(depth, CopyName(pending), value);
         state = kNone;

@@ -8,6 +8,9 @@
 #include "platform/numbers.h"
 #include "platform/service.h"
 #include "runtime/app_globals.h"
+#include "runtime/resource_manager.h"
+#include "runtime/resource_names.h"
+#include "runtime/sound_controller.h"
 #include "runtime/screen_manager_window.h"
 
 CSMScreenManager* ScreenManager = nullptr;
@@ -25,12 +28,21 @@ void EraseFrom(std::vector<CSMScreenBase*>& screens, CSMScreenBase* screen) {
 
 }  // namespace
 
-CSMScreenManager::CSMScreenManager() { ScreenManagerAlive = 1; }
+CSMScreenManager::CSMScreenManager() {
+  ScreenManagerAlive = 1;
+  SoundController = new CSMSoundController();
+  ResourceManager = new CSMResourceManager(SoundController, Renderer);
+  SoundController->SetResourceManager(ResourceManager);
+}
 
 CSMScreenManager::~CSMScreenManager() {
   ScreenManagerAlive = 0;
   Shutdown();
   if (ScreenManager == this) ScreenManager = nullptr;
+  delete SoundController;
+  SoundController = nullptr;
+  delete ResourceManager;
+  ResourceManager = nullptr;
 }
 
 uint32_t CSMScreenManager::Now() const { return platform::Use<platform::Clock>().NowMs(); }
@@ -61,6 +73,12 @@ bool CSMScreenManager::Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window
 
   // The windowed-mode button, then the drawn cursors.
   for (int id : {51, 70, 71, 73, 72, 74, 90}) device_->LoadImageFromResource(id);
+
+  if (!BassReady) StartAudioLibrary();
+  RegisterResourceNames();
+  CSMString archive = AppFolder;
+  archive += "Resources.mwr";
+  ResourceManager->OpenArchive(archive);
 
   clock_base_ = Now();
   started_ = true;
@@ -99,6 +117,7 @@ void CSMScreenManager::Shutdown() {
   delete replaced;
   dimming_list_.Clear();
   fading_list_.Clear();
+  if (BassReady) FreeAudioLibrary();
   if (transition_state_ != kTransitionNone) {
     transition_state_ = kTransitionNone;
     ReleaseVBlankHold();
@@ -436,6 +455,7 @@ void CSMScreenManager::RemoveUpdateLayer(CSMLayerBase* layer) { update_list_.Rem
 
 void CSMScreenManager::RunFrame() {
   if (!running_ || suspended_) return;
+  DeliverSoundEvents();
   uint32_t now = Now();
   GameTime = static_cast<int>(now - clock_base_);
   uint32_t elapsed = now - last_frame_start_;

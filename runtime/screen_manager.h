@@ -70,6 +70,7 @@ struct ImageInfo {
 
 class CSMScreenManager {
  public:
+  // Makes the sound controller, the renderer and the resource manager.
   CSMScreenManager();
   ~CSMScreenManager();
   CSMScreenManager(const CSMScreenManager&) = delete;
@@ -150,6 +151,7 @@ class CSMScreenManager {
   void LoadClickSample();
   // Pauses or resumes every sample channel but the click (inactive screens).
   void PauseSamples(bool pause);
+  void FadeOutMusic();
   // An image file (the archive first, then the disk) decoded under the id.
   bool LoadImageFile(const CSMString& file_name, int image_id);
   ImageInfo GetImageInfo(int image_id);
@@ -249,6 +251,8 @@ class CSMScreenManager {
   bool DrawPicture();
   void DrawFullScreenExtras();
   void StepMusic(uint32_t elapsed);
+  // The audio thread's queued track and segment ends, on this thread.
+  void DeliverSoundEvents();
   void LoadCursors();
   void FreeCursors();
   void StopWindowedTimer();

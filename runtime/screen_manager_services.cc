@@ -3,20 +3,46 @@
 #include "runtime/app_globals.h"
 #include "runtime/image.h"
 #include "runtime/screen_manager.h"
+#include "runtime/sound_controller.h"
 
-void CSMScreenManager::SetSoundVolume(int volume) { SoundsVolume = volume; }
+void CSMScreenManager::SetSoundVolume(int volume) {
+  SoundsVolume = volume;
+  if (SoundController != nullptr) SoundController->SetSoundVolume(SoundsOn ? volume : 0);
+}
 
-void CSMScreenManager::SetMusicVolume(int volume) { MusicVolume = volume; }
+void CSMScreenManager::SetMusicVolume(int volume) {
+  MusicVolume = volume;
+  // The controller holds the stream and the music player to its ceiling.
+  if (BassReady && SoundController != nullptr) SoundController->SetMusicVolume(MusicOn ? volume : 0);
+}
 
-void CSMScreenManager::ApplyVoiceVolume() {}
+void CSMScreenManager::ApplyVoiceVolume() {
+  if (BassReady && SoundController != nullptr) SoundController->SetVoiceVolume(VoiceOverOn ? VoiceOverVolume : 0);
+}
 
-void CSMScreenManager::LoadClickSample() {}
+void CSMScreenManager::LoadClickSample() {
+  if (SoundController != nullptr) SoundController->LoadClickSample();
+}
 
-void CSMScreenManager::PauseSamples(bool) {}
+void CSMScreenManager::PauseSamples(bool pause) {
+  if (SoundController != nullptr) SoundController->PauseSamples(pause);
+}
 
-void CSMScreenManager::SoundSetActive(bool) {}
+void CSMScreenManager::FadeOutMusic() {
+  if (SoundController != nullptr) SoundController->FadeOutMusic();
+}
 
-void CSMScreenManager::StepMusic(uint32_t) {}
+void CSMScreenManager::SoundSetActive(bool active) {
+  if (SoundController != nullptr) SoundController->SetActive(active);
+}
+
+void CSMScreenManager::StepMusic(uint32_t elapsed) {
+  if (SoundController != nullptr) SoundController->music_player().Update(elapsed);
+}
+
+void CSMScreenManager::DeliverSoundEvents() {
+  if (SoundController != nullptr) SoundController->DeliverSyncs();
+}
 
 bool CSMScreenManager::LoadImageFile(const CSMString&, int) { return false; }
 

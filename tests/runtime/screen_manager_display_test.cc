@@ -1,0 +1,169 @@
+// Display modes and switches: the fall-back chain at start, switches during
+// play with a device that fails, refused switches, focus and minimise.
+#include <gtest/gtest.h>
+
+#include "screen_manager_fakes.h"
+
+namespace {
+
+using screen_test::FakeDevice;
+using screen_test::ManagerWorld;
+using Init = FakeDevice::InitCall;
+
+TEST(ScreenManagerDisplay, StartFallsBackStepByStep) {
+  struct Case {
+    int failures;
+    bool wide;
+    std::vector<Init> inits;
+    bool started;
+    bool hardware;  // HardwareAcceleration afterwards
+  };
+  const Case cases[] = {
+      {0, true, {{true, false, true}}, true, true},
+      {1, true, {{true, false, true}, {true, false, true}}, true, true},  // wide settings dropped
+      {1, false, {{true, false, true}, {true, true, true}}, true, true},  // the desktop's depth
+      {2, true, {{true, false, true}, {true, false, true}, {true, true, true}}, true, true},
+      {3, true, {{true, false, true}, {true, false, true}, {true, true, true}, {true, false, true}}, true, false},
+      {4, true, {{true, false, true}, {true, false, true}, {true, true, true}, {true, false, true}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.failures << " failures, wide " << c.wide);
+    ManagerWorld world(true);
+    world.manager.reset();
+    world.device.inits.clear();
+    world.device.fail_inits = c.failures;
+    WideScreen = c.wide;
+    WideScreenPossible = c.wide;
+    HardwareAcceleration = 1;
+    Renderer3D = 1;
+    world.manager = std::make_unique<CSMScreenManager>();
+    world.manager->UseDevice(&world.device);
+    EXPECT_EQ(world.manager->Init(nullptr, nullptr, true, -1), c.started);
+    EXPECT_EQ(world.device.inits, c.inits);
+    EXPECT_EQ(HardwareAcceleration != 0, c.hardware);
+    EXPECT_EQ(world.device.passed_3d, c.hardware);
+    if (c.wide && c.failures > 0) {
+      EXPECT_EQ(WideScreen, 0);
+    }
+    EXPECT_EQ(world.device.errors.size(), c.started ? 0u : 1u);
+    EXPECT_EQ(world.manager->IsRunning(), c.started);
+  }
+}
+
+TEST(ScreenManagerDisplay, PortraitStartGoesToAWindow) {
+  ManagerWorld world(true);
+  world.manager.reset();
+  world.device.inits.clear();
+  world.device.fail_inits = 1;
+  ScreenWidth = 768;
+  ScreenHeight = 1024;
+  world.manager = std::make_unique<CSMScreenManager>();
+  world.manager->UseDevice(&world.device);
+  ASSERT_TRUE(world.manager->Init(nullptr, nullptr, true, -1));
+  EXPECT_EQ(world.device.inits, (std::vector<Init>{{true, false, true}, {false, false, true}}));
+  EXPECT_EQ(FullScreenMode, 0);
+  ASSERT_EQ(world.platform.windows.timers.size(), 0u);  // no game window in this test
+}
+
+TEST(ScreenManagerDisplay, SwitchesDuringPlay) {
+  struct Case {
+    const char* what;
+    bool start_full;
+    int failures;
+    bool (*run)(CSMScreenManager&);
+    bool answer;
+    size_t new_inits;
+    size_t errors;
+  };
+  const Case cases[] = {
+      {"to full screen", false, 0, [](CSMScreenManager& m) { return m.SetFullScreen(true); }, true, 1, 0},
+      {"to a window", true, 0, [](CSMScreenManager& m) { return m.SetFullScreen(false); }, true, 1, 0},
+      {"already so", true, 0, [](CSMScreenManager& m) { return m.SetFullScreen(true); }, true, 0, 0},
+      {"window impossible", true, 0,
+       [](CSMScreenManager& m) {
+         WindowedPossible = 0;
+         return m.SetFullScreen(false);
+       },
+       false, 0, 0},
+      {"device fails", false, 1, [](CSMScreenManager& m) { return m.SetFullScreen(true); }, false, 1, 1},
+      {"wide screen", true, 0, [](CSMScreenManager& m) { return m.SetWideScreen(true); }, true, 1, 0},
+      {"wide screen fails", true, 1, [](CSMScreenManager& m) { return m.SetWideScreen(true); }, false, 1, 1},
+      {"system cursor", true, 0, [](CSMScreenManager& m) { return m.SetCustomCursor(false); }, true, 1, 0},
+      {"3D off", true, 0, [](CSMScreenManager& m) { return m.SetHardwareAcceleration(false); }, true, 1, 0},
+      {"3D fails", true, 1,
+       [](CSMScreenManager& m) {
+         HardwareAcceleration = 0;
+         return m.SetHardwareAcceleration(true);
+       },
+       false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ManagerWorld world(c.start_full);
+    HardwareAcceleration = 1;
+    CSMScreenManager& manager = *world.manager;
+    manager.RunFrame();
+    int time_before = manager.GameTime;
+    size_t inits = world.device.inits.size();
+    world.device.fail_inits = c.failures;
+    EXPECT_EQ(c.run(manager), c.answer);
+    EXPECT_EQ(world.device.inits.size() - inits, c.new_inits);
+    EXPECT_EQ(world.device.errors.size(), c.errors);
+    // Whatever happened, the switch is over and the clock runs again.
+    EXPECT_EQ(DisplaySwitchDepth, 0);
+    EXPECT_FALSE(manager.IsSuspended());
+    world.platform.clock.Advance(100);
+    manager.RunFrame();
+    EXPECT_EQ(manager.GameTime, time_before + manager.FramePeriod + 100);
+  }
+}
+
+TEST(ScreenManagerDisplay, HardwareAccelerationNeedsThe3DTest) {
+  ManagerWorld world;
+  world.device.passed_3d = false;
+  HardwareAcceleration = 0;
+  EXPECT_FALSE(world.manager->SetHardwareAcceleration(true));
+  EXPECT_EQ(HardwareAcceleration, 0);
+}
+
+TEST(ScreenManagerDisplay, FocusReturnTakesTheDisplayBackInFullScreen) {
+  ManagerWorld world(true);
+  CSMScreenManager& manager = *world.manager;
+  manager.PushScreen(world.Screen("play"), false, false);
+  manager.RunFrame();
+  size_t inits = world.device.inits.size();
+  manager.SetActive(false);
+  manager.SetActive(false);
+  EXPECT_EQ(world.log.Count("play app-off"), 1);
+  int before = manager.GameTime;
+  manager.RunFrame();  // frames and the clock go on while inactive
+  EXPECT_EQ(manager.GameTime, before + manager.FramePeriod);
+  manager.SetActive(true);
+  EXPECT_TRUE(world.log.Has("play app-on"));
+  EXPECT_EQ(world.device.inits.size(), inits + 1);
+  EXPECT_EQ(world.device.inits.back(), (Init{true, false, false}));
+}
+
+TEST(ScreenManagerDisplay, DisplayChanges) {
+  ManagerWorld world;
+  CSMScreenManager& manager = *world.manager;
+  size_t inits = world.device.inits.size();
+  manager.OnDisplayChange(32, 1600, 1200);  // a window: the mode is set again
+  EXPECT_EQ(world.device.inits.size(), inits + 1);
+  EXPECT_EQ(world.device.inits.back(), (Init{false, false, false}));
+  manager.OnDisplayChange(8, 1600, 1200);
+  EXPECT_EQ(DesktopBitsPerPixel, 8);
+}
+
+TEST(ScreenManagerDisplay, RotatingToPortraitInFullScreenReadsTheSizeAgain) {
+  ManagerWorld world(true);
+  world.platform.display.SetDesktop({1024, 1280, 32, 60});
+  size_t inits = world.device.inits.size();
+  world.manager->OnDisplayChange(32, 1024, 1280);
+  EXPECT_EQ(ScreenWidth, 1024);
+  EXPECT_EQ(ScreenHeight, 1280);
+  EXPECT_EQ(world.device.inits.size(), inits + 1);
+  EXPECT_EQ(world.device.inits.back(), (Init{true, false, false}));
+}
+
+}  // namespace

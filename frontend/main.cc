@@ -1,2 +1,56 @@
-// The game's entry point.
-int main() { return 0; }
+// The game's entry point and the program's static objects.
+//
+// The application object is built before main runs, without touching the
+// desktop; main then installs the Linux platform services and hands over to
+// the shell, which starts the engine in its fixed order.
+#include "gamedata/base_app.h"
+#include "platform/audio_device.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/glyph_rasterizer.h"
+#include "platform/instance_lock.h"
+#include "platform/message_box.h"
+#include "platform/program_resources.h"
+#include "platform/render_device.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_window_system.h"
+#include "platform/service.h"
+#include "platform/settings.h"
+#include "runtime/crash_report.h"
+
+CBaseApp TheApp;
+
+int main(int argc, char** argv) {
+  InstallCrashHandler();
+  platform::SystemClock clock;
+  platform::EmbeddedProgramResources resources;
+  platform::LinuxFolders folders;
+  platform::LinuxFiles files;
+  platform::FileSettings settings;
+  platform::FileInstanceLock instance_lock;
+  platform::SdlMessageBox message_box;
+  platform::Install<platform::Clock>(&clock);
+  platform::Install<platform::ProgramResources>(&resources);
+  platform::Install<platform::Folders>(&folders);
+  platform::Install<platform::Files>(&files);
+  platform::Install<platform::Settings>(&settings);
+  platform::Install<platform::InstanceLock>(&instance_lock);
+  platform::Install<platform::MessageBox>(&message_box);
+
+  platform::SdlWindowSystem windows;
+  platform::SdlDisplay display;
+  platform::SdlRenderDevice render_device;
+  platform::SdlAudioDevice audio;
+  std::unique_ptr<platform::GlyphRasterizer> glyphs = platform::CreateFreeTypeGlyphRasterizer();
+  platform::Install<platform::WindowSystem>(&windows);
+  platform::Install<platform::Display>(&display);
+  platform::Install<platform::RenderDevice>(&render_device);
+  platform::Install<platform::AudioDevice>(&audio);
+  platform::Install<platform::GlyphRasterizer>(glyphs.get());
+
+  int status = WinMain(argc, argv);
+  RemoveCrashHandler();
+  return status;
+}

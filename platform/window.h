@@ -37,6 +37,7 @@ class Window {
   virtual void Show() = 0;
   // Restores a minimised window and brings it to the front.
   virtual void Raise() = 0;
+  virtual void Minimize() = 0;
   virtual bool IsMinimized() const = 0;
   virtual void SetTitle(const std::string& title) = 0;
   // The client area's position and size on the desktop.
@@ -96,6 +97,7 @@ class HeadlessWindow : public Window {
     minimized = false;
     ++raise_count;
   }
+  void Minimize() override { minimized = true; }
   bool IsMinimized() const override { return minimized; }
   void SetTitle(const std::string& title) override { params_.title = title; }
   RECT ClientRect() const override {

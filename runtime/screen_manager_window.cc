@@ -1,13 +1,42 @@
+// What the screen manager needs of the game window and the shell.
+#include "platform/service.h"
+#include "platform/window.h"
+#include "runtime/app.h"
 #include "runtime/screen_manager_window.h"
 
-#include "runtime/app_globals.h"
+platform::Window* GamePlatformWindow(CSMGameWnd* window) { return window ? window->GetWindow() : nullptr; }
 
-platform::Window* GamePlatformWindow(CSMGameWnd*) { return nullptr; }
-void SetGameWindowCursor(CSMGameWnd*, intptr_t) {}
-void ShowGameWindow(CSMGameWnd*) {}
-void MinimizeGameWindow(CSMGameWnd*) {}
-void StartFrameTimer(CSMGameWnd*, uint32_t, uint32_t) {}
-void StopFrameTimer(CSMGameWnd*, uint32_t) {}
-bool WindowedModeUsable() { return DesktopBitsPerPixel > 15 && WindowedPossible; }
-bool GameCanQuit() { return true; }
-bool QuitGame(CSMHiddenWnd*, CSMGameWnd*) { return false; }
+void SetGameWindowCursor(CSMGameWnd* window, intptr_t cursor) {
+  if (window) window->SetCursor(cursor);
+}
+
+void ShowGameWindow(CSMGameWnd* window) {
+  if (window && window->HasWindow()) {
+    window->GetWindow()->Show();
+    window->GetWindow()->Raise();
+  }
+}
+
+void MinimizeGameWindow(CSMGameWnd* window) {
+  if (window && window->HasWindow()) window->GetWindow()->Minimize();
+}
+
+void StartFrameTimer(CSMGameWnd* window, uint32_t id, uint32_t period_ms) {
+  if (window && window->HasWindow()) platform::Use<platform::WindowSystem>().StartTimer(window->GetWindow(), id, period_ms);
+}
+
+void StopFrameTimer(CSMGameWnd* window, uint32_t id) {
+  if (window && window->HasWindow()) platform::Use<platform::WindowSystem>().StopTimer(window->GetWindow(), id);
+}
+
+bool WindowedModeUsable() { return CanUseWindowedMode(); }
+
+bool GameCanQuit() {
+  CSMGameApp* app = GetGameApp();
+  return app == nullptr || app->CanQuit();
+}
+
+bool QuitGame(CSMHiddenWnd*, CSMGameWnd*) {
+  CSMGameApp* app = GetGameApp();
+  return app != nullptr && app->Quit();
+}

@@ -100,6 +100,9 @@ class SdlWindow : public Window {
     SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);
   }
+  void Minimize() override {
+    if (window_) SDL_MinimizeWindow(window_);
+  }
   bool IsMinimized() const override {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
   }
@@ -142,6 +145,7 @@ class HiddenWindow : public Window {
   bool IsCreated() const override { return created_; }
   void Show() override {}
   void Raise() override {}
+  void Minimize() override {}
   bool IsMinimized() const override { return false; }
   void SetTitle(const std::string&) override {}
   RECT ClientRect() const override { return {}; }

@@ -1,0 +1,30 @@
+// The game's application class: the engine runs the process and asks this
+// class for the game's own decisions (first screen, main screen, players).
+#pragma once
+
+#include "runtime/app.h"
+
+class CBaseApp : public CSMGameApp {
+ public:
+  CBaseApp() = default;
+  ~CBaseApp() override = default;
+
+  // The screens and the players come with the game's own screens: until the
+  // splash, the main menu and the player list exist, the game starts on an
+  // empty (black) screen stack and keeps no player data.
+  CSMScreenBase* CreateFirstScreen() override { return nullptr; }
+  void ShowMainScreen() override {}
+  void LoadUserData() override {}
+  void SaveUserData() override {}
+};
+
+// The one application object (defined with the program's other static
+// objects, beside the entry point).
+extern CBaseApp TheApp;
+
+// Quits when the game agrees: every screen closes, the windows go, the loop ends.
+bool QuitGame();
+// The main menu's logo address ("PartnerURL" of the machine settings).
+CSMString GetPartnerURL();
+// The folder of the player files and saves.
+CSMString GetUserDataFolder();

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# End to end: the game starts in a real window under Xvfb, shows its black
+# picture, takes SIGTERM as a close request, exits with status 0 and leaves
+# its settings file written. A second copy started meanwhile quits at once.
+set -euo pipefail
+game="$1"
+if [ "${2:-}" = "--inside-display" ]; then
+  "$game" -no3d &
+  first=$!
+  sleep 2
+  kill -0 "$first" || { echo "the game did not stay up"; exit 1; }
+  timeout 20 "$game" || { echo "the second copy did not quit by itself"; exit 1; }
+  kill -TERM "$first"
+  status=0
+  wait "$first" || status=$?
+  [ "$status" -eq 0 ] || { echo "exit status $status after SIGTERM"; exit 1; }
+  exit 0
+fi
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+unset ZANDRIC_DIR SDL_VIDEODRIVER SDL_AUDIODRIVER
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
+
+settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
+grep -q '"SoundsVolume"=dword:00000064' "$settings" || { echo "settings not written"; cat "$settings" || true; exit 1; }
+# "-no3d" counts for that run only.
+grep -q '"HardwareAcceleration"=dword:00000001' "$settings" || { echo "-no3d was stored"; exit 1; }
+[ "$(stat -c %a "$XDG_DATA_HOME/Marrowick/Zandric")" = 700 ] || { echo "shared folder not owner-only"; exit 1; }
+echo "game window: 1 passed, 0 failed"

@@ -15,6 +15,7 @@
 #include "platform/program_resources.h"
 #include "platform/render_device.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_cursors.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
@@ -43,11 +44,15 @@ int main(int argc, char** argv) {
   platform::SdlDisplay display;
   platform::SdlRenderDevice render_device;
   platform::SdlAudioDevice audio;
+  platform::SdlCursors cursors;
+  platform::SdlClipboard clipboard;
   std::unique_ptr<platform::GlyphRasterizer> glyphs = platform::CreateFreeTypeGlyphRasterizer();
   platform::Install<platform::WindowSystem>(&windows);
   platform::Install<platform::Display>(&display);
   platform::Install<platform::RenderDevice>(&render_device);
   platform::Install<platform::AudioDevice>(&audio);
+  platform::Install<platform::Cursors>(&cursors);
+  platform::Install<platform::Clipboard>(&clipboard);
   platform::Install<platform::GlyphRasterizer>(glyphs.get());
 
   int status = WinMain(argc, argv);

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "platform/audio_device.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/cursors.h"
 #include "platform/display.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_audio_device.h"
+#include "platform/headless/memory_files.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
@@ -25,6 +28,9 @@ struct HeadlessPlatform {
   HeadlessWindowSystem windows;
   HeadlessDisplay display{DisplayMode{1280, 1024, 32, 60}};
   HeadlessAudioDevice audio;
+  MemoryFiles files;
+  HeadlessCursors cursors;
+  MemoryClipboard clipboard;
 
   ScopedService<Clock> install_clock{&clock};
   ScopedService<ProgramResources> install_resources{&resources};
@@ -34,6 +40,9 @@ struct HeadlessPlatform {
   ScopedService<WindowSystem> install_windows{&windows};
   ScopedService<Display> install_display{&display};
   ScopedService<AudioDevice> install_audio{&audio};
+  ScopedService<Files> install_files{&files};
+  ScopedService<Cursors> install_cursors{&cursors};
+  ScopedService<Clipboard> install_clipboard{&clipboard};
 };
 
 }  // namespace platform

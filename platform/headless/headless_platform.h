@@ -9,6 +9,8 @@
 #include "platform/cursors.h"
 #include "platform/display.h"
 #include "platform/folders.h"
+#include "platform/glyph_rasterizer.h"
+#include "platform/headless/box_glyph_rasterizer.h"
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/memory_files.h"
 #include "platform/message_box.h"
@@ -31,6 +33,7 @@ struct HeadlessPlatform {
   MemoryFiles files;
   HeadlessCursors cursors;
   MemoryClipboard clipboard;
+  BoxGlyphRasterizer glyphs;
 
   ScopedService<Clock> install_clock{&clock};
   ScopedService<ProgramResources> install_resources{&resources};
@@ -43,6 +46,7 @@ struct HeadlessPlatform {
   ScopedService<Files> install_files{&files};
   ScopedService<Cursors> install_cursors{&cursors};
   ScopedService<Clipboard> install_clipboard{&clipboard};
+  ScopedService<GlyphRasterizer> install_glyphs{&glyphs};
 };
 
 }  // namespace platform

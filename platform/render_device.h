@@ -61,6 +61,17 @@ struct Vertex {
 
 using TextureId = uint32_t;  // 0 = none (the window when given as a target)
 
+// How DrawTriangles maps positions to target pixels: (x * scale_x +
+// offset_x, y * scale_y + offset_y); the letterbox scales the virtual
+// screen into the viewport this way.
+struct View {
+  float scale_x = 1;
+  float scale_y = 1;
+  float offset_x = 0;
+  float offset_y = 0;
+  bool operator==(const View&) const = default;
+};
+
 struct DeviceInfo {
   std::string name;          // the renderer's name ("opengl", "software", ...)
   bool accelerated = false;  // drawn by the display adapter (or accepted as such)
@@ -117,9 +128,9 @@ class RenderDevice {
   virtual bool Clear(uint32_t argb) = 0;
   // Clip rectangle in target pixels; null switches clipping off.
   virtual bool SetClip(const Rect* clip) = 0;
-  // Viewport (null = the whole target) and scale of everything drawn.
-  virtual bool SetViewport(const Rect* viewport) = 0;
-  virtual bool SetScale(float x, float y) = 0;
+  // The view of DrawTriangles for every target from now on; the identity
+  // after Open.
+  virtual bool SetView(const View& view) = 0;
   // Triangles (three indices each, or three vertices each when `indices` is
   // null) with `texture` (0 = vertex colour only).
   virtual bool DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int32_t vertex_count,
@@ -172,8 +183,7 @@ class SdlRenderDevice : public RenderDevice {
   bool SetTarget(TextureId target) override;
   bool Clear(uint32_t argb) override;
   bool SetClip(const Rect* clip) override;
-  bool SetViewport(const Rect* viewport) override;
-  bool SetScale(float x, float y) override;
+  bool SetView(const View& view) override;
   bool DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int32_t vertex_count,
                      const int32_t* indices, int32_t index_count) override;
   bool ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) override;
@@ -209,6 +219,7 @@ class HeadlessRenderDevice : public RenderDevice {
     std::vector<Vertex> vertices;  // in drawing order (indices resolved)
     bool clipped;
     Rect clip;
+    View view;
   };
   struct PresentCall {
     TextureId source;
@@ -234,8 +245,7 @@ class HeadlessRenderDevice : public RenderDevice {
   bool SetTarget(TextureId target) override;
   bool Clear(uint32_t argb) override;
   bool SetClip(const Rect* clip) override;
-  bool SetViewport(const Rect* viewport) override;
-  bool SetScale(float x, float y) override;
+  bool SetView(const View& view) override;
   bool DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int32_t vertex_count,
                      const int32_t* indices, int32_t index_count) override;
   bool ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) override;
@@ -291,6 +301,7 @@ class HeadlessRenderDevice : public RenderDevice {
   TextureId target_ = 0;
   bool clipped_ = false;
   Rect clip_;
+  View view_;
   std::map<TextureId, TextureRecord> textures_;
   std::map<TextureId, uint32_t> clear_colors_;
   std::map<std::string, bool> failing_;

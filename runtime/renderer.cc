@@ -310,11 +310,18 @@ int32_t CSMRenderer::CreateSurfaces() {
   return 0;
 }
 
+platform::View CSMRenderer::LetterboxView() const {
+  if (!FullScreenMode || !LetterboxActive) return {};
+  return {static_cast<float>(ViewportRect.Width()) / 1024.0f, static_cast<float>(ViewportRect.Height()) / 768.0f,
+          static_cast<float>(ViewportRect.left), static_cast<float>(ViewportRect.top)};
+}
+
 int32_t CSMRenderer::Create3DDevice() {
   platform::DeviceInfo info = device_->Info();
   if (!info.accelerated) return kRendererNoDevice;
-  if (!device_->SetTarget(target_) || !device_->SetViewport(nullptr) || !device_->SetScale(1, 1) ||
-      !device_->Clear(0xFF000000)) {
+  // Drawing in virtual-screen pixels lands in the viewport of a letterboxed
+  // display: x' = left + x * width / 1024, y' = top + y * height / 768.
+  if (!device_->SetTarget(target_) || !device_->SetView(LetterboxView()) || !device_->Clear(0xFF000000)) {
     return kRendererNotOpen;
   }
   Direct3DDevice = device_;

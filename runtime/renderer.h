@@ -185,6 +185,9 @@ class CSMRenderer : public CSMImageOwner {
   RECT& present_rect() { return present_rect_; }
   bool device_open() const { return device_open_; }
   platform::RenderDevice* device() const { return device_; }
+  // The device's view that maps the virtual screen into the letterbox
+  // viewport (the identity unless the full-screen picture is scaled).
+  platform::View LetterboxView() const;
   // The texture drawing goes into on the accelerated back end.
   platform::TextureId draw_target() const { return target_; }
   void set_wait_for_vblank(bool wait) { wait_for_vblank_ = wait; }

@@ -35,6 +35,7 @@ bool HeadlessRenderDevice::Open(uint32_t window_id, bool accelerated) {
   window_id_ = window_id;
   target_ = 0;
   clipped_ = false;
+  view_ = {};
   return true;
 }
 
@@ -147,15 +148,17 @@ bool HeadlessRenderDevice::SetClip(const Rect* clip) {
   return true;
 }
 
-bool HeadlessRenderDevice::SetViewport(const Rect*) { return Usable("SetViewport"); }
-
-bool HeadlessRenderDevice::SetScale(float, float) { return Usable("SetScale"); }
+bool HeadlessRenderDevice::SetView(const View& view) {
+  if (!Usable("SetView")) return false;
+  view_ = view;
+  return true;
+}
 
 bool HeadlessRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices,
                                          int32_t vertex_count, const int32_t* indices, int32_t index_count) {
   if (!Usable("DrawTriangles")) return false;
   if (texture != 0 && textures_.count(texture) == 0) return false;
-  Draw draw{target_, texture, blend, {}, clipped_, clip_};
+  Draw draw{target_, texture, blend, {}, clipped_, clip_, view_};
   if (indices == nullptr) {
     draw.vertices.assign(vertices, vertices + vertex_count);
   } else {

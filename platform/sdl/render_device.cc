@@ -19,14 +19,11 @@ struct SdlRenderDevice::State {
   std::map<TextureId, SDL_Texture*> textures;
   TextureId next_texture = 1;
   TextureId target = 0;
-  // Drawing state of the current target; SDL resets it when the target
-  // changes, so it is put back after every change.
+  // The clip of the current target; SDL resets it when the target changes,
+  // so it is put back after every change.
   bool clipped = false;
   Rect clip;
-  bool has_viewport = false;
-  Rect viewport;
-  float scale_x = 1;
-  float scale_y = 1;
+  View view;
 
   SDL_Texture* Find(TextureId id) const {
     auto found = textures.find(id);
@@ -34,30 +31,17 @@ struct SdlRenderDevice::State {
   }
   bool Usable() const { return renderer != nullptr && !lost; }
 
-  bool ApplyView() {
-    SDL_Rect rect;
-    bool ok = true;
-    if (has_viewport) {
-      rect = {viewport.left, viewport.top, viewport.Width(), viewport.Height()};
-      ok &= SDL_RenderSetViewport(renderer, &rect) == 0;
-    } else {
-      ok &= SDL_RenderSetViewport(renderer, nullptr) == 0;
-    }
-    ok &= SDL_RenderSetScale(renderer, scale_x, scale_y) == 0;
-    if (clipped) {
-      rect = {clip.left, clip.top, std::max(0, clip.Width()), std::max(0, clip.Height())};
-      ok &= SDL_RenderSetClipRect(renderer, &rect) == 0;
-    } else {
-      ok &= SDL_RenderSetClipRect(renderer, nullptr) == 0;
-    }
-    return ok;
+  bool ApplyClip() {
+    if (!clipped) return SDL_RenderSetClipRect(renderer, nullptr) == 0;
+    SDL_Rect rect{clip.left, clip.top, std::max(0, clip.Width()), std::max(0, clip.Height())};
+    return SDL_RenderSetClipRect(renderer, &rect) == 0;
   }
 
   bool Target(TextureId id) {
     SDL_Texture* texture = id != 0 ? Find(id) : nullptr;
     if (id != 0 && texture == nullptr) return false;
     if (SDL_SetRenderTarget(renderer, texture) != 0) return false;
-    return ApplyView();
+    return ApplyClip();
   }
 };
 
@@ -148,8 +132,8 @@ bool SdlRenderDevice::Open(uint32_t window_id, bool accelerated) {
   state_->renderer = renderer;
   state_->lost = false;
   state_->target = 0;
-  state_->clipped = state_->has_viewport = false;
-  state_->scale_x = state_->scale_y = 1;
+  state_->clipped = false;
+  state_->view = {};
   SDL_AddEventWatch(WatchResets, &state_->lost);
   return true;
 }
@@ -309,21 +293,13 @@ bool SdlRenderDevice::SetClip(const Rect* clip) {
   if (!state_->Usable()) return false;
   state_->clipped = clip != nullptr;
   if (clip != nullptr) state_->clip = *clip;
-  return state_->ApplyView();
+  return state_->ApplyClip();
 }
 
-bool SdlRenderDevice::SetViewport(const Rect* viewport) {
+bool SdlRenderDevice::SetView(const View& view) {
   if (!state_->Usable()) return false;
-  state_->has_viewport = viewport != nullptr;
-  if (viewport != nullptr) state_->viewport = *viewport;
-  return state_->ApplyView();
-}
-
-bool SdlRenderDevice::SetScale(float x, float y) {
-  if (!state_->Usable()) return false;
-  state_->scale_x = x;
-  state_->scale_y = y;
-  return state_->ApplyView();
+  state_->view = view;
+  return true;
 }
 
 bool SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices,
@@ -337,10 +313,11 @@ bool SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Ve
   }
   SDL_SetRenderDrawBlendMode(state_->renderer, SdlBlend(blend));
   std::vector<SDL_Vertex> sdl(static_cast<size_t>(vertex_count));
+  const View& view = state_->view;
   for (int32_t i = 0; i < vertex_count; ++i) {
     const Vertex& v = vertices[i];
     // SDL puts pixel centres at +0.5; the engine puts them on whole numbers.
-    sdl[i].position = {v.x + 0.5f, v.y + 0.5f};
+    sdl[i].position = {v.x * view.scale_x + view.offset_x + 0.5f, v.y * view.scale_y + view.offset_y + 0.5f};
     sdl[i].color = {static_cast<uint8_t>(v.color >> 16), static_cast<uint8_t>(v.color >> 8),
                     static_cast<uint8_t>(v.color), static_cast<uint8_t>(v.color >> 24)};
     sdl[i].tex_coord = {v.u, v.v};
@@ -354,13 +331,9 @@ bool SdlRenderDevice::ReadPixels(TextureId target, const Rect& area, uint32_t* a
   TextureId previous = state_->target;
   bool switched = target != previous;
   if (switched && !state_->Target(target)) return false;
-  // Read in target pixels, whatever the drawing viewport and scale are.
-  SDL_RenderSetViewport(state_->renderer, nullptr);
-  SDL_RenderSetScale(state_->renderer, 1, 1);
   SDL_Rect rect{area.left, area.top, area.Width(), area.Height()};
   bool ok = SDL_RenderReadPixels(state_->renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
   if (switched) ok &= state_->Target(previous);
-  else ok &= state_->ApplyView();
   return ok;
 }
 
@@ -370,8 +343,6 @@ bool SdlRenderDevice::Present(TextureId source, const Rect* source_area, const R
   if (!state_->Usable() || sdl == nullptr || output_width <= 0 || output_height <= 0) return false;
   SDL_Renderer* renderer = state_->renderer;
   if (SDL_SetRenderTarget(renderer, nullptr) != 0) return false;
-  SDL_RenderSetViewport(renderer, nullptr);
-  SDL_RenderSetScale(renderer, 1, 1);
   SDL_RenderSetClipRect(renderer, nullptr);
   int width = 0, height = 0;
   bool ok = SDL_GetRendererOutputSize(renderer, &width, &height) == 0;

@@ -95,6 +95,16 @@ TEST_F(SdlDeviceTest, TexturedTrianglesBlendClipAndKeepTheTarget) {
   EXPECT_EQ(PixelAt(target, 65, 65) & 0xFFFFFF, 0u);
   EXPECT_EQ(PixelAt(target, 85, 85) & 0xFFFFFF, 0u);
 
+  // The view scales and moves what is drawn (the letterbox): the quad of
+  // pixels 0..3 (edges at -0.5 and 3.5) covers 84..91.
+  ASSERT_TRUE(device_.SetView({2, 2, 85, 85}));
+  ASSERT_TRUE(DrawQuad(texture, BlendMode::kNone, Quad(0, 0, 4, 0xFFFFFFFF)));
+  ASSERT_TRUE(device_.SetView({}));
+  EXPECT_EQ(PixelAt(target, 84, 84) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(PixelAt(target, 91, 91) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(PixelAt(target, 92, 92) & 0xFFFFFF, 0u);
+  EXPECT_EQ(PixelAt(target, 83, 83) & 0xFFFFFF, 0u);
+
   // Presenting leaves the target's pixels in place for the next present.
   Rect dest{0, 0, 1024, 768};
   ASSERT_TRUE(device_.Present(target, nullptr, dest, 1024, 768));

@@ -275,6 +275,10 @@ TEST_F(RendererTest, FramesOnTheAcceleratedBackEnd) {
   EXPECT_EQ(OpaqueTextureFormatPresent, 1);
   ASSERT_TRUE(renderer_->BeginFrame(true));
   EXPECT_EQ(device_.target(), renderer_->draw_target());
+  platform::Vertex corner{1024, 768};
+  ASSERT_TRUE(device_.DrawTriangles(0, platform::BlendMode::kNone, &corner, 1, nullptr, 0));
+  EXPECT_EQ(device_.draws().back().view, (platform::View{1440.0f / 1024, 1080.0f / 768, 240, 0}))
+      << "the virtual screen's corner lands at the viewport's corner (1680, 1080)";
   EXPECT_EQ(device_.clear_color(renderer_->draw_target()), 0xFF000000u);
   EXPECT_FALSE(renderer_->AlphaBlend());
   renderer_->EndFrame();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 
 namespace platform {
@@ -64,12 +65,15 @@ uint32_t SdlFormat(TextureFormat format, SDL_Window* window) {
     case TextureFormat::kArgb4444:
       return SDL_PIXELFORMAT_ARGB4444;
     case TextureFormat::kDisplay: {
+      // The window's own format when renderers take it for textures; any
+      // other (palettes, 10-bit channels) is shown through 32-bit RGB.
       uint32_t display = window != nullptr ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
-      if (display == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(display) ||
-          SDL_BYTESPERPIXEL(display) < 2) {
-        return SDL_PIXELFORMAT_RGB888;
+      for (uint32_t usual : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGR888,
+                             SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
+                             SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555}) {
+        if (display == usual) return display;
       }
-      return display;
+      return SDL_PIXELFORMAT_RGB888;
     }
   }
   return SDL_PIXELFORMAT_ARGB8888;

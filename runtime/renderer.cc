@@ -12,6 +12,7 @@
 
 uint8_t LetterboxActive = 0;
 RECT ViewportRect{0, 0, 1024, 768};
+CSMMatrix3 LetterboxTransform;
 int32_t MinTextureWidth = 32;
 int32_t MinTextureHeight = 32;
 int32_t MaxTextureWidth = 512;
@@ -321,7 +322,11 @@ int32_t CSMRenderer::Create3DDevice() {
   if (!info.accelerated) return kRendererNoDevice;
   // Drawing in virtual-screen pixels lands in the viewport of a letterboxed
   // display: x' = left + x * width / 1024, y' = top + y * height / 768.
-  if (!device_->SetTarget(target_) || !device_->SetView(LetterboxView()) || !device_->Clear(0xFF000000)) {
+  platform::View view = LetterboxView();
+  LetterboxTransform.SetIdentity();
+  LetterboxTransform.Scale(view.scale_x, view.scale_y);
+  LetterboxTransform.Translate(view.offset_x, view.offset_y);
+  if (!device_->SetTarget(target_) || !device_->SetView(view) || !device_->Clear(0xFF000000)) {
     return kRendererNotOpen;
   }
   Direct3DDevice = device_;

@@ -22,6 +22,7 @@
 #include "platform/rect.h"
 #include "platform/render_device.h"
 #include "runtime/image.h"
+#include "runtime/matrix.h"
 #include "runtime/renderer_convert.h"
 
 class CSMImageText;
@@ -44,6 +45,9 @@ constexpr int32_t kUnknownWindowPosition = 0xFFFF;
 // Display state the renderer keeps for all drawing code.
 extern uint8_t LetterboxActive;  // full screen: the picture is scaled into ViewportRect
 extern RECT ViewportRect;
+// Virtual-screen points to display points when scaled: scale by (viewport
+// width / 1024, viewport height / 768), then move by the viewport's corner.
+extern CSMMatrix3 LetterboxTransform;
 extern int32_t MinTextureWidth;  // texture limits of the device, within 32..512
 extern int32_t MinTextureHeight;
 extern int32_t MaxTextureWidth;

@@ -279,6 +279,9 @@ TEST_F(RendererTest, FramesOnTheAcceleratedBackEnd) {
   ASSERT_TRUE(device_.DrawTriangles(0, platform::BlendMode::kNone, &corner, 1, nullptr, 0));
   EXPECT_EQ(device_.draws().back().view, (platform::View{1440.0f / 1024, 1080.0f / 768, 240, 0}))
       << "the virtual screen's corner lands at the viewport's corner (1680, 1080)";
+  CSMVector2 corner_on_display = LetterboxTransform.Map(1024, 768);
+  EXPECT_FLOAT_EQ(corner_on_display.x, 1680);
+  EXPECT_FLOAT_EQ(corner_on_display.y, 1080);
   EXPECT_EQ(device_.clear_color(renderer_->draw_target()), 0xFF000000u);
   EXPECT_FALSE(renderer_->AlphaBlend());
   renderer_->EndFrame();

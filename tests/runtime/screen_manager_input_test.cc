@@ -285,3 +285,71 @@ TEST_F(LetterboxRouting, BarsAndButtonAreDrawnInFullScreen3D) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenManagerCursors, MadeFromOurImagesWithTheirHotSpots) {
+  ManagerWorld world;
+  struct Shape {
+    int shape;
+    int hot_x, hot_y;
+  };
+  const Shape shapes[] = {{kCursorArrow, 5, 1}, {kCursorHand, 8, 1}, {kCursorText, 15, 13},
+                          {kCursorGrab, 9, 3},  {kCursorMagnifier, 10, 10}};
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.shape);
+    world.manager->SetCursorShape(s.shape);
+    const auto* made = world.cursors.Find(world.cursors.shown);
+    ASSERT_NE(made, nullptr);
+    ASSERT_FALSE(made->system);
+    EXPECT_EQ(made->width, 32);
+    EXPECT_EQ(made->height, 32);
+    EXPECT_EQ(made->hot_x, s.hot_x);
+    EXPECT_EQ(made->hot_y, s.hot_y);
+    // The drawing reaches the hot spot: some pixel next to it is not clear.
+    bool near = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        int x = s.hot_x + dx;
+        int y = s.hot_y + dy;
+        if (x >= 0 && y >= 0 && x < 32 && y < 32 && (made->pixels[y * 32 + x] >> 24) > 0) near = true;
+      }
+    }
+    EXPECT_TRUE(near);
+  }
+  world.manager->SetCursorShape(kCursorWait);
+  ASSERT_NE(world.cursors.Find(world.cursors.shown), nullptr);
+  EXPECT_TRUE(world.cursors.Find(world.cursors.shown)->system);
+  world.manager->SetCursorShape(kCursorNone);
+  EXPECT_EQ(world.cursors.shown, 0);
+}
+
+TEST(ScreenManagerCursors, DrawnCursorFollowsTheMouse) {
+  ManagerWorld world;
+  Renderer3D = 1;
+  CustomCursor = 1;
+  CSMScreenManager& manager = *world.manager;
+  world.cursors.mouse = {100, 200};
+  manager.SetCursorShape(kCursorHand);
+  EXPECT_TRUE(manager.IsCursorDirty());
+  manager.RenderFrame(false);
+  EXPECT_EQ(world.device.cursor_image, 70);
+  EXPECT_EQ(world.device.cursor_rect, (RECT{92, 199, 124, 231}));
+  EXPECT_EQ(world.cursors.shown, 0);  // the system cursor is hidden
+  EXPECT_FALSE(manager.IsCursorDirty());
+  // Every second new mouse position marks the cursor dirty.
+  manager.SetCursorLocked(true);  // no shape changes in between
+  int presents = world.device.presents;
+  for (int i = 1; i <= 6; ++i) {
+    world.cursors.mouse = {100 + i, 200};
+    manager.OnMouseMove(0, 100 + i, 200);
+  }
+  EXPECT_EQ(world.device.presents - presents, 3);
+  // Outside the window: the system arrow, no drawn cursor.
+  world.cursors.mouse_over_window = false;
+  manager.RenderFrame(false);
+  EXPECT_EQ(world.device.cursor_image, -1);
+  EXPECT_NE(world.cursors.shown, 0);
+}
+
+}  // namespace

@@ -9,7 +9,9 @@
 #include "platform/service.h"
 #include "runtime/app_globals.h"
 #include "runtime/resource_manager.h"
+#include "runtime/renderer.h"
 #include "runtime/resource_names.h"
+#include "runtime/screen_manager_renderer.h"
 #include "runtime/sound_controller.h"
 #include "runtime/screen_manager_window.h"
 
@@ -17,6 +19,11 @@ CSMScreenManager* ScreenManager = nullptr;
 uint8_t ScreenManagerAlive = 0;
 uint8_t ScreenListChanged = 0;
 uint8_t RedrawNeeded = 1;
+
+// The renderer, owned for the whole run.
+struct RendererHolder {
+  CSMRenderer renderer;
+};
 
 namespace {
 
@@ -31,8 +38,12 @@ void EraseFrom(std::vector<CSMScreenBase*>& screens, CSMScreenBase* screen) {
 CSMScreenManager::CSMScreenManager() {
   ScreenManagerAlive = 1;
   SoundController = new CSMSoundController();
+  renderer_holder_ = std::make_unique<RendererHolder>();
+  Renderer = &renderer_holder_->renderer;
   ResourceManager = new CSMResourceManager(SoundController, Renderer);
   SoundController->SetResourceManager(ResourceManager);
+  renderer_device_ = std::make_unique<RendererScreenDevice>(Renderer, this);
+  device_ = renderer_device_.get();
 }
 
 CSMScreenManager::~CSMScreenManager() {
@@ -43,6 +54,9 @@ CSMScreenManager::~CSMScreenManager() {
   SoundController = nullptr;
   delete ResourceManager;
   ResourceManager = nullptr;
+  renderer_device_.reset();
+  Renderer = nullptr;
+  renderer_holder_.reset();
 }
 
 uint32_t CSMScreenManager::Now() const { return platform::Use<platform::Clock>().NowMs(); }

@@ -87,6 +87,9 @@ class CSMScreenManager {
   void CloseAllScreens();
 
   // The display and drawing seam; the renderer's unless a test gives one.
+  // The renderer creates the game window through `window` (a
+  // CSMRendererWindow) when the device is the renderer's.
+  void SetRendererWindow(class CSMRendererWindow* window);
   void UseDevice(CSMScreenDevice* device) { device_ = device; }
   CSMScreenDevice* Device() const { return device_; }
 
@@ -284,6 +287,8 @@ class CSMScreenManager {
   void RedrawPicture();
 
   CSMScreenDevice* device_ = nullptr;
+  std::unique_ptr<struct RendererHolder> renderer_holder_;
+  std::unique_ptr<class RendererScreenDevice> renderer_device_;  // the default device
   CSMGameWnd* game_window_ = nullptr;
   CSMHiddenWnd* hidden_window_ = nullptr;
 

@@ -43,7 +43,6 @@ int CSMScreenManager::SetDisplayMode(bool recreate_window, bool full_screen, boo
       if (DesktopBitsPerPixel < 16 || !WindowedPossible) return rc;
       rc = device_->InitDevice(false, false, true);
       if (rc < 0) return rc;
-      full_screen = false;
     } else {
       if ((WideScreen && WideScreenPossible) || WideScreenSwitch || CustomScreenSize) {
         WideScreen = 0;
@@ -62,7 +61,8 @@ int CSMScreenManager::SetDisplayMode(bool recreate_window, bool full_screen, boo
       }
     }
   }
-  FullScreenMode = full_screen ? 1 : 0;
+  // The device sets the mode it took (a window may be impossible).
+  full_screen = FullScreenMode != 0;
   if (period_from_refresh_) FrameFromRefreshRate();
   if (!full_screen) {
     if (!windowed_timer_on_) {

@@ -2,6 +2,8 @@
 // click sample, image files and image facts, and the music player's step.
 #include "runtime/app_globals.h"
 #include "runtime/image.h"
+#include "runtime/renderer.h"
+#include "runtime/resource_manager.h"
 #include "runtime/screen_manager.h"
 #include "runtime/sound_controller.h"
 
@@ -44,9 +46,29 @@ void CSMScreenManager::DeliverSoundEvents() {
   if (SoundController != nullptr) SoundController->DeliverSyncs();
 }
 
-bool CSMScreenManager::LoadImageFile(const CSMString&, int) { return false; }
+bool CSMScreenManager::LoadImageFile(const CSMString& file_name, int image_id) {
+  if (ResourceManager == nullptr || Renderer == nullptr) return false;
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = ResourceManager->LoadData(file_name, &size);
+  if (bytes == nullptr || size <= 0) return false;
+  CSMImage* image = Renderer->LoadImageFromMemory(image_id, bytes.get(), static_cast<size_t>(size),
+                                                   ImageTypeFromExtension(file_name), -1);
+  return image != nullptr;
+}
 
-ImageInfo CSMScreenManager::GetImageInfo(int) { return {}; }
+ImageInfo CSMScreenManager::GetImageInfo(int image_id) {
+  ImageInfo info;
+  CSMImage* image = Renderer != nullptr ? Renderer->GetImage(image_id) : nullptr;
+  if (image == nullptr) return info;
+  info.width = image->width_;
+  info.height = image->height_;
+  info.bits_per_pixel = image->bits_per_pixel_;
+  info.use_colour_key = image->colour_key_on_ ? 1 : 0;
+  // Kept as 0x00RRGGBB; answered as a COLORREF, red in the low byte.
+  uint32_t key = image->colour_key_;
+  info.colour_key = (key >> 16 & 0xFF) | (key & 0xFF00) | (key & 0xFF) << 16;
+  return info;
+}
 
 void CSMScreenManager::PadSpriteSheet(int, int, int) {}
 

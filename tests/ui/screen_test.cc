@@ -247,3 +247,34 @@ TEST(Screen, InactiveScreenDimsWhatItsLayersDrew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Screen, LogoImageLoadsFromTheProgramFolderEitherWay) {
+  platform::HeadlessPlatform world;
+  platform::MemoryFiles files;
+  platform::ScopedService<platform::Files> install_files{&files};
+  ResetAppGlobals();
+  AppFolder = "C:\\Games\\Zandric\\";
+  // Our own windowed-mode button picture stands in for a logo file.
+  auto picture = world.resources.Find("PNG", 51);
+  ASSERT_FALSE(picture.empty());
+  files.SetFile("C:\\Games\\Zandric\\MenuLogo.PNG", std::vector<uint8_t>(picture.begin(), picture.end()));
+  RecordingDevice device;
+  {
+    CSMScreenManager manager;
+    manager.UseDevice(&device);
+    ASSERT_TRUE(manager.Init(nullptr, nullptr, false, -1));
+    EXPECT_FALSE(LoadLogoImage("Missing.PNG"));
+    EXPECT_EQ(manager.GetImageInfo(327).width, 0);
+    EXPECT_TRUE(LoadLogoImage("\\MenuLogo.PNG"));
+    EXPECT_TRUE(LoadLogoImage("MenuLogo.PNG"));
+    ImageInfo info = manager.GetImageInfo(327);
+    EXPECT_EQ(info.width, 16);
+    EXPECT_EQ(info.height, 16);
+    EXPECT_EQ(info.bits_per_pixel, 32);
+  }
+  ResetAppGlobals();
+}
+
+}  // namespace

@@ -57,6 +57,7 @@ CSMScreenManager::~CSMScreenManager() {
   renderer_device_.reset();
   Renderer = nullptr;
   renderer_holder_.reset();
+  renderer_window_.reset();
 }
 
 uint32_t CSMScreenManager::Now() const { return platform::Use<platform::Clock>().NowMs(); }
@@ -74,6 +75,10 @@ bool CSMScreenManager::Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window
   }
   hidden_window_ = hidden_window;
   game_window_ = game_window;
+  if (game_window != nullptr) {
+    renderer_window_ = MakeRendererWindow(game_window, this);
+    SetRendererWindow(renderer_window_.get());
+  }
   LoadCursors();
   last_frame_start_ = Now();
 

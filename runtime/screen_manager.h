@@ -289,6 +289,7 @@ class CSMScreenManager {
   CSMScreenDevice* device_ = nullptr;
   std::unique_ptr<struct RendererHolder> renderer_holder_;
   std::unique_ptr<class RendererScreenDevice> renderer_device_;  // the default device
+  std::unique_ptr<class CSMRendererWindow> renderer_window_;      // the game window for it
   CSMGameWnd* game_window_ = nullptr;
   CSMHiddenWnd* hidden_window_ = nullptr;
 

@@ -43,6 +43,7 @@ int CSMScreenManager::SetDisplayMode(bool recreate_window, bool full_screen, boo
       if (DesktopBitsPerPixel < 16 || !WindowedPossible) return rc;
       rc = device_->InitDevice(false, false, true);
       if (rc < 0) return rc;
+      full_screen = false;
     } else {
       if ((WideScreen && WideScreenPossible) || WideScreenSwitch || CustomScreenSize) {
         WideScreen = 0;
@@ -61,8 +62,10 @@ int CSMScreenManager::SetDisplayMode(bool recreate_window, bool full_screen, boo
       }
     }
   }
-  // The device sets the mode it took (a window may be impossible).
-  full_screen = FullScreenMode != 0;
+  // The mode taken: a window only where the desktop allows one (the
+  // renderer falls back to full screen by itself).
+  if (DesktopBitsPerPixel < 16 || !WindowedPossible) full_screen = true;
+  FullScreenMode = full_screen ? 1 : 0;
   if (period_from_refresh_) FrameFromRefreshRate();
   if (!full_screen) {
     if (!windowed_timer_on_) {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CSMGameWnd;
 class CSMHiddenWnd;
+class CSMRendererWindow;
+class CSMScreenManager;
 namespace platform {
 class Window;
 }
@@ -24,3 +27,5 @@ bool WindowedModeUsable();
 bool GameCanQuit();
 // The quit steps: CloseAllScreens, both windows destroyed, the quit message.
 bool QuitGame(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window);
+// The game window as the renderer asks for it (null for no window).
+std::unique_ptr<CSMRendererWindow> MakeRendererWindow(CSMGameWnd* window, CSMScreenManager* manager);

@@ -38,7 +38,6 @@ class FakeDevice : public CSMScreenDevice {
       --fail_inits;
       return -7;
     }
-    FullScreenMode = full_screen ? 1 : 0;  // as the renderer does
     return 0;
   }
   void ReportError(int32_t code) override { errors.push_back(code); }

@@ -108,7 +108,13 @@ bool CSMScreenManager::Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window
 }
 
 void CSMScreenManager::Shutdown() {
-  if (device_ != nullptr && running_) device_->ReleaseExclusive();
+  // The platform side goes once, on the first shutdown after a start: the
+  // program's services end with main, before the static objects go.
+  bool was_started = started_;
+  if (was_started) {
+    if (device_ != nullptr) device_->ReleaseExclusive();
+    StopWindowedTimer();
+  }
   started_ = false;
   suspended_ = true;
   running_ = false;
@@ -121,7 +127,6 @@ void CSMScreenManager::Shutdown() {
     ScreenListChanged = 1;
   }
   pending_.clear();
-  StopWindowedTimer();
   RemoveAllScreens(false);
   DeletePreviousScreens();
   CSMScreenBase* next = next_screen_;
@@ -136,12 +141,17 @@ void CSMScreenManager::Shutdown() {
   delete replaced;
   dimming_list_.Clear();
   fading_list_.Clear();
-  if (BassReady) FreeAudioLibrary();
   if (transition_state_ != kTransitionNone) {
     transition_state_ = kTransitionNone;
     ReleaseVBlankHold();
   }
-  FreeCursors();
+  if (was_started) {
+    if (BassReady) FreeAudioLibrary();
+    FreeCursors();
+    // The render device is one of those services: the renderer lets go of
+    // it (and every texture) now.
+    if (Renderer != nullptr && device_ == renderer_device_.get()) Renderer->ReleaseDevice(false);
+  }
 }
 
 void CSMScreenManager::CloseAllScreens() {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# End to end: the game's frame loop in a real window under Xvfb. With nothing
+# changing on screen the process stays under 5% of one core at the display's
+# rate (measured from /proc over five seconds; not under the sanitizers,
+# which slow everything down), and a close request ends it with status 0.
+set -euo pipefail
+game="$1"
+if [ "${2:-}" = "--inside-display" ]; then
+  for mode in "" "-no3d"; do
+    "$game" $mode &
+    pid=$!
+    sleep 3
+    kill -0 "$pid" || { echo "the game did not stay up ($mode)"; exit 1; }
+    ticks=$(getconf CLK_TCK)
+    cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 5
+    cpu1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    percent=$(awk -v t="$((cpu1 - cpu0))" -v hz="$ticks" 'BEGIN { printf "%.1f", t * 100 / (5 * hz) }')
+    echo "idle frame loop ${mode:-3D}: ${percent}% of one core"
+    if [ -z "${ZANDRIC_SANITIZED:-}" ] && awk -v p="$percent" 'BEGIN { exit !(p >= 5) }'; then
+      echo "an idle frame loop should stay under 5% of one core"; kill -TERM "$pid"; exit 1
+    fi
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { echo "exit status $status after the close request ($mode)"; exit 1; }
+  done
+  exit 0
+fi
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+unset ZANDRIC_DIR SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+# Xvfb has no display adapter: Mesa draws the once-a-second present in
+# software, and its pool of drawing threads would otherwise be most of what
+# gets measured.
+export LP_NUM_THREADS=1
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
+echo "frame loop: 1 passed, 0 failed"

@@ -122,6 +122,9 @@ class RenderDevice {
   // contents are undefined.
   virtual bool LockTexture(TextureId texture, void** pixels, int32_t* pitch) = 0;
   virtual bool UnlockTexture(TextureId texture) = 0;
+  // Sampling of the texture in later draws: linear (filtered) or nearest
+  // (whole-pixel placements). Draws queued before keep what they had.
+  virtual bool SetTextureFilter(TextureId texture, bool linear) = 0;
 
   // Drawing goes to the target texture (0 = the window).
   virtual bool SetTarget(TextureId target) = 0;
@@ -180,6 +183,7 @@ class SdlRenderDevice : public RenderDevice {
   bool UpdateTexture(TextureId texture, const Rect* area, const void* pixels, int32_t pitch) override;
   bool LockTexture(TextureId texture, void** pixels, int32_t* pitch) override;
   bool UnlockTexture(TextureId texture) override;
+  bool SetTextureFilter(TextureId texture, bool linear) override;
   bool SetTarget(TextureId target) override;
   bool Clear(uint32_t argb) override;
   bool SetClip(const Rect* clip) override;
@@ -210,6 +214,7 @@ class HeadlessRenderDevice : public RenderDevice {
     TextureFormat format = TextureFormat::kArgb8888;
     TextureUse use = TextureUse::kStatic;
     int32_t pitch = 0;
+    bool linear = false;  // SetTextureFilter
     std::vector<uint8_t> pixels;
   };
   struct Draw {
@@ -220,6 +225,7 @@ class HeadlessRenderDevice : public RenderDevice {
     bool clipped;
     Rect clip;
     View view;
+    bool linear;  // the texture's filter at the draw
   };
   struct PresentCall {
     TextureId source;
@@ -242,6 +248,7 @@ class HeadlessRenderDevice : public RenderDevice {
   bool UpdateTexture(TextureId texture, const Rect* area, const void* pixels, int32_t pitch) override;
   bool LockTexture(TextureId texture, void** pixels, int32_t* pitch) override;
   bool UnlockTexture(TextureId texture) override;
+  bool SetTextureFilter(TextureId texture, bool linear) override;
   bool SetTarget(TextureId target) override;
   bool Clear(uint32_t argb) override;
   bool SetClip(const Rect* clip) override;

@@ -26,6 +26,7 @@
 
 class CSMImage;
 class CSMImageTextures;
+class CSMMatrix3;
 
 // The largest width or height of an image the engine makes or decodes.
 inline constexpr int kMaxImageSide = 16384;
@@ -177,6 +178,29 @@ class CSMImage : public CSMImageMem {
   bool EncodeTGA(std::vector<uint8_t>* out) const;
   bool SaveBMP(const char* path) const override;
   bool SaveTGA(const char* path) const override;
+
+  // --- Drawing (image_draw.cc, texture_tiles.cc) ----------------------------
+
+  // Draws the source rectangle through the transform with an alpha of
+  // 1..255, clipped to the rectangle (null: none on the device, the picture
+  // in software): texture tiles through the render device, or our own
+  // composition into the software back buffer.
+  bool DrawToScreen(const RECT& source, const CSMMatrix3& transform, int alpha, const RECT* clip);
+  // Cuts the image into power-of-two texture tiles on the render device.
+  bool UploadTextures();
+  // The premultiplied 32-bit copy the software path composes from.
+  bool MakePremultipliedCopy();
+
+  // --- Sprite batches (sprite_batch.cc) ---------------------------------------
+
+  // Cells of a sprite sheet of columns x rows, room for `sprites` quads.
+  void DefineSpriteCells(int columns, int rows, int sprites);
+  bool PrepareSpriteBatch();
+  // Queues one cell through the transform; colour 0x00BBGGRR tints it.
+  void AddSpriteQuad(uint32_t colour, const CSMMatrix3& transform, int cell, int alpha);
+  // Draws the queue; `dest_blend` 2 adds the sprites, anything else blends
+  // them over the picture.
+  bool FlushSpriteBatch(const RECT* clip, int dest_blend);
 
   // --- Data, in the order the engine keeps it ------------------------------
   bool loaded_ = false;

@@ -154,11 +154,19 @@ bool HeadlessRenderDevice::SetView(const View& view) {
   return true;
 }
 
+bool HeadlessRenderDevice::SetTextureFilter(TextureId texture, bool linear) {
+  if (!Usable("SetTextureFilter")) return false;
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return false;
+  found->second.linear = linear;
+  return true;
+}
+
 bool HeadlessRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices,
                                          int32_t vertex_count, const int32_t* indices, int32_t index_count) {
   if (!Usable("DrawTriangles")) return false;
   if (texture != 0 && textures_.count(texture) == 0) return false;
-  Draw draw{target_, texture, blend, {}, clipped_, clip_, view_};
+  Draw draw{target_, texture, blend, {}, clipped_, clip_, view_, texture != 0 && textures_[texture].linear};
   if (indices == nullptr) {
     draw.vertices.assign(vertices, vertices + vertex_count);
   } else {

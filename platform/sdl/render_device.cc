@@ -281,6 +281,18 @@ bool SdlRenderDevice::UnlockTexture(TextureId texture) {
   return state_->Usable();
 }
 
+bool SdlRenderDevice::SetTextureFilter(TextureId texture, bool linear) {
+  if (!state_->Usable()) return false;
+  SDL_Texture* sdl = state_->Find(texture);
+  if (sdl == nullptr) return false;
+  SDL_ScaleMode wanted = linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode current = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(sdl, &current) == 0 && current == wanted) return true;
+  // SDL batches draws: those already queued must be sampled as they were.
+  SDL_RenderFlush(state_->renderer);
+  return SDL_SetTextureScaleMode(sdl, wanted) == 0;
+}
+
 bool SdlRenderDevice::SetTarget(TextureId target) {
   if (!state_->Usable() || !state_->Target(target)) return false;
   state_->target = target;

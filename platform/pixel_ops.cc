@@ -1,0 +1,301 @@
+#include "platform/pixel_ops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The row loops below are written for the vectoriser; GCC needs its full
+// optimisation level for that even in builds with debug info.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
+namespace platform {
+
+namespace {
+
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t value;
+  std::memcpy(&value, p, 4);
+  return value;
+}
+
+inline void Store32(uint8_t* p, uint32_t value) {
+  std::memcpy(p, &value, 4);
+}
+
+// The four bytes of a pixel in four 16-bit lanes, and back.
+inline uint64_t Spread(uint32_t pixel) {
+  uint64_t x = pixel;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+  return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+inline uint32_t Pack(uint64_t x) {
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<uint32_t>(x | (x >> 16));
+}
+
+constexpr uint64_t kLaneMask = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kLaneHalf = 0x0080008000800080ull;
+
+// a + (b - a)·f/256 in every lane, rounded; f is 0..256.
+inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {
+  return ((a * (256 - f) + b * f + kLaneHalf) >> 8) & kLaneMask;
+}
+
+}  // namespace
+
+void PremultiplyRows(uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* __restrict row = pixels + y * pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t a = row[4 * x + 3];
+      row[4 * x + 0] = static_cast<uint8_t>(Mul255(row[4 * x + 0], a));
+      row[4 * x + 1] = static_cast<uint8_t>(Mul255(row[4 * x + 1], a));
+      row[4 * x + 2] = static_cast<uint8_t>(Mul255(row[4 * x + 2], a));
+    }
+  }
+}
+
+void CopyOpaquePixels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                      int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = source + y * source_pitch;
+    uint8_t* __restrict d = dest + y * dest_pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t pixel = Load32(s + 4 * x);
+      uint32_t old = Load32(d + 4 * x);
+      Store32(d + 4 * x, pixel > 0x00FFFFFFu ? pixel | 0xFF000000u : old);
+    }
+  }
+}
+
+void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                     int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = source + y * source_pitch;
+    uint8_t* __restrict d = dest + y * dest_pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      Store32(d + 4 * x, (Load32(s + 4 * x) & 0x00FFFFFFu) | (Load32(d + 4 * x) & 0xFF000000u));
+    }
+  }
+}
+
+void BlendConstantAlpha(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                        int32_t width, int32_t height, uint32_t alpha) {
+  const uint32_t rest = 255 - alpha;
+  const int32_t bytes = width * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = source + y * source_pitch;
+    uint8_t* __restrict d = dest + y * dest_pitch;
+    for (int32_t i = 0; i < bytes; ++i) {
+      d[i] = static_cast<uint8_t>(Mul255(s[i], alpha) + Mul255(d[i], rest));
+    }
+  }
+}
+
+void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                       int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = source + y * source_pitch;
+    uint8_t* __restrict d = dest + y * dest_pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t rest = 255u - s[4 * x + 3];
+      for (int c = 0; c < 4; ++c) {
+        uint32_t value = s[4 * x + c] + Mul255(d[4 * x + c], rest);
+        d[4 * x + c] = static_cast<uint8_t>(value > 255 ? 255 : value);
+      }
+    }
+  }
+}
+
+void ScaleAllBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                   int32_t width, int32_t height, uint32_t alpha) {
+  const int32_t bytes = width * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* s = source + y * source_pitch;
+    uint8_t* d = dest + y * dest_pitch;
+    for (int32_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>(Mul255(s[i], alpha));
+  }
+}
+
+void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                    int32_t width, int32_t height, uint32_t alpha) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* s = source + y * source_pitch;
+    uint8_t* d = dest + y * dest_pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t pixel = Load32(s + 4 * x);
+      Store32(d + 4 * x, (pixel & 0x00FFFFFFu) | (Mul255(pixel >> 24, alpha) << 24));
+    }
+  }
+}
+
+void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                      int32_t width, int32_t height, const uint8_t factors[4]) {
+  const uint32_t f0 = factors[0], f1 = factors[1], f2 = factors[2], f3 = factors[3];
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* s = source + y * source_pitch;
+    uint8_t* d = dest + y * dest_pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      d[4 * x + 0] = static_cast<uint8_t>(Mul255(s[4 * x + 0], f0));
+      d[4 * x + 1] = static_cast<uint8_t>(Mul255(s[4 * x + 1], f1));
+      d[4 * x + 2] = static_cast<uint8_t>(Mul255(s[4 * x + 2], f2));
+      d[4 * x + 3] = static_cast<uint8_t>(Mul255(s[4 * x + 3], f3));
+    }
+  }
+}
+
+void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                 int32_t width, int32_t height) {
+  const int32_t bytes = width * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = source + y * source_pitch;
+    uint8_t* __restrict d = dest + y * dest_pitch;
+    for (int32_t i = 0; i < bytes; ++i) {
+      uint32_t value = static_cast<uint32_t>(s[i]) + d[i];
+      d[i] = static_cast<uint8_t>(value > 255 ? 255 : value);
+    }
+  }
+}
+
+namespace {
+
+// The open interval of x where lo < u0 + k·x < hi.
+void SolveSpan(float u0, float k, float lo, float hi, float* from, float* to) {
+  if (k > 1e-9f) {
+    *from = (lo - u0) / k;
+    *to = (hi - u0) / k;
+  } else if (k < -1e-9f) {
+    *from = (hi - u0) / k;
+    *to = (lo - u0) / k;
+  } else if (u0 > lo && u0 < hi) {
+    *from = -1e9f;
+    *to = 1e9f;
+  } else {
+    *from = 1e9f;
+    *to = -1e9f;
+  }
+}
+
+int32_t ClampToInt(float value, int32_t low, int32_t high) {
+  if (!(value > static_cast<float>(low))) return low;
+  if (!(value < static_cast<float>(high))) return high;
+  return static_cast<int32_t>(value);
+}
+
+// One bilinear sample at (su, sv), 24.8 fixed-point pixel-index coordinates
+// already clamped to the source.
+inline uint32_t Bilinear(const uint8_t* source, intptr_t pitch, int32_t su, int32_t sv, int32_t max_x,
+                         int32_t max_y) {
+  const int32_t x0 = su >> 8;
+  const int32_t y0 = sv >> 8;
+  const uint32_t fx = static_cast<uint32_t>(su & 0xFF);
+  const uint32_t fy = static_cast<uint32_t>(sv & 0xFF);
+  const int32_t x1 = x0 < max_x ? x0 + 1 : x0;
+  const uint8_t* row0 = source + y0 * pitch;
+  const uint8_t* row1 = y0 < max_y ? row0 + pitch : row0;
+  uint64_t top = Lerp(Spread(Load32(row0 + 4 * x0)), Spread(Load32(row0 + 4 * x1)), fx);
+  if (fy == 0) return Pack(top);
+  uint64_t bottom = Lerp(Spread(Load32(row1 + 4 * x0)), Spread(Load32(row1 + 4 * x1)), fx);
+  return Pack(Lerp(top, bottom, fy));
+}
+
+}  // namespace
+
+bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int32_t height, const float m[6],
+                uint8_t* dest, intptr_t dest_pitch, int32_t dest_width, int32_t dest_height,
+                WarpEdges edges) {
+  if (width <= 0 || height <= 0 || dest_width <= 0 || dest_height <= 0) return false;
+  const double det = static_cast<double>(m[0]) * m[4] - static_cast<double>(m[1]) * m[3];
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  // Window coordinates back to source coordinates: u = ia x + ib y + ic.
+  const float ia = static_cast<float>(m[4] / det);
+  const float ib = static_cast<float>(-m[1] / det);
+  const float ic =
+      static_cast<float>((static_cast<double>(m[1]) * m[5] - static_cast<double>(m[4]) * m[2]) / det);
+  const float id = static_cast<float>(-m[3] / det);
+  const float ie = static_cast<float>(m[0] / det);
+  const float ifv =
+      static_cast<float>((static_cast<double>(m[3]) * m[2] - static_cast<double>(m[0]) * m[5]) / det);
+  if (!std::isfinite(ia) || !std::isfinite(ib) || !std::isfinite(ic) || !std::isfinite(id) ||
+      !std::isfinite(ie) || !std::isfinite(ifv)) {
+    return false;
+  }
+  // A source unit in window pixels across each pair of edges: distances to
+  // the edges u = 0, u = width (v likewise) in window pixels are u / gu ...
+  const float gu = std::sqrt(ia * ia + ib * ib);
+  const float gv = std::sqrt(id * id + ie * ie);
+  const float fw = static_cast<float>(width);
+  const float fh = static_cast<float>(height);
+  const int32_t max_x = width - 1;
+  const int32_t max_y = height - 1;
+  const int32_t max_su = max_x << 8;
+  const int32_t max_sv = max_y << 8;
+
+  auto coverage = [&](float u, float v) {
+    float c = std::clamp(u / gu + 0.5f, 0.0f, 1.0f) * std::clamp((fw - u) / gu + 0.5f, 0.0f, 1.0f) *
+              std::clamp(v / gv + 0.5f, 0.0f, 1.0f) * std::clamp((fh - v) / gv + 0.5f, 0.0f, 1.0f);
+    return static_cast<uint32_t>(c * 256.0f + 0.5f);
+  };
+  // 24.8 sample coordinates of a pixel centre, rounded so that whole-pixel
+  // placements sample exactly.
+  auto fixed = [](float value, int32_t high) {
+    return std::clamp(static_cast<int32_t>(std::lrint((value - 0.5f) * 256.0f)), 0, high);
+  };
+  auto edge_pixel = [&](uint8_t* out, float u, float v) {
+    uint32_t c = coverage(u, v);
+    if (c == 0) return;
+    uint32_t sample = Bilinear(source, source_pitch, fixed(u, max_su), fixed(v, max_sv), max_x, max_y);
+    if (edges == WarpEdges::kStraight) {
+      Store32(out, (sample & 0x00FFFFFFu) | ((((sample >> 24) * c + 128) >> 8) << 24));
+    } else {
+      Store32(out, Pack(Lerp(Spread(Load32(out)), Spread(sample), c)));
+    }
+  };
+
+  for (int32_t y = 0; y < dest_height; ++y) {
+    const float cy = static_cast<float>(y) + 0.5f;
+    const float u0 = ia * 0.5f + ib * cy + ic;
+    const float v0 = id * 0.5f + ie * cy + ifv;
+    float a1, b1, a2, b2;
+    SolveSpan(u0, ia, -0.5f * gu, fw + 0.5f * gu, &a1, &b1);
+    SolveSpan(v0, id, -0.5f * gv, fh + 0.5f * gv, &a2, &b2);
+    const int32_t outer_from = ClampToInt(std::floor(std::max(a1, a2)), 0, dest_width);
+    const int32_t outer_to = ClampToInt(std::ceil(std::min(b1, b2)) + 1.0f, 0, dest_width);
+    if (outer_from >= outer_to) continue;
+    SolveSpan(u0, ia, 0.5f * gu, fw - 0.5f * gu, &a1, &b1);
+    SolveSpan(v0, id, 0.5f * gv, fh - 0.5f * gv, &a2, &b2);
+    int32_t inner_from = ClampToInt(std::ceil(std::max(a1, a2)), outer_from, outer_to);
+    int32_t inner_to = ClampToInt(std::floor(std::min(b1, b2)) + 1.0f, inner_from, outer_to);
+    // Pixels on the spans' ends are weighed one by one.
+    if (inner_to - inner_from < 2) inner_to = inner_from;
+
+    uint8_t* row = dest + y * dest_pitch;
+    for (int32_t x = outer_from; x < inner_from; ++x) {
+      edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+    }
+    if (inner_from < inner_to) {
+      // 16.16 accumulators, rounded to 24.8 per pixel.
+      int32_t su =
+          static_cast<int32_t>(std::lrint((u0 + ia * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
+      int32_t sv =
+          static_cast<int32_t>(std::lrint((v0 + id * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
+      const int32_t du = static_cast<int32_t>(std::lrint(ia * 65536.0f));
+      const int32_t dv = static_cast<int32_t>(std::lrint(id * 65536.0f));
+      uint8_t* out = row + 4 * inner_from;
+      for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) {
+        int32_t fu = std::clamp((su + 128) >> 8, 0, max_su);
+        int32_t fv = std::clamp((sv + 128) >> 8, 0, max_sv);
+        Store32(out, Bilinear(source, source_pitch, fu, fv, max_x, max_y));
+      }
+    }
+    for (int32_t x = inner_to; x < outer_to; ++x) {
+      edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+    }
+  }
+  return true;
+}
+
+}  // namespace platform

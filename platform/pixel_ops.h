@@ -1,0 +1,71 @@
+// The pixel loops of the software drawing path: premultiplying, copying,
+// constant-alpha blends, the premultiplied over, scaling by an alpha, and the
+// affine warp with bilinear interpolation and coverage-weighted edges.
+//
+// Pixels are 32-bit, the bytes blue, green, red, alpha. Rows are `pitch`
+// bytes apart. An 8-bit product "scaled by 1/255" is (p + p / 256 + 1) / 256
+// with p the product, everywhere in the engine.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+inline uint32_t Mul255(uint32_t value, uint32_t factor) {
+  uint32_t p = value * factor;
+  return (p + (p >> 8) + 1) >> 8;
+}
+
+// Blue, green and red of every pixel multiplied by its alpha.
+void PremultiplyRows(uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height);
+
+// Every source pixel whose value is above 0x00FFFFFF (alpha not 0) is written
+// with alpha 255; the others leave the destination alone.
+void CopyOpaquePixels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                      int32_t width, int32_t height);
+// Blue, green and red copied; the destination's alpha stays.
+void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                     int32_t width, int32_t height);
+// Every destination byte, alpha included, becomes a·s/255 + (255 - a)·d/255.
+void BlendConstantAlpha(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                        int32_t width, int32_t height, uint32_t alpha);
+// The premultiplied over: d = s + d·(255 - source alpha)/255 in all four
+// bytes, saturating at 255.
+void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                       int32_t width, int32_t height);
+// All four bytes times alpha / 255 (source and destination may be the same).
+void ScaleAllBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                   int32_t width, int32_t height, uint32_t alpha);
+// The alpha byte times alpha / 255, the colour copied (straight pixels).
+void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                    int32_t width, int32_t height, uint32_t alpha);
+
+// Each byte times its channel's factor / 255 (factors in byte order blue,
+// green, red, alpha); source and destination may be the same.
+void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                      int32_t width, int32_t height, const uint8_t factors[4]);
+// d = s + d in all four bytes, saturating at 255.
+void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                 int32_t width, int32_t height);
+
+// How the warp treats the pixels on the border of the warped quad.
+enum class WarpEdges : uint8_t {
+  // Blended with what is in the destination by their coverage (all four
+  // bytes): premultiplied or opaque sources.
+  kBlend,
+  // Straight pixels into a cleared destination: the colour is written as it
+  // is and the alpha scaled by the coverage.
+  kStraight,
+};
+
+// Warps the source (width x height pixels) into the destination window
+// (dest_width x dest_height): `m` maps source coordinates (a pixel spans
+// [i, i + 1)) to window coordinates, x' = m0 x + m1 y + m2,
+// y' = m3 x + m4 y + m5. Pixels inside the quad are interpolated
+// bilinearly; pixels along its border are weighted by how much of them it
+// covers; pixels outside are untouched. False when the transform is
+// degenerate or a size is not positive (nothing is written).
+bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int32_t height, const float m[6],
+                uint8_t* dest, intptr_t dest_pitch, int32_t dest_width, int32_t dest_height, WarpEdges edges);
+
+}  // namespace platform

@@ -36,6 +36,11 @@ inline uint32_t Pack(uint64_t x) {
   return static_cast<uint32_t>(x | (x >> 16));
 }
 
+// Sixteen bytes (four pixels) and the same in 16-bit lanes, for the
+// compiler's vector operations.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+
 constexpr uint64_t kLaneMask = 0x00FF00FF00FF00FFull;
 constexpr uint64_t kLaneHalf = 0x0080008000800080ull;
 
@@ -100,7 +105,30 @@ void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* de
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
     uint8_t* __restrict d = dest + y * dest_pitch;
-    for (int32_t x = 0; x < width; ++x) {
+    int32_t x = 0;
+    // Four pixels at a time in 16-bit lanes.
+    for (; x + 4 <= width; x += 4) {
+      Bytes16 sb, db;
+      std::memcpy(&sb, s + 4 * x, 16);
+      const uint32_t first = Load32(s + 4 * x), second = Load32(s + 4 * x + 4);
+      const uint32_t third = Load32(s + 4 * x + 8), fourth = Load32(s + 4 * x + 12);
+      if ((first & second & third & fourth) >= 0xFF000000u) {
+        std::memcpy(d + 4 * x, s + 4 * x, 16);  // all opaque
+        continue;
+      }
+      if ((first | second | third | fourth) == 0) continue;  // all clear
+      std::memcpy(&db, d + 4 * x, 16);
+      const Lanes16 s16 = __builtin_convertvector(sb, Lanes16);
+      const Lanes16 d16 = __builtin_convertvector(db, Lanes16);
+      const Lanes16 a = __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+      Lanes16 p = d16 * (255 - a);
+      p = (p + (p >> 8) + 1) >> 8;
+      Lanes16 sum = s16 + p;
+      sum = sum > 255 ? 255 : sum;
+      const Bytes16 out = __builtin_convertvector(sum, Bytes16);
+      std::memcpy(d + 4 * x, &out, 16);
+    }
+    for (; x < width; ++x) {
       const uint32_t rest = 255u - s[4 * x + 3];
       for (int c = 0; c < 4; ++c) {
         uint32_t value = s[4 * x + c] + Mul255(d[4 * x + c], rest);
@@ -185,21 +213,66 @@ int32_t ClampToInt(float value, int32_t low, int32_t high) {
   return static_cast<int32_t>(value);
 }
 
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
 // One bilinear sample at (su, sv), 24.8 fixed-point pixel-index coordinates
-// already clamped to the source.
+// already clamped to the source. The four weights add up to 256, so that
+// whole-pixel positions copy exactly and no lane overflows.
+// The weighted sum of the 2 x 2 pixels at `top` (two pixels) and `bottom`.
+inline uint32_t Weigh(const uint8_t* top, const uint8_t* bottom, uint16_t fx, uint16_t fy) {
+  Bytes8 t, b;
+  std::memcpy(&t, top, 8);
+  std::memcpy(&b, bottom, 8);
+  const uint16_t w_tr = static_cast<uint16_t>((fx * (256 - fy)) >> 8);
+  const uint16_t w_bl = static_cast<uint16_t>(((256 - fx) * fy) >> 8);
+  const uint16_t w_br = static_cast<uint16_t>((fx * fy) >> 8);
+  const uint16_t w_tl = static_cast<uint16_t>(256 - w_tr - w_bl - w_br);
+  const Lanes8 wt = {w_tl, w_tl, w_tl, w_tl, w_tr, w_tr, w_tr, w_tr};
+  const Lanes8 wb = {w_bl, w_bl, w_bl, w_bl, w_br, w_br, w_br, w_br};
+  Lanes8 sum = __builtin_convertvector(t, Lanes8) * wt + __builtin_convertvector(b, Lanes8) * wb;
+  sum += __builtin_shufflevector(sum, sum, 4, 5, 6, 7, 0, 1, 2, 3);
+  sum = (sum + 128) >> 8;
+  const Bytes8 out = __builtin_convertvector(sum, Bytes8);
+  uint32_t pixel;
+  std::memcpy(&pixel, &out, 4);
+  return pixel;
+}
+
+// One bilinear sample at (su, sv), 24.8 fixed-point pixel-index coordinates
+// already clamped to the source. The four weights add up to 256, so that
+// whole-pixel positions copy exactly and no lane overflows.
 inline uint32_t Bilinear(const uint8_t* source, intptr_t pitch, int32_t su, int32_t sv, int32_t max_x,
                          int32_t max_y) {
   const int32_t x0 = su >> 8;
   const int32_t y0 = sv >> 8;
-  const uint32_t fx = static_cast<uint32_t>(su & 0xFF);
-  const uint32_t fy = static_cast<uint32_t>(sv & 0xFF);
-  const int32_t x1 = x0 < max_x ? x0 + 1 : x0;
-  const uint8_t* row0 = source + y0 * pitch;
+  const uint8_t* row0 = source + y0 * pitch + 4 * x0;
   const uint8_t* row1 = y0 < max_y ? row0 + pitch : row0;
-  uint64_t top = Lerp(Spread(Load32(row0 + 4 * x0)), Spread(Load32(row0 + 4 * x1)), fx);
-  if (fy == 0) return Pack(top);
-  uint64_t bottom = Lerp(Spread(Load32(row1 + 4 * x0)), Spread(Load32(row1 + 4 * x1)), fx);
-  return Pack(Lerp(top, bottom, fy));
+  const uint16_t fx = static_cast<uint16_t>(su & 0xFF), fy = static_cast<uint16_t>(sv & 0xFF);
+  if (x0 < max_x) return Weigh(row0, row1, fx, fy);
+  // The last column has no right-hand neighbour: it stands in for it.
+  uint8_t top[8], bottom[8];
+  std::memcpy(top, row0, 4);
+  std::memcpy(top + 4, row0, 4);
+  std::memcpy(bottom, row1, 4);
+  std::memcpy(bottom + 4, row1, 4);
+  return Weigh(top, bottom, fx, fy);
+}
+
+// The same away from the last row and column: no neighbour is missing.
+inline uint32_t BilinearInside(const uint8_t* source, intptr_t pitch, int32_t su, int32_t sv) {
+  const uint8_t* row0 = source + (sv >> 8) * pitch + 4 * (su >> 8);
+  return Weigh(row0, row0 + pitch, static_cast<uint16_t>(su & 0xFF), static_cast<uint16_t>(sv & 0xFF));
+}
+
+// The premultiplied over of one pixel.
+inline uint32_t Over(uint32_t source, uint32_t dest) {
+  const uint32_t rest = 255u - (source >> 24);
+  uint64_t p = Spread(dest) * rest;
+  p = ((p + ((p >> 8) & kLaneMask) + 0x0001000100010001ull) >> 8) & kLaneMask;
+  uint64_t sum = Spread(source) + p;
+  sum |= ((sum >> 8) & 0x0001000100010001ull) * 0xFF;
+  return Pack(sum & kLaneMask);
 }
 
 }  // namespace
@@ -250,6 +323,8 @@ bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int
     uint32_t sample = Bilinear(source, source_pitch, fixed(u, max_su), fixed(v, max_sv), max_x, max_y);
     if (edges == WarpEdges::kStraight) {
       Store32(out, (sample & 0x00FFFFFFu) | ((((sample >> 24) * c + 128) >> 8) << 24));
+    } else if (edges == WarpEdges::kOver) {
+      Store32(out, Over(Pack(Lerp(0, Spread(sample), c)), Load32(out)));
     } else {
       Store32(out, Pack(Lerp(Spread(Load32(out)), Spread(sample), c)));
     }
@@ -285,10 +360,26 @@ bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int
       const int32_t du = static_cast<int32_t>(std::lrint(ia * 65536.0f));
       const int32_t dv = static_cast<int32_t>(std::lrint(id * 65536.0f));
       uint8_t* out = row + 4 * inner_from;
-      for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) {
-        int32_t fu = std::clamp((su + 128) >> 8, 0, max_su);
-        int32_t fv = std::clamp((sv + 128) >> 8, 0, max_sv);
-        Store32(out, Bilinear(source, source_pitch, fu, fv, max_x, max_y));
+      // Samples away from the last row and column take the short way.
+      const uint32_t inside_u = static_cast<uint32_t>(max_x) << 8, inside_v = static_cast<uint32_t>(max_y) << 8;
+      auto sample_at = [&](int32_t u16, int32_t v16) {
+        const int32_t fu = (u16 + 128) >> 8, fv = (v16 + 128) >> 8;
+        if (static_cast<uint32_t>(fu) < inside_u && static_cast<uint32_t>(fv) < inside_v) {
+          return BilinearInside(source, source_pitch, fu, fv);
+        }
+        return Bilinear(source, source_pitch, std::clamp(fu, 0, max_su), std::clamp(fv, 0, max_sv), max_x, max_y);
+      };
+      if (edges == WarpEdges::kOver) {
+        for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) {
+          const uint32_t sample = sample_at(su, sv);
+          if (sample >= 0xFF000000u) {
+            Store32(out, sample);
+          } else if (sample != 0) {
+            Store32(out, Over(sample, Load32(out)));
+          }
+        }
+      } else {
+        for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
       }
     }
     for (int32_t x = inner_to; x < outer_to; ++x) {

@@ -56,6 +56,10 @@ enum class WarpEdges : uint8_t {
   // Straight pixels into a cleared destination: the colour is written as it
   // is and the alpha scaled by the coverage.
   kStraight,
+  // Premultiplied pixels, border pixels weighted by their coverage, laid
+  // over the destination with the premultiplied over: the same pixels as a
+  // warp into a cleared buffer followed by OverPremultiplied.
+  kOver,
 };
 
 // Warps the source (width x height pixels) into the destination window

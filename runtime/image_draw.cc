@@ -100,6 +100,11 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
                            platform::WarpEdges::kBlend);
       return true;
     }
+    if (!straight && alpha == 255) {
+      // Warped and laid over in one pass: the same pixels as through the
+      // scratch buffer.
+      return platform::WarpAffine(origin, pitch, w, h, window, target, dest_pitch, aw, ah, platform::WarpEdges::kOver);
+    }
     scratch = EnsureScratchBuffer(true, ah, aw);
     if (scratch == nullptr) return false;
     if (!platform::WarpAffine(origin, pitch, w, h, window, scratch->pixels, scratch->pitch, aw, ah,

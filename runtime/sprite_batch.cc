@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "platform/pixel_ops.h"
 #include "runtime/app_globals.h"
 #include "runtime/image.h"
@@ -194,7 +195,17 @@ bool CSMImage::FlushSpriteBatch(const RECT* clip, int dest_blend) {
   platform::RenderDevice* device = Direct3DDevice;
   if (device == nullptr || tiles_ == nullptr || tiles_->next != nullptr) return false;
   const platform::TextureId texture = static_cast<CSMDeviceTexture*>(tiles_)->texture();
-  if (clip != nullptr && !device->SetClip(clip)) {
+  // The device clips in target pixels: letterboxed, the rectangle is mapped
+  // into the viewport.
+  RECT device_clip = clip != nullptr ? *clip : RECT{};
+  if (clip != nullptr && PictureLetterboxed()) {
+    const RECT& v = ViewportRect;
+    device_clip = RECT{v.left + platform::MulDiv(clip->left, v.Width(), kPictureWidth),
+                       v.top + platform::MulDiv(clip->top, v.Height(), kPictureHeight),
+                       v.left + platform::MulDiv(clip->right, v.Width(), kPictureWidth),
+                       v.top + platform::MulDiv(clip->bottom, v.Height(), kPictureHeight)};
+  }
+  if (clip != nullptr && !device->SetClip(&device_clip)) {
     textures_uploaded_ = false;
     return false;
   }

@@ -23,19 +23,6 @@
 
 namespace {
 
-class SceneWindow : public CSMRendererWindow {
- public:
-  explicit SceneWindow(platform::WindowSystem* system) : window_(system->NewWindow()) {}
-  bool CreateWindowed(int32_t, int32_t) override { return window_->Create({}); }
-  bool CreateFullScreen() override { return window_->Create({}); }
-  void Destroy() override { window_->Destroy(); }
-  platform::Window* PlatformWindow() override { return window_->IsCreated() ? window_.get() : nullptr; }
-  bool IsActive() override { return true; }
-
- private:
-  std::unique_ptr<platform::Window> window_;
-};
-
 // Smooth pictures, so that the software renderer's sampling (it drifts by
 // up to a texel) changes little.
 void Paint(CSMImage* image, int bits, bool alpha_ramp, uint32_t seed) {
@@ -102,7 +89,7 @@ class BothPathsTest : public ::testing::Test {
   platform::ScopedService<platform::RenderDevice> device_service_{&device_};
   platform::ScopedService<platform::MessageBox> box_service_{&boxes_};
   platform::ScopedService<platform::ProgramResources> resource_service_{&resources_};
-  SceneWindow window_{&system_};
+  SdlGameWindow window_{&system_};
   CSMRenderer renderer_;
   CSMImage* background_ = nullptr;
   CSMImage* sprite_ = nullptr;

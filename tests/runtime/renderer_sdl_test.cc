@@ -23,23 +23,6 @@
 
 namespace {
 
-class SdlGameWindow : public CSMRendererWindow {
- public:
-  explicit SdlGameWindow(platform::WindowSystem* system) : window_(system->NewWindow()) {}
-  bool CreateWindowed(int32_t, int32_t) override { return window_->Create({}); }
-  bool CreateFullScreen() override {
-    platform::WindowParams params;
-    params.full_screen = true;
-    return window_->Create(params);
-  }
-  void Destroy() override { window_->Destroy(); }
-  platform::Window* PlatformWindow() override { return window_->IsCreated() ? window_.get() : nullptr; }
-  bool IsActive() override { return true; }
-
- private:
-  std::unique_ptr<platform::Window> window_;
-};
-
 class SdlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -9,6 +9,7 @@
 #include "platform/service.h"
 #include "runtime/image.h"
 #include "runtime/matrix.h"
+#include "runtime/renderer.h"
 #include "runtime/string.h"
 
 namespace {
@@ -91,7 +92,7 @@ std::vector<uint8_t> BoxBlur(const std::vector<uint8_t>& source, int w, int h, i
 
 }  // namespace
 
-CSMImageText::CSMImageText() = default;
+CSMImageText::CSMImageText(CSMRenderer* renderer) : renderer_(renderer) {}
 CSMImageText::~CSMImageText() = default;
 
 // --- Making -------------------------------------------------------------------
@@ -124,14 +125,21 @@ bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base
 }
 
 bool CSMImageText::AddGlyphPage() {
-  auto page = std::make_unique<CSMImage>();
-  page->width_ = kPageWidth;
-  page->height_ = rows_per_page_ * line_height_;
-  page->bits_per_pixel_ = 32;
-  page->created_blank_ = true;
+  const int height = rows_per_page_ * line_height_;
+  std::unique_ptr<CSMImage> page;
+  if (renderer_ != nullptr) {
+    page.reset(renderer_->CreateImage(kPageWidth, height));
+  } else {
+    page = std::make_unique<CSMImage>();
+    page->width_ = kPageWidth;
+    page->height_ = height;
+    page->bits_per_pixel_ = 32;
+    page->created_blank_ = true;
+    page->AllocPixels();
+  }
   // A page that cannot be had stays in the list without pixels, so that the
   // glyph records keep pointing at the right pages; its glyphs draw nothing.
-  const bool made = page->AllocPixels();
+  const bool made = page->pixels_ != nullptr;
   if (made) page->Fill(outline_width_ == 0 ? colour_ : 0);
   glyph_pages_.push_back(std::move(page));
   return made;

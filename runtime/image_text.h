@@ -21,6 +21,7 @@
 
 class CSMImage;
 class CSMMatrix3;
+class CSMRenderer;
 class CSMString;
 namespace platform {
 class GlyphFace;
@@ -60,7 +61,9 @@ class CSMImageText {
   static constexpr int kPageWidth = 256;
   static constexpr int kBuiltinFontId = 55;
 
-  CSMImageText();
+  // Glyph pages come from the renderer's blank images (so that a lost
+  // device takes their textures too); without one the font makes its own.
+  explicit CSMImageText(CSMRenderer* renderer = nullptr);
   virtual ~CSMImageText();
   CSMImageText(const CSMImageText&) = delete;
   CSMImageText& operator=(const CSMImageText&) = delete;
@@ -163,6 +166,7 @@ class CSMImageText {
   void DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, float x, float y, const Glyph& glyph,
                  int alpha);
 
+  CSMRenderer* renderer_ = nullptr;
   int font_id_ = -1;
   std::vector<int> advance_buffer_;
   std::unique_ptr<CSMGlyphTable> glyph_table_;

@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,17 @@ class CSMRenderer : public CSMImageOwner {
   CSMImageText* RegisterFont(int id, CSMImageText* font, FontDeleter deleter);
   CSMImageText* GetFont(int id);
   void DeleteAllFonts();
+  // Font making (renderer_fonts.cc). A TrueType font registered under the
+  // id whatever the outcome of making it (a failed one has no glyphs); an id
+  // that has a font keeps it. True.
+  bool CreateFont(const char* face, int point_size, int base_offset, bool bold, bool italic, bool underline,
+                  uint32_t colour, int outline_width, int font_id);
+  // A bitmap font from its metrics text, drawn from the image registered
+  // under the same id; likewise registered in any case. True.
+  bool LoadBitmapFont(std::span<const uint8_t> metrics, int font_id);
+  // Font 55, made on first use: image 55 and metrics "TXT" 54 of the
+  // program's own resources.
+  CSMImageText* GetDefaultFont();
 
   // --- State read by the screen manager and the drawing code ---------------
 

@@ -48,6 +48,11 @@ class CSMResourceManager {
   // True when the id already has a file; false for an empty name, a file
   // that cannot be read or bytes that hold no font.
   bool LoadFontFile(const char* font_name, const char* path);
+  // A "Font" element with a face: the renderer makes the TrueType font under
+  // the font name's id (an id that has a font keeps it). False for an empty
+  // name or without a renderer.
+  bool CreateTrueTypeFont(const char* font_name, const char* face, int point_size, int base_offset, bool bold,
+                          bool italic, bool underline, uint32_t colour, int outline_width);
 
  private:
   std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);

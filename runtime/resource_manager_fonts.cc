@@ -2,6 +2,7 @@
 // archive or the disk.
 #include "platform/glyph_rasterizer.h"
 #include "platform/service.h"
+#include "runtime/renderer.h"
 #include "runtime/resource_manager.h"
 
 bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
@@ -17,6 +18,15 @@ bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
   if (handle == 0) return false;
   font_files_[id] = handle;
   return true;
+}
+
+bool CSMResourceManager::CreateTrueTypeFont(const char* font_name, const char* face, int point_size,
+                                            int base_offset, bool bold, bool italic, bool underline,
+                                            uint32_t colour, int outline_width) {
+  const int32_t id = GetResourceId(font_name);
+  if (id == -1 || renderer_ == nullptr) return false;
+  if (renderer_->GetFont(id) != nullptr) return true;
+  return renderer_->CreateFont(face, point_size, base_offset, bold, italic, underline, colour, outline_width, id);
 }
 
 void CSMResourceManager::RemoveFontFiles() {

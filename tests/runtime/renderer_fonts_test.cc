@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/headless/headless_platform.h"
+#include "runtime/image_text.h"
+#include "runtime/renderer.h"
+#include "runtime/resource_manager.h"
+
+namespace {
+
+class RendererFontsTest : public ::testing::Test {
+ protected:
+  platform::HeadlessPlatform platform_;
+  CSMRenderer renderer_;
+};
+
+TEST_F(RendererFontsTest, DefaultFontIsMadeOnceFromTheProgramsResources) {
+  CSMImageText* font = renderer_.GetDefaultFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(renderer_.GetDefaultFont(), font);
+  EXPECT_EQ(renderer_.GetFont(55), font);
+  CSMImage* image = renderer_.GetImage(55);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetWidth(), 89);
+  EXPECT_EQ(image->GetHeight(), 22);
+  EXPECT_EQ(font->MeasureText("10"), 12);
+}
+
+TEST_F(RendererFontsTest, FontsRegisterByIdWhateverTheOutcome) {
+  platform_.glyphs.RestrictFaces({"Known"});
+  EXPECT_TRUE(renderer_.CreateFont("Known", 12, 0, false, false, false, 0xFFFFFF, 0, 301));
+  CSMImageText* known = renderer_.GetFont(301);
+  ASSERT_NE(known, nullptr);
+  EXPECT_TRUE(renderer_.CreateFont("Known", 30, 0, true, false, false, 0, 0, 301));  // the first stays
+  EXPECT_EQ(renderer_.GetFont(301), known);
+  EXPECT_EQ(known->line_height(), 16);
+  // Glyph pages are the renderer's blank images.
+  ASSERT_GT(known->page_count(), 0);
+  EXPECT_EQ(known->page(0)->renderer_, &renderer_);
+  EXPECT_TRUE(known->page(0)->created_blank_);
+
+  EXPECT_TRUE(renderer_.CreateFont("Unknown", 12, 0, false, false, false, 0, 0, 302));
+  ASSERT_NE(renderer_.GetFont(302), nullptr);
+  EXPECT_EQ(renderer_.GetFont(302)->MeasureText("abc"), 0);
+
+  const std::string metrics = "H:11,0,0,10,1,1\nS:0x30,7";
+  EXPECT_TRUE(renderer_.LoadBitmapFont({reinterpret_cast<const uint8_t*>(metrics.data()), metrics.size()}, 303));
+  ASSERT_NE(renderer_.GetFont(303), nullptr);
+  EXPECT_EQ(renderer_.GetFont(303)->MeasureText("00"), 14);
+
+  // Deleting the fonts takes their pages out of the renderer's images.
+  renderer_.DeleteAllFonts();
+  EXPECT_EQ(renderer_.GetFont(301), nullptr);
+}
+
+TEST_F(RendererFontsTest, ResourceManagerMakesTrueTypeFontsByName) {
+  CSMResourceManager manager(nullptr, &renderer_);
+  EXPECT_FALSE(manager.CreateTrueTypeFont("", "Face", 12, 0, false, false, false, 0, 0));
+  EXPECT_TRUE(manager.CreateTrueTypeFont("FONT_LABEL", "Face", 12, 2, false, false, false, 0, 0));
+  const int32_t id = CSMResourceManager::GetResourceId("FONT_LABEL");
+  CSMImageText* font = renderer_.GetFont(id);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->baseline(), 12 + 2);
+  EXPECT_TRUE(manager.CreateTrueTypeFont("FONT_LABEL", "Face", 40, 0, false, false, false, 0, 0));
+  EXPECT_EQ(renderer_.GetFont(id), font);
+  CSMResourceManager without_renderer(nullptr, nullptr);
+  EXPECT_FALSE(without_renderer.CreateTrueTypeFont("FONT_LABEL", "Face", 12, 0, false, false, false, 0, 0));
+}
+
+}  // namespace

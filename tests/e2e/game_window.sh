@@ -19,7 +19,8 @@ fi
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER SDL_AUDIODRIVER
+unset ZANDRIC_DIR SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display

@@ -5,11 +5,14 @@
 
 #include "platform/service.h"
 #include "runtime/app_globals.h"
+#include "runtime/xml_document.h"
 
 CSMResourceManager::CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer)
     : renderer_(renderer), sound_(sound) {}
 
 CSMResourceManager::~CSMResourceManager() {
+  // Documents first: their destructors may still ask for resources.
+  documents_.clear();
   RemoveFontFiles();
   archive_.Close();
 }
@@ -48,4 +51,22 @@ std::unique_ptr<uint8_t[]> CSMResourceManager::LoadFileFromDisk(const char* path
   bytes[length + 1] = 0;
   *size = static_cast<int32_t>(length);
   return bytes;
+}
+
+CSMXMLBase* CSMResourceManager::LoadXML(const char* name, bool keep) {
+  if (name == nullptr) return nullptr;
+  if (keep) {
+    auto cached = documents_.find(name);
+    if (cached != documents_.end()) return cached->second.get();
+  }
+  CSMString path = AppFolder + name;
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
+  if (!bytes) return nullptr;
+  std::unique_ptr<CSMXMLBase> document = CreateXMLContent(bytes.get(), static_cast<size_t>(size));
+  if (!document) return nullptr;
+  if (!keep) return document.release();
+  CSMXMLBase* kept = document.get();
+  documents_[name] = std::move(document);
+  return kept;
 }

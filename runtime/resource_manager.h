@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "runtime/resource_archive.h"
 
 class CSMRenderer;
 class CSMSoundController;
+class CSMXMLBase;
 
 class CSMResourceManager {
  public:
@@ -35,6 +37,14 @@ class CSMResourceManager {
   // members named ".xml", ".txt" or ".inc" come descrambled. Anything else,
   // and any path outside `AppFolder`, is read from disk as it stands.
   std::unique_ptr<uint8_t[]> LoadData(const char* path, int32_t* size);
+
+  // The document of `AppFolder` + `name` (a name relative to the program
+  // folder). With `keep` the document is cached under that exact name and
+  // belongs to the manager until exit: the same object answers every later
+  // request with `keep`. Without `keep` the caller owns a document of its
+  // own, freshly read. Null when the file is missing or does not give a
+  // document; such a failure is not cached.
+  CSMXMLBase* LoadXML(const char* name, bool keep);
 
   // The id of a resource name: -1 for a null or empty name, the registered
   // id of a known one, else the next counter id, registered at once.
@@ -63,4 +73,6 @@ class CSMResourceManager {
   std::map<int32_t, int> font_files_;  // resource id -> the rasteriser's handle
   CSMRenderer* renderer_;
   CSMSoundController* sound_;
+  // By the file name as the caller gave it, with regard to case.
+  std::map<std::string, std::unique_ptr<CSMXMLBase>> documents_;
 };

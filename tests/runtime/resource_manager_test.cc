@@ -7,6 +7,7 @@
 
 #include "platform/service.h"
 #include "runtime/app_globals.h"
+#include "runtime/xml_string_map.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -203,6 +204,52 @@ TEST_F(ResourceManagerTest, MwrRoundTripsAndReportsErrors) {
   EXPECT_NE(RunMwr("frobnicate", &output), 0);
   EXPECT_EQ(RunMwr("--help", &output), 0);
   EXPECT_NE(output.find("mwr pack FOLDER ARCHIVE"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+const CSMStringMap::Entry* FindText(CSMXMLBase* document, const char* id) {
+  auto* strings = dynamic_cast<CSMStringMap*>(document);
+  return strings ? strings->Find(id) : nullptr;
+}
+
+TEST_F(ResourceManagerTest, LoadXMLCachesWhatItIsToldToKeep) {
+  folder_.Write("app/Data/GlobalStrings.xml",
+                "<?xml version=\"1.0\"?><Strings><Text ID=\"HELLO\">archive</Text></Strings>");
+  ASSERT_EQ(RunMwr("pack " + folder_ / "app" + " " + folder_ / "app/Resources.mwr"), 0);
+  folder_.Write("app/Data/GlobalStrings.xml", "not xml at all <");
+  folder_.Write("app/Data/Broken.xml", "<?xml version=\"1.0\"?><Strings><Text ID=\"A\">x</Text>");
+  ASSERT_TRUE(manager_.OpenArchive(AppPath("Resources.mwr").c_str()));
+
+  // From the archive, descrambled and parsed; kept, the same object answers.
+  CSMXMLBase* kept = manager_.LoadXML("Data\\GlobalStrings.xml", true);
+  ASSERT_NE(FindText(kept, "HELLO"), nullptr);
+  EXPECT_EQ(FindText(kept, "HELLO")->text, "archive");
+  EXPECT_EQ(manager_.LoadXML("Data\\GlobalStrings.xml", true), kept);
+  // The cache goes by the exact name: another spelling reads anew.
+  CSMXMLBase* other_spelling = manager_.LoadXML("data\\globalstrings.xml", true);
+  ASSERT_NE(other_spelling, nullptr);
+  EXPECT_NE(other_spelling, kept);
+
+  // Without keep, each call gives the caller a document of its own, also
+  // when the name is cached.
+  std::unique_ptr<CSMXMLBase> first(manager_.LoadXML("Data\\GlobalStrings.xml", false));
+  std::unique_ptr<CSMXMLBase> second(manager_.LoadXML("Data\\GlobalStrings.xml", false));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_NE(first.get(), kept);
+  first.reset();
+  EXPECT_EQ(manager_.LoadXML("Data\\GlobalStrings.xml", true), kept) << "still cached after the caller's copy went";
+
+  // A document that does not parse is not cached: mended, it loads.
+  EXPECT_EQ(manager_.LoadXML("Data\\Broken.xml", true), nullptr);
+  folder_.Write("app/Data/Broken.xml", "<?xml version=\"1.0\"?><Strings><Text ID=\"A\">x</Text></Strings>");
+  EXPECT_NE(FindText(manager_.LoadXML("Data\\Broken.xml", true), "A"), nullptr);
+  EXPECT_EQ(manager_.LoadXML("Data\\Missing.xml", true), nullptr);
+  EXPECT_EQ(manager_.LoadXML(nullptr, true), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // LoadData on an archive of a few thousand members, beside the way a game
 // without an archive would read the same files: one std::ifstream per file.
+#include "runtime/resource_manager.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include "platform/files.h"
 #include "platform/service.h"
 #include "runtime/app_globals.h"
-#include "runtime/resource_manager.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ struct Fixture {
     std::mt19937 random(7);
     std::vector<CSMResourceArchiveSource> sources;
     for (int i = 0; i < kMembers; ++i) {
-      std::string relative = "Data/Set" + std::to_string(i % 40) + "/Item" + std::to_string(i) +
-                             (i % 4 == 0 ? ".xml" : ".png");
+      std::string relative =
+          "Data/Set" + std::to_string(i % 40) + "/Item" + std::to_string(i) + (i % 4 == 0 ? ".xml" : ".png");
       std::filesystem::path file = root / relative;
       std::filesystem::create_directories(file.parent_path());
       std::string bytes(1024 + random() % (15 * 1024), '\0');
@@ -81,7 +82,9 @@ void RunLoadData(benchmark::State& state, bool with_archive) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-void BM_LoadDataFromArchive(benchmark::State& state) { RunLoadData(state, true); }
+void BM_LoadDataFromArchive(benchmark::State& state) {
+  RunLoadData(state, true);
+}
 BENCHMARK(BM_LoadDataFromArchive);
 
 void BM_OpenArchiveIndex(benchmark::State& state) {
@@ -96,7 +99,9 @@ void BM_OpenArchiveIndex(benchmark::State& state) {
 BENCHMARK(BM_OpenArchiveIndex);
 
 // The same files loose on disk through LoadData (no archive).
-void BM_LoadDataFromDisk(benchmark::State& state) { RunLoadData(state, false); }
+void BM_LoadDataFromDisk(benchmark::State& state) {
+  RunLoadData(state, false);
+}
 BENCHMARK(BM_LoadDataFromDisk);
 
 // The plain standard library on the loose files.

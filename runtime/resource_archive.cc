@@ -10,7 +10,9 @@ namespace {
 constexpr size_t kIndexChunk = 64 * 1024;
 constexpr size_t kCopyChunk = 1024 * 1024;
 
-uint8_t ScrambleByte(size_t position) { return (position & 1) ? kArchiveScrambleOdd : kArchiveScrambleEven; }
+uint8_t ScrambleByte(size_t position) {
+  return (position & 1) ? kArchiveScrambleOdd : kArchiveScrambleEven;
+}
 
 uint8_t UpperCp1252(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<uint8_t>(ch - 32);
@@ -53,7 +55,8 @@ bool CSMResourceArchive::Open(std::unique_ptr<platform::FileReader> file) {
   uint8_t header[4];
   uint64_t file_size = file->Size();
   if (file->Read(header, 4) != 4) return false;
-  uint32_t index_offset = header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
+  uint32_t index_offset =
+      header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
   if (index_offset > file_size || !file->Seek(index_offset)) return false;
   file_ = std::move(file);
   index_offset_ = index_offset;
@@ -136,7 +139,8 @@ const CSMResourceArchiveEntry* CSMResourceArchive::Find(std::string_view key) co
   return found == keys_.end() ? nullptr : &entries_[found->second];
 }
 
-std::unique_ptr<uint8_t[]> CSMResourceArchive::ReadMember(const CSMResourceArchiveEntry& entry, bool descramble) {
+std::unique_ptr<uint8_t[]> CSMResourceArchive::ReadMember(const CSMResourceArchiveEntry& entry,
+                                                          bool descramble) {
   if (!file_) return nullptr;
   std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[static_cast<size_t>(entry.size) + 2]);
   if (!bytes) return nullptr;
@@ -153,8 +157,8 @@ bool CheckArchiveMemberName(std::string_view name, std::string* error) {
     return false;
   }
   if (name.size() > kMaxArchiveNameLength) {
-    *error = "member name longer than " + std::to_string(kMaxArchiveNameLength) + " bytes: \"" + std::string(name) +
-             "\"";
+    *error = "member name longer than " + std::to_string(kMaxArchiveNameLength) + " bytes: \"" +
+             std::string(name) + "\"";
     return false;
   }
   for (char ch : name) {

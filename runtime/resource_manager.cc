@@ -17,7 +17,9 @@ CSMResourceManager::~CSMResourceManager() {
   archive_.Close();
 }
 
-bool CSMResourceManager::OpenArchive(const char* path) { return archive_.Open(path ? path : ""); }
+bool CSMResourceManager::OpenArchive(const char* path) {
+  return archive_.Open(path ? path : "");
+}
 
 std::unique_ptr<uint8_t[]> CSMResourceManager::LoadData(const char* path, int32_t* size) {
   *size = 0;

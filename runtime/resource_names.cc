@@ -22,9 +22,13 @@ std::string GetResourceName(int32_t id) {
   return found == ResourceIdToName.end() ? std::string() : found->second;
 }
 
-int32_t NextResourceId() { return ++LastResourceId; }
+int32_t NextResourceId() {
+  return ++LastResourceId;
+}
 
-void SetResourceNameTableFiller(ResourceNameTableFiller filler) { TableFiller = filler; }
+void SetResourceNameTableFiller(ResourceNameTableFiller filler) {
+  TableFiller = filler;
+}
 
 void RegisterResourceNames() {
   if (TableFiller != nullptr) {

@@ -18,7 +18,7 @@ extern int32_t LastResourceId;
 inline constexpr int32_t kFirstCounterResourceId = 65536;
 
 // Ids the engine fixes itself.
-inline constexpr int32_t kButtonClickSoundId = 200;        // "IDR_WAVE_BUTTON_CLICK"
+inline constexpr int32_t kButtonClickSoundId = 200;       // "IDR_WAVE_BUTTON_CLICK"
 inline constexpr int32_t kHardware3DConfirmTextId = 201;  // "IDS_3DHARDWARE_CONFIRM"
 
 // Records the pair in both maps, replacing what that name (or id) had.

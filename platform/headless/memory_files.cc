@@ -125,9 +125,12 @@ std::vector<std::string> MemoryFiles::FindFiles(std::string_view pattern) {
   std::vector<std::string> names;
   for (const auto& [key, bytes] : files_) {
     size_t key_slash = key.rfind('/');
-    std::string_view key_folder = key_slash == std::string::npos ? "" : std::string_view(key).substr(0, key_slash);
-    std::string_view name = key_slash == std::string::npos ? key : std::string_view(key).substr(key_slash + 1);
-    if (EqualsFileNameNoCase(key_folder, folder) && MatchFilePattern(name_pattern, name)) names.emplace_back(name);
+    std::string_view key_folder =
+        key_slash == std::string::npos ? "" : std::string_view(key).substr(0, key_slash);
+    std::string_view name =
+        key_slash == std::string::npos ? key : std::string_view(key).substr(key_slash + 1);
+    if (EqualsFileNameNoCase(key_folder, folder) && MatchFilePattern(name_pattern, name))
+      names.emplace_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

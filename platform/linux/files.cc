@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,14 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/files.h"
-
 namespace platform {
 
 namespace {
 
 bool PathExists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
@@ -94,7 +94,7 @@ class AtomicFileWriter : public FileWriter {
   }
   bool Commit() override {
     if (failed_ || fd_ < 0 || committed_) return false;
-    struct stat info{};
+    struct stat info {};
     bool ok = fsync(fd_) == 0 && fstat(fd_, &info) == 0 && static_cast<uint64_t>(info.st_size) == written_;
     ok = close(fd_) == 0 && ok;
     fd_ = -1;
@@ -126,7 +126,7 @@ class AtomicFileWriter : public FileWriter {
 // The permission bits a new file gets: those of the file it replaces, else
 // the usual 0666 less the process's umask.
 mode_t NewFileMode(const std::string& target) {
-  struct stat info{};
+  struct stat info {};
   if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
@@ -168,7 +168,7 @@ std::unique_ptr<FileReader> LinuxFiles::OpenRead(std::string_view path) {
   std::string host = MapHostPath(path);
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return nullptr;
@@ -179,7 +179,7 @@ std::unique_ptr<FileReader> LinuxFiles::OpenRead(std::string_view path) {
 std::unique_ptr<FileWriter> LinuxFiles::OpenWrite(std::string_view path) {
   std::string target = MapHostPath(path);
   if (target.empty() || target.back() == '/') return nullptr;
-  struct stat info{};
+  struct stat info {};
   if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
   std::string temp = target + ".tmp-XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -189,18 +189,18 @@ std::unique_ptr<FileWriter> LinuxFiles::OpenWrite(std::string_view path) {
 }
 
 bool LinuxFiles::Exists(std::string_view path) {
-  struct stat info{};
+  struct stat info {};
   return stat(MapHostPath(path).c_str(), &info) == 0;
 }
 
 bool LinuxFiles::IsFolder(std::string_view path) {
-  struct stat info{};
+  struct stat info {};
   return stat(MapHostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool LinuxFiles::Delete(std::string_view path) {
   std::string host = MapHostPath(path);
-  struct stat info{};
+  struct stat info {};
   if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return unlink(host.c_str()) == 0;
 }
@@ -214,7 +214,8 @@ bool LinuxFiles::CreateFolder(std::string_view path) {
 std::vector<std::string> LinuxFiles::FindFiles(std::string_view pattern) {
   std::vector<std::string> names;
   size_t split = pattern.find_last_of("\\/");
-  std::string_view folder = split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
+  std::string_view folder =
+      split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
   std::string_view name_pattern = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
   std::string host_folder = folder.empty() ? "." : MapHostPath(folder);
   DIR* dir = opendir(host_folder.c_str());
@@ -222,8 +223,9 @@ std::vector<std::string> LinuxFiles::FindFiles(std::string_view pattern) {
   while (dirent* entry = readdir(dir)) {
     std::string_view name(entry->d_name);
     if (name == "." || name == ".." || !MatchFilePattern(name_pattern, name)) continue;
-    struct stat info{};
-    if (stat(JoinPath(host_folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(name);
+    struct stat info {};
+    if (stat(JoinPath(host_folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      names.emplace_back(name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end());

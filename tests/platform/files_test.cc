@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 // The same behaviour is asked of the Linux files and of their in-memory twin.
 struct LinuxSetup {
@@ -17,14 +19,18 @@ struct LinuxSetup {
   platform::LinuxFiles files;
   std::string root() const { return folder.path().string(); }
   void Put(const std::string& relative, std::string_view bytes) { folder.Write(relative, bytes); }
-  void MakeFolder(const std::string& relative) { std::filesystem::create_directories(folder.path() / relative); }
+  void MakeFolder(const std::string& relative) {
+    std::filesystem::create_directories(folder.path() / relative);
+  }
 };
 
 struct MemorySetup {
   MemorySetup() { files.CreateFolder(root()); }
   platform::MemoryFiles files;
   std::string root() const { return "/mem"; }
-  void Put(const std::string& relative, std::string_view bytes) { files.SetFile(root() + "/" + relative, bytes); }
+  void Put(const std::string& relative, std::string_view bytes) {
+    files.SetFile(root() + "/" + relative, bytes);
+  }
   void MakeFolder(const std::string& relative) {
     std::string path = root();
     for (const auto& part : std::filesystem::path(relative)) {
@@ -57,8 +63,8 @@ TYPED_TEST_SUITE(FilesTest, Implementations);
 
 TYPED_TEST(FilesTest, ReadsThroughBackslashesAndAnyLetterCase) {
   this->setup_.Put("Data/Adventures/ADA_Scene.xml", "scene");
-  for (const char* request : {"Data/Adventures/ADA_Scene.xml", "data/adventures/ada_scene.XML",
-                              "DATA/ADVENTURES/ADA_SCENE.XML"}) {
+  for (const char* request :
+       {"Data/Adventures/ADA_Scene.xml", "data/adventures/ada_scene.XML", "DATA/ADVENTURES/ADA_SCENE.XML"}) {
     EXPECT_EQ(this->ReadText(this->Path(request)), "scene") << request;
   }
   platform::Files& files = this->setup_.files;
@@ -93,8 +99,10 @@ TYPED_TEST(FilesTest, WriteReplacesOnlyOnCommit) {
     ASSERT_TRUE(writer->Write("new", 3));
     EXPECT_EQ(this->ReadText(this->Path("Players/list.usr")), "old") << "not visible before Commit";
   }
-  EXPECT_EQ(this->ReadText(this->Path("Players/list.usr")), "old") << "a writer dropped without Commit changes nothing";
-  EXPECT_EQ(files.FindFiles(this->Path("Players/*")), std::vector<std::string>{"list.usr"}) << "no temporary left";
+  EXPECT_EQ(this->ReadText(this->Path("Players/list.usr")), "old")
+      << "a writer dropped without Commit changes nothing";
+  EXPECT_EQ(files.FindFiles(this->Path("Players/*")), std::vector<std::string>{"list.usr"})
+      << "no temporary left";
 
   ASSERT_TRUE(files.WriteAll(path, Bytes("new contents")));
   EXPECT_EQ(this->ReadText(this->Path("Players/list.usr")), "new contents");
@@ -116,13 +124,14 @@ TYPED_TEST(FilesTest, DeletesFilesOnly) {
 }
 
 TYPED_TEST(FilesTest, FindsFilesByPatternInOneFolder) {
-  for (const char* name : {"Shared/b2.usr", "Shared/A1.USR", "Shared/list.usr", "Shared/a1_3.sav",
-                           "Shared/Nested/c3.usr"}) {
+  for (const char* name :
+       {"Shared/b2.usr", "Shared/A1.USR", "Shared/list.usr", "Shared/a1_3.sav", "Shared/Nested/c3.usr"}) {
     this->setup_.Put(name, "x");
   }
   this->setup_.MakeFolder("Shared/folder.usr");
   platform::Files& files = this->setup_.files;
-  EXPECT_EQ(files.FindFiles(this->Path("shared/*.usr")), (std::vector<std::string>{"A1.USR", "b2.usr", "list.usr"}));
+  EXPECT_EQ(files.FindFiles(this->Path("shared/*.usr")),
+            (std::vector<std::string>{"A1.USR", "b2.usr", "list.usr"}));
   EXPECT_EQ(files.FindFiles(this->Path("Shared/?1*")), (std::vector<std::string>{"A1.USR", "a1_3.sav"}));
   EXPECT_TRUE(files.FindFiles(this->Path("Missing/*.usr")).empty());
 }
@@ -158,11 +167,18 @@ TEST(MatchFilePatternTest, Wildcards) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.usr", "ADA1.USR", true}, {"*.usr", "list.usr.bak", false}, {"*", "", true},
-      {"?", "", false},            {"a*b*c", "aXbYbZc", true},         {"a*b*c", "aXbYbZ", false},
-      {"*_*.sav", "p1_3.sav", true}, {"p?.usr", "p12.usr", false},    {"**x", "abx", true},
+      {"*.usr", "ADA1.USR", true},
+      {"*.usr", "list.usr.bak", false},
+      {"*", "", true},
+      {"?", "", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"*_*.sav", "p1_3.sav", true},
+      {"p?.usr", "p12.usr", false},
+      {"**x", "abx", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::MatchFilePattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::MatchFilePattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 }  // namespace

@@ -157,10 +157,11 @@ TEST_F(ResourceManagerTest, DamagedArchivesFallBackToDisk) {
 TEST_F(ResourceManagerTest, OddIndexEntries) {
   folder_.Write("app/Long.png", "disk long");
   std::string long_name = "\\" + std::string(300, 'L') + ".png";
-  folder_.Write("app/Resources.mwr",
-                HandMadeArchive(14, "aabbccdd..", {{"\\A.png", 4}, {long_name, 6}, {"", 8}, {"\\C.png", 10},
-                                                   {"\\Empty.png", 14}}) +
-                    Scrambled("\\Partial.png"));  // an entry cut off before its offset
+  folder_.Write(
+      "app/Resources.mwr",
+      HandMadeArchive(14, "aabbccdd..",
+                      {{"\\A.png", 4}, {long_name, 6}, {"", 8}, {"\\C.png", 10}, {"\\Empty.png", 14}}) +
+          Scrambled("\\Partial.png"));  // an entry cut off before its offset
   ASSERT_TRUE(manager_.OpenArchive(AppPath("Resources.mwr").c_str()));
   // The over-long and the empty name are dropped; their offsets still end the
   // members before them.
@@ -242,7 +243,8 @@ TEST_F(ResourceManagerTest, LoadXMLCachesWhatItIsToldToKeep) {
   EXPECT_NE(first.get(), second.get());
   EXPECT_NE(first.get(), kept);
   first.reset();
-  EXPECT_EQ(manager_.LoadXML("Data\\GlobalStrings.xml", true), kept) << "still cached after the caller's copy went";
+  EXPECT_EQ(manager_.LoadXML("Data\\GlobalStrings.xml", true), kept)
+      << "still cached after the caller's copy went";
 
   // A document that does not parse is not cached: mended, it loads.
   EXPECT_EQ(manager_.LoadXML("Data\\Broken.xml", true), nullptr);

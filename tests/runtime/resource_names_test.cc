@@ -25,13 +25,20 @@ TEST_F(ResourceNamesTest, TableGivesFixedIds) {
     const char* name;
     int32_t id;
   } cases[] = {
-      {"BTN_CONTINUE", 301},          {"MUSIC_MAINMENU", 203},
-      {"ANI_FINISH_SCREEN_10", 1797}, {"IDR_WAVE_BUTTON_CLICK", 200},
-      {"IDS_3DHARDWARE_CONFIRM", 201}, {"POINT_REWARD_POSITION", 726},
-      {"IMG_WORDSEARCH_CIRCLE", 939}, {"IDR_OGG_BAD_CLICK", 1568},
-      {"IDR_OGG_BUBBLES", 1654},      {"IDR_OGG_BUBBLES2", 1654},
-      {"IDR_OGG_INGREDIENT_COLLECTED", 1772}, {"IDR_OGG_PICKUP", 1619},
-      {"MENU_LEAF_COVER", 333},       {"IDR_OGG_CLARINET1", 1722},
+      {"BTN_CONTINUE", 301},
+      {"MUSIC_MAINMENU", 203},
+      {"ANI_FINISH_SCREEN_10", 1797},
+      {"IDR_WAVE_BUTTON_CLICK", 200},
+      {"IDS_3DHARDWARE_CONFIRM", 201},
+      {"POINT_REWARD_POSITION", 726},
+      {"IMG_WORDSEARCH_CIRCLE", 939},
+      {"IDR_OGG_BAD_CLICK", 1568},
+      {"IDR_OGG_BUBBLES", 1654},
+      {"IDR_OGG_BUBBLES2", 1654},
+      {"IDR_OGG_INGREDIENT_COLLECTED", 1772},
+      {"IDR_OGG_PICKUP", 1619},
+      {"MENU_LEAF_COVER", 333},
+      {"IDR_OGG_CLARINET1", 1722},
   };
   for (const Case& c : cases) EXPECT_EQ(CSMResourceManager::GetResourceId(c.name), c.id) << c.name;
   EXPECT_EQ(rid::BTN_CONTINUE, 301);

@@ -60,10 +60,12 @@ int Pack(const std::string& folder, const std::string& archive) {
     std::replace(name.begin(), name.end(), '/', '\\');
     members.push_back({name, walk->path().string()});
   }
-  std::sort(members.begin(), members.end(),
-            [](const CSMResourceArchiveSource& a, const CSMResourceArchiveSource& b) { return a.name < b.name; });
+  std::sort(
+      members.begin(), members.end(),
+      [](const CSMResourceArchiveSource& a, const CSMResourceArchiveSource& b) { return a.name < b.name; });
   std::string message;
-  if (!WriteResourceArchive(platform::Use<platform::Files>(), members, archive, &message)) return Fail(message);
+  if (!WriteResourceArchive(platform::Use<platform::Files>(), members, archive, &message))
+    return Fail(message);
   return 0;
 }
 
@@ -121,7 +123,8 @@ int Extract(const std::string& path, const std::string& folder) {
     if (error) return Fail(target.parent_path().string() + ": " + error.message());
     std::unique_ptr<uint8_t[]> bytes = archive.ReadMember(entry, IsScrambledResourceName(entry.name));
     if (!bytes) return Fail(path + ": cannot read member " + entry.name);
-    if (!files.WriteAll(target.string(), {bytes.get(), entry.size})) return Fail("cannot write " + target.string());
+    if (!files.WriteAll(target.string(), {bytes.get(), entry.size}))
+      return Fail("cannot write " + target.string());
   }
   return 0;
 }
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
   if (command == "pack" && argc == 4) return Pack(argv[2], argv[3]);
   if (command == "list" && argc == 3) return List(argv[2]);
   if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
-  if (command == "pack" || command == "list" || command == "extract") return Usage("wrong number of arguments");
+  if (command == "pack" || command == "list" || command == "extract")
+    return Usage("wrong number of arguments");
   return Usage(("unknown command \"" + command + "\"").c_str());
 }

@@ -1,6 +1,10 @@
 #include "gamedata/base_app.h"
 
+#include "gamedata/resource_name_table.h"
 #include "runtime/registry.h"
+#include "runtime/resource_names.h"
+
+CBaseApp::CBaseApp() { SetResourceNameTableFiller(&FillResourceNameTable); }
 
 bool QuitGame() { return TheApp.Quit(); }
 

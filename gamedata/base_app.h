@@ -6,7 +6,9 @@
 
 class CBaseApp : public CSMGameApp {
  public:
-  CBaseApp() = default;
+  // Hands the game's resource-name table to the engine, which enters it into
+  // its name maps when the screen manager starts.
+  CBaseApp();
   ~CBaseApp() override = default;
 
   // The screens and the players come with the game's own screens: until the

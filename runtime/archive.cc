@@ -1,15 +1,12 @@
 #include "runtime/archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
-#include "platform/paths.h"
+#include "platform/files.h"
+#include "platform/service.h"
 #include "runtime/string.h"
 
 namespace {
@@ -43,29 +40,24 @@ void CSMArchive::Reset(int mode) {
   buffer_position_ = 0;
 }
 
+CSMArchive::CSMArchive() = default;
+
+CSMArchive::~CSMArchive() { Close(); }
+
 bool CSMArchive::OpenWrite(const char* path) {
   Reset(kStore);
   if (path == nullptr || *path == 0) return false;
-  std::string target = platform::ToNativePath(path);
-  // The record is gathered in memory and written out by Close(), through a
-  // temporary file beside the old one; here only the folder is checked.
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return false;
-  }
-  target_path_ = target;
-  storing_ = true;
+  writer_ = platform::Use<platform::Files>().OpenWrite(path);
+  if (writer_ == nullptr) return false;
+  buffer_.reserve(kFileBufferSize);
   return true;
 }
 
 bool CSMArchive::OpenRead(const char* path) {
   Reset(kLoad);
   if (path == nullptr || *path == 0) return false;
-  int fd = ::open(platform::ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  fd_ = fd;
+  reader_ = platform::Use<platform::Files>().OpenRead(path);
+  if (reader_ == nullptr) return false;
   buffer_.resize(kFileBufferSize);
   return true;
 }
@@ -83,17 +75,13 @@ bool CSMArchive::Close() {
   read_block_ = nullptr;
   read_block_size_ = 0;
   bool ok = true;
-  if (storing_) {
-    ok = !store_failed_ && platform::WriteNativeFileAtomically(target_path_, stored_);
-    storing_ = false;
+  if (writer_ != nullptr) {
+    FlushWriteBuffer();
+    // A writer dropped without its commit leaves the old file as it was.
+    ok = !store_failed_ && writer_->Commit();
+    writer_.reset();
   }
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  target_path_.clear();
-  stored_.clear();
-  stored_.shrink_to_fit();
+  reader_.reset();
   buffer_.clear();
   buffer_.shrink_to_fit();
   buffer_used_ = 0;
@@ -101,20 +89,24 @@ bool CSMArchive::Close() {
   return ok;
 }
 
+void CSMArchive::FlushWriteBuffer() {
+  if (!buffer_.empty() && !store_failed_ && !writer_->Write(buffer_.data(), buffer_.size())) store_failed_ = true;
+  buffer_.clear();
+}
+
 void CSMArchive::WriteByte(uint8_t byte) {
   UpdateCrc(byte);
-  if (storing_ && !store_failed_) stored_.push_back(static_cast<char>(byte));
+  if (writer_ == nullptr || store_failed_) return;
+  buffer_.push_back(byte);
+  if (buffer_.size() == kFileBufferSize) FlushWriteBuffer();
 }
 
 bool CSMArchive::FillReadBuffer() {
-  for (;;) {
-    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;  // end of file, or an error that ends the data
-    buffer_used_ = static_cast<size_t>(got);
-    buffer_position_ = 0;
-    return true;
-  }
+  size_t got = reader_->Read(buffer_.data(), buffer_.size());
+  if (got == 0) return false;  // end of file, or an error that ends the data
+  buffer_used_ = got;
+  buffer_position_ = 0;
+  return true;
 }
 
 uint8_t CSMArchive::ReadByte() {
@@ -126,7 +118,7 @@ uint8_t CSMArchive::ReadByte() {
       return 0;
     }
     byte = read_block_[read_position_++];
-  } else if (fd_ >= 0) {
+  } else if (reader_ != nullptr) {
     if (buffer_position_ == buffer_used_ && !FillReadBuffer()) {
       at_end_ = true;
       return 0;

@@ -4,10 +4,11 @@
 // every byte written or read runs through a CRC-32 register that records
 // use for their checksums.
 //
-// Storing never overwrites the old file in place: Close() writes the record
-// to a new temporary file in the same folder, which replaces the old file
-// only when every write, the flush and the close succeeded, and reports the
-// result.
+// Files go through the files service (platform::Files), with engine paths.
+// Storing never overwrites the old file in place: the bytes go to a new
+// temporary file in the same folder, which Close() puts in place of the old
+// one only when every write, the flush and the close succeeded; it reports
+// the result.
 //
 // Loading treats the data as untrusted: reading past the end gives zero
 // bytes, string lengths are bounded, and a count that cannot be right marks
@@ -16,9 +17,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
-#include <string>
 #include <vector>
+
+namespace platform {
+class FileReader;
+class FileWriter;
+}  // namespace platform
 
 class CSMString;
 class CSMArchive;
@@ -41,12 +47,12 @@ class CSMArchive {
   // The largest int set the 16-bit signed count can carry.
   static constexpr size_t kMaxIntSetSize = 32767;
 
-  CSMArchive() = default;
-  ~CSMArchive() { Close(); }
+  CSMArchive();
+  ~CSMArchive();
   CSMArchive(const CSMArchive&) = delete;
   CSMArchive& operator=(const CSMArchive&) = delete;
 
-  // Paths are the engine's (backslashes allowed). Each open closes first,
+  // Paths are the engine's. Each open closes first,
   // then starts the register at 0xFFFFFFFF. False when the file cannot be
   // created or opened; nothing may be serialised then.
   bool OpenWrite(const char* path);
@@ -96,14 +102,17 @@ class CSMArchive {
   // For records that find a count or value that cannot be right: ends the
   // data and spoils the register so that the checksum cannot match.
   void MarkCorrupt();
-  // A store was refused (a set too large to store); Close() will fail.
+  // A store has failed (a write, or a set too large to store); Close()
+  // will fail too.
   bool StoreFailed() const { return store_failed_; }
 
  private:
   bool FillReadBuffer();
+  void FlushWriteBuffer();
   void Reset(int mode);
 
-  int fd_ = -1;
+  std::unique_ptr<platform::FileReader> reader_;
+  std::unique_ptr<platform::FileWriter> writer_;
   uint32_t crc_ = 0xFFFFFFFF;
   int mode_ = kClosed;
   const uint8_t* read_block_ = nullptr;
@@ -114,11 +123,7 @@ class CSMArchive {
   bool at_end_ = false;
   bool corrupt_ = false;
   bool store_failed_ = false;
-  // Store: the file to replace and the bytes for it.
-  bool storing_ = false;
-  std::string target_path_;
-  std::string stored_;
-  // Load from a file: bytes read ahead.
+  // Store: bytes not yet handed to the writer; load: bytes read ahead.
   std::vector<uint8_t> buffer_;
   size_t buffer_used_ = 0;
   size_t buffer_position_ = 0;

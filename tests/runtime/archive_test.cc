@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/headless/memory_files.h"
+#include "platform/service.h"
 #include "runtime/string.h"
 #include "runtime/vector.h"
 
@@ -20,6 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
+
+// The archive reaches files through the files service; these tests use the
+// real one on temporary folders.
+class ArchiveTest : public ::testing::Test {
+ protected:
+  platform::LinuxFiles files_;
+  platform::ScopedService<platform::Files> install_{&files_};
+};
 
 class TempFolder {
  public:
@@ -79,7 +90,7 @@ Bytes Stored(Fill fill) {
   return ReadFile(path);
 }
 
-TEST(ArchiveTest, StoredBytes) {
+TEST_F(ArchiveTest, StoredBytes) {
   EXPECT_EQ(Stored([](CSMArchive& a) {
               int32_t one = 1;
               a.SerializeInt32(one);
@@ -107,7 +118,7 @@ TEST(ArchiveTest, StoredBytes) {
             (Bytes{0x3F, 0x80, 0, 0, 0xC0, 0, 0, 0}));
 }
 
-TEST(ArchiveTest, RegisterIsTheStandardCrcUncomplemented) {
+TEST_F(ArchiveTest, RegisterIsTheStandardCrcUncomplemented) {
   const char* digits = "123456789";
   CSMArchive archive;
   archive.OpenMemory(digits, 9);
@@ -125,7 +136,7 @@ TEST(ArchiveTest, RegisterIsTheStandardCrcUncomplemented) {
   EXPECT_EQ(stored.size(), 9u);
 }
 
-TEST(ArchiveTest, LoadsStopAtTheEndOfTheData) {
+TEST_F(ArchiveTest, LoadsStopAtTheEndOfTheData) {
   const uint8_t three[] = {0x12, 0x34, 0x56};
   CSMArchive archive;
   archive.OpenMemory(three, 3);
@@ -144,7 +155,7 @@ TEST(ArchiveTest, LoadsStopAtTheEndOfTheData) {
   EXPECT_EQ(text, "ab");
 }
 
-TEST(ArchiveTest, RecordRoundTripAndDamage) {
+TEST_F(ArchiveTest, RecordRoundTripAndDamage) {
   TempFolder folder;
   std::string path = folder.File("record.usr");
   SampleRecord out;
@@ -199,7 +210,7 @@ TEST(ArchiveTest, RecordRoundTripAndDamage) {
   }
 }
 
-TEST(ArchiveTest, CorruptCountsAndLengthsGiveAnInvalidRecord) {
+TEST_F(ArchiveTest, CorruptCountsAndLengthsGiveAnInvalidRecord) {
   // A negative set count (0x8000).
   Bytes negative_count = {0, 0, 0, 1, 0, 0, 0, 0, 'a', 0, 0x80, 0x00};
   // A text longer than any record holds, without its end.
@@ -225,7 +236,7 @@ TEST(ArchiveTest, CorruptCountsAndLengthsGiveAnInvalidRecord) {
   }
 }
 
-TEST(ArchiveTest, OversizedIntSetIsRefusedAndTheOldFileStays) {
+TEST_F(ArchiveTest, OversizedIntSetIsRefusedAndTheOldFileStays) {
   TempFolder folder;
   std::string path = folder.File("list.usr");
   WriteFile(path, Bytes{1, 2, 3});
@@ -247,7 +258,7 @@ TEST(ArchiveTest, OversizedIntSetIsRefusedAndTheOldFileStays) {
   EXPECT_EQ(ReadFile(path).size(), 2 + 4 * 32767u);
 }
 
-TEST(ArchiveTest, FailedWritesLeaveTheOldFile) {
+TEST_F(ArchiveTest, FailedWritesLeaveTheOldFile) {
   TempFolder folder;
   std::string path = folder.File("Player1.usr");
   const Bytes old_bytes = {9, 8, 7, 6};
@@ -280,9 +291,8 @@ TEST(ArchiveTest, FailedWritesLeaveTheOldFile) {
     fs::create_directory(blocked);
     fs::create_directory(blocked + "/inside");
     CSMArchive archive;
-    ASSERT_TRUE(archive.OpenWrite(blocked.c_str()));
-    archive.WriteByte(1);
-    EXPECT_FALSE(archive.Close());
+    EXPECT_FALSE(archive.OpenWrite(blocked.c_str()));
+    EXPECT_TRUE(archive.Close());
     EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
   }
 
@@ -309,7 +319,31 @@ TEST(ArchiveTest, FailedWritesLeaveTheOldFile) {
   EXPECT_EQ(entries, 2);
 }
 
-TEST(ArchiveTest, EnginePathsAndMissingFiles) {
+TEST_F(ArchiveTest, RefusedCommitKeepsTheOldFile) {
+  platform::MemoryFiles memory;
+  platform::ScopedService<platform::Files> install(&memory);
+  memory.SetFile("\\Players\\list.usr", Bytes{1, 2});
+  memory.set_fail_writes(true);
+  CSMArchive archive;
+  ASSERT_TRUE(archive.OpenWrite("\\Players\\LIST.USR"));
+  int32_t value = 5;
+  archive.SerializeInt32(value);
+  EXPECT_FALSE(archive.Close());
+  ASSERT_NE(memory.GetFile("\\Players\\list.usr"), nullptr);
+  EXPECT_EQ(*memory.GetFile("\\Players\\list.usr"), (Bytes{1, 2}));
+
+  memory.set_fail_writes(false);
+  ASSERT_TRUE(archive.OpenWrite("\\Players\\LIST.USR"));
+  archive.SerializeInt32(value);
+  EXPECT_TRUE(archive.Close());
+  ASSERT_TRUE(archive.OpenRead("\\players\\list.usr"));
+  value = 0;
+  archive.SerializeInt32(value);
+  EXPECT_EQ(value, 5);
+  EXPECT_FALSE(archive.OpenWrite("\\Missing\\list.usr"));
+}
+
+TEST_F(ArchiveTest, EnginePathsAndMissingFiles) {
   TempFolder folder;
   std::string engine_path = folder.File("saved.sav");
   for (char& ch : engine_path) {

@@ -202,7 +202,13 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark(("pugixml/" + document.name).c_str(), ParsePugixml, document));
 #endif
   }
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the three parsers run interleaved, so that a busy
+  // machine slows them alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -60,11 +60,21 @@ void XMLArena::AddChunk(size_t at_least) {
 
 XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, XMLElement* parent) {
   XMLElement* element = static_cast<XMLElement*>(arena->Allocate(sizeof(XMLElement)));
-  *element = XMLElement{};
+  // Field by field: a block clear of the whole record is slower here.
   element->name = name;
+  element->child_count = 0;
+  element->text_count = 0;
+  element->clear_count = 0;
+  element->attribute_count = 0;
   element->declaration = declaration ? 1 : 0;
   element->parent = parent;
+  element->children = nullptr;
+  element->texts = nullptr;
+  element->clears = nullptr;
+  element->attributes = nullptr;
+  element->order = nullptr;
   element->refs = 1;
+  element->heap_arrays = false;
   element->arena = arena;
   arena->AddRef();
   return element;

@@ -1,6 +1,7 @@
 // The XML parser: one forgiving pass over zero-terminated 8-bit text, with no
 // schema, namespaces or encoding conversion. It reads tokens without copying
 // and copies each name, value and text once, into the parse's block pool.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -87,10 +88,39 @@ class XMLParser {
 
   Token Next();
   const char* ScanPlain(const char* p) const;
+  // Past blanks, tabs and line ends; runs of blanks (indentation) eight at
+  // a time.
+  const char* SkipSpace(const char* p) const {
+    constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+    for (;;) {
+      if (end_ - p >= 8) {
+        uint64_t eight;
+        std::memcpy(&eight, p, sizeof eight);
+        if (eight == kEightBlanks) {
+          p += 8;
+          continue;
+        }
+      }
+      if (!IsSpace(*p)) return p;
+      ++p;
+    }
+  }
   // The closing quote, or null when "<" or the end comes first.
   const char* FindClosingQuote(const char* p, char quote);
   bool ParseElement(XMLElement* element, bool in_tag, int depth);
   bool ParseTag(XMLElement* element, int depth, bool& complete);
+  // Adds the attribute `name` with the value token `value`; false on a bad
+  // entity.
+  bool AddValue(XMLElement* element, int depth, const Token& name, const Token& value);
+  // A plain-text token can start here without going through Next().
+  static bool StartsPlainName(char c) { return !Is(c, kStop) && c != '"' && c != '\''; }
+  // "<PRE>" or "<Script>" begins at `p` (the other openers begin "<!").
+  static bool OpensClearSection(const char* p) {
+    char n = p[1];
+    if (n != 'p' && n != 'P' && n != 's' && n != 'S') return false;
+    return StartsWithNoCase(p, kClearKinds[1].opener, kClearKinds[1].opener_length) ||
+           StartsWithNoCase(p, kClearKinds[2].opener, kClearKinds[2].opener_length);
+  }
   bool ParseContent(XMLElement* element, int depth);
   bool AtEndOfText(XMLElement* element);
   void Finalize(XMLElement* element, int depth);
@@ -108,8 +138,17 @@ class XMLParser {
     frame.order.push_back(static_cast<int32_t>(frame.attributes.size()) * 4 + kXMLAttribute);
     frame.attributes.push_back(XMLAttribute{name, value});
   }
-  const char* CopyName(const Token& token) {
-    return arena_->CopyString(token.start, static_cast<size_t>(token.end - token.start));
+  const char* CopyName(const Token& token) { return CopySpan(token.start, static_cast<size_t>(token.end - token.start)); }
+  // A zero-terminated copy in the pool. Short spans (most names and values)
+  // move as one 16-byte block when the text reaches that far.
+  const char* CopySpan(const char* start, size_t count) {
+    if (count < 16 && end_ - start >= 16) {
+      char* copy = static_cast<char*>(arena_->Allocate(16));
+      std::memcpy(copy, start, 16);
+      copy[count] = 0;
+      return copy;
+    }
+    return arena_->CopyString(start, count);
   }
 
   const char* begin_;
@@ -164,8 +203,7 @@ const char* XMLParser::ScanPlain(const char* p) const {
 }
 
 XMLParser::Token XMLParser::Next() {
-  const char* p = pos_;
-  while (IsSpace(*p)) ++p;
+  const char* p = SkipSpace(pos_);
   char c = *p;
   switch (c) {
     case 0:
@@ -234,7 +272,7 @@ bool XMLParser::EndTagMatches(const char* end_tag, const char* name) const {
 
 const char* XMLParser::Decode(const char* start, const char* end, bool may_hold_entities) {
   size_t n = static_cast<size_t>(end - start);
-  if (!may_hold_entities || std::memchr(start, '&', n) == nullptr) return arena_->CopyString(start, n);
+  if (!may_hold_entities || std::memchr(start, '&', n) == nullptr) return CopySpan(start, n);
   char* out = static_cast<char*>(arena_->Allocate(n + 1));
   char* w = out;
   const char* p = start;
@@ -299,7 +337,7 @@ bool XMLParser::FlushText(int depth, bool decode, const char* end) {
   pending_text_ = nullptr;
   // Trailing white space is not part of the text.
   while (end > start && IsSpace(end[-1])) --end;
-  const char* text = decode ? Decode(start, end) : arena_->CopyString(start, static_cast<size_t>(end - start));
+  const char* text = decode ? Decode(start, end) : CopySpan(start, static_cast<size_t>(end - start));
   if (text == nullptr) return false;
   Frame& frame = FrameAt(depth);
   frame.order.push_back(static_cast<int32_t>(frame.texts.size()) * 4 + kXMLText);
@@ -309,21 +347,29 @@ bool XMLParser::FlushText(int depth, bool decode, const char* end) {
 
 void XMLParser::Finalize(XMLElement* e, int depth) {
   Frame& frame = FrameAt(depth);
-  auto store = [this](auto& items, auto*& array, int32_t& count) {
+  size_t entries = frame.order.size();
+  if (entries == 0) return;
+  // One block for all five arrays, each at its exact size.
+  size_t bytes = sizeof(XMLElement*) * frame.children.size() + sizeof(const char*) * frame.texts.size() +
+                 sizeof(XMLClearSection) * frame.clears.size() + sizeof(XMLAttribute) * frame.attributes.size() +
+                 sizeof(int32_t) * entries;
+  char* block = static_cast<char*>(arena_->Allocate(bytes));
+  auto store = [&block](auto& items, auto*& array, int32_t& count) {
     count = static_cast<int32_t>(items.size());
     if (count > 0) {
       using Item = typename std::remove_reference_t<decltype(items)>::value_type;
-      array = static_cast<Item*>(arena_->Allocate(sizeof(Item) * items.size()));
-      std::memcpy(static_cast<void*>(array), items.data(), sizeof(Item) * items.size());
+      array = reinterpret_cast<Item*>(block);
+      std::copy(items.begin(), items.end(), array);
+      block += sizeof(Item) * items.size();
     }
     items.clear();
   };
   store(frame.children, e->children, e->child_count);
-  store(frame.texts, e->texts, e->text_count);
-  store(frame.clears, e->clears, e->clear_count);
   store(frame.attributes, e->attributes, e->attribute_count);
-  int32_t entries = 0;
-  store(frame.order, e->order, entries);
+  store(frame.clears, e->clears, e->clear_count);
+  store(frame.texts, e->texts, e->text_count);
+  int32_t order_count = 0;
+  store(frame.order, e->order, order_count);
 }
 
 bool XMLParser::ParseElement(XMLElement* element, bool in_tag, int depth) {
@@ -355,6 +401,35 @@ bool XMLParser::ParseTag(XMLElement* e, int depth, bool& complete) {
   enum { kNone, kName, kValue } state = kNone;
   Token pending{kEndOfText, nullptr, nullptr, -1};
   for (;;) {
+    if (state == kNone) {
+      // The common name="value" without the general tokenizer; anything
+      // else goes on through it from where this stops.
+      const char* p = SkipSpace(pos_);
+      if (StartsPlainName(*p)) {
+        pending = Token{kPlain, p, ScanPlain(p + 1), -1};
+        const char* q = pending.end;
+        while (IsSpace(*q)) ++q;
+        if (*q != '=') {
+          pos_ = pending.end;
+          state = kName;
+          continue;
+        }
+        ++q;
+        while (IsSpace(*q)) ++q;
+        pos_ = q;
+        state = kValue;
+        if (*q == '"' || *q == '\'') {
+          quoted_has_entity_ = false;
+          const char* close = FindClosingQuote(q + 1, *q);
+          if (close != nullptr) {
+            pos_ = close + 1;
+            if (!AddValue(e, depth, pending, Token{kQuoted, q, pos_, -1})) return false;
+            state = kNone;
+          }
+        }
+        continue;
+      }
+    }
     Token t = Next();
     if (t.kind == kEndOfText) return AtEndOfText(e);
     switch (state) {
@@ -388,41 +463,70 @@ bool XMLParser::ParseTag(XMLElement* e, int depth, bool& complete) {
           return false;
         }
         break;
-      case kValue: {
+      case kValue:
         if (t.kind != kPlain && t.kind != kQuoted) {
           Fail(kXMLUnexpectedToken);
           return false;
         }
-        const char* start = t.start;
-        const char* end = t.end;
-        if (e->declaration && end[-1] == '?') --end;
-        if (t.kind == kQuoted) {
-          ++start;
-          --end;
-        }
-        const char* value = Decode(start, end, t.kind != kQuoted || quoted_has_entity_);
-        if (value == nullptr) return false;
-        AddAttribute(depth, CopyName(pending), value);
+        if (!AddValue(e, depth, pending, t)) return false;
         state = kNone;
         break;
-      }
     }
   }
+}
+
+bool XMLParser::AddValue(XMLElement* e, int depth, const Token& name, const Token& value) {
+  const char* start = value.start;
+  const char* end = value.end;
+  if (e->declaration && end[-1] == '?') --end;
+  if (value.kind == kQuoted) {
+    ++start;
+    --end;
+  }
+  const char* decoded = Decode(start, end, value.kind != kQuoted || quoted_has_entity_);
+  if (decoded == nullptr) return false;
+  AddAttribute(depth, CopyName(name), decoded);
+  return true;
 }
 
 bool XMLParser::ParseContent(XMLElement* e, int depth) {
   for (;;) {
     // Everything up to the next "<" is text: plain words, quotes, "=", ">"
     // and "/>" only extend the text that is being gathered.
-    const char* p = pos_;
-    while (IsSpace(*p)) ++p;
+    const char* p = SkipSpace(pos_);
     if (*p != '<' && *p != 0) {
       if (pending_text_ == nullptr) pending_text_ = p;
       const void* next = std::memchr(p, '<', static_cast<size_t>(end_ - p));
       pos_ = next ? static_cast<const char*>(next) : end_;
       continue;
     }
-    Token t = Next();
+    // The common "<name" and "</name>" without the general tokenizer.
+    Token t{};
+    Token name{};
+    const char* after_name = nullptr;
+    if (*p == 0) {
+      // the end of the text, below
+    } else if (p[1] == '/') {
+      if (StartsPlainName(p[2])) {
+        const char* name_end = ScanPlain(p + 3);
+        const char* q = name_end;
+        while (IsSpace(*q)) ++q;
+        if (*q == '>') {
+          t = Token{kEndTagOpen, p, p + 2, -1};
+          name = Token{kPlain, p + 2, name_end, -1};
+          after_name = q + 1;
+        }
+      }
+    } else if (StartsPlainName(p[1]) && p[1] != '!' && p[1] != '?' && !OpensClearSection(p)) {
+      t = Token{kOpen, p, p + 1, -1};
+      name = Token{kPlain, p + 1, ScanPlain(p + 2), -1};
+      after_name = name.end;
+    }
+    if (after_name != nullptr) {
+      pos_ = t.end;
+    } else {
+      t = Next();
+    }
     switch (t.kind) {
       case kEndOfText:
         // Text still gathered at the end is dropped.
@@ -431,10 +535,14 @@ bool XMLParser::ParseContent(XMLElement* e, int depth) {
       case kOpen:
       case kDeclOpen: {
         if (!FlushText(depth, true, t.start)) return false;
-        Token name = Next();
-        if (name.kind != kPlain) {
-          Fail(kXMLNoElementName);
-          return false;
+        if (after_name != nullptr) {
+          pos_ = after_name;
+        } else {
+          name = Next();
+          if (name.kind != kPlain) {
+            Fail(kXMLNoElementName);
+            return false;
+          }
         }
         XMLElement* child = NewXMLElement(arena_, CopyName(name), t.kind == kDeclOpen, e);
         Frame& frame = FrameAt(depth);
@@ -453,10 +561,14 @@ bool XMLParser::ParseContent(XMLElement* e, int depth) {
       }
       case kEndTagOpen: {
         if (!FlushText(depth, true, t.start)) return false;
-        Token name = Next();
-        if (name.kind != kPlain || Next().kind != kClose) {
-          Fail(kXMLBadEndTag);
-          return false;
+        if (after_name != nullptr) {
+          pos_ = after_name;
+        } else {
+          name = Next();
+          if (name.kind != kPlain || Next().kind != kClose) {
+            Fail(kXMLBadEndTag);
+            return false;
+          }
         }
         if (EndTagMatches(name.start, e->name)) return true;
         // Not ours: this element was left open. The enclosing elements check

@@ -10,6 +10,14 @@
 #pragma GCC optimize("O3")
 #endif
 
+// The hottest loops are built twice, for AVX2 and for the baseline, and the
+// processor picks at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define ZANDRIC_PIXEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZANDRIC_PIXEL_CLONES
+#endif
+
 namespace platform {
 
 namespace {
@@ -51,7 +59,7 @@ inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {
 
 }  // namespace
 
-void PremultiplyRows(uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height) {
+ZANDRIC_PIXEL_CLONES void PremultiplyRows(uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* __restrict row = pixels + y * pitch;
     for (int32_t x = 0; x < width; ++x) {
@@ -63,8 +71,8 @@ void PremultiplyRows(uint8_t* pixels, intptr_t pitch, int32_t width, int32_t hei
   }
 }
 
-void CopyOpaquePixels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                      int32_t width, int32_t height) {
+ZANDRIC_PIXEL_CLONES void CopyOpaquePixels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                           intptr_t dest_pitch, int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
     uint8_t* __restrict d = dest + y * dest_pitch;
@@ -76,8 +84,8 @@ void CopyOpaquePixels(const uint8_t* source, intptr_t source_pitch, uint8_t* des
   }
 }
 
-void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                     int32_t width, int32_t height) {
+ZANDRIC_PIXEL_CLONES void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                          intptr_t dest_pitch, int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
     uint8_t* __restrict d = dest + y * dest_pitch;
@@ -87,8 +95,9 @@ void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest
   }
 }
 
-void BlendConstantAlpha(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                        int32_t width, int32_t height, uint32_t alpha) {
+ZANDRIC_PIXEL_CLONES void BlendConstantAlpha(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                             intptr_t dest_pitch, int32_t width, int32_t height,
+                                             uint32_t alpha) {
   const uint32_t rest = 255 - alpha;
   const int32_t bytes = width * 4;
   for (int32_t y = 0; y < height; ++y) {
@@ -100,8 +109,8 @@ void BlendConstantAlpha(const uint8_t* source, intptr_t source_pitch, uint8_t* d
   }
 }
 
-void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                       int32_t width, int32_t height) {
+ZANDRIC_PIXEL_CLONES void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                            intptr_t dest_pitch, int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
     uint8_t* __restrict d = dest + y * dest_pitch;
@@ -120,11 +129,12 @@ void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* de
       std::memcpy(&db, d + 4 * x, 16);
       const Lanes16 s16 = __builtin_convertvector(sb, Lanes16);
       const Lanes16 d16 = __builtin_convertvector(db, Lanes16);
-      const Lanes16 a = __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+      const Lanes16 a =
+          __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
       Lanes16 p = d16 * (255 - a);
       p = (p + (p >> 8) + 1) >> 8;
       Lanes16 sum = s16 + p;
-      sum = sum > 255 ? 255 : sum;
+      sum |= -(sum >> 8);  // saturate: sums are at most 510
       const Bytes16 out = __builtin_convertvector(sum, Bytes16);
       std::memcpy(d + 4 * x, &out, 16);
     }
@@ -138,8 +148,8 @@ void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* de
   }
 }
 
-void ScaleAllBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                   int32_t width, int32_t height, uint32_t alpha) {
+ZANDRIC_PIXEL_CLONES void ScaleAllBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                        intptr_t dest_pitch, int32_t width, int32_t height, uint32_t alpha) {
   const int32_t bytes = width * 4;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = source + y * source_pitch;
@@ -148,8 +158,8 @@ void ScaleAllBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, 
   }
 }
 
-void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                    int32_t width, int32_t height, uint32_t alpha) {
+ZANDRIC_PIXEL_CLONES void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                         intptr_t dest_pitch, int32_t width, int32_t height, uint32_t alpha) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = source + y * source_pitch;
     uint8_t* d = dest + y * dest_pitch;
@@ -160,8 +170,9 @@ void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
   }
 }
 
-void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                      int32_t width, int32_t height, const uint8_t factors[4]) {
+ZANDRIC_PIXEL_CLONES void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                           intptr_t dest_pitch, int32_t width, int32_t height,
+                                           const uint8_t factors[4]) {
   const uint32_t f0 = factors[0], f1 = factors[1], f2 = factors[2], f3 = factors[3];
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = source + y * source_pitch;
@@ -175,8 +186,8 @@ void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* des
   }
 }
 
-void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                 int32_t width, int32_t height) {
+ZANDRIC_PIXEL_CLONES void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                      intptr_t dest_pitch, int32_t width, int32_t height) {
   const int32_t bytes = width * 4;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
@@ -277,9 +288,9 @@ inline uint32_t Over(uint32_t source, uint32_t dest) {
 
 }  // namespace
 
-bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int32_t height, const float m[6],
-                uint8_t* dest, intptr_t dest_pitch, int32_t dest_width, int32_t dest_height,
-                WarpEdges edges) {
+ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width,
+                                     int32_t height, const float m[6], uint8_t* dest, intptr_t dest_pitch,
+                                     int32_t dest_width, int32_t dest_height, WarpEdges edges) {
   if (width <= 0 || height <= 0 || dest_width <= 0 || dest_height <= 0) return false;
   const double det = static_cast<double>(m[0]) * m[4] - static_cast<double>(m[1]) * m[3];
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
@@ -361,13 +372,15 @@ bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int
       const int32_t dv = static_cast<int32_t>(std::lrint(id * 65536.0f));
       uint8_t* out = row + 4 * inner_from;
       // Samples away from the last row and column take the short way.
-      const uint32_t inside_u = static_cast<uint32_t>(max_x) << 8, inside_v = static_cast<uint32_t>(max_y) << 8;
+      const uint32_t inside_u = static_cast<uint32_t>(max_x) << 8, inside_v = static_cast<uint32_t>(max_y)
+                                                                              << 8;
       auto sample_at = [&](int32_t u16, int32_t v16) {
         const int32_t fu = (u16 + 128) >> 8, fv = (v16 + 128) >> 8;
         if (static_cast<uint32_t>(fu) < inside_u && static_cast<uint32_t>(fv) < inside_v) {
           return BilinearInside(source, source_pitch, fu, fv);
         }
-        return Bilinear(source, source_pitch, std::clamp(fu, 0, max_su), std::clamp(fv, 0, max_sv), max_x, max_y);
+        return Bilinear(source, source_pitch, std::clamp(fu, 0, max_su), std::clamp(fv, 0, max_sv), max_x,
+                        max_y);
       };
       if (edges == WarpEdges::kOver) {
         for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) {
@@ -379,7 +392,8 @@ bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int
           }
         }
       } else {
-        for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
+        for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4)
+          Store32(out, sample_at(su, sv));
       }
     }
     for (int32_t x = inner_to; x < outer_to; ++x) {

@@ -1,11 +1,11 @@
 // The settings file parser on arbitrary text: no crash, and whatever it
 // keeps survives a rewrite unchanged.
+#include "platform/settings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "platform/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SettingsTree tree;

@@ -4,10 +4,18 @@
 #include "runtime/registry.h"
 #include "runtime/resource_names.h"
 
-CBaseApp::CBaseApp() { SetResourceNameTableFiller(&FillResourceNameTable); }
+CBaseApp::CBaseApp() {
+  SetResourceNameTableFiller(&FillResourceNameTable);
+}
 
-bool QuitGame() { return TheApp.Quit(); }
+bool QuitGame() {
+  return TheApp.Quit();
+}
 
-CSMString GetPartnerURL() { return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL"); }
+CSMString GetPartnerURL() {
+  return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
+}
 
-CSMString GetUserDataFolder() { return GetSharedFolder(); }
+CSMString GetUserDataFolder() {
+  return GetSharedFolder();
+}

@@ -50,7 +50,9 @@ class HeadlessFolders : public LinuxFolders {
   std::string UserConfigFolder() override { return config_folder; }
   std::string UserDataFolder() override { return data_folder; }
   std::string RuntimeFolder() override { return runtime_folder; }
-  bool CreateFolder(const std::string& path) override { return !refuse_create && LinuxFolders::CreateFolder(path); }
+  bool CreateFolder(const std::string& path) override {
+    return !refuse_create && LinuxFolders::CreateFolder(path);
+  }
 };
 
 }  // namespace platform

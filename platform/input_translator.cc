@@ -15,11 +15,16 @@ uint32_t ButtonBit(int button) {
 // text input does not deliver.
 int ControlCharacter(const RawInput& input) {
   switch (input.virtual_key) {
-    case vk::kBack: return 8;
-    case vk::kTab: return 9;
-    case vk::kReturn: return 13;
-    case vk::kEscape: return 27;
-    default: break;
+    case vk::kBack:
+      return 8;
+    case vk::kTab:
+      return 9;
+    case vk::kReturn:
+      return 13;
+    case vk::kEscape:
+      return 27;
+    default:
+      break;
   }
   if (input.control && !input.alt && input.virtual_key >= 'A' && input.virtual_key <= 'Z') {
     return input.virtual_key - 'A' + 1;  // Ctrl+C = 3, Ctrl+V = 22, Ctrl+X = 24, Ctrl+Z = 26
@@ -133,7 +138,8 @@ void InputTranslator::Translate(const RawInput& input, std::vector<WindowMessage
       break;
     case RawInput::Kind::kDisplayChanged:
       emit(msg::kDisplayChange, static_cast<uintptr_t>(input.bits_per_pixel),
-           static_cast<intptr_t>((static_cast<uint32_t>(input.y) << 16) | (static_cast<uint32_t>(input.x) & 0xFFFF)));
+           static_cast<intptr_t>((static_cast<uint32_t>(input.y) << 16) |
+                                 (static_cast<uint32_t>(input.x) & 0xFFFF)));
       break;
     case RawInput::Kind::kTimer:
       emit(msg::kTimer, input.timer_id, 0);

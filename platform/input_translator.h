@@ -18,7 +18,7 @@ struct RawInput {
   enum class Kind {
     kKeyDown,
     kKeyUp,
-    kText,          // typed text, UTF-8
+    kText,  // typed text, UTF-8
     kMouseMove,
     kButtonDown,
     kButtonUp,
@@ -29,8 +29,8 @@ struct RawInput {
     kMaximized,
     kMoved,
     kExposed,
-    kCloseButton,   // the window's close box
-    kQuitSignal,    // SIGINT, SIGTERM, the session ending
+    kCloseButton,  // the window's close box
+    kQuitSignal,   // SIGINT, SIGTERM, the session ending
     kDisplayChanged,
     kTimer,
   };
@@ -42,8 +42,8 @@ struct RawInput {
   bool control = false;
   bool alt = false;
   std::string text;
-  int x = 0;  // mouse position in the client area; window position; display width
-  int y = 0;  //   ...; display height
+  int x = 0;       // mouse position in the client area; window position; display width
+  int y = 0;       //   ...; display height
   int button = 0;  // 1 left, 2 middle, 3 right
   int bits_per_pixel = 0;
   uint32_t time_ms = 0;

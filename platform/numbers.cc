@@ -28,6 +28,8 @@ int Rand() {
   return static_cast<int>((rand_state >> 16) & 0x7FFF);
 }
 
-void SeedRand(uint32_t seed) { rand_state = seed; }
+void SeedRand(uint32_t seed) {
+  rand_state = seed;
+}
 
 }  // namespace platform

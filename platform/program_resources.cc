@@ -53,8 +53,7 @@ std::map<int, std::string> ParseStringTable(std::string_view text) {
 
 EmbeddedProgramResources::EmbeddedProgramResources() {
   if (const EmbeddedResource* table = FindEmbedded("STRINGS", 1)) {
-    strings_ = ParseStringTable(
-        std::string_view(reinterpret_cast<const char*>(table->data), table->size));
+    strings_ = ParseStringTable(std::string_view(reinterpret_cast<const char*>(table->data), table->size));
   }
 }
 

@@ -32,7 +32,8 @@ class Settings {
  public:
   virtual ~Settings() = default;
   virtual bool KeyExists(SettingsRoot root, std::string_view key) = 0;
-  virtual std::optional<SettingValue> Read(SettingsRoot root, std::string_view key, std::string_view name) = 0;
+  virtual std::optional<SettingValue> Read(SettingsRoot root, std::string_view key,
+                                           std::string_view name) = 0;
   // Writes into the user root, creating the key; false when the value could
   // not be kept (the store's file is then left as it was).
   virtual bool Write(std::string_view key, std::string_view name, const SettingValue& value) = 0;
@@ -54,7 +55,7 @@ class SettingsTree {
 
  private:
   struct Key {
-    std::string name;                                           // as first written
+    std::string name;                                                    // as first written
     std::map<std::string, std::pair<std::string, SettingValue>> values;  // folded name -> (name, value)
   };
   std::map<std::string, Key> keys_;  // folded key path -> key

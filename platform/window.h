@@ -18,9 +18,9 @@ struct WindowParams {
   bool full_screen = false;  // desktop full screen; otherwise a window
   int x = 0;                 // client area position on the desktop
   int y = 0;
-  int width = 1024;          // client area size in a window
+  int width = 1024;  // client area size in a window
   int height = 768;
-  std::string title;         // CP1252
+  std::string title;  // CP1252
 };
 
 // Sizes of the window manager's decorations, as the engine's window-size
@@ -126,7 +126,9 @@ class HeadlessWindowSystem : public WindowSystem {
   std::unique_ptr<Window> NewHiddenWindow() override;
   bool Poll(WindowMessage* message) override;
   bool Wait(WindowMessage* message, uint32_t timeout_ms) override;
-  void PostQuit(int exit_code) override { queue.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0}); }
+  void PostQuit(int exit_code) override {
+    queue.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0});
+  }
   void Post(const WindowMessage& message) override { queue.push_back(message); }
   bool IsKeyDown(int virtual_key) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;

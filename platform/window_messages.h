@@ -147,12 +147,18 @@ inline intptr_t PackPoint(int x, int y) {
   return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
                                static_cast<uint16_t>(x));
 }
-inline int LowWordSigned(intptr_t value) { return static_cast<int16_t>(static_cast<uint32_t>(value) & 0xFFFF); }
+inline int LowWordSigned(intptr_t value) {
+  return static_cast<int16_t>(static_cast<uint32_t>(value) & 0xFFFF);
+}
 inline int HighWordSigned(intptr_t value) {
   return static_cast<int16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
 }
-inline uint32_t LowWord(uintptr_t value) { return static_cast<uint32_t>(value) & 0xFFFF; }
-inline uint32_t HighWord(uintptr_t value) { return (static_cast<uint32_t>(value) >> 16) & 0xFFFF; }
+inline uint32_t LowWord(uintptr_t value) {
+  return static_cast<uint32_t>(value) & 0xFFFF;
+}
+inline uint32_t HighWord(uintptr_t value) {
+  return (static_cast<uint32_t>(value) >> 16) & 0xFFFF;
+}
 // lparam of a key or character message: repeat count and key flags.
 inline intptr_t PackKeyInfo(uint32_t repeat, uint32_t flags) {
   return static_cast<intptr_t>(((flags & 0xFFFF) << 16) | (repeat & 0xFFFF));

@@ -42,9 +42,13 @@ bool IsAlphaNumericCp1252(uint8_t ch) {
 
 }  // namespace
 
-CSMGameApp* GetGameApp() { return the_game_app; }
+CSMGameApp* GetGameApp() {
+  return the_game_app;
+}
 
-void SetHardwareConfirmTextSource(HardwareConfirmTextSource source) { hardware_confirm_text = source; }
+void SetHardwareConfirmTextSource(HardwareConfirmTextSource source) {
+  hardware_confirm_text = source;
+}
 
 CSMString MakeProductKeyName(const CSMString& title) {
   CSMString key;
@@ -64,9 +68,13 @@ CSMString GetFileNamePart(const CSMString& path) {
   return CSMString(name);
 }
 
-CSMString GetSharedFolder() { return SharedFolder; }
+CSMString GetSharedFolder() {
+  return SharedFolder;
+}
 
-bool CanUseWindowedMode() { return DesktopBitsPerPixel > 15 && WindowedPossible; }
+bool CanUseWindowedMode() {
+  return DesktopBitsPerPixel > 15 && WindowedPossible;
+}
 
 platform::MessageAnswer ShowMessageBox(int string_id, CSMWnd* owner, platform::MessageButtons buttons,
                                        platform::MessageIcon icon) {
@@ -99,9 +107,13 @@ int CSMApp::Run() {
   }
 }
 
-bool CSMApp::Init() { return true; }
+bool CSMApp::Init() {
+  return true;
+}
 void CSMApp::Exit() {}
-CSMString CSMApp::GetCompanyName() { return "Marrowick"; }
+CSMString CSMApp::GetCompanyName() {
+  return "Marrowick";
+}
 
 void CSMApp::SetCommandLine(int argc, const char* const* argv) {
   command_line_.Empty();
@@ -180,12 +192,15 @@ void CSMApp::SetupFolders() {
   if (auto* settings = dynamic_cast<platform::FileSettings*>(platform::Find<platform::Settings>())) {
     std::string config = folders.UserConfigFolder();
     std::string user_file;
-    if (!config.empty()) user_file = config + "/" + CompanyName.str() + "/" + ProductKeyName.str() + "/settings.reg";
+    if (!config.empty())
+      user_file = config + "/" + CompanyName.str() + "/" + ProductKeyName.str() + "/settings.reg";
     settings->Open(user_file, NativeFolder(AppFolder) + "/settings.reg");
   }
 }
 
-bool CSMApp::RegisterWindowClasses() { return true; }
+bool CSMApp::RegisterWindowClasses() {
+  return true;
+}
 
 // ---- CSMGameApp -------------------------------------------------------------
 
@@ -203,7 +218,9 @@ CSMGameApp::~CSMGameApp() {
   if (the_game_app == this) the_game_app = nullptr;
 }
 
-bool CSMGameApp::CanQuit() { return true; }
+bool CSMGameApp::CanQuit() {
+  return true;
+}
 
 bool CSMGameApp::Quit() {
   if (quitting_) return false;
@@ -336,7 +353,8 @@ bool CSMGameApp::Init() {
   if (DesktopBitsPerPixel < 16 || !WindowedPossible) full_screen = true;
 
   // 9. 3D acceleration; "-no3d" or a held Shift or Ctrl turn it off for this run.
-  stored_hardware_acceleration_ = ReadRegistryDword(RegistryRoot::kCurrentUser, nullptr, "HardwareAcceleration", 1);
+  stored_hardware_acceleration_ =
+      ReadRegistryDword(RegistryRoot::kCurrentUser, nullptr, "HardwareAcceleration", 1);
   bool no3d = HasCommandLineOption("-no3d") || windows.IsKeyDown(platform::vk::kShift) ||
               windows.IsKeyDown(platform::vk::kControl);
   HardwareAcceleration = !no3d && stored_hardware_acceleration_ == 1;
@@ -359,7 +377,8 @@ bool CSMGameApp::Init() {
   game_wnd_ = std::make_unique<CSMGameWnd>();
 
   // 14. The screen manager: cursors, display mode, images, sound, resources.
-  if (!screen_manager_.Init(hidden_wnd_.get(), game_wnd_.get(), full_screen, FramePeriodSetting)) return false;
+  if (!screen_manager_.Init(hidden_wnd_.get(), game_wnd_.get(), full_screen, FramePeriodSetting))
+    return false;
   Renderer3DAtStart = Renderer3D;
 
   // 15. Volumes and the click sound.

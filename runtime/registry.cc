@@ -7,7 +7,8 @@
 namespace {
 
 platform::SettingsRoot ToRoot(RegistryRoot root) {
-  return root == RegistryRoot::kCurrentUser ? platform::SettingsRoot::kUser : platform::SettingsRoot::kMachine;
+  return root == RegistryRoot::kCurrentUser ? platform::SettingsRoot::kUser
+                                            : platform::SettingsRoot::kMachine;
 }
 
 std::optional<platform::SettingValue> ReadValue(RegistryRoot root, const char* subkey, const char* name) {

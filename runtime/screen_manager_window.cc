@@ -1,10 +1,13 @@
 // What the screen manager needs of the game window and the shell.
+#include "runtime/screen_manager_window.h"
+
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/app.h"
-#include "runtime/screen_manager_window.h"
 
-platform::Window* GamePlatformWindow(CSMGameWnd* window) { return window ? window->GetWindow() : nullptr; }
+platform::Window* GamePlatformWindow(CSMGameWnd* window) {
+  return window ? window->GetWindow() : nullptr;
+}
 
 void SetGameWindowCursor(CSMGameWnd* window, intptr_t cursor) {
   if (window) window->SetCursor(cursor);
@@ -22,14 +25,18 @@ void MinimizeGameWindow(CSMGameWnd* window) {
 }
 
 void StartFrameTimer(CSMGameWnd* window, uint32_t id, uint32_t period_ms) {
-  if (window && window->HasWindow()) platform::Use<platform::WindowSystem>().StartTimer(window->GetWindow(), id, period_ms);
+  if (window && window->HasWindow())
+    platform::Use<platform::WindowSystem>().StartTimer(window->GetWindow(), id, period_ms);
 }
 
 void StopFrameTimer(CSMGameWnd* window, uint32_t id) {
-  if (window && window->HasWindow()) platform::Use<platform::WindowSystem>().StopTimer(window->GetWindow(), id);
+  if (window && window->HasWindow())
+    platform::Use<platform::WindowSystem>().StopTimer(window->GetWindow(), id);
 }
 
-bool WindowedModeUsable() { return CanUseWindowedMode(); }
+bool WindowedModeUsable() {
+  return CanUseWindowedMode();
+}
 
 bool GameCanQuit() {
   CSMGameApp* app = GetGameApp();

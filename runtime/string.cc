@@ -14,15 +14,21 @@
 
 namespace {
 
-char* EmptyData() { return const_cast<char*>(kCSMStringEmpty.text); }
+char* EmptyData() {
+  return const_cast<char*>(kCSMStringEmpty.text);
+}
 
-std::atomic_ref<int32_t> RefsOf(char* data) { return std::atomic_ref<int32_t>(*(reinterpret_cast<int32_t*>(data) - 3)); }
+std::atomic_ref<int32_t> RefsOf(char* data) {
+  return std::atomic_ref<int32_t>(*(reinterpret_cast<int32_t*>(data) - 3));
+}
 
 bool IsSpaceCp1252(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
-int ClampedLength(size_t length) { return length > INT_MAX - 64 ? INT_MAX - 64 : static_cast<int>(length); }
+int ClampedLength(size_t length) {
+  return length > INT_MAX - 64 ? INT_MAX - 64 : static_cast<int>(length);
+}
 
 }  // namespace
 
@@ -87,7 +93,9 @@ CSMString::CSMString(const CSMString& other) : data_(EmptyData()) {
   }
 }
 
-CSMString::CSMString(CSMString&& other) noexcept : data_(other.data_) { other.data_ = EmptyData(); }
+CSMString::CSMString(CSMString&& other) noexcept : data_(other.data_) {
+  other.data_ = EmptyData();
+}
 
 CSMString::CSMString(const char* text) : data_(EmptyData()) {
   uintptr_t value = reinterpret_cast<uintptr_t>(text);
@@ -99,7 +107,9 @@ CSMString::CSMString(const char* text) : data_(EmptyData()) {
   AssignText(text);
 }
 
-CSMString::CSMString(std::string_view text) : data_(EmptyData()) { AppendData(text.data(), ClampedLength(text.size())); }
+CSMString::CSMString(std::string_view text) : data_(EmptyData()) {
+  AppendData(text.data(), ClampedLength(text.size()));
+}
 
 CSMString::CSMString(char ch, int count) : data_(EmptyData()) {
   if (count <= 0) return;
@@ -107,7 +117,9 @@ CSMString::CSMString(char ch, int count) : data_(EmptyData()) {
   std::memset(data_, static_cast<unsigned char>(ch), static_cast<size_t>(count));
 }
 
-CSMString::~CSMString() { ReleaseBlock(data_); }
+CSMString::~CSMString() {
+  ReleaseBlock(data_);
+}
 
 CSMString CSMString::FromStringId(int id) {
   CSMString text;
@@ -190,11 +202,19 @@ void CSMString::AssignWideN(const char16_t* text, int count) {
   data_ = block;
 }
 
-int CSMString::GetLength() const { return header()->length; }
+int CSMString::GetLength() const {
+  return header()->length;
+}
 
-int CSMString::RefCount() const { return header()->refs; }
-int CSMString::Capacity() const { return header()->capacity; }
-bool CSMString::IsSharedEmpty() const { return data_ == EmptyData(); }
+int CSMString::RefCount() const {
+  return header()->refs;
+}
+int CSMString::Capacity() const {
+  return header()->capacity;
+}
+bool CSMString::IsSharedEmpty() const {
+  return data_ == EmptyData();
+}
 
 int CSMString::Find(char ch) const {
   const void* found = std::memchr(data_, static_cast<unsigned char>(ch), static_cast<size_t>(GetLength()));
@@ -214,7 +234,9 @@ int CSMString::Compare(const char* text) const {
   return 0;
 }
 
-int CSMString::CompareNoCase(const char* text) const { return CompareTextNoCase(view(), text ? text : ""); }
+int CSMString::CompareNoCase(const char* text) const {
+  return CompareTextNoCase(view(), text ? text : "");
+}
 
 CSMString CSMString::Mid(int first, int count) const {
   if (first < 0) first = 0;
@@ -226,9 +248,13 @@ CSMString CSMString::Mid(int first, int count) const {
   return CSMString(std::string_view(data_ + first, static_cast<size_t>(count)));
 }
 
-CSMString CSMString::MidToEnd(int first) const { return Mid(first, GetLength() - first); }
+CSMString CSMString::MidToEnd(int first) const {
+  return Mid(first, GetLength() - first);
+}
 
-CSMString CSMString::Left(int count) const { return Mid(0, count); }
+CSMString CSMString::Left(int count) const {
+  return Mid(0, count);
+}
 
 CSMString CSMString::Right(int count) const {
   int length = GetLength();
@@ -309,7 +335,9 @@ void CSMString::AppendText(const char* text) {
   AppendWithGrowth(text, ClampedLength(std::strlen(text)));
 }
 
-void CSMString::AppendChar(char ch) { AppendWithGrowth(&ch, 1); }
+void CSMString::AppendChar(char ch) {
+  AppendWithGrowth(&ch, 1);
+}
 
 char* CSMString::GetBuffer(int count) {
   if (count < 0) count = 0;
@@ -458,7 +486,9 @@ void CSMString::FormatGrouped(int value) {
   AssignText(grouped.c_str());
 }
 
-void CSMString::FormatMinutesSeconds(int minutes, int seconds) { Format("%d:%02d", minutes, seconds); }
+void CSMString::FormatMinutesSeconds(int minutes, int seconds) {
+  Format("%d:%02d", minutes, seconds);
+}
 
 void CSMString::FormatDuration(int seconds) {
   seconds %= 3600;
@@ -487,6 +517,10 @@ CSMString ConcatStrings(const CSMString& a, const CSMString& b) {
   return result;
 }
 
-CSMString ConcatStringText(const CSMString& a, const char* text) { return ConcatStrings(a, CSMString(std::string_view(text ? text : ""))); }
+CSMString ConcatStringText(const CSMString& a, const char* text) {
+  return ConcatStrings(a, CSMString(std::string_view(text ? text : "")));
+}
 
-CSMString ConcatTextString(const char* text, const CSMString& a) { return ConcatStrings(CSMString(std::string_view(text ? text : "")), a); }
+CSMString ConcatTextString(const char* text, const CSMString& a) {
+  return ConcatStrings(CSMString(std::string_view(text ? text : "")), a);
+}

@@ -27,7 +27,7 @@ class CSMString {
   CSMString(CSMString&& other) noexcept;
   // A null pointer gives the empty string; a pointer value from 1 to 0xFFFF
   // is a string-table id (prefer FromStringId); anything else is a text.
-  CSMString(const char* text);  // NOLINT(google-explicit-constructor): texts convert freely
+  CSMString(const char* text);       // NOLINT(google-explicit-constructor): texts convert freely
   CSMString(std::string_view text);  // NOLINT(google-explicit-constructor)
   CSMString(char ch, int count);
   ~CSMString();
@@ -139,13 +139,25 @@ CSMString ConcatStrings(const CSMString& a, const CSMString& b);
 CSMString ConcatStringText(const CSMString& a, const char* text);
 CSMString ConcatTextString(const char* text, const CSMString& a);
 
-inline CSMString operator+(const CSMString& a, const CSMString& b) { return ConcatStrings(a, b); }
-inline CSMString operator+(const CSMString& a, const char* b) { return ConcatStringText(a, b); }
-inline CSMString operator+(const char* a, const CSMString& b) { return ConcatTextString(a, b); }
+inline CSMString operator+(const CSMString& a, const CSMString& b) {
+  return ConcatStrings(a, b);
+}
+inline CSMString operator+(const CSMString& a, const char* b) {
+  return ConcatStringText(a, b);
+}
+inline CSMString operator+(const char* a, const CSMString& b) {
+  return ConcatTextString(a, b);
+}
 
-inline bool operator==(const CSMString& a, const CSMString& b) { return a.view() == b.view(); }
-inline bool operator==(const CSMString& a, const char* b) { return a.view() == std::string_view(b ? b : ""); }
-inline bool operator<(const CSMString& a, const CSMString& b) { return a.view() < b.view(); }
+inline bool operator==(const CSMString& a, const CSMString& b) {
+  return a.view() == b.view();
+}
+inline bool operator==(const CSMString& a, const char* b) {
+  return a.view() == std::string_view(b ? b : "");
+}
+inline bool operator<(const CSMString& a, const CSMString& b) {
+  return a.view() < b.view();
+}
 
 // Case folding and comparison of the CP1252 model used across the engine.
 uint8_t FoldCaseCp1252(uint8_t ch);

@@ -53,15 +53,29 @@ CSMString CSMWnd::GetClassName() {
 }
 
 void CSMWnd::OnActivateApp(bool, uint32_t) {}
-bool CSMWnd::ShouldDeferSysCommand(uint32_t, int, int) { return false; }
-bool CSMWnd::OnSysCommand(uint32_t, int, int) { return false; }
-void CSMWnd::OnClose() { Destroy(); }
+bool CSMWnd::ShouldDeferSysCommand(uint32_t, int, int) {
+  return false;
+}
+bool CSMWnd::OnSysCommand(uint32_t, int, int) {
+  return false;
+}
+void CSMWnd::OnClose() {
+  Destroy();
+}
 void CSMWnd::OnDestroy() {}
-bool CSMWnd::OnPaint() { return false; }
-bool CSMWnd::OnEraseBackground(intptr_t) { return false; }
+bool CSMWnd::OnPaint() {
+  return false;
+}
+bool CSMWnd::OnEraseBackground(intptr_t) {
+  return false;
+}
 void CSMWnd::OnKeyDown(uint32_t, uint32_t, uint32_t) {}
-bool CSMWnd::ShouldDeferSysChar(uint32_t, uint32_t, uint32_t) { return false; }
-bool CSMWnd::OnSysChar(uint32_t, uint32_t, uint32_t) { return false; }
+bool CSMWnd::ShouldDeferSysChar(uint32_t, uint32_t, uint32_t) {
+  return false;
+}
+bool CSMWnd::OnSysChar(uint32_t, uint32_t, uint32_t) {
+  return false;
+}
 void CSMWnd::OnChar(uint32_t, uint32_t, uint32_t) {}
 void CSMWnd::OnMouseMove(uint32_t, int, int) {}
 void CSMWnd::OnLButtonDown(uint32_t, int, int) {}
@@ -84,10 +98,14 @@ void CSMWnd::OnExitSizeMove() {}
 void CSMWnd::OnHScroll(uint32_t, uint32_t, intptr_t) {}
 void CSMWnd::OnVScroll(uint32_t, uint32_t, intptr_t) {}
 void CSMWnd::OnDisplayChange(uint32_t, uint32_t, uint32_t) {}
-int CSMWnd::OnNcHitTest(int, int) { return -2; }
+int CSMWnd::OnNcHitTest(int, int) {
+  return -2;
+}
 void CSMWnd::OnPowerSuspend(intptr_t) {}
 void CSMWnd::OnPowerResume(intptr_t) {}
-bool CSMWnd::OnUserMessage(uint32_t, uintptr_t, intptr_t) { return true; }
+bool CSMWnd::OnUserMessage(uint32_t, uintptr_t, intptr_t) {
+  return true;
+}
 
 bool CSMWnd::CreateWith(const platform::WindowParams& params, bool hidden) {
   if (activated_) return false;
@@ -268,14 +286,18 @@ void CSMGameWnd::OnGetMinMaxInfo(MinMaxInfo* info) {
 void CSMGameWnd::OnDisplayChange(uint32_t bits, uint32_t width, uint32_t height) {
   if (screen_manager_) screen_manager_->OnDisplayChange(bits, width, height);
 }
-int CSMGameWnd::OnNcHitTest(int, int) { return FullScreenMode ? 1 : -2; }
+int CSMGameWnd::OnNcHitTest(int, int) {
+  return FullScreenMode ? 1 : -2;
+}
 void CSMGameWnd::OnPowerSuspend(intptr_t) {
   if (screen_manager_) screen_manager_->SetRenderEnabled(false);
 }
 void CSMGameWnd::OnPowerResume(intptr_t) {
   if (screen_manager_) screen_manager_->SetRenderEnabled(true);
 }
-bool CSMGameWnd::OnUserMessage(uint32_t, uintptr_t, intptr_t) { return false; }
+bool CSMGameWnd::OnUserMessage(uint32_t, uintptr_t, intptr_t) {
+  return false;
+}
 
 // ---- The window procedure and the deferred queue ---------------------------
 
@@ -424,23 +446,28 @@ void DispatchDeferredMessage(const platform::WindowMessage& record, CSMWnd* wind
                            HighWordSigned(record.lparam));
       break;
     case msg::kMouseMove:
-      window->OnMouseMove(static_cast<uint32_t>(wp), LowWordSigned(record.lparam), HighWordSigned(record.lparam));
+      window->OnMouseMove(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
+                          HighWordSigned(record.lparam));
       break;
     case msg::kLButtonDown:
-      window->OnLButtonDown(static_cast<uint32_t>(wp), LowWordSigned(record.lparam), HighWordSigned(record.lparam));
+      window->OnLButtonDown(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
+                            HighWordSigned(record.lparam));
       break;
     case msg::kLButtonUp:
-      window->OnLButtonUp(static_cast<uint32_t>(wp), LowWordSigned(record.lparam), HighWordSigned(record.lparam));
+      window->OnLButtonUp(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
+                          HighWordSigned(record.lparam));
       break;
     case msg::kLButtonDblClk:
       window->OnLButtonDblClk(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
                               HighWordSigned(record.lparam));
       break;
     case msg::kRButtonDown:
-      window->OnRButtonDown(static_cast<uint32_t>(wp), LowWordSigned(record.lparam), HighWordSigned(record.lparam));
+      window->OnRButtonDown(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
+                            HighWordSigned(record.lparam));
       break;
     case msg::kRButtonUp:
-      window->OnRButtonUp(static_cast<uint32_t>(wp), LowWordSigned(record.lparam), HighWordSigned(record.lparam));
+      window->OnRButtonUp(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
+                          HighWordSigned(record.lparam));
       break;
     case msg::kRButtonDblClk:
       window->OnRButtonDblClk(static_cast<uint32_t>(wp), LowWordSigned(record.lparam),
@@ -462,9 +489,13 @@ void ProcessDeferredMessages() {
   }
 }
 
-void ClearDeferredMessages() { DeferredQueue().clear(); }
+void ClearDeferredMessages() {
+  DeferredQueue().clear();
+}
 
-size_t DeferredMessageCount() { return DeferredQueue().size(); }
+size_t DeferredMessageCount() {
+  return DeferredQueue().size();
+}
 
 void ForgetDeferredMessages(CSMWnd* window) {
   for (DeferredMessage& record : DeferredQueue()) {

@@ -29,7 +29,9 @@ std::unique_ptr<Window> HeadlessWindowSystem::NewWindow() {
   return window;
 }
 
-std::unique_ptr<Window> HeadlessWindowSystem::NewHiddenWindow() { return NewWindow(); }
+std::unique_ptr<Window> HeadlessWindowSystem::NewHiddenWindow() {
+  return NewWindow();
+}
 
 bool HeadlessWindowSystem::Poll(WindowMessage* message) {
   if (queue.empty()) return false;
@@ -38,7 +40,9 @@ bool HeadlessWindowSystem::Poll(WindowMessage* message) {
   return true;
 }
 
-bool HeadlessWindowSystem::Wait(WindowMessage* message, uint32_t) { return Poll(message); }
+bool HeadlessWindowSystem::Wait(WindowMessage* message, uint32_t) {
+  return Poll(message);
+}
 
 bool HeadlessWindowSystem::IsKeyDown(int virtual_key) {
   return std::find(held_keys.begin(), held_keys.end(), virtual_key) != held_keys.end();

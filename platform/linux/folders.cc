@@ -1,3 +1,5 @@
+#include "platform/folders.h"
+
 #include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -5,7 +7,6 @@
 
 #include <memory>
 
-#include "platform/folders.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -34,7 +35,9 @@ std::string XdgFolder(const char* variable, const char* home_relative) {
 
 }  // namespace
 
-std::string LinuxFolders::ProgramFile() { return Canonical("/proc/self/exe"); }
+std::string LinuxFolders::ProgramFile() {
+  return Canonical("/proc/self/exe");
+}
 
 std::string LinuxFolders::DataFolderOverride() {
   const char* value = getenv("ZANDRIC_DIR");
@@ -43,10 +46,20 @@ std::string LinuxFolders::DataFolderOverride() {
   return canonical.empty() ? std::string(value) : canonical;
 }
 
-std::string LinuxFolders::UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
-std::string LinuxFolders::UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
-std::string LinuxFolders::RuntimeFolder() { return XdgFolder("XDG_RUNTIME_DIR", nullptr); }
-bool LinuxFolders::CreateFolder(const std::string& path) { return CreateOwnerOnlyFolders(path); }
-bool LinuxFolders::FolderExists(const std::string& path) { return NativeFolderExists(path); }
+std::string LinuxFolders::UserConfigFolder() {
+  return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+std::string LinuxFolders::UserDataFolder() {
+  return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+std::string LinuxFolders::RuntimeFolder() {
+  return XdgFolder("XDG_RUNTIME_DIR", nullptr);
+}
+bool LinuxFolders::CreateFolder(const std::string& path) {
+  return CreateOwnerOnlyFolders(path);
+}
+bool LinuxFolders::FolderExists(const std::string& path) {
+  return NativeFolderExists(path);
+}
 
 }  // namespace platform

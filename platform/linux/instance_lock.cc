@@ -1,3 +1,5 @@
+#include "platform/instance_lock.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/instance_lock.h"
 #include "platform/paths.h"
 
 namespace platform {

@@ -1,9 +1,10 @@
+#include "platform/settings.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/paths.h"
-#include "platform/settings.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -17,18 +18,26 @@ std::string Fold(std::string_view text) {
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
   return text;
 }
 
 // Reads a quoted text starting at text[0] == '"'; answers the position after
-// the closing quote, or npos when the quote is not closed.
+// the closing quote, or npos when the quote is not closed. "\xNN" is the
+// byte NN; a backslash before any other character keeps that character.
 size_t ReadQuoted(std::string_view text, std::string* out) {
   out->clear();
   for (size_t i = 1; i < text.size(); ++i) {
     char ch = text[i];
     if (ch == '\\' && i + 1 < text.size()) {
-      out->push_back(text[++i]);
+      if (text[i + 1] == 'x' && i + 3 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+        out->push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16)));
+        i += 3;
+      } else {
+        out->push_back(text[++i]);
+      }
     } else if (ch == '"') {
       return i + 1;
     } else {
@@ -38,12 +47,22 @@ size_t ReadQuoted(std::string_view text, std::string* out) {
   return std::string_view::npos;
 }
 
+// The quoted form of a text: one line, nothing lost (control characters
+// become "\xNN").
 std::string Quote(std::string_view text) {
   std::string quoted = "\"";
   for (char ch : text) {
-    if (ch == '\\' || ch == '"') quoted.push_back('\\');
-    if (ch == '\n' || ch == '\r') ch = ' ';  // one value a line
-    quoted.push_back(ch);
+    unsigned char byte = static_cast<unsigned char>(ch);
+    if (ch == '\\' || ch == '"') {
+      quoted.push_back('\\');
+      quoted.push_back(ch);
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted.push_back(ch);
+    }
   }
   quoted.push_back('"');
   return quoted;
@@ -115,7 +134,9 @@ std::string SettingsTree::Serialize() const {
   return text;
 }
 
-bool SettingsTree::KeyExists(std::string_view key) const { return keys_.count(Fold(key)) != 0; }
+bool SettingsTree::KeyExists(std::string_view key) const {
+  return keys_.count(Fold(key)) != 0;
+}
 
 std::optional<SettingValue> SettingsTree::Read(std::string_view key, std::string_view name) const {
   auto found_key = keys_.find(Fold(key));
@@ -133,9 +154,12 @@ void SettingsTree::Write(std::string_view key, std::string_view name, const Sett
   slot.second = value;
 }
 
-bool MemorySettings::KeyExists(SettingsRoot root, std::string_view key) { return tree(root).KeyExists(key); }
+bool MemorySettings::KeyExists(SettingsRoot root, std::string_view key) {
+  return tree(root).KeyExists(key);
+}
 
-std::optional<SettingValue> MemorySettings::Read(SettingsRoot root, std::string_view key, std::string_view name) {
+std::optional<SettingValue> MemorySettings::Read(SettingsRoot root, std::string_view key,
+                                                 std::string_view name) {
   return tree(root).Read(key, name);
 }
 
@@ -162,7 +186,8 @@ bool FileSettings::Write(std::string_view key, std::string_view name, const Sett
   user_.Write(key, name, value);
   if (user_file_.empty()) return false;
   size_t slash = user_file_.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !CreateOwnerOnlyFolders(user_file_.substr(0, slash))) return false;
+  if (slash != std::string::npos && slash > 0 && !CreateOwnerOnlyFolders(user_file_.substr(0, slash)))
+    return false;
   return WriteNativeFileAtomically(user_file_, user_.Serialize());
 }
 

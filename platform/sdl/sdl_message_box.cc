@@ -21,8 +21,8 @@ MessageAnswer SdlMessageBox::Show(const std::string& text, const std::string& ca
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(MessageAnswer::kNo), "No"},
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(MessageAnswer::kYes), "Yes"}};
   bool ask = buttons == MessageButtons::kYesNo;
-  SDL_MessageBoxData data{flags, nullptr, utf8_caption.c_str(), utf8_text.c_str(), ask ? 2 : 1,
-                          ask ? yes_no : ok, nullptr};
+  SDL_MessageBoxData data{
+      flags, nullptr, utf8_caption.c_str(), utf8_text.c_str(), ask ? 2 : 1, ask ? yes_no : ok, nullptr};
   int pressed = 0;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
     std::fprintf(stderr, "%s: %s\n", utf8_caption.c_str(), utf8_text.c_str());

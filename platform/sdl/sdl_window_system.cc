@@ -17,45 +17,88 @@ int VirtualKey(SDL_Keycode key) {
   if (key >= 'a' && key <= 'z') return static_cast<int>(key - 'a' + 'A');
   if (key >= '0' && key <= '9') return static_cast<int>(key);
   switch (key) {
-    case SDLK_BACKSPACE: return vk::kBack;
-    case SDLK_TAB: return vk::kTab;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::kReturn;
-    case SDLK_ESCAPE: return vk::kEscape;
-    case SDLK_SPACE: return vk::kSpace;
-    case SDLK_PAGEUP: return vk::kPrior;
-    case SDLK_PAGEDOWN: return vk::kNext;
-    case SDLK_END: return vk::kEnd;
-    case SDLK_HOME: return vk::kHome;
-    case SDLK_LEFT: return vk::kLeft;
-    case SDLK_UP: return vk::kUp;
-    case SDLK_RIGHT: return vk::kRight;
-    case SDLK_DOWN: return vk::kDown;
-    case SDLK_INSERT: return vk::kInsert;
-    case SDLK_DELETE: return vk::kDelete;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::kShift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return vk::kControl;
-    case SDLK_LALT: case SDLK_RALT: return vk::kMenu;
-    case SDLK_PAUSE: return vk::kPause;
-    case SDLK_CAPSLOCK: return vk::kCapital;
-    case SDLK_NUMLOCKCLEAR: return vk::kNumLock;
-    case SDLK_SCROLLLOCK: return vk::kScroll;
-    case SDLK_KP_MULTIPLY: return vk::kMultiply;
-    case SDLK_KP_PLUS: return vk::kAdd;
-    case SDLK_KP_MINUS: return vk::kSubtract;
-    case SDLK_KP_PERIOD: return vk::kDecimal;
-    case SDLK_KP_DIVIDE: return vk::kDivide;
-    case SDLK_SEMICOLON: return vk::kOem1;
-    case SDLK_EQUALS: return vk::kOemPlus;
-    case SDLK_COMMA: return vk::kOemComma;
-    case SDLK_MINUS: return vk::kOemMinus;
-    case SDLK_PERIOD: return vk::kOemPeriod;
-    case SDLK_SLASH: return vk::kOem2;
-    case SDLK_BACKQUOTE: return vk::kOem3;
-    case SDLK_LEFTBRACKET: return vk::kOem4;
-    case SDLK_BACKSLASH: return vk::kOem5;
-    case SDLK_RIGHTBRACKET: return vk::kOem6;
-    case SDLK_QUOTE: return vk::kOem7;
-    default: break;
+    case SDLK_BACKSPACE:
+      return vk::kBack;
+    case SDLK_TAB:
+      return vk::kTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return vk::kReturn;
+    case SDLK_ESCAPE:
+      return vk::kEscape;
+    case SDLK_SPACE:
+      return vk::kSpace;
+    case SDLK_PAGEUP:
+      return vk::kPrior;
+    case SDLK_PAGEDOWN:
+      return vk::kNext;
+    case SDLK_END:
+      return vk::kEnd;
+    case SDLK_HOME:
+      return vk::kHome;
+    case SDLK_LEFT:
+      return vk::kLeft;
+    case SDLK_UP:
+      return vk::kUp;
+    case SDLK_RIGHT:
+      return vk::kRight;
+    case SDLK_DOWN:
+      return vk::kDown;
+    case SDLK_INSERT:
+      return vk::kInsert;
+    case SDLK_DELETE:
+      return vk::kDelete;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return vk::kShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return vk::kControl;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return vk::kMenu;
+    case SDLK_PAUSE:
+      return vk::kPause;
+    case SDLK_CAPSLOCK:
+      return vk::kCapital;
+    case SDLK_NUMLOCKCLEAR:
+      return vk::kNumLock;
+    case SDLK_SCROLLLOCK:
+      return vk::kScroll;
+    case SDLK_KP_MULTIPLY:
+      return vk::kMultiply;
+    case SDLK_KP_PLUS:
+      return vk::kAdd;
+    case SDLK_KP_MINUS:
+      return vk::kSubtract;
+    case SDLK_KP_PERIOD:
+      return vk::kDecimal;
+    case SDLK_KP_DIVIDE:
+      return vk::kDivide;
+    case SDLK_SEMICOLON:
+      return vk::kOem1;
+    case SDLK_EQUALS:
+      return vk::kOemPlus;
+    case SDLK_COMMA:
+      return vk::kOemComma;
+    case SDLK_MINUS:
+      return vk::kOemMinus;
+    case SDLK_PERIOD:
+      return vk::kOemPeriod;
+    case SDLK_SLASH:
+      return vk::kOem2;
+    case SDLK_BACKQUOTE:
+      return vk::kOem3;
+    case SDLK_LEFTBRACKET:
+      return vk::kOem4;
+    case SDLK_BACKSLASH:
+      return vk::kOem5;
+    case SDLK_RIGHTBRACKET:
+      return vk::kOem6;
+    case SDLK_QUOTE:
+      return vk::kOem7;
+    default:
+      break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F12) return vk::kF1 + static_cast<int>(key - SDLK_F1);
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return vk::kNumpad0 + 1 + static_cast<int>(key - SDLK_KP_1);
@@ -182,8 +225,12 @@ SdlWindowSystem::~SdlWindowSystem() {
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-std::unique_ptr<Window> SdlWindowSystem::NewWindow() { return std::make_unique<SdlWindow>(this); }
-std::unique_ptr<Window> SdlWindowSystem::NewHiddenWindow() { return std::make_unique<HiddenWindow>(); }
+std::unique_ptr<Window> SdlWindowSystem::NewWindow() {
+  return std::make_unique<SdlWindow>(this);
+}
+std::unique_ptr<Window> SdlWindowSystem::NewHiddenWindow() {
+  return std::make_unique<HiddenWindow>();
+}
 
 void SdlWindowSystem::Unregister(uint32_t sdl_id) {
   auto found = windows_.find(sdl_id);
@@ -194,7 +241,9 @@ void SdlWindowSystem::Unregister(uint32_t sdl_id) {
   windows_.erase(found);
 }
 
-Window* SdlWindowSystem::MainWindow() const { return windows_.empty() ? nullptr : windows_.begin()->second; }
+Window* SdlWindowSystem::MainWindow() const {
+  return windows_.empty() ? nullptr : windows_.begin()->second;
+}
 
 void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
@@ -230,10 +279,13 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      input.kind = event.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::kButtonDown : RawInput::Kind::kButtonUp;
+      input.kind =
+          event.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::kButtonDown : RawInput::Kind::kButtonUp;
       input.window = window_of(event.button.windowID);
-      input.button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 3
-                     : event.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+      input.button = event.button.button == SDL_BUTTON_LEFT     ? 1
+                     : event.button.button == SDL_BUTTON_RIGHT  ? 3
+                     : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : 0;
       input.x = event.button.x;
       input.y = event.button.y;
       input.time_ms = event.button.timestamp;
@@ -243,9 +295,15 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
       input.x = event.window.data1;
       input.y = event.window.data2;
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: input.kind = RawInput::Kind::kFocusGained; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: input.kind = RawInput::Kind::kFocusLost; break;
-        case SDL_WINDOWEVENT_MINIMIZED: input.kind = RawInput::Kind::kMinimized; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          input.kind = RawInput::Kind::kFocusGained;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input.kind = RawInput::Kind::kFocusLost;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          input.kind = RawInput::Kind::kMinimized;
+          break;
         case SDL_WINDOWEVENT_RESTORED: {
           input.kind = RawInput::Kind::kRestored;
           if (input.window) {
@@ -260,10 +318,17 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
           if (SDL_Window* sdl = SDL_GetWindowFromID(event.window.windowID)) SDL_RestoreWindow(sdl);
           break;
         }
-        case SDL_WINDOWEVENT_MOVED: input.kind = RawInput::Kind::kMoved; break;
-        case SDL_WINDOWEVENT_EXPOSED: input.kind = RawInput::Kind::kExposed; break;
-        case SDL_WINDOWEVENT_CLOSE: input.kind = RawInput::Kind::kCloseButton; break;
-        default: return;
+        case SDL_WINDOWEVENT_MOVED:
+          input.kind = RawInput::Kind::kMoved;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          input.kind = RawInput::Kind::kExposed;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          input.kind = RawInput::Kind::kCloseButton;
+          break;
+        default:
+          return;
       }
       break;
     case SDL_QUIT:
@@ -334,7 +399,8 @@ bool SdlWindowSystem::IsKeyDown(int virtual_key) {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
   for (int scancode = 0; scancode < count; ++scancode) {
-    if (keys[scancode] && VirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == virtual_key) {
+    if (keys[scancode] &&
+        VirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == virtual_key) {
       return true;
     }
   }

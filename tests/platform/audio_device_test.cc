@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/headless/headless_audio_device.h"
 #include "platform/sdl/sdl_audio_device.h"
@@ -72,7 +72,8 @@ TEST_F(AudioDeviceTest, TenPlaybacksAtOnceAndTheEleventhFailsOrTakesTheOldest) {
   // The eleventh click took over the first, which has played longest.
   EXPECT_EQ(device_.ChannelIsActive(click_channels[0]), ChannelActivity::kStopped);
   EXPECT_FALSE(device_.ChannelPause(click_channels[0]));
-  for (int i = 1; i < 11; ++i) EXPECT_EQ(device_.ChannelIsActive(click_channels[i]), ChannelActivity::kPlaying);
+  for (int i = 1; i < 11; ++i)
+    EXPECT_EQ(device_.ChannelIsActive(click_channels[i]), ChannelActivity::kPlaying);
   EXPECT_EQ(device_.ChannelGetPosition(click_channels[10]), 441u * 4);
 
   // A playback that has ended frees its slot.

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/crash_handler.h"
 

@@ -139,7 +139,8 @@ TEST(BoxGlyphRasterizerTest, RestrictedFacesAndOverrides) {
   rasterizer.RestrictFaces({"System Face"});
   EXPECT_EQ(rasterizer.OpenFace({"Other", 10}), nullptr);
   const std::string name = "Mine";
-  ASSERT_GT(rasterizer.AddFontFromMemory({reinterpret_cast<const uint8_t*>(name.data()), name.size()}, nullptr), 0);
+  ASSERT_GT(
+      rasterizer.AddFontFromMemory({reinterpret_cast<const uint8_t*>(name.data()), name.size()}, nullptr), 0);
   std::unique_ptr<platform::GlyphFace> face = rasterizer.OpenFace({"Mine", 10});
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->Metrics().ascent, 8);

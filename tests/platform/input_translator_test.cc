@@ -36,15 +36,16 @@ TEST(InputTranslator, DoubleClicksAreMadeFromTwoQuickPresses) {
   platform::InputTranslator t;
   auto down = RawInput::Kind::kButtonDown;
   auto up = RawInput::Kind::kButtonUp;
-  auto out = Translate(t, {Button(down, 1, 10, 10, 1000), Button(up, 1, 10, 10, 1050), Button(down, 1, 11, 9, 1200),
-                     Button(up, 1, 11, 9, 1250), Button(down, 1, 11, 9, 1300),   // third press: a plain down
-                     Button(up, 1, 11, 9, 1320), Button(down, 1, 40, 9, 1400),   // too far from the last
-                     Button(down, 3, 0, 0, 5000), Button(down, 3, 0, 0, 5600)});  // too slow
+  auto out =
+      Translate(t, {Button(down, 1, 10, 10, 1000), Button(up, 1, 10, 10, 1050), Button(down, 1, 11, 9, 1200),
+                    Button(up, 1, 11, 9, 1250), Button(down, 1, 11, 9, 1300),    // third press: a plain down
+                    Button(up, 1, 11, 9, 1320), Button(down, 1, 40, 9, 1400),    // too far from the last
+                    Button(down, 3, 0, 0, 5000), Button(down, 3, 0, 0, 5600)});  // too slow
   std::vector<uint32_t> kinds;
   for (auto& m : out) kinds.push_back(m.message);
-  EXPECT_EQ(kinds, (std::vector<uint32_t>{msg::kLButtonDown, msg::kLButtonUp, msg::kLButtonDblClk, msg::kLButtonUp,
-                                          msg::kLButtonDown, msg::kLButtonUp, msg::kLButtonDown, msg::kRButtonDown,
-                                          msg::kRButtonDown}));
+  EXPECT_EQ(kinds, (std::vector<uint32_t>{msg::kLButtonDown, msg::kLButtonUp, msg::kLButtonDblClk,
+                                          msg::kLButtonUp, msg::kLButtonDown, msg::kLButtonUp,
+                                          msg::kLButtonDown, msg::kRButtonDown, msg::kRButtonDown}));
   EXPECT_EQ(platform::LowWordSigned(out[2].lparam), 11);
   EXPECT_EQ(platform::HighWordSigned(out[2].lparam), 9);
   EXPECT_EQ(out[2].wparam & platform::kMouseLeft, platform::kMouseLeft);
@@ -60,15 +61,26 @@ TEST(InputTranslator, KeysGiveVirtualKeysAndControlCharacters) {
   negative_move.kind = RawInput::Kind::kMouseMove;
   negative_move.x = -5;
   negative_move.y = 700;
-  auto out = Translate(t, {Key(platform::vk::kBack), Key('C', true), Key('V', true), Key('X', true), Key('Z', true),
-                     Key(platform::vk::kReturn, false, true), text, negative_move});
+  auto out = Translate(t, {Key(platform::vk::kBack), Key('C', true), Key('V', true), Key('X', true),
+                           Key('Z', true), Key(platform::vk::kReturn, false, true), text, negative_move});
   std::vector<std::pair<uint32_t, uintptr_t>> got;
   for (auto& m : out) got.emplace_back(m.message, m.wparam);
-  EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uintptr_t>>{
-                     {msg::kKeyDown, 8}, {msg::kChar, 8}, {msg::kKeyDown, 'C'}, {msg::kChar, 3},
-                     {msg::kKeyDown, 'V'}, {msg::kChar, 22}, {msg::kKeyDown, 'X'}, {msg::kChar, 24},
-                     {msg::kKeyDown, 'Z'}, {msg::kChar, 26}, {msg::kSysKeyDown, 13}, {msg::kSysChar, 13},
-                     {msg::kChar, 'a'}, {msg::kChar, 0xE9}, {msg::kChar, 0x80}, {msg::kMouseMove, 0}}));
+  EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uintptr_t>>{{msg::kKeyDown, 8},
+                                                              {msg::kChar, 8},
+                                                              {msg::kKeyDown, 'C'},
+                                                              {msg::kChar, 3},
+                                                              {msg::kKeyDown, 'V'},
+                                                              {msg::kChar, 22},
+                                                              {msg::kKeyDown, 'X'},
+                                                              {msg::kChar, 24},
+                                                              {msg::kKeyDown, 'Z'},
+                                                              {msg::kChar, 26},
+                                                              {msg::kSysKeyDown, 13},
+                                                              {msg::kSysChar, 13},
+                                                              {msg::kChar, 'a'},
+                                                              {msg::kChar, 0xE9},
+                                                              {msg::kChar, 0x80},
+                                                              {msg::kMouseMove, 0}}));
   // Alt+Enter carries the Alt bit in the key flags.
   EXPECT_EQ(platform::HighWord(static_cast<uintptr_t>(out[11].lparam)) & platform::kKeyFlagAltDown,
             platform::kKeyFlagAltDown);
@@ -84,8 +96,8 @@ TEST(InputTranslator, WindowEvents) {
     return input;
   };
   auto out = Translate(t, {make(RawInput::Kind::kCloseButton), make(RawInput::Kind::kQuitSignal),
-                     make(RawInput::Kind::kMaximized), make(RawInput::Kind::kFocusLost),
-                     make(RawInput::Kind::kMinimized)});
+                           make(RawInput::Kind::kMaximized), make(RawInput::Kind::kFocusLost),
+                           make(RawInput::Kind::kMinimized)});
   ASSERT_EQ(out.size(), 7u);
   EXPECT_EQ(out[0].message, msg::kSysCommand);
   EXPECT_EQ(out[0].wparam, platform::syscmd::kClose);

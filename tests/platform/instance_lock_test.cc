@@ -1,16 +1,16 @@
 #include "platform/instance_lock.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
 
 TEST(InstanceLock, SecondCopyIsRefusedAndAsksTheFirstToRaiseItsWindow) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zandric-lock-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zandric-lock-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   platform::FileInstanceLock first;
   ASSERT_EQ(first.Acquire(dir.string(), "Zandric"), platform::InstanceLock::Result::kAcquired);
@@ -44,7 +44,8 @@ TEST(InstanceLock, SecondCopyIsRefusedAndAsksTheFirstToRaiseItsWindow) {
 }
 
 TEST(InstanceLock, LockIsFreeAgainOnceTheFirstCopyEnds) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zandric-lock2-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zandric-lock2-" + std::to_string(getpid()));
   {
     platform::FileInstanceLock first;
     ASSERT_EQ(first.Acquire(dir.string(), "Zandric"), platform::InstanceLock::Result::kAcquired);

@@ -1,7 +1,6 @@
 // The real SDL layer with the dummy video driver: a window is made, its
 // close box and a quit signal come through as the engine's messages.
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/sdl/sdl_window_system.h"

@@ -1,9 +1,8 @@
 #include "platform/settings.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,13 +44,26 @@ TEST(SettingsTree, ReadsWhatItUnderstandsAndSkipsTheRest) {
   EXPECT_EQ(again.Read(kKey, "Title"), SettingValue::Text("Caf\xE9 \"x\""));
 }
 
+TEST(SettingsTree, ControlCharactersSurviveARewrite) {
+  platform::SettingsTree tree;
+  tree.Write(kKey, std::string("a\rb", 3), SettingValue::Text(std::string("line\nnext\0end", 13)));
+  tree.Write(kKey, "a b", SettingValue::Text("\\x41"));
+  platform::SettingsTree again;
+  again.Parse(tree.Serialize());
+  EXPECT_EQ(again.Read(kKey, std::string("a\rb", 3)), SettingValue::Text(std::string("line\nnext\0end", 13)));
+  EXPECT_EQ(again.Read(kKey, "a b"), SettingValue::Text("\\x41"));
+  EXPECT_EQ(again.Serialize(), tree.Serialize());
+}
+
 TEST(FileSettings, WritesAtomicallyAndKeepsTheOldFileWhenItCannot) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zandric-settings-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zandric-settings-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::string user = (dir / "config" / "settings.reg").string();
   std::string machine = (dir / "machine.reg").string();
   std::filesystem::create_directories(dir);
-  ASSERT_TRUE(platform::WriteNativeFileAtomically(machine, "[Software\\Marrowick\\Zandric]\n\"ActivateLinks\"=dword:1\n"));
+  ASSERT_TRUE(platform::WriteNativeFileAtomically(
+      machine, "[Software\\Marrowick\\Zandric]\n\"ActivateLinks\"=dword:1\n"));
 
   platform::FileSettings settings;
   settings.Open(user, machine);

@@ -83,7 +83,9 @@ class RecordingWnd : public CSMWnd {
   void OnLButtonDown(uint32_t, int, int) override { log.push_back("down"); }
   void OnLButtonUp(uint32_t, int, int) override { log.push_back("up"); }
   void OnTimer() override { log.push_back("timer"); }
-  bool ShouldDeferSysCommand(uint32_t command, int, int) override { return command == platform::syscmd::kClose; }
+  bool ShouldDeferSysCommand(uint32_t command, int, int) override {
+    return command == platform::syscmd::kClose;
+  }
   bool OnSysCommand(uint32_t command, int, int) override {
     log.push_back("syscommand " + std::to_string(command));
     return true;
@@ -130,7 +132,8 @@ TEST_F(AppTest, FoldersAndNames) {
   // A dot in a folder name cuts nothing.
   EXPECT_EQ(ExeBaseName, "zandric");
   EXPECT_EQ(AppFolder, "\\opt\\zandric.v1\\");
-  EXPECT_EQ(SharedFolder, CSMString((platform::ToEnginePath((dir_ / "data").string()) + "\\Marrowick\\Zandric\\").c_str()));
+  EXPECT_EQ(SharedFolder,
+            CSMString((platform::ToEnginePath((dir_ / "data").string()) + "\\Marrowick\\Zandric\\").c_str()));
   EXPECT_EQ(app_.GetHiddenClassName(), "ZandricWindowHidden");
   EXPECT_EQ(MakeProductKeyName("Zan-dric: The \xC9lixir!"), "Zandric The \xC9lixir");
   EXPECT_EQ(GetFileNamePart("C:\\games\\zandric.exe"), "zandric");
@@ -138,18 +141,19 @@ TEST_F(AppTest, FoldersAndNames) {
 }
 
 TEST_F(AppTest, SettingsAreReadWithTheirDefaultsAndClamps) {
-  world_.settings.tree(platform::SettingsRoot::kUser).Parse(
-      "[Software\\Marrowick\\Zandric]\n"
-      "\"SoundsVolume\"=dword:000000fa\n"       // 250 -> 100
-      "\"MusicVolume\"=dword:fffffffb\n"        // -5 -> 0
-      "\"VoiceOverVolume\"=\"loud\"\n"          // a text where a number belongs: default
-      "\"SoundsOn\"=dword:00000002\n"           // only exactly 1 is on
-      "\"MusicOn\"=dword:00000001\n"
-      "\"WideScreen\"=dword:00000001\n"
-      "\"FullScreen\"=dword:00000000\n"
-      "[Software\\Marrowick\\Zandric\\3DSettings]\n"
-      "\"LastTestVersion\"=\"1.0\"\n"
-      "\"UseDDTM\"=dword:00000000\n");
+  world_.settings.tree(platform::SettingsRoot::kUser)
+      .Parse(
+          "[Software\\Marrowick\\Zandric]\n"
+          "\"SoundsVolume\"=dword:000000fa\n"  // 250 -> 100
+          "\"MusicVolume\"=dword:fffffffb\n"   // -5 -> 0
+          "\"VoiceOverVolume\"=\"loud\"\n"     // a text where a number belongs: default
+          "\"SoundsOn\"=dword:00000002\n"      // only exactly 1 is on
+          "\"MusicOn\"=dword:00000001\n"
+          "\"WideScreen\"=dword:00000001\n"
+          "\"FullScreen\"=dword:00000000\n"
+          "[Software\\Marrowick\\Zandric\\3DSettings]\n"
+          "\"LastTestVersion\"=\"1.0\"\n"
+          "\"UseDDTM\"=dword:00000000\n");
   Start();
   ASSERT_TRUE(started_);
   EXPECT_EQ(SoundsVolume, 100);
@@ -305,8 +309,9 @@ TEST_F(AppTest, InputWaitsForTheFrameAndArrivesInOrder) {
   EXPECT_EQ(DeferredMessageCount(), 6u);
   ProcessDeferredMessages();
   EXPECT_EQ(DeferredMessageCount(), 0u);
-  EXPECT_EQ(wnd.log, (std::vector<std::string>{"timer", "move 5,-6", "down", "key 65", "char 97",
-                                               "syscommand " + std::to_string(platform::syscmd::kClose), "up"}));
+  EXPECT_EQ(wnd.log,
+            (std::vector<std::string>{"timer", "move 5,-6", "down", "key 65", "char 97",
+                                      "syscommand " + std::to_string(platform::syscmd::kClose), "up"}));
 }
 
 TEST_F(AppTest, AltEnterSwitchesAtTheFrameNotInTheWindowProcedure) {

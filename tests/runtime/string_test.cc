@@ -82,8 +82,15 @@ TEST_F(StringTest, TokenizeMidAndToInt) {
   struct {
     const char* text;
     int value;
-  } numbers[] = {{"0x10", 16}, {"x10", 16}, {"10", 10}, {"abc", 0}, {"0x1A", 26}, {"FF", 0},
-                 {"  -42z", -42}, {"0xFFFFFFFF", 0x7FFFFFFF}, {"99999999999", 0x7FFFFFFF}};
+  } numbers[] = {{"0x10", 16},
+                 {"x10", 16},
+                 {"10", 10},
+                 {"abc", 0},
+                 {"0x1A", 26},
+                 {"FF", 0},
+                 {"  -42z", -42},
+                 {"0xFFFFFFFF", 0x7FFFFFFF},
+                 {"99999999999", 0x7FFFFFFF}};
   for (const auto& n : numbers) EXPECT_EQ(CSMString(n.text).ToInt(), n.value) << n.text;
 }
 
@@ -120,8 +127,9 @@ TEST_F(StringTest, FormattingModel) {
   struct {
     int value;
     const char* grouped;
-  } groups[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
-                {-2147483647 - 1, "-2,147,483,648"}};
+  } groups[] = {{0, "0"},          {999, "999"},
+                {1000, "1,000"},   {1234567, "1,234,567"},
+                {-1234, "-1,234"}, {-2147483647 - 1, "-2,147,483,648"}};
   for (const auto& g : groups) {
     text.FormatGrouped(g.value);
     EXPECT_EQ(text, g.grouped);

@@ -212,6 +212,28 @@ TEST(ComposeImageTest, AnOpaqueImageAtAlpha128IsWarpedBeforeItIsBlended) {
   EXPECT_EQ(canvas.at(1, 1), Bytes(0, 0, 200, 255));
 }
 
+TEST(ComposeImageTest, AKeyedImageKeepsItsHolesWhenTurned) {
+  // A 24-bit image with a keyed left half, turned by 180 degrees: the key
+  // lands on the right and lets the picture through.
+  CSMImage image;
+  MakeImage(image, 6, 4, 24);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) SetPixel(image, x, y, x < 3 ? 0xFF00FF : Bytes(10, 20, 30, 0));
+  image.colour_key_on_ = true;
+  image.colour_key_ = 0xFF00FF;
+  ASSERT_TRUE(image.MakePremultipliedCopy());
+  const uint32_t under = Bytes(90, 90, 90, 255);
+  Canvas canvas(10, 8, under);
+  CSMMatrix3 m;
+  m.Rotate(3.14159265f);
+  m.Translate(8, 6);  // the image now covers (2, 2)-(8, 6)
+  RECT clip = canvas.rect();
+  ASSERT_TRUE(ComposeImage(image, RECT{0, 0, 6, 4}, &m, 255, &clip, canvas.bytes(), canvas.pitch(), false));
+  EXPECT_EQ(canvas.at(3, 3), Bytes(10, 20, 30, 255)) << "the opaque half on the left";
+  EXPECT_EQ(canvas.at(6, 3), under) << "the keyed half on the right";
+  EXPECT_EQ(canvas.at(1, 3), under);
+}
+
 TEST(DrawImageOntoImageTest, ComposesIntoThirtyTwoBitImagesOnly) {
   CSMImage source;
   MakeImage(source, 4, 4, 32);

@@ -87,6 +87,35 @@ TEST_F(TextureTilesTest, FormatsFollowTheDevice) {
   EXPECT_EQ(ChooseTileFormat(rgb), platform::TextureFormat::kArgb4444);
 }
 
+TEST_F(TextureTilesTest, SixteenBitTilesHoldTheConvertedPixels) {
+  AlphaTextureFormat = platform::TextureFormat::kArgb4444;
+  CSMImage rgb, keyed;
+  MakeImage(rgb, 2, 1, 24);
+  MakeImage(keyed, 2, 1, 24);
+  const uint8_t pixels[6] = {0xFF, 0x00, 0xFF,
+                             0x10, 0x80, 0xF0};  // magenta, then blue 16, green 128, red 240
+  std::memcpy(rgb.Row(0), pixels, 6);
+  std::memcpy(keyed.Row(0), pixels, 6);
+  keyed.colour_key_on_ = true;
+  keyed.colour_key_ = 0xFF00FF;
+  ASSERT_TRUE(rgb.UploadTextures());
+  ASSERT_TRUE(keyed.UploadTextures());
+  auto texel = [&](const CSMImage& image, int x) {
+    const auto* texture = device_.texture(static_cast<CSMDeviceTexture*>(image.tiles_)->texture());
+    EXPECT_NE(texture, nullptr);
+    uint16_t v;
+    std::memcpy(&v, &texture->pixels[2 * x], 2);
+    return v;
+  };
+  EXPECT_EQ(device_.texture(static_cast<CSMDeviceTexture*>(rgb.tiles_)->texture())->format,
+            platform::TextureFormat::kRgb565);
+  EXPECT_EQ(texel(rgb, 0), 0xF81F);
+  EXPECT_EQ(texel(rgb, 1), (0xF0 >> 3) << 11 | (0x80 >> 2) << 5 | (0x10 >> 3));
+  EXPECT_EQ(texel(keyed, 0), 0x0000) << "the key is transparent";
+  EXPECT_EQ(texel(keyed, 1), 0xF000 | 0xF << 8 | 0x8 << 4 | 0x1);
+  EXPECT_EQ(texel(keyed, 2), 0xF000 | 0xF << 8 | 0x8 << 4 | 0x1) << "the edge column repeats";
+}
+
 TEST_F(TextureTilesTest, TheEdgeRowAndColumnRepeatOnce) {
   CSMImage image;
   MakeImage(image, 30, 20, 32);

@@ -1,7 +1,8 @@
 // Laying out and drawing a 2,000-character paragraph per frame with its glyphs
-// cached (target: under 0.5 ms), beside the same line breaking done with
-// advances asked of FreeType for every character, as code without a glyph
-// cache would.
+// cached (target: under 0.5 ms): the layout with the glyph rectangles handed
+// on, and the same with every glyph composed into a picture as the software
+// path does; beside the same line breaking done with advances asked of
+// FreeType for every character, as code without a glyph cache would.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/glyph_rasterizer.h"
 #include "platform/service.h"
 #include "runtime/image.h"
+#include "runtime/image_draw.h"
 #include "runtime/image_text.h"
 #include "runtime/matrix.h"
 
@@ -40,6 +42,22 @@ class CountingCanvas : public CSMTextCanvas {
     glyphs += source.right + alpha;
   }
   int64_t glyphs = 0;
+};
+
+// The software path's drawing: every glyph composed into a 1024 x 768
+// picture in memory.
+class PictureCanvas : public CSMTextCanvas {
+ public:
+  PictureCanvas() : pixels_(1024 * 768 * 4, 0) {}
+  void DrawTextImage(CSMImage* image, const RECT& source, const CSMMatrix3& transform, int alpha) override {
+    image->keep_both_copies_ = true;
+    if (!image->premultiplied_valid_) image->MakePremultipliedCopy();
+    ComposeImage(*image, source, &transform, alpha, nullptr, pixels_.data(), 1024 * 4, false);
+  }
+  void DrawTextImageById(int, const RECT&, const CSMMatrix3&, int) override {}
+
+ private:
+  std::vector<uint8_t> pixels_;
 };
 
 struct Fixture {
@@ -77,6 +95,21 @@ void BM_WrapAndDrawParagraph(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_WrapAndDrawParagraph)->Unit(benchmark::kMicrosecond);
+
+void BM_WrapAndComposeParagraph(benchmark::State& state) {
+  if (!std::filesystem::exists(kFontPath)) return state.SkipWithError("fonts-dejavu-core is not installed");
+  Fixture& fixture = Shared();
+  const std::string text = Paragraph();
+  PictureCanvas canvas;
+  CSMMatrix3 transform;
+  transform.Translate(100, 80);
+  for (auto _ : state) {
+    const int lines = fixture.font.DrawWrappedText(&canvas, transform, ALIGN_LEFT_TOP, text.c_str(), 18, 600, 768, 255);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_WrapAndComposeParagraph)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureParagraph(benchmark::State& state) {
   if (!std::filesystem::exists(kFontPath)) return state.SkipWithError("fonts-dejavu-core is not installed");

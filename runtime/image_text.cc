@@ -8,6 +8,8 @@
 #include "platform/numbers.h"
 #include "platform/service.h"
 #include "runtime/image.h"
+#include "runtime/image_draw.h"
+#include "runtime/image_effects.h"
 #include "runtime/matrix.h"
 #include "runtime/renderer.h"
 #include "runtime/string.h"
@@ -57,37 +59,6 @@ void Anchors(int alignment, int* horizontal, int* vertical) {
   const bool known = alignment >= 0 && alignment < 9;
   *horizontal = known ? kHorizontal[alignment] : 0;
   *vertical = known ? kVertical[alignment] : 0;
-}
-
-// Box blur of an 8-bit w x h block into a (w + 2r) x (h + 2r) block that
-// starts zeroed: the result sits r pixels right of and below its source.
-std::vector<uint8_t> BoxBlur(const std::vector<uint8_t>& source, int w, int h, int r) {
-  const int out_w = w + 2 * r;
-  const int out_h = h + 2 * r;
-  const int window = 2 * r + 1;
-  std::vector<uint8_t> out(static_cast<size_t>(out_w) * out_h, 0);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = source.data() + static_cast<size_t>(y) * w;
-    uint8_t* target = out.data() + static_cast<size_t>(y + r) * out_w;
-    int sum = 0;
-    for (int k = 0; k < out_w; ++k) {
-      if (k < w) sum += row[k];
-      if (k - window >= 0 && k - window < w) sum -= row[k - window];
-      target[k] = static_cast<uint8_t>(sum / window);
-    }
-  }
-  std::vector<int> column(out_h);
-  for (int x = 0; x < out_w; ++x) {
-    for (int y = 0; y < out_h; ++y) column[y] = out[static_cast<size_t>(y) * out_w + x];
-    int sum = 0;
-    for (int y = 0; y < std::min(r, out_h); ++y) sum += column[y];
-    for (int l = 0; l < out_h; ++l) {
-      if (l + r < out_h) sum += column[l + r];
-      if (l - r - 1 >= 0) sum -= column[l - r - 1];
-      out[static_cast<size_t>(l) * out_w + x] = static_cast<uint8_t>(sum / window);
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -145,36 +116,24 @@ bool CSMImageText::AddGlyphPage() {
   return made;
 }
 
-void CSMImageText::WriteGlyph(const std::vector<uint8_t>& pixels, int width, int height, int x, int y,
-                              const RECT& cell, bool full_pixels) {
+void CSMImageText::WriteGlyph(const uint8_t* pixels, int bytes_per_pixel, int width, int height, int x, int y,
+                              const RECT& cell) {
   CSMImage* page = glyph_pages_[page_index_].get();
   if (page->pixels_ == nullptr) return;
+  // Only the part inside the cell (and the page) is written.
   RECT clip;
   if (!IntersectRect(&clip, cell, RECT{0, 0, page->width_, page->height_})) return;
-  const int left = std::max(x, clip.left);
-  const int right = std::min(x + width, clip.right);
-  const int top = std::max(y, clip.top);
-  const int bottom = std::min(y + height, clip.bottom);
-  const uint8_t blue = static_cast<uint8_t>(colour_ >> 16);
-  const uint8_t green = static_cast<uint8_t>(colour_ >> 8);
-  const uint8_t red = static_cast<uint8_t>(colour_);
+  RECT part;
+  if (!IntersectRect(&part, clip, RECT{x, y, x + width, y + height})) return;
+  const intptr_t pitch = static_cast<intptr_t>(width) * bytes_per_pixel;
+  const uint8_t* first = pixels + (part.top - y) * pitch + (part.left - x) * bytes_per_pixel;
+  if (bytes_per_pixel == 1) {
+    BlitGlyphMask(first, pitch, part.Width(), part.Height(), part.top, outline_width_ > 0, colour_, part.left, *page);
+    return;
+  }
   page->ReleaseTextures();
-  for (int py = top; py < bottom; ++py) {
-    uint8_t* target = page->Row(py);
-    for (int px = left; px < right; ++px) {
-      uint8_t* pixel = target + px * 4;
-      if (full_pixels) {
-        std::memcpy(pixel, pixels.data() + (static_cast<size_t>(py - y) * width + (px - x)) * 4, 4);
-      } else {
-        const uint8_t alpha = pixels[static_cast<size_t>(py - y) * width + (px - x)];
-        pixel[3] = alpha;
-        if (outline_width_ > 0 && alpha != 0) {
-          pixel[0] = blue;
-          pixel[1] = green;
-          pixel[2] = red;
-        }
-      }
-    }
+  for (int row = 0; row < part.Height(); ++row) {
+    std::memcpy(page->Row(part.top + row) + part.left * 4, first + row * pitch, static_cast<size_t>(part.Width()) * 4);
   }
 }
 
@@ -214,14 +173,15 @@ bool CSMImageText::CacheGlyph(uint8_t c) {
   const RECT cell{page_x_, row_top, page_x_ + width, row_top + line_height_};
   const int gx = page_x_ + ox;
   const int gy = row_top + baseline_ - glyph.origin_y;
-  WriteGlyph(alpha, bw, bh, gx, gy, cell, false);
+  WriteGlyph(alpha.data(), 1, bw, bh, gx, gy, cell);
 
   if (r > 0 && bw > 0 && bh > 0) {
     // A soft black copy of the glyph, r pixels down and to the right, with
     // the glyph over it.
     const int sw = bw + 2 * r;
     const int sh = bh + 2 * r;
-    const std::vector<uint8_t> shadow = BoxBlur(alpha, bw, bh, r);
+    std::vector<uint8_t> shadow(static_cast<size_t>(sw) * sh, 0);
+    BoxBlur(RECT{0, 0, bw, bh}, alpha.data(), bw, 1, shadow.data(), sw, 1, r);
     std::vector<uint8_t> composed(static_cast<size_t>(sw) * sh * 4, 0);
     for (int y = 0; y < sh; ++y) {
       for (int x = 0; x < sw; ++x) {
@@ -236,7 +196,7 @@ bool CSMImageText::CacheGlyph(uint8_t c) {
         pixel[3] = static_cast<uint8_t>(a);
       }
     }
-    WriteGlyph(composed, sw, sh, gx, gy, cell, true);
+    WriteGlyph(composed.data(), 4, sw, sh, gx, gy, cell);
   }
 
   glyph_table_->AddGlyph(TableCode(c), GlyphRecord{page_index_ * rows_per_page_ + page_row_, page_x_, width,
@@ -422,7 +382,7 @@ POINT CSMImageText::AlignmentOffset(int lines, int alignment, const char* text, 
 
 void CSMImageText::DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, float x, float y,
                              const Glyph& glyph, int alpha) {
-  if (layer == nullptr) return;
+  if (layer == nullptr && target_image_ == nullptr) return;
   // A translation by (x, y), then the caller's transform.
   CSMMatrix3 placed = transform;
   placed.m[2] = transform.m[0] * x + transform.m[1] * y + transform.m[2];
@@ -430,14 +390,22 @@ void CSMImageText::DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, 
   const int h = line_height_;
   if (face_ == nullptr) {
     const RECT source{glyph.x, glyph.row * h, glyph.x + glyph.width - glyph_gap_, (glyph.row + 1) * h};
-    layer->DrawTextImageById(font_id_, source, placed, alpha);
+    if (target_image_ == nullptr) {
+      layer->DrawTextImageById(font_id_, source, placed, alpha);
+    } else if (CSMImage* image = renderer_ != nullptr ? renderer_->GetImage(font_id_) : nullptr) {
+      DrawImageOntoImage(*target_image_, *image, &source, &placed, alpha);
+    }
     return;
   }
   const size_t page = static_cast<size_t>(glyph.row / rows_per_page_);
   if (page >= glyph_pages_.size() || glyph_pages_[page]->pixels_ == nullptr) return;
   const int row = glyph.row % rows_per_page_;
   const RECT source{glyph.x, row * h, std::min(glyph.x + glyph.width, static_cast<int>(kPageWidth)), row * h + h};
-  layer->DrawTextImage(glyph_pages_[page].get(), source, placed, alpha);
+  if (target_image_ == nullptr) {
+    layer->DrawTextImage(glyph_pages_[page].get(), source, placed, alpha);
+  } else {
+    DrawImageOntoImage(*target_image_, *glyph_pages_[page], &source, &placed, alpha);
+  }
 }
 
 void CSMImageText::DrawText(CSMTextCanvas* layer, int x, int y, int alignment, const char* text, int max_width,

@@ -41,7 +41,8 @@ enum TextAlign : int {
   ALIGN_RIGHT_BOTTOM = 8,
 };
 
-// What text is drawn onto: a layer's image drawing. A layer implements it by
+// What text is drawn onto (unless the font has a target image): a layer's
+// image drawing. A layer implements it by
 // drawing the image (or the renderer's image of the id, or its packed
 // rectangle) through the transform with the alpha, inside its own clip.
 class CSMTextCanvas {
@@ -133,6 +134,12 @@ class CSMImageText {
   // characters or the width is negative.
   bool NextWrappedLine(const char* text, int* start, int width, int* length, bool* ended_by_newline);
 
+  // While set, drawing goes into this 32-bit image instead of onto the
+  // layer (callers set it around a draw and clear it after). A bitmap
+  // font's glyph image is then the renderer's image of the font's id.
+  void SetTargetImage(CSMImage* image) { target_image_ = image; }
+  CSMImage* target_image() const { return target_image_; }
+
   // --- State ----------------------------------------------------------------
 
   int font_id() const { return font_id_; }
@@ -161,8 +168,10 @@ class CSMImageText {
   int MeasureRange(const char* text, int end);
   bool CacheGlyph(uint8_t c);
   bool AddGlyphPage();
-  void WriteGlyph(const std::vector<uint8_t>& alpha, int width, int height, int x, int y, const RECT& cell,
-                  bool set_colour);
+  // Writes an 8-bit coverage block (into the page's alpha) or a 32-bit
+  // block at (x, y) of the current page, clipped to the glyph's cell.
+  void WriteGlyph(const uint8_t* pixels, int bytes_per_pixel, int width, int height, int x, int y,
+                  const RECT& cell);
   void DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, float x, float y, const Glyph& glyph,
                  int alpha);
 
@@ -178,6 +187,7 @@ class CSMImageText {
   int tab_count_ = 0;
   int tab_positions_[10] = {};
   int tab_kinds_[10] = {};
+  CSMImage* target_image_ = nullptr;
   // TrueType only.
   std::unique_ptr<platform::GlyphFace> face_;
   uint32_t colour_ = 0;  // 0x00BBGGRR

@@ -54,6 +54,30 @@ TEST_F(RendererFontsTest, FontsRegisterByIdWhateverTheOutcome) {
   EXPECT_EQ(renderer_.GetFont(301), nullptr);
 }
 
+TEST_F(RendererFontsTest, DrawsIntoATargetImage) {
+  CSMImage* target = renderer_.CreateImage(64, 32);
+  ASSERT_TRUE(target->Fill(0));
+  CSMImageText* digits = renderer_.GetDefaultFont();
+  digits->SetTargetImage(target);
+  digits->DrawText(nullptr, 2, 3, ALIGN_LEFT_TOP, "8", -1, 255);
+  digits->SetTargetImage(nullptr);
+  // The eight's left bar: column 0 of its cell, rows 2 to 4 of the glyph.
+  EXPECT_GT(target->Row(3 + 3)[2 * 4 + 3], 0);
+  EXPECT_EQ(target->Row(3 + 3)[(2 + 7) * 4 + 3], 0);  // its gap column
+  EXPECT_EQ(target->Row(20)[2 * 4 + 3], 0);
+
+  ASSERT_TRUE(renderer_.CreateFont("Box", 12, 0, false, false, false, 0x0000FF, 0, 310));
+  CSMImageText* box = renderer_.GetFont(310);
+  box->SetTargetImage(target);
+  box->DrawText(nullptr, 30, 0, ALIGN_LEFT_TOP, "A", -1, 255);
+  box->SetTargetImage(nullptr);
+  const uint8_t* pixel = target->Row(5) + 33 * 4;  // inside the 8 x 12 box
+  EXPECT_EQ(pixel[3], 255);
+  EXPECT_EQ(pixel[2], 0xFF);
+  EXPECT_EQ(pixel[0], 0);
+  delete target;
+}
+
 TEST_F(RendererFontsTest, ResourceManagerMakesTrueTypeFontsByName) {
   CSMResourceManager manager(nullptr, &renderer_);
   EXPECT_FALSE(manager.CreateTrueTypeFont("", "Face", 12, 0, false, false, false, 0, 0));

@@ -16,6 +16,11 @@ class CSMRenderer;
 class CSMSoundController;
 class CSMXMLBase;
 
+// The alpha companion of an image file: the same folder, an underscore, the
+// file's name without its extension, and ".png" ("Images\Rock.jpg" gives
+// "Images\_Rock.png").
+std::string MakeAlphaImageName(std::string_view path);
+
 class CSMResourceManager {
  public:
   CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer);
@@ -63,11 +68,22 @@ class CSMResourceManager {
   // name or without a renderer.
   bool CreateTrueTypeFont(const char* font_name, const char* face, int point_size, int base_offset, bool bold,
                           bool italic, bool underline, uint32_t colour, int outline_width);
+  // A "Font" element without a face: the glyph image is loaded under the
+  // font name's own id (so an image file that another font or image already
+  // uses still gives this font its picture), with its alpha companion when
+  // asked, and the renderer makes the font from the metrics text. An id that
+  // has a font gives true; false for an empty name, without a renderer or
+  // when the metrics file cannot be read.
+  bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
+                      int32_t colour_key);
 
  private:
   std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
 
   void RemoveFontFiles();
+  // The image file's pixels registered in the renderer under the id (an id
+  // that has an image keeps it), with the alpha companion when asked.
+  void LoadImageUnderId(const char* path, int32_t id, bool alpha, int32_t colour_key);
 
   CSMResourceArchive archive_;
   std::map<int32_t, int> font_files_;  // resource id -> the rasteriser's handle

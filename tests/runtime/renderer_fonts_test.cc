@@ -92,4 +92,37 @@ TEST_F(RendererFontsTest, ResourceManagerMakesTrueTypeFontsByName) {
   EXPECT_FALSE(without_renderer.CreateTrueTypeFont("FONT_LABEL", "Face", 12, 0, false, false, false, 0, 0));
 }
 
+TEST_F(RendererFontsTest, BitmapFontsGetTheirImageUnderTheirOwnId) {
+  const std::span<const uint8_t> png = platform_.resources.Find("PNG", 55);
+  const std::span<const uint8_t> metrics = platform_.resources.Find("TXT", 54);
+  ASSERT_FALSE(png.empty());
+  platform_.files.SetFile("/game/Data/Fonts/Digits.png", std::vector<uint8_t>(png.begin(), png.end()));
+  platform_.files.SetFile("/game/Data/Fonts/Digits.txt", std::vector<uint8_t>(metrics.begin(), metrics.end()));
+  CSMResourceManager manager(nullptr, &renderer_);
+  EXPECT_FALSE(manager.LoadBitmapFont("", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt", false, -1));
+  EXPECT_FALSE(manager.LoadBitmapFont("FONT_NO_METRICS", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/None.txt",
+                                      false, -1));
+  // Two fonts on one image file: each has the picture under its own id.
+  ASSERT_TRUE(manager.LoadBitmapFont("FONT_SCORE", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt",
+                                     false, -1));
+  ASSERT_TRUE(manager.LoadBitmapFont("FONT_TIMER", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt",
+                                     false, -1));
+  for (const char* name : {"FONT_SCORE", "FONT_TIMER"}) {
+    const int32_t id = CSMResourceManager::GetResourceId(name);
+    ASSERT_NE(renderer_.GetFont(id), nullptr) << name;
+    EXPECT_EQ(renderer_.GetFont(id)->font_id(), id);
+    EXPECT_EQ(renderer_.GetFont(id)->MeasureText("70"), 14);
+    ASSERT_NE(renderer_.GetImage(id), nullptr) << name;
+    EXPECT_EQ(renderer_.GetImage(id)->GetWidth(), 89);
+  }
+  EXPECT_TRUE(manager.LoadBitmapFont("FONT_SCORE", "/none.png", "/none.txt", false, -1));  // the id has its font
+}
+
+TEST(MakeAlphaImageNameTest, CompanionBesideTheImage) {
+  EXPECT_EQ(MakeAlphaImageName("C:\\Game\\Images\\Rock.jpg"), "C:\\Game\\Images\\_Rock.png");
+  EXPECT_EQ(MakeAlphaImageName("Images\\Rock.tar.jpg"), "Images\\_Rock.tar.png");
+  EXPECT_EQ(MakeAlphaImageName("/game/Images/Rock"), "/game/Images/_Rock.png");
+  EXPECT_EQ(MakeAlphaImageName("Rock.bmp"), "_Rock.png");
+}
+
 }  // namespace

@@ -138,6 +138,10 @@ class RenderDevice {
   // null) with `texture` (0 = vertex colour only).
   virtual bool DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int32_t vertex_count,
                              const int32_t* indices, int32_t index_count) = 0;
+  // Copies `from` of a texture onto `to` of a target texture (stretched
+  // when the sizes differ), pixel for pixel, whatever the view and clip;
+  // the current target stays.
+  virtual bool CopyRect(TextureId source, const Rect& from, TextureId target, const Rect& to) = 0;
   // Reads `area` of `target` (0 = the window) as 0xAARRGGBB values.
   virtual bool ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) = 0;
 
@@ -190,6 +194,7 @@ class SdlRenderDevice : public RenderDevice {
   bool SetView(const View& view) override;
   bool DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int32_t vertex_count,
                      const int32_t* indices, int32_t index_count) override;
+  bool CopyRect(TextureId source, const Rect& from, TextureId target, const Rect& to) override;
   bool ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) override;
   bool Present(TextureId source, const Rect* source_area, const Rect& dest, int32_t output_width,
                int32_t output_height) override;
@@ -227,6 +232,12 @@ class HeadlessRenderDevice : public RenderDevice {
     View view;
     bool linear;  // the texture's filter at the draw
   };
+  struct CopyCall {
+    TextureId source;
+    Rect from;
+    TextureId target;
+    Rect to;
+  };
   struct PresentCall {
     TextureId source;
     Rect source_area;
@@ -255,6 +266,7 @@ class HeadlessRenderDevice : public RenderDevice {
   bool SetView(const View& view) override;
   bool DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int32_t vertex_count,
                      const int32_t* indices, int32_t index_count) override;
+  bool CopyRect(TextureId source, const Rect& from, TextureId target, const Rect& to) override;
   bool ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) override;
   bool Present(TextureId source, const Rect* source_area, const Rect& dest, int32_t output_width,
                int32_t output_height) override;
@@ -283,10 +295,11 @@ class HeadlessRenderDevice : public RenderDevice {
   const TextureRecord* texture(TextureId id) const;
   const std::vector<Draw>& draws() const { return draws_; }
   const std::vector<PresentCall>& presents() const { return presents_; }
+  const std::vector<CopyCall>& copies() const { return copies_; }
   const std::vector<std::string>& calls() const { return calls_; }
   TextureId target() const { return target_; }
   uint32_t clear_color(TextureId target) const;
-  void ClearLog() { calls_.clear(), draws_.clear(), presents_.clear(); }
+  void ClearLog() { calls_.clear(), draws_.clear(), presents_.clear(), copies_.clear(); }
 
  private:
   bool Usable(const char* name);
@@ -315,6 +328,7 @@ class HeadlessRenderDevice : public RenderDevice {
   std::function<uint32_t(int32_t x, int32_t y)> read_pixel_;
   std::vector<Draw> draws_;
   std::vector<PresentCall> presents_;
+  std::vector<CopyCall> copies_;
   std::vector<std::string> calls_;
 };
 

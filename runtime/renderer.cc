@@ -293,6 +293,16 @@ int32_t CSMRenderer::CreateSurfaces() {
     target_ = device_->CreateTexture(display_rect_.Width(), display_rect_.Height(), platform::TextureFormat::kArgb8888,
                                      platform::TextureUse::kTarget);
     if (target_ == 0) return kRendererNoBuffer;
+    if (CustomCursor) {
+      // A cell holds what lies under the 32 x 32 cursor, scaled when the
+      // picture is.
+      bool scaled = FullScreenMode && LetterboxActive;
+      cursor_cell_width_ = scaled ? platform::MulDiv(32, ViewportRect.Width(), 1024) + 1 : 32;
+      cursor_cell_height_ = scaled ? platform::MulDiv(32, ViewportRect.Height(), 768) + 1 : 32;
+      cursor_store_ = device_->CreateTexture(2 * cursor_cell_width_, cursor_cell_height_,
+                                             platform::TextureFormat::kArgb8888, platform::TextureUse::kTarget);
+      if (cursor_store_ == 0) cursor_cell_width_ = cursor_cell_height_ = 0;
+    }
   } else {
     stream_ = device_->CreateTexture(kPictureWidth, kPictureHeight, platform::TextureFormat::kDisplay,
                                      platform::TextureUse::kStreaming);
@@ -339,9 +349,12 @@ void CSMRenderer::ReleaseDevice(bool /*restore*/) {
   if (device_ != nullptr) {
     if (target_ != 0) device_->DestroyTexture(target_);
     if (stream_ != 0) device_->DestroyTexture(stream_);
+    if (cursor_store_ != 0) device_->DestroyTexture(cursor_store_);
     device_->Close();
   }
-  target_ = stream_ = 0;
+  target_ = stream_ = cursor_store_ = 0;
+  cursor_cell_width_ = cursor_cell_height_ = 0;
+  saved_cursor_rect_[0] = saved_cursor_rect_[1] = RECT{};
   surface_.clear();
   surface_.shrink_to_fit();
   FreePixelBuffer(conversion_buffer_);
@@ -422,15 +435,25 @@ bool CSMRenderer::PresentPicture() {
     if (!device_->UpdateTexture(stream_, nullptr, surface, surface_pitch_)) return false;
   }
   platform::TextureId source = Renderer3D ? target_ : stream_;
+  // The drawn cursor goes onto the picture for this present only: the one
+  // persistent target serves as both pages of a flip chain, so the picture
+  // under it comes back right after the present.
+  bool cursor = CursorDrawn();
+  if (cursor) DrawCursor(0);
+  bool ok;
   if (FullScreenMode) {
     RECT dest = Renderer3D ? display_rect_ : best_fit_mode_ ? ViewportRect : RECT{0, 0, 1024, 768};
-    return device_->Present(source, nullptr, dest, display_rect_.Width(), display_rect_.Height());
+    ok = device_->Present(source, nullptr, dest, display_rect_.Width(), display_rect_.Height());
+    if (cursor) ++present_count_;
+  } else {
+    if (wait_for_vblank_ != vsync_on_) {
+      vsync_on_ = wait_for_vblank_;
+      device_->SetVSync(vsync_on_);
+    }
+    ok = device_->Present(source, nullptr, {0, 0, 1024, 768}, 1024, 768);
   }
-  if (wait_for_vblank_ != vsync_on_) {
-    vsync_on_ = wait_for_vblank_;
-    device_->SetVSync(vsync_on_);
-  }
-  return device_->Present(source, nullptr, {0, 0, 1024, 768}, 1024, 768);
+  if (cursor) RestoreUnderCursor(0);
+  return ok;
 }
 
 void CSMRenderer::Present() {
@@ -463,6 +486,82 @@ bool CSMRenderer::SavePicturePng(const std::string& path) {
   std::vector<uint32_t> argb;
   int32_t width = 0, height = 0;
   return CapturePicture(&argb, &width, &height) && WritePng(path, argb.data(), width, height);
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+RECT CSMRenderer::DrawImage(int x, int y, CSMImage* image, int alpha, const RECT* source,
+                            const CSMMatrix3* transform, const RECT* clip) {
+  const RECT nothing{x, y, x, y};
+  if (image == nullptr || alpha <= 0) return nothing;
+  alpha = std::min(alpha, 255);
+  RECT part = source != nullptr ? *source : RECT{0, 0, image->GetWidth(), image->GetHeight()};
+  CSMMatrix3 matrix;
+  if (transform != nullptr) matrix = *transform;
+  matrix.Translate(static_cast<float>(x), static_cast<float>(y));
+  RECT out;
+  float smallest_x, smallest_y;
+  matrix.TransformRect({0, 0, part.Width(), part.Height()}, out, smallest_x, smallest_y);
+  if (out.Empty()) return nothing;
+  if (clip != nullptr && !IntersectRect(&out, out, *clip)) return nothing;
+  bool blend = (image->colour_key_on_ || image->bits_per_pixel_ == 32 || alpha < 255) && image->bump_map_ == nullptr;
+  bool switched = Renderer3D && Direct3DDevice != nullptr && blend;
+  if (switched) SetAlphaBlend(true);
+  image->DrawToScreen(part, matrix, alpha, clip);
+  if (switched) SetAlphaBlend(false);
+  return out;
+}
+
+RECT CSMRenderer::DrawImageById(int x, int y, int id, const RECT* clip) {
+  return DrawImage(x, y, GetImage(id), 255, nullptr, nullptr, clip);
+}
+
+bool CSMRenderer::CursorDrawn() const { return Renderer3D && CustomCursor && device_open_; }
+
+void CSMRenderer::SaveUnderCursor(int page) {
+  page &= 1;
+  if (!device_open_ || cursor_store_ == 0) return;
+  saved_cursor_rect_[page] = RECT{};
+  if (cursor_rect_.Empty()) return;
+  RECT rect = cursor_rect_;
+  if (FullScreenMode && LetterboxActive) {
+    CSMVector2 top_left = LetterboxTransform.Map(static_cast<float>(rect.left), static_cast<float>(rect.top));
+    CSMVector2 bottom_right = LetterboxTransform.Map(static_cast<float>(rect.right), static_cast<float>(rect.bottom));
+    rect = {static_cast<int32_t>(top_left.x), static_cast<int32_t>(top_left.y), static_cast<int32_t>(bottom_right.x),
+            static_cast<int32_t>(bottom_right.y)};
+  }
+  if (!IntersectRect(&rect, rect, display_rect_)) return;
+  if (rect.Width() > cursor_cell_width_ || rect.Height() > cursor_cell_height_) return;
+  RECT cell{page * cursor_cell_width_, 0, page * cursor_cell_width_ + rect.Width(), rect.Height()};
+  if (device_->CopyRect(target_, rect, cursor_store_, cell)) saved_cursor_rect_[page] = rect;
+}
+
+void CSMRenderer::RestoreUnderCursor(int page) {
+  page &= 1;
+  const RECT& saved = saved_cursor_rect_[page];
+  if (!device_open_ || cursor_store_ == 0 || saved.Empty()) return;
+  RECT cell{page * cursor_cell_width_, 0, page * cursor_cell_width_ + saved.Width(), saved.Height()};
+  device_->CopyRect(cursor_store_, cell, target_, saved);
+}
+
+void CSMRenderer::DrawCursor(int page) {
+  SaveUnderCursor(page);
+  if (cursor_image_id_ == -1 || !BeginFrame(false)) return;
+  // Letterboxed, the cursor may reach over the bars: no cut at the picture's edge.
+  static const RECT kAnywhere{-65535, -65535, 65535, 65535};
+  DrawImageById(cursor_rect_.left, cursor_rect_.top, cursor_image_id_,
+                FullScreenMode && LetterboxActive ? &kAnywhere : nullptr);
+  EndFrame();
+}
+
+void CSMRenderer::EraseCursor() {
+  // The target already lost the cursor after the last present: showing it
+  // again takes the cursor off the display.
+  if (!CursorDrawn() || cursor_store_ == 0 || saved_cursor_rect_[0].Empty()) return;
+  if (!device_->Present(target_, nullptr, FullScreenMode ? display_rect_ : RECT{0, 0, 1024, 768},
+                        FullScreenMode ? display_rect_.Width() : 1024, FullScreenMode ? display_rect_.Height() : 768)) {
+    ReleaseDevice(true);
+  }
 }
 
 // --- Images ------------------------------------------------------------------

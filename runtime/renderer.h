@@ -171,6 +171,35 @@ class CSMRenderer : public CSMImageOwner {
   // Device loss: every image drops what the device held; pixels stay.
   void ReleaseAllTextures();
 
+  // --- Drawing ----------------------------------------------------------------
+
+  // Draws the source rectangle (null: all) of the image through the transform
+  // (null: none) moved to (x, y), with an alpha (at most 255; 0 or less
+  // draws nothing), inside the clip (null: none). Answers the rectangle
+  // covered on the virtual screen; nothing drawn gives the empty rectangle
+  // at (x, y).
+  RECT DrawImage(int x, int y, CSMImage* image, int alpha, const RECT* source, const CSMMatrix3* transform,
+                 const RECT* clip);
+  // The registered image of the id at full alpha.
+  RECT DrawImageById(int x, int y, int id, const RECT* clip);
+
+  // --- The drawn cursor (accelerated back end with CustomCursor) ------------
+
+  // Where the cursor image goes on the virtual screen (empty: nowhere) and
+  // which registered image it is (-1: none); drawn over every present.
+  void SetCursorImage(const RECT& rect, int image_id) {
+    cursor_rect_ = rect;
+    cursor_image_id_ = image_id;
+  }
+  // Keeps the picture under the cursor of the page, then draws the cursor.
+  void DrawCursor(int page);
+  void SaveUnderCursor(int page);
+  void RestoreUnderCursor(int page);
+  // Takes the drawn cursor off the visible picture now.
+  void EraseCursor();
+  const RECT& saved_cursor_rect(int page) const { return saved_cursor_rect_[page & 1]; }
+  int32_t present_count() const { return present_count_; }
+
   // --- Fonts ----------------------------------------------------------------
 
   using FontDeleter = void (*)(CSMImageText*);
@@ -252,6 +281,16 @@ class CSMRenderer : public CSMImageOwner {
   bool portrait_forced_ = false;
   uint8_t own_wide_screen_ = 0;
   uint8_t own_hardware_acceleration_ = 0;
+
+  // The drawn cursor: a store of two cells side by side, one a page.
+  bool CursorDrawn() const;
+  platform::TextureId cursor_store_ = 0;
+  int32_t cursor_cell_width_ = 0;
+  int32_t cursor_cell_height_ = 0;
+  RECT saved_cursor_rect_[2];
+  RECT cursor_rect_;
+  int cursor_image_id_ = -1;
+  int32_t present_count_ = 0;
 
   // Frames, registries, device loss.
   bool wait_for_vblank_ = false;

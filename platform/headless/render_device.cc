@@ -179,6 +179,14 @@ bool HeadlessRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, con
   return true;
 }
 
+bool HeadlessRenderDevice::CopyRect(TextureId source, const Rect& from, TextureId target, const Rect& to) {
+  if (!Usable("CopyRect") || textures_.count(source) == 0) return false;
+  auto found = textures_.find(target);
+  if (found == textures_.end() || found->second.use != TextureUse::kTarget) return false;
+  copies_.push_back({source, from, target, to});
+  return true;
+}
+
 bool HeadlessRenderDevice::ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) {
   if (!Usable("ReadPixels")) return false;
   for (int32_t y = 0; y < area.Height(); ++y) {

@@ -342,6 +342,19 @@ bool SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Ve
                             indices != nullptr ? index_count : 0) == 0;
 }
 
+bool SdlRenderDevice::CopyRect(TextureId source, const Rect& from, TextureId target, const Rect& to) {
+  SDL_Texture* sdl_source = state_->Find(source);
+  SDL_Texture* sdl_target = state_->Find(target);
+  if (!state_->Usable() || sdl_source == nullptr || sdl_target == nullptr || source == target) return false;
+  if (SDL_SetRenderTarget(state_->renderer, sdl_target) != 0) return false;
+  SDL_Rect sdl_from{from.left, from.top, from.Width(), from.Height()};
+  SDL_Rect sdl_to{to.left, to.top, to.Width(), to.Height()};
+  SDL_SetTextureBlendMode(sdl_source, SDL_BLENDMODE_NONE);
+  bool ok = SDL_RenderCopy(state_->renderer, sdl_source, &sdl_from, &sdl_to) == 0;
+  ok &= state_->Target(state_->target);
+  return ok;
+}
+
 bool SdlRenderDevice::ReadPixels(TextureId target, const Rect& area, uint32_t* argb, int32_t pitch) {
   if (!state_->Usable()) return false;
   TextureId previous = state_->target;

@@ -105,6 +105,13 @@ TEST_F(SdlDeviceTest, TexturedTrianglesBlendClipAndKeepTheTarget) {
   EXPECT_EQ(PixelAt(target, 92, 92) & 0xFFFFFF, 0u);
   EXPECT_EQ(PixelAt(target, 83, 83) & 0xFFFFFF, 0u);
 
+  // A copy between targets is exact, pixel for pixel.
+  TextureId store = device_.CreateTexture(40, 40, TextureFormat::kArgb8888, TextureUse::kTarget);
+  ASSERT_TRUE(device_.CopyRect(target, {50, 60, 90, 100}, store, {0, 0, 40, 40}));
+  for (int32_t y = 0; y < 40; y += 3) {
+    for (int32_t x = 0; x < 40; x += 3) ASSERT_EQ(PixelAt(store, x, y), PixelAt(target, 50 + x, 60 + y));
+  }
+
   // Presenting leaves the target's pixels in place for the next present.
   Rect dest{0, 0, 1024, 768};
   ASSERT_TRUE(device_.Present(target, nullptr, dest, 1024, 768));

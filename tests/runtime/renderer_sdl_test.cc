@@ -110,6 +110,40 @@ TEST_F(SdlRendererTest, APictureSurvivesDeviceLoss) {
   delete image;
 }
 
+TEST_F(SdlRendererTest, MovingTheDrawnCursorLeavesNoTrail) {
+  RememberTestOutcome(display_.DesktopMode(), true);
+  CustomCursor = 1;
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  ASSERT_TRUE(Renderer3D);
+  CSMImage* cursor = renderer_.CreateImage(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(cursor->Row(y));
+    for (int x = 0; x < 32; ++x) row[x] = 0xFFFFFFFF;
+  }
+  CSMImage* background = renderer_.CreateImage(200, 200);
+  for (int y = 0; y < 200; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(background->Row(y));
+    for (int x = 0; x < 200; ++x) row[x] = 0xFF000000 | (x << 16) | (y << 8);
+  }
+  ASSERT_TRUE(renderer_.BeginFrame(true));
+  DrawImage(background, 0, 0);
+  renderer_.EndFrame();
+  std::vector<uint32_t> picture, shown;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(renderer_.CapturePicture(&picture, &width, &height));
+  // The cursor image is drawn by the renderer as any registered image.
+  texture_ = 0;
+  for (POINT at : {POINT{50, 60}, POINT{58, 66}, POINT{150, 20}}) {
+    renderer_.SetCursorImage({at.x, at.y, at.x + 32, at.y + 32}, -1);
+    renderer_.Present();
+    ASSERT_TRUE(renderer_.CapturePicture(&shown, &width, &height));
+    EXPECT_EQ(shown, picture) << "after the present the picture is whole again";
+    EXPECT_EQ(renderer_.saved_cursor_rect(0), (RECT{at.x, at.y, at.x + 32, at.y + 32}));
+  }
+  delete cursor;
+  delete background;
+}
+
 TEST_F(SdlRendererTest, TheSoftwarePictureIsPresentedAndWrittenToPng) {
   HardwareAcceleration = 0;
   ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);

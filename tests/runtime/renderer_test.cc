@@ -402,6 +402,122 @@ TEST_F(RendererTest, ImagesRegisterById) {
   EXPECT_EQ(renderer_->LoadImageFromResource(89), missing);
 }
 
+// A registered image from a 24-bit BMP of the given size.
+CSMImage* RegisterBmp(CSMRenderer& renderer, int id, int width, int height) {
+  CSMImage source;
+  source.width_ = width;
+  source.height_ = height;
+  source.bits_per_pixel_ = 32;
+  EXPECT_TRUE(source.AllocPixels());
+  source.Fill(0xFF336699);
+  std::vector<uint8_t> bmp;
+  EXPECT_TRUE(source.EncodeBMP(&bmp));
+  return renderer.LoadImageFromMemory(id, bmp.data(), bmp.size(), 0, -1);
+}
+
+TEST_F(RendererTest, DrawImageCoversAndBlendsAsAsked) {
+  RememberTest(true);
+  ASSERT_EQ(Init(false), 0);
+  ASSERT_TRUE(Renderer3D);
+  CSMImage* image = RegisterBmp(*renderer_, 7, 40, 30);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->bits_per_pixel_, 24);
+  ASSERT_TRUE(renderer_->BeginFrame(true));
+  device_.ClearLog();
+
+  EXPECT_EQ(renderer_->DrawImage(10, 20, image, 0, nullptr, nullptr, nullptr), (RECT{10, 20, 10, 20}));
+  EXPECT_EQ(renderer_->DrawImage(10, 20, image, -5, nullptr, nullptr, nullptr), (RECT{10, 20, 10, 20}));
+  EXPECT_TRUE(device_.draws().empty());
+
+  EXPECT_EQ(renderer_->DrawImage(10, 20, image, 300, nullptr, nullptr, nullptr), (RECT{10, 20, 50, 50}));
+  ASSERT_EQ(device_.draws().size(), 1u);
+  EXPECT_EQ(device_.draws()[0].vertices[0].color >> 24, 255u) << "alpha above 255 counts as 255";
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kNone) << "opaque 24-bit at full alpha";
+  EXPECT_FALSE(renderer_->AlphaBlend());
+  renderer_->DrawImage(10, 20, image, 254, nullptr, nullptr, nullptr);
+  EXPECT_EQ(device_.draws().back().blend, platform::BlendMode::kBlend);
+  EXPECT_FALSE(renderer_->AlphaBlend()) << "blending goes off after the draw";
+
+  RECT clip{0, 0, 30, 30};
+  EXPECT_EQ(renderer_->DrawImage(10, 20, image, 255, nullptr, nullptr, &clip), (RECT{10, 20, 30, 30}));
+  RECT away{500, 500, 600, 600};
+  EXPECT_EQ(renderer_->DrawImage(10, 20, image, 255, nullptr, nullptr, &away), (RECT{10, 20, 10, 20}));
+  RECT part{0, 0, 8, 4};
+  CSMMatrix3 twice;
+  twice.Scale(2, 2);
+  EXPECT_EQ(renderer_->DrawImage(100, 100, image, 255, &part, &twice, nullptr), (RECT{100, 100, 116, 108}));
+  EXPECT_EQ(renderer_->DrawImageById(3, 4, 999, nullptr), (RECT{3, 4, 3, 4}));
+  EXPECT_EQ(renderer_->DrawImageById(3, 4, 7, nullptr), (RECT{3, 4, 43, 34}));
+  renderer_->EndFrame();
+}
+
+TEST_F(RendererTest, TheDrawnCursorGoesOnForThePresentOnly) {
+  RememberTest(true);
+  CustomCursor = 1;
+  ASSERT_EQ(Init(false), 0);
+  ASSERT_NE(RegisterBmp(*renderer_, 70, 32, 32), nullptr);
+  ASSERT_TRUE(renderer_->BeginFrame(true));
+  renderer_->EndFrame();
+  platform::TextureId target = renderer_->draw_target();
+
+  renderer_->SetCursorImage({100, 200, 132, 232}, 70);
+  device_.ClearLog();
+  renderer_->Present();
+  // What lies under the cursor goes into the store, the cursor onto the
+  // target, and after the present the store back onto the target.
+  ASSERT_EQ(device_.copies().size(), 2u);
+  platform::TextureId store = device_.copies()[0].target;
+  EXPECT_NE(store, target);
+  EXPECT_EQ(device_.copies()[0].source, target);
+  EXPECT_EQ(device_.copies()[0].from, (RECT{100, 200, 132, 232}));
+  EXPECT_EQ(device_.copies()[0].to, (RECT{0, 0, 32, 32}));
+  EXPECT_EQ(device_.texture(store)->width, 64);
+  ASSERT_EQ(device_.draws().size(), 1u);
+  EXPECT_EQ(device_.draws()[0].target, target);
+  EXPECT_EQ(device_.copies()[1].source, store);
+  EXPECT_EQ(device_.copies()[1].target, target);
+  EXPECT_EQ(device_.copies()[1].to, (RECT{100, 200, 132, 232}));
+  EXPECT_EQ(renderer_->saved_cursor_rect(0), (RECT{100, 200, 132, 232}));
+  EXPECT_EQ(device_.presents().size(), 1u);
+
+  // Off the picture: nothing is kept, nothing drawn.
+  renderer_->SetCursorImage({}, -1);
+  device_.ClearLog();
+  renderer_->Present();
+  EXPECT_TRUE(device_.draws().empty());
+  EXPECT_TRUE(device_.copies().empty());
+  EXPECT_TRUE(renderer_->saved_cursor_rect(0).Empty());
+  renderer_->EraseCursor();
+  EXPECT_EQ(device_.presents().size(), 1u) << "no cursor on the display: nothing to erase";
+
+  renderer_->SetCursorImage({1000, 750, 1032, 782}, 70);
+  renderer_->Present();
+  EXPECT_EQ(renderer_->saved_cursor_rect(0), (RECT{1000, 750, 1024, 768})) << "clipped to the display";
+  renderer_->EraseCursor();
+  EXPECT_EQ(device_.presents().size(), 3u) << "the picture again, without the cursor";
+}
+
+TEST_F(RendererTest, TheCursorStoreScalesWithTheLetterbox) {
+  SetDesktop(1920, 1080, {{1920, 1080, 32, 60}, {1024, 768, 32, 60}});
+  RememberTest(true);
+  WideScreen = 1;
+  CustomCursor = 1;
+  ASSERT_EQ(Init(true), 0);
+  ASSERT_NE(RegisterBmp(*renderer_, 70, 32, 32), nullptr);
+  ASSERT_TRUE(renderer_->BeginFrame(true));
+  renderer_->EndFrame();
+  renderer_->SetCursorImage({512, 384, 544, 416}, 70);
+  device_.ClearLog();
+  renderer_->Present();
+  ASSERT_FALSE(device_.copies().empty());
+  EXPECT_EQ(device_.texture(device_.copies()[0].target)->width, 2 * 46);
+  EXPECT_EQ(device_.texture(device_.copies()[0].target)->height, 46);
+  // (512, 384) of the picture is (240 + 720, 540) on the display.
+  EXPECT_EQ(renderer_->saved_cursor_rect(0), (RECT{960, 540, 1005, 585}));
+  ASSERT_EQ(device_.draws().size(), 1u);
+  EXPECT_EQ(device_.draws()[0].view, renderer_->LetterboxView()) << "the cursor is drawn through the letterbox";
+}
+
 TEST_F(RendererTest, RefreshRate) {
   EXPECT_EQ(renderer_->GetRefreshRate(), 60);
   display_.SetDesktop({1024, 768, 32, 0});

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/pixel_ops.h"
+#include "runtime/matrix.h"
 #include "runtime/renderer_convert.h"
 
 namespace {
@@ -333,6 +335,43 @@ HitMask* CSMImage::CreateHitMask(const RECT* source, int threshold) const {
   ConvertPixelRows(24, 32, this, Row(area.top) + area.left * 3, pitch_, converted,
                    static_cast<intptr_t>(pitch), width, height, false);
   BuildHitMask(width, height, mask, converted, static_cast<intptr_t>(pitch), threshold);
+  FreePixelBuffer(converted);
+  return mask;
+}
+
+HitMask* CSMImage::CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform, int threshold) const {
+  if (transform.IsTranslationOnly()) return CreateHitMask(source, threshold);
+  if (pixels_ == nullptr || (bits_per_pixel_ != 32 && bits_per_pixel_ != 24)) return nullptr;
+  RECT area{0, 0, width_, height_};
+  if (source != nullptr && !IntersectRect(&area, *source, area)) return nullptr;
+  const int width = area.Width();
+  const int height = area.Height();
+  RECT bounds;
+  float smallest_x = 0.0f;
+  float smallest_y = 0.0f;
+  transform.TransformRect(RECT{0, 0, width, height}, bounds, smallest_x, smallest_y);
+  if (bounds.Empty() || bounds.Width() > kMaxImageSide || bounds.Height() > kMaxImageSide) return nullptr;
+  // The warp reads 32-bit pixels: 24-bit ones go through the key first.
+  const uint8_t* pixels = Row(area.top) + area.left * BytesPerPixel();
+  intptr_t pitch = pitch_;
+  uint8_t* converted = nullptr;
+  if (bits_per_pixel_ == 24) {
+    pitch = static_cast<intptr_t>(PaddedRowBytes(width, 32));
+    converted = AllocPixelBuffer(static_cast<size_t>(pitch) * height);
+    if (converted == nullptr) return nullptr;
+    ConvertPixelRows(24, 32, this, pixels, pitch_, converted, pitch, width, height, false);
+    pixels = converted;
+  }
+  CSMMatrix3 moved = transform;
+  moved.Translate(-smallest_x, -smallest_y);
+  const float window[6] = {moved.m[0], moved.m[1], moved.m[2], moved.m[3], moved.m[4], moved.m[5]};
+  ScratchBuffer* scratch = EnsureScratchBuffer(true, bounds.Height(), bounds.Width());
+  HitMask* mask = nullptr;
+  if (scratch != nullptr && platform::WarpAffine(pixels, pitch, width, height, window, scratch->pixels, scratch->pitch,
+                                                 bounds.Width(), bounds.Height(), platform::WarpEdges::kStraight)) {
+    mask = new HitMask;
+    BuildHitMask(bounds.Width(), bounds.Height(), mask, scratch->pixels, scratch->pitch, threshold);
+  }
   FreePixelBuffer(converted);
   return mask;
 }

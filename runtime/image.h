@@ -85,6 +85,7 @@ class CSMImageMem {
   virtual bool FillRect(const RECT& rect, uint32_t value) = 0;
   virtual void EnableBumpEffect() = 0;
   virtual void DisableBumpEffect() = 0;
+  virtual HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform, int threshold) const = 0;
   virtual HitMask* CreateHitMask(const RECT* source, int threshold) const = 0;
 };
 
@@ -133,6 +134,12 @@ class CSMImage : public CSMImageMem {
   // images count as opaque except where the colour key matches; 8-bit images
   // and images without pixels give null.
   HitMask* CreateHitMask(const RECT* source, int threshold) const override;
+  // The mask of the image (or of the rectangle) as it would be drawn through
+  // the transform: warped into the shared scratch buffer (bilinear, smoothed
+  // edges) and taken from its alpha; a pure translation gives CreateHitMask's
+  // mask. The mask's origin is the top-left corner of the transformed
+  // bounds.
+  HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform, int threshold) const override;
 
   int GetWidth() const override { return width_; }
   int GetHeight() const override { return height_; }

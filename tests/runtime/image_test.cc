@@ -327,3 +327,48 @@ TEST(Image, ConvertPixelRowsToTextureFormats) {
 }
 
 }  // namespace
+
+#include "runtime/matrix.h"
+
+namespace {
+
+TEST(Image, TransformedHitMasks) {
+  CSMImage image;
+  Make(&image, 2, 1, 32);
+  SetPixel(&image, 0, 0, {0, 0, 0, 255});
+  SetPixel(&image, 1, 0, {0, 0, 0, 0});
+  CSMMatrix3 shift;
+  shift.Translate(5, 7);
+  std::unique_ptr<HitMask> same(image.CreateTransformedHitMask(nullptr, shift, 128));
+  ASSERT_NE(same, nullptr);
+  EXPECT_EQ(same->width, 2);
+  EXPECT_TRUE(same->Test(0, 0));
+  EXPECT_FALSE(same->Test(1, 0));
+  // Twice the size: the left half solid, the right half clear.
+  CSMMatrix3 scale;
+  scale.Scale(2, 2);
+  scale.Translate(-3, 4);  // the mask starts at the transformed corner
+  std::unique_ptr<HitMask> big(image.CreateTransformedHitMask(nullptr, scale, 128));
+  ASSERT_NE(big, nullptr);
+  ASSERT_EQ(big->width, 4);
+  ASSERT_EQ(big->height, 2);
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_TRUE(big->Test(0, y));
+    EXPECT_TRUE(big->Test(1, y));
+    EXPECT_FALSE(big->Test(2, y));
+    EXPECT_FALSE(big->Test(3, y));
+  }
+  // A 24-bit image counts as opaque.
+  CSMImage rgb;
+  Make(&rgb, 3, 3, 24);
+  std::memset(rgb.pixels_, 0, static_cast<size_t>(rgb.pitch_) * 3);
+  std::unique_ptr<HitMask> solid(rgb.CreateTransformedHitMask(nullptr, scale, 128));
+  ASSERT_NE(solid, nullptr);
+  EXPECT_TRUE(solid->Test(3, 3));
+  CSMImage grey;
+  Make(&grey, 3, 3, 8);
+  EXPECT_EQ(grey.CreateTransformedHitMask(nullptr, scale, 128), nullptr);
+  FreeScratchBuffer();
+}
+
+}  // namespace

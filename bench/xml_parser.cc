@@ -32,23 +32,25 @@ struct Document {
 // A layer file as the game's screens have them, repeated to about 1 MB:
 // images, buttons, texts with entities, constants, groups with key frames.
 std::string LayerStyleFile() {
-  std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Layer Name=\"Generated\" PaintFirst=\"true\">\n";
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Layer Name=\"Generated\" PaintFirst=\"true\">\n";
   char line[2048];
   for (int i = 0; text.size() < 1000000; ++i) {
-    std::snprintf(line, sizeof line,
-                  "\t<!-- group %d -->\n"
-                  "\t<Group ID=\"GRP_PANEL_%d\" x=\"%d\" y=\"%d\" Visible=\"true\">\n"
-                  "\t\t<Image ID=\"IMG_PANEL_%d\" Src=\"Data\\Panels\\Panel%d.png\" x=\"%d\" y=\"%d\" Alpha=\"255\"/>\n"
-                  "\t\t<Button ID=\"BTN_PANEL_%d\" Src=\"Data\\Buttons\\Button%d.png\" x=\"12\" y=\"40\" "
-                  "Sound=\"IDR_OGG_CLICK\" HitMask=\"true\"/>\n"
-                  "\t\t<Text ID=\"TEXT_PANEL_%d\" Font=\"FONT_BODY\" Align=\"ALIGN_LEFT_TOP\" Color=\"255,240,%d\">"
-                  "Potion &amp; ingredient %d &lt;new&gt;</Text>\n"
-                  "\t\t<KeyFrame x=\"%d\" y=\"0\" ScaleX=\"1.0\" ScaleY=\"1.0\" Rotation=\"%d\" Alpha=\"128~255\" "
-                  "Duration=\"250\"/>\n"
-                  "\t\t<Constant ID=\"RECT_PANEL_%d\" Type=\"Rect\" Value=\"%d,%d,%d,%d\"/>\n"
-                  "\t</Group>\n",
-                  i, i, i % 1024, i % 768, i, i % 40, i % 300, i % 200, i, i % 12, i, i % 256, i, i % 50, i % 360, i,
-                  i, i + 10, i + 100, i + 40);
+    std::snprintf(
+        line, sizeof line,
+        "\t<!-- group %d -->\n"
+        "\t<Group ID=\"GRP_PANEL_%d\" x=\"%d\" y=\"%d\" Visible=\"true\">\n"
+        "\t\t<Image ID=\"IMG_PANEL_%d\" Src=\"Data\\Panels\\Panel%d.png\" x=\"%d\" y=\"%d\" Alpha=\"255\"/>\n"
+        "\t\t<Button ID=\"BTN_PANEL_%d\" Src=\"Data\\Buttons\\Button%d.png\" x=\"12\" y=\"40\" "
+        "Sound=\"IDR_OGG_CLICK\" HitMask=\"true\"/>\n"
+        "\t\t<Text ID=\"TEXT_PANEL_%d\" Font=\"FONT_BODY\" Align=\"ALIGN_LEFT_TOP\" Color=\"255,240,%d\">"
+        "Potion &amp; ingredient %d &lt;new&gt;</Text>\n"
+        "\t\t<KeyFrame x=\"%d\" y=\"0\" ScaleX=\"1.0\" ScaleY=\"1.0\" Rotation=\"%d\" Alpha=\"128~255\" "
+        "Duration=\"250\"/>\n"
+        "\t\t<Constant ID=\"RECT_PANEL_%d\" Type=\"Rect\" Value=\"%d,%d,%d,%d\"/>\n"
+        "\t</Group>\n",
+        i, i, i % 1024, i % 768, i, i % 40, i % 300, i % 200, i, i % 12, i, i % 256, i, i % 50, i % 360, i, i,
+        i + 10, i + 100, i + 40);
     text += line;
   }
   text += "</Layer>\n";

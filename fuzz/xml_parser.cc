@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XMLParseResult result;
   CSMXMLNode tree = CSMXMLNode::ParseBytes(data, size, &result);
   if (result.error != kXMLOk && result.error != kXMLUnclosedElement && !tree.IsEmpty()) __builtin_trap();
-  if (result.error != kXMLOk && (result.line < 1 || result.column < 1) && result.error != kXMLNoText) __builtin_trap();
+  if (result.error != kXMLOk && (result.line < 1 || result.column < 1) && result.error != kXMLNoText)
+    __builtin_trap();
   Walk(tree, 0);
   // A child handle kept past its tree must stay readable.
   CSMXMLNode child = tree.GetChild(0);

@@ -27,7 +27,9 @@ constexpr size_t kFileBufferSize = 64 * 1024;
 
 }  // namespace
 
-void CSMArchive::UpdateCrc(uint8_t byte) { crc_ = kTable[(crc_ ^ byte) & 0xFF] ^ (crc_ >> 8); }
+void CSMArchive::UpdateCrc(uint8_t byte) {
+  crc_ = kTable[(crc_ ^ byte) & 0xFF] ^ (crc_ >> 8);
+}
 
 void CSMArchive::Reset(int mode) {
   Close();
@@ -42,7 +44,9 @@ void CSMArchive::Reset(int mode) {
 
 CSMArchive::CSMArchive() = default;
 
-CSMArchive::~CSMArchive() { Close(); }
+CSMArchive::~CSMArchive() {
+  Close();
+}
 
 bool CSMArchive::OpenWrite(const char* path) {
   Reset(kStore);
@@ -90,7 +94,8 @@ bool CSMArchive::Close() {
 }
 
 void CSMArchive::FlushWriteBuffer() {
-  if (!buffer_.empty() && !store_failed_ && !writer_->Write(buffer_.data(), buffer_.size())) store_failed_ = true;
+  if (!buffer_.empty() && !store_failed_ && !writer_->Write(buffer_.data(), buffer_.size()))
+    store_failed_ = true;
   buffer_.clear();
 }
 

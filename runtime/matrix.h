@@ -31,7 +31,9 @@ class CSMMatrix3 {
   // resampling.
   bool IsNotWholePixelShift() const;
 
-  CSMVector2 Map(float x, float y) const { return CSMVector2(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]); }
+  CSMVector2 Map(float x, float y) const {
+    return CSMVector2(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]);
+  }
 
   // The screen bounds of `in` mapped through the matrix, for clipping. Two
   // quirks are kept because drawing code is tuned to them:

@@ -24,7 +24,9 @@ uint32_t HexColor32(const char* text) {
   return static_cast<uint32_t>(value);
 }
 
-float FloatOf(const char* text) { return static_cast<float>(std::atof(text)); }
+float FloatOf(const char* text) {
+  return static_cast<float>(std::atof(text));
+}
 
 // The text after the tilde of "a~b", or null for a single value.
 const char* SecondOfRange(const char* text) {
@@ -44,8 +46,8 @@ uint32_t ParseColorValue(const char* text) {
   CSMString green = all.Tokenize(',', pos);
   CSMString blue = all.Tokenize(',', pos);
   if (red.IsEmpty() || green.IsEmpty() || blue.IsEmpty()) return kNoColor;
-  return (static_cast<uint32_t>(blue.ToInt()) & 0xFF) << 16 | (static_cast<uint32_t>(green.ToInt()) & 0xFF) << 8 |
-         (static_cast<uint32_t>(red.ToInt()) & 0xFF);
+  return (static_cast<uint32_t>(blue.ToInt()) & 0xFF) << 16 |
+         (static_cast<uint32_t>(green.ToInt()) & 0xFF) << 8 | (static_cast<uint32_t>(red.ToInt()) & 0xFF);
 }
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value) {

@@ -14,7 +14,9 @@ struct RegisteredRoot {
   XMLContentFactory factory;
 };
 
-CSMXMLBase* MakeStringMap() { return new CSMStringMap; }
+CSMXMLBase* MakeStringMap() {
+  return new CSMStringMap;
+}
 
 std::vector<RegisteredRoot>& Registry() {
   static std::vector<RegisteredRoot> registry{{"Strings", &MakeStringMap}};

@@ -189,9 +189,13 @@ CSMXMLNode::CSMXMLNode(XMLElement* element) : element_(element) {
   if (element_ != nullptr) ++element_->arena->handles;
 }
 
-CSMXMLNode::CSMXMLNode(const CSMXMLNode& other) : element_(other.element_) { AddHandle(element_); }
+CSMXMLNode::CSMXMLNode(const CSMXMLNode& other) : element_(other.element_) {
+  AddHandle(element_);
+}
 
-CSMXMLNode::~CSMXMLNode() { DropHandle(element_); }
+CSMXMLNode::~CSMXMLNode() {
+  DropHandle(element_);
+}
 
 CSMXMLNode& CSMXMLNode::operator=(CSMXMLNode&& other) noexcept {
   if (this != &other) {
@@ -217,16 +221,24 @@ CSMXMLNode CSMXMLNode::ParseBytes(const void* bytes, size_t size, XMLParseResult
   return ParseString(copy.c_str(), result);
 }
 
-const char* CSMXMLNode::GetName() const { return element_ ? element_->name : nullptr; }
-bool CSMXMLNode::IsDeclaration() const { return element_ && element_->declaration; }
+const char* CSMXMLNode::GetName() const {
+  return element_ ? element_->name : nullptr;
+}
+bool CSMXMLNode::IsDeclaration() const {
+  return element_ && element_->declaration;
+}
 
 const char* CSMXMLNode::GetAttribute(const char* name) const {
   const XMLAttribute* attribute = FindAttribute(element_, name);
   return attribute ? attribute->value : nullptr;
 }
 
-bool CSMXMLNode::HasAttribute(const char* name) const { return FindAttribute(element_, name) != nullptr; }
-int CSMXMLNode::GetAttributeCount() const { return element_ ? element_->attribute_count : 0; }
+bool CSMXMLNode::HasAttribute(const char* name) const {
+  return FindAttribute(element_, name) != nullptr;
+}
+int CSMXMLNode::GetAttributeCount() const {
+  return element_ ? element_->attribute_count : 0;
+}
 
 const char* CSMXMLNode::GetAttributeName(int i) const {
   return element_ && i >= 0 && i < element_->attribute_count ? element_->attributes[i].name : nullptr;
@@ -236,7 +248,9 @@ const char* CSMXMLNode::GetAttributeValue(int i) const {
   return element_ && i >= 0 && i < element_->attribute_count ? element_->attributes[i].value : nullptr;
 }
 
-int CSMXMLNode::GetChildCount() const { return element_ ? element_->child_count : 0; }
+int CSMXMLNode::GetChildCount() const {
+  return element_ ? element_->child_count : 0;
+}
 
 CSMXMLNode CSMXMLNode::GetChild(int i) const {
   if (element_ == nullptr || i < 0 || i >= element_->child_count) return EmptyXMLNode;
@@ -251,31 +265,41 @@ CSMXMLNode CSMXMLNode::GetParent() const {
   return CSMXMLNode(element_->parent);
 }
 
-int CSMXMLNode::GetTextCount() const { return element_ ? element_->text_count : 0; }
+int CSMXMLNode::GetTextCount() const {
+  return element_ ? element_->text_count : 0;
+}
 
 const char* CSMXMLNode::GetText(int i) const {
   return element_ && i >= 0 && i < element_->text_count ? element_->texts[i] : nullptr;
 }
 
-int CSMXMLNode::GetClearCount() const { return element_ ? element_->clear_count : 0; }
+int CSMXMLNode::GetClearCount() const {
+  return element_ ? element_->clear_count : 0;
+}
 
 XMLClearSection CSMXMLNode::GetClear(int i) const {
-  if (element_ == nullptr || i < 0 || i >= element_->clear_count) return XMLClearSection{nullptr, nullptr, nullptr};
+  if (element_ == nullptr || i < 0 || i >= element_->clear_count)
+    return XMLClearSection{nullptr, nullptr, nullptr};
   return element_->clears[i];
 }
 
-int CSMXMLNode::GetEntryCount() const { return element_ ? element_->EntryCount() : 0; }
+int CSMXMLNode::GetEntryCount() const {
+  return element_ ? element_->EntryCount() : 0;
+}
 
 int32_t CSMXMLNode::GetEntry(int i) const {
   return element_ && i >= 0 && i < element_->EntryCount() ? element_->order[i] : -1;
 }
 
-int CSMXMLNode::RefCount() const { return element_ ? element_->refs : 0; }
+int CSMXMLNode::RefCount() const {
+  return element_ ? element_->refs : 0;
+}
 
 CSMXMLNode CSMXMLNode::AddChild(std::string_view name, bool declaration) {
   if (element_ == nullptr) return EmptyXMLNode;
   XMLArena* arena = element_->arena;
-  XMLElement* child = NewXMLElement(arena, arena->CopyString(name.data(), name.size()), declaration, element_);
+  XMLElement* child =
+      NewXMLElement(arena, arena->CopyString(name.data(), name.size()), declaration, element_);
   PrepareToGrow(element_);
   AppendOrder(element_, element_->child_count, kXMLChild);
   element_->children = GrowByOne(element_->children, element_->child_count);

@@ -22,7 +22,7 @@ struct ClearKind {
 // Openers match without regard to case, in this order; closers exactly.
 constexpr ClearKind kClearKinds[] = {
     {"<![CDATA[", 9, "]]>", 3}, {"<PRE>", 5, "</PRE>", 6}, {"<Script>", 8, "</Script>", 9},
-    {"<!--", 4, "-->", 3},       {"<!DOCTYPE", 9, ">", 1},
+    {"<!--", 4, "-->", 3},      {"<!DOCTYPE", 9, ">", 1},
 };
 
 struct Entity {
@@ -49,8 +49,12 @@ constexpr std::array<uint8_t, 256> MakeCharClasses() {
 
 constexpr std::array<uint8_t, 256> kCharClass = MakeCharClasses();
 
-inline bool Is(char c, uint8_t cls) { return (kCharClass[static_cast<uint8_t>(c)] & cls) != 0; }
-inline bool IsSpace(char c) { return Is(c, kSpace); }
+inline bool Is(char c, uint8_t cls) {
+  return (kCharClass[static_cast<uint8_t>(c)] & cls) != 0;
+}
+inline bool IsSpace(char c) {
+  return Is(c, kSpace);
+}
 
 // `text` begins with `prefix` without regard to case (never reads past a
 // zero byte of `text`).
@@ -71,7 +75,18 @@ class XMLParser {
   CSMXMLNode Run(XMLParseResult* result);
 
  private:
-  enum TokenKind { kEndOfText, kClearToken, kQuoted, kPlain, kEmptyClose, kEndTagOpen, kDeclOpen, kOpen, kEquals, kClose };
+  enum TokenKind {
+    kEndOfText,
+    kClearToken,
+    kQuoted,
+    kPlain,
+    kEmptyClose,
+    kEndTagOpen,
+    kDeclOpen,
+    kOpen,
+    kEquals,
+    kClose
+  };
   struct Token {
     TokenKind kind;
     const char* start;
@@ -138,7 +153,9 @@ class XMLParser {
     frame.order.push_back(static_cast<int32_t>(frame.attributes.size()) * 4 + kXMLAttribute);
     frame.attributes.push_back(XMLAttribute{name, value});
   }
-  const char* CopyName(const Token& token) { return CopySpan(token.start, static_cast<size_t>(token.end - token.start)); }
+  const char* CopyName(const Token& token) {
+    return CopySpan(token.start, static_cast<size_t>(token.end - token.start));
+  }
   // A zero-terminated copy in the pool. Short spans (most names and values)
   // move as one 16-byte block when the text reaches that far.
   const char* CopySpan(const char* start, size_t count) {
@@ -351,8 +368,8 @@ void XMLParser::Finalize(XMLElement* e, int depth) {
   if (entries == 0) return;
   // One block for all five arrays, each at its exact size.
   size_t bytes = sizeof(XMLElement*) * frame.children.size() + sizeof(const char*) * frame.texts.size() +
-                 sizeof(XMLClearSection) * frame.clears.size() + sizeof(XMLAttribute) * frame.attributes.size() +
-                 sizeof(int32_t) * entries;
+                 sizeof(XMLClearSection) * frame.clears.size() +
+                 sizeof(XMLAttribute) * frame.attributes.size() + sizeof(int32_t) * entries;
   char* block = static_cast<char*>(arena_->Allocate(bytes));
   auto store = [&block](auto& items, auto*& array, int32_t& count) {
     count = static_cast<int32_t>(items.size());

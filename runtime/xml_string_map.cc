@@ -4,7 +4,9 @@
 
 CSMStringMap::CSMStringMap() : CSMXMLBase("Strings") {}
 
-CSMStringMap::~CSMStringMap() { entries_.clear(); }
+CSMStringMap::~CSMStringMap() {
+  entries_.clear();
+}
 
 bool CSMStringMap::ReadElement(const CSMXMLNode& element) {
   const char* name = element.GetName();

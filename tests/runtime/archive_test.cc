@@ -225,7 +225,8 @@ TEST_F(ArchiveTest, CorruptCountsAndLengthsGiveAnInvalidRecord) {
     while (!probe.AtEnd()) probe.ReadByte();
     Bytes with_checksum = *bytes;
     uint32_t checksum = ~probe.GetCrc();
-    for (int shift = 24; shift >= 0; shift -= 8) with_checksum.push_back(static_cast<uint8_t>(checksum >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      with_checksum.push_back(static_cast<uint8_t>(checksum >> shift));
 
     CSMArchive archive;
     archive.OpenMemory(with_checksum.data(), static_cast<int>(with_checksum.size()));
@@ -266,7 +267,8 @@ TEST_F(ArchiveTest, FailedWritesLeaveTheOldFile) {
 
   // The disk fills up part-way (a file size limit makes write() fail).
   {
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
     rlimit old_limit{};

@@ -76,10 +76,20 @@ TEST(MatrixTest, TransformRect) {
     float smallest_x, smallest_y;
   };
   const Case cases[] = {
-      {"rotated by pi/4", [](CSMMatrix3& m) { m.Rotate(kPi / 4); }, {0, 0, 10, 10}, {0, -8, 15, 8}, 0.0f, -7.0710678f},
+      {"rotated by pi/4",
+       [](CSMMatrix3& m) { m.Rotate(kPi / 4); },
+       {0, 0, 10, 10},
+       {0, -8, 15, 8},
+       0.0f,
+       -7.0710678f},
       // A translation moves by the truncated shift and reports the shift
       // itself as the smallest point, whatever the rectangle's corner.
-      {"translated", [](CSMMatrix3& m) { m.Translate(5.7f, -2.5f); }, {10, 20, 30, 40}, {15, 18, 35, 38}, 5.7f, -2.5f},
+      {"translated",
+       [](CSMMatrix3& m) { m.Translate(5.7f, -2.5f); },
+       {10, 20, 30, 40},
+       {15, 18, 35, 38},
+       5.7f,
+       -2.5f},
       // Right and bottom start at 0: a wholly negative result keeps them 0.
       {"mirrored to negative",
        [](CSMMatrix3& m) { m.Scale(-1, -1); },
@@ -95,7 +105,8 @@ TEST(MatrixTest, TransformRect) {
     RECT out;
     float sx = 0, sy = 0;
     m.TransformRect(c.in, out, sx, sy);
-    EXPECT_EQ(out, c.out) << c.name << ": " << out.left << "," << out.top << "," << out.right << "," << out.bottom;
+    EXPECT_EQ(out, c.out) << c.name << ": " << out.left << "," << out.top << "," << out.right << ","
+                          << out.bottom;
     EXPECT_NEAR(sx, c.smallest_x, 1e-4f) << c.name;
     EXPECT_NEAR(sy, c.smallest_y, 1e-4f) << c.name;
   }
@@ -121,9 +132,9 @@ TEST(TweenTest, Values) {
     float expected;
   };
   const Case cases[] = {
-      {0, 1000, 500, 50.0f}, {1, 1000, 500, 50.0f}, {0, 1000, 2000, 100.0f}, {1, 1000, 2000, 100.0f},
-      {0, 1000, -5, 0.0f},   {1, 1000, 0, 0.0f},    {7, 1000, 500, 0.0f},    {7, 0, 500, 100.0f},
-      {0, 1000, 250, 25.0f},
+      {0, 1000, 500, 50.0f},   {1, 1000, 500, 50.0f}, {0, 1000, 2000, 100.0f},
+      {1, 1000, 2000, 100.0f}, {0, 1000, -5, 0.0f},   {1, 1000, 0, 0.0f},
+      {7, 1000, 500, 0.0f},    {7, 0, 500, 100.0f},   {0, 1000, 250, 25.0f},
   };
   for (const Case& c : cases) {
     Tween tween{c.mode, 0.0f, 100.0f, c.duration, c.elapsed};

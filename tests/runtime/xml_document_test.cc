@@ -1,3 +1,5 @@
+#include "runtime/xml_document.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,7 +8,6 @@
 
 #include "runtime/app_globals.h"
 #include "runtime/xml_attributes.h"
-#include "runtime/xml_document.h"
 #include "runtime/xml_string_map.h"
 
 namespace {
@@ -24,7 +25,9 @@ class TestLayer : public CSMXMLBase {
   CSMXMLNode root;
 };
 
-CSMXMLBase* MakeTestLayer() { return new TestLayer; }
+CSMXMLBase* MakeTestLayer() {
+  return new TestLayer;
+}
 
 std::string Fixture(const char* name) {
   std::ifstream in(std::string(ZANDRIC_TEST_DATA) + "/xml/" + name, std::ios::binary);
@@ -187,10 +190,12 @@ TEST(XMLAttributesTest, Colors) {
     uint32_t color;
   };
   const Case cases[] = {
-      {"255,128,0", 0x000080FFu},  {"0x10,0x20,0x30", 0x00302010u}, {"1,2,3,4", 0x00030201u},
-      {"300,0,0", 0x0000002Cu},    {"FF8000", 0x00FF8000u},         {"0x80FFFFFF", 0x80FFFFFFu},
-      {"FFFFFFFF", 0xFFFFFFFFu},   {"1FFFFFFFF", 0xFFFFFFFFu},      {"255,,0", 0xFFFFFFFFu},
-      {"255,128", 0xFFFFFFFFu},    {"", 0xFFFFFFFFu},               {"zz", 0u},
+      {"255,128,0", 0x000080FFu}, {"0x10,0x20,0x30", 0x00302010u},
+      {"1,2,3,4", 0x00030201u},   {"300,0,0", 0x0000002Cu},
+      {"FF8000", 0x00FF8000u},    {"0x80FFFFFF", 0x80FFFFFFu},
+      {"FFFFFFFF", 0xFFFFFFFFu},  {"1FFFFFFFF", 0xFFFFFFFFu},
+      {"255,,0", 0xFFFFFFFFu},    {"255,128", 0xFFFFFFFFu},
+      {"", 0xFFFFFFFFu},          {"zz", 0u},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseColorValue(c.text), c.color) << c.text;
   EXPECT_EQ(ParseColorValue(nullptr), 0xFFFFFFFFu);

@@ -184,8 +184,9 @@ TEST(XMLNodeTest, ReadingAndBuilding) {
   added.AddClear(" note ", "<!--", "-->");
   root.AddText("more");
   EXPECT_EQ(added.RefCount(), 2);
-  EXPECT_EQ(Dump(root),
-            "Layer(Name=Menu Flag){Image(ID=IMG_A) \"text\" Text(ID=T1 Empty){\"Hello\" C[ note ]} \"more\"}");
+  EXPECT_EQ(
+      Dump(root),
+      "Layer(Name=Menu Flag){Image(ID=IMG_A) \"text\" Text(ID=T1 Empty){\"Hello\" C[ note ]} \"more\"}");
   EXPECT_STREQ(added.GetClear(0).open_tag, "<!--");
   EXPECT_EQ(added.GetClear(1).value, nullptr);
 }

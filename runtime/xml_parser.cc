@@ -70,7 +70,18 @@ bool StartsWithNoCase(const char* text, const char* prefix, size_t length) {
 
 class XMLParser {
  public:
-  XMLParser(const char* begin, const char* end) : begin_(begin), end_(end), pos_(begin) {}
+  XMLParser(const char* begin, const char* end) : begin_(begin), end_(end), pos_(begin) {
+    // The scratch arrays of the last parse, with their capacity: small
+    // documents then parse without setting them up again.
+    frames_.swap(SpareFrames());
+  }
+  ~XMLParser() {
+    // A huge element does not keep its scratch space after the parse.
+    for (Frame& frame : frames_) {
+      if (frame.order.capacity() > kKeptScratchEntries) frame = Frame{};
+    }
+    frames_.swap(SpareFrames());
+  }
 
   CSMXMLNode Run(XMLParseResult* result);
 
@@ -93,6 +104,7 @@ class XMLParser {
     const char* end;
     int clear;  // index into kClearKinds for kClearToken
   };
+  static constexpr size_t kKeptScratchEntries = 4096;
   struct Frame {
     std::vector<XMLElement*> children;
     std::vector<const char*> texts;
@@ -148,6 +160,10 @@ class XMLParser {
   void Fail(int32_t code) { error_ = code; }
 
   Frame& FrameAt(int depth) { return frames_[static_cast<size_t>(depth)]; }
+  static std::vector<Frame>& SpareFrames() {
+    thread_local std::vector<Frame> spare;
+    return spare;
+  }
   void AddAttribute(int depth, const char* name, const char* value) {
     Frame& frame = FrameAt(depth);
     frame.order.push_back(static_cast<int32_t>(frame.attributes.size()) * 4 + kXMLAttribute);

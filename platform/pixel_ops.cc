@@ -48,6 +48,8 @@ inline uint32_t Pack(uint64_t x) {
 // compiler's vector operations.
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef uint32_t U4 __attribute__((vector_size(16)));
 
 constexpr uint64_t kLaneMask = 0x00FF00FF00FF00FFull;
 constexpr uint64_t kLaneHalf = 0x0080008000800080ull;
@@ -270,6 +272,28 @@ inline uint32_t Bilinear(const uint8_t* source, intptr_t pitch, int32_t su, int3
   return Weigh(top, bottom, fx, fy);
 }
 
+// Two bilinear samples at once: `a` and `b` point at the top-left pixels,
+// `w` holds the weights top-left, top-right, bottom-left, bottom-right of
+// the first sample, then of the second.
+inline void WeighTwo(const uint8_t* a, const uint8_t* b, intptr_t pitch, const uint16_t w[8],
+                     uint32_t out[2]) {
+  Bytes16 top, bottom;
+  std::memcpy(&top, a, 8);
+  std::memcpy(reinterpret_cast<uint8_t*>(&top) + 8, b, 8);
+  std::memcpy(&bottom, a + pitch, 8);
+  std::memcpy(reinterpret_cast<uint8_t*>(&bottom) + 8, b + pitch, 8);
+  const Lanes16 wt = {w[0], w[0], w[0], w[0], w[1], w[1], w[1], w[1],
+                      w[4], w[4], w[4], w[4], w[5], w[5], w[5], w[5]};
+  const Lanes16 wb = {w[2], w[2], w[2], w[2], w[3], w[3], w[3], w[3],
+                      w[6], w[6], w[6], w[6], w[7], w[7], w[7], w[7]};
+  Lanes16 sum = __builtin_convertvector(top, Lanes16) * wt + __builtin_convertvector(bottom, Lanes16) * wb;
+  sum += __builtin_shufflevector(sum, sum, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
+  sum = (sum + 128) >> 8;
+  const Bytes16 bytes = __builtin_convertvector(sum, Bytes16);
+  std::memcpy(&out[0], &bytes, 4);
+  std::memcpy(&out[1], reinterpret_cast<const uint8_t*>(&bytes) + 8, 4);
+}
+
 // The same away from the last row and column: no neighbour is missing.
 inline uint32_t BilinearInside(const uint8_t* source, intptr_t pitch, int32_t su, int32_t sv) {
   const uint8_t* row0 = source + (sv >> 8) * pitch + 4 * (su >> 8);
@@ -382,8 +406,42 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
         return Bilinear(source, source_pitch, std::clamp(fu, 0, max_su), std::clamp(fv, 0, max_sv), max_x,
                         max_y);
       };
+      // Four samples at a time while all four lie away from the last row
+      // and column.
+      const I4 steps_u = {0, du, 2 * du, 3 * du}, steps_v = {0, dv, 2 * dv, 3 * dv};
+      const int32_t pitch32 = static_cast<int32_t>(source_pitch);
+      int32_t x = inner_from;
+      for (; x + 4 <= inner_to; x += 4, su += 4 * du, sv += 4 * dv, out += 16) {
+        const I4 fu = ((su + steps_u) + 128) >> 8;
+        const I4 fv = ((sv + steps_v) + 128) >> 8;
+        const I4 inside =
+            (reinterpret_cast<const U4&>(fu) < inside_u) & (reinterpret_cast<const U4&>(fv) < inside_v);
+        uint32_t samples[4];
+        if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
+          const I4 fx = fu & 255, fy = fv & 255;
+          const I4 w_tr = (fx * (256 - fy)) >> 8, w_bl = ((256 - fx) * fy) >> 8, w_br = (fx * fy) >> 8;
+          const I4 w_tl = 256 - w_tr - w_bl - w_br;
+          const I4 offset = (fv >> 8) * pitch32 + (fu >> 8) * 4;
+          uint16_t w[16];
+          for (int i = 0; i < 4; ++i) {
+            w[4 * i] = static_cast<uint16_t>(w_tl[i]), w[4 * i + 1] = static_cast<uint16_t>(w_tr[i]);
+            w[4 * i + 2] = static_cast<uint16_t>(w_bl[i]), w[4 * i + 3] = static_cast<uint16_t>(w_br[i]);
+          }
+          WeighTwo(source + offset[0], source + offset[1], source_pitch, w, samples);
+          WeighTwo(source + offset[2], source + offset[3], source_pitch, w + 8, samples + 2);
+        } else {
+          for (int i = 0; i < 4; ++i) samples[i] = sample_at(su + i * du, sv + i * dv);
+        }
+        for (int i = 0; i < 4; ++i) {
+          if (edges != WarpEdges::kOver || samples[i] >= 0xFF000000u) {
+            Store32(out + 4 * i, samples[i]);
+          } else if (samples[i] != 0) {
+            Store32(out + 4 * i, Over(samples[i], Load32(out + 4 * i)));
+          }
+        }
+      }
       if (edges == WarpEdges::kOver) {
-        for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4) {
+        for (; x < inner_to; ++x, su += du, sv += dv, out += 4) {
           const uint32_t sample = sample_at(su, sv);
           if (sample >= 0xFF000000u) {
             Store32(out, sample);
@@ -392,8 +450,7 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
           }
         }
       } else {
-        for (int32_t x = inner_from; x < inner_to; ++x, su += du, sv += dv, out += 4)
-          Store32(out, sample_at(su, sv));
+        for (; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
       }
     }
     for (int32_t x = inner_to; x < outer_to; ++x) {

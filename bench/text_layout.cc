@@ -80,36 +80,25 @@ Fixture& Shared() {
   return fixture;
 }
 
-void BM_WrapAndDrawParagraph(benchmark::State& state) {
+// The paragraph wrapped into 600 pixels, its glyphs handed to the canvas.
+template <class Canvas>
+void BM_WrapParagraphOnto(benchmark::State& state) {
   if (!std::filesystem::exists(kFontPath)) return state.SkipWithError("fonts-dejavu-core is not installed");
   Fixture& fixture = Shared();
   const std::string text = Paragraph();
-  CountingCanvas canvas;
+  Canvas canvas;
   CSMMatrix3 transform;
   transform.Translate(100, 80);
   for (auto _ : state) {
-    const int lines = fixture.font.DrawWrappedText(&canvas, transform, ALIGN_LEFT_TOP, text.c_str(), 18, 600, 768, 255);
+    const int lines =
+        fixture.font.DrawWrappedText(&canvas, transform, ALIGN_LEFT_TOP, text.c_str(), 18, 600, 768, 255);
     benchmark::DoNotOptimize(lines);
   }
-  benchmark::DoNotOptimize(canvas.glyphs);
+  benchmark::DoNotOptimize(&canvas);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_WrapAndDrawParagraph)->Unit(benchmark::kMicrosecond);
-
-void BM_WrapAndComposeParagraph(benchmark::State& state) {
-  if (!std::filesystem::exists(kFontPath)) return state.SkipWithError("fonts-dejavu-core is not installed");
-  Fixture& fixture = Shared();
-  const std::string text = Paragraph();
-  PictureCanvas canvas;
-  CSMMatrix3 transform;
-  transform.Translate(100, 80);
-  for (auto _ : state) {
-    const int lines = fixture.font.DrawWrappedText(&canvas, transform, ALIGN_LEFT_TOP, text.c_str(), 18, 600, 768, 255);
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_WrapAndComposeParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WrapParagraphOnto<CountingCanvas>)->Name("WrapAndLayOutParagraph")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WrapParagraphOnto<PictureCanvas>)->Name("WrapAndComposeParagraph")->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureParagraph(benchmark::State& state) {
   if (!std::filesystem::exists(kFontPath)) return state.SkipWithError("fonts-dejavu-core is not installed");

@@ -28,12 +28,12 @@ struct FontMetrics {
 
 // One rasterised glyph.
 struct GlyphImage {
-  int width = 0;     // black box
+  int width = 0;  // black box
   int height = 0;
-  int origin_x = 0;  // left edge of the black box, right of the pen position
-  int origin_y = 0;  // top edge of the black box, above the baseline
-  int advance = 0;   // cell increment: how far the pen moves
-  int pitch = 0;     // bytes per row of `coverage`: width rounded up to 4
+  int origin_x = 0;               // left edge of the black box, right of the pen position
+  int origin_y = 0;               // top edge of the black box, above the baseline
+  int advance = 0;                // cell increment: how far the pen moves
+  int pitch = 0;                  // bytes per row of `coverage`: width rounded up to 4
   std::vector<uint8_t> coverage;  // height rows, values 0..kGlyphCoverageLevels
 };
 

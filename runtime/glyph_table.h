@@ -26,8 +26,8 @@ struct KerningPair {
 struct GlyphRange {
   uint16_t first_char = 0;
   int count = 0;
-  std::vector<int> positions;  // x of each cell: the running sum of the widths
-  std::vector<int> widths;     // cell widths, glyph gap included
+  std::vector<int> positions;                     // x of each cell: the running sum of the widths
+  std::vector<int> widths;                        // cell widths, glyph gap included
   std::vector<std::vector<KerningPair>> kerning;  // per character, in file order
 };
 

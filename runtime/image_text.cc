@@ -18,11 +18,15 @@ namespace {
 
 // Characters are compared as signed bytes, so everything from 128 up counts
 // as a control code.
-int SignedCode(uint8_t c) { return static_cast<signed char>(c); }
+int SignedCode(uint8_t c) {
+  return static_cast<signed char>(c);
+}
 
 // The glyph-table key of a character: bytes from 128 up become 0xFF80 and
 // above, which no range of a metrics text reaches in practice.
-uint16_t TableCode(uint8_t c) { return static_cast<uint16_t>(static_cast<int16_t>(SignedCode(c))); }
+uint16_t TableCode(uint8_t c) {
+  return static_cast<uint16_t>(static_cast<int16_t>(SignedCode(c)));
+}
 
 // x * c / 255 for 8-bit values, with the engine's rounding.
 int Scale255(int x, int c) {
@@ -30,7 +34,9 @@ int Scale255(int x, int c) {
   return (p + p / 256 + 1) / 256;
 }
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
@@ -68,8 +74,8 @@ CSMImageText::~CSMImageText() = default;
 
 // --- Making -------------------------------------------------------------------
 
-bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base_offset, bool bold, bool italic,
-                                      bool underline, uint32_t colour, int outline_width) {
+bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base_offset, bool bold,
+                                      bool italic, bool underline, uint32_t colour, int outline_width) {
   // A negative shadow width would shrink the cells; it means no shadow.
   outline_width_ = std::max(outline_width, 0);
   platform::GlyphRasterizer* rasterizer = platform::Find<platform::GlyphRasterizer>();
@@ -128,12 +134,14 @@ void CSMImageText::WriteGlyph(const uint8_t* pixels, int bytes_per_pixel, int wi
   const intptr_t pitch = static_cast<intptr_t>(width) * bytes_per_pixel;
   const uint8_t* first = pixels + (part.top - y) * pitch + (part.left - x) * bytes_per_pixel;
   if (bytes_per_pixel == 1) {
-    BlitGlyphMask(first, pitch, part.Width(), part.Height(), part.top, outline_width_ > 0, colour_, part.left, *page);
+    BlitGlyphMask(first, pitch, part.Width(), part.Height(), part.top, outline_width_ > 0, colour_, part.left,
+                  *page);
     return;
   }
   page->ReleaseTextures();
   for (int row = 0; row < part.Height(); ++row) {
-    std::memcpy(page->Row(part.top + row) + part.left * 4, first + row * pitch, static_cast<size_t>(part.Width()) * 4);
+    std::memcpy(page->Row(part.top + row) + part.left * 4, first + row * pitch,
+                static_cast<size_t>(part.Width()) * 4);
   }
 }
 
@@ -211,7 +219,9 @@ bool CSMImageText::LoadBitmapFontFromMemory(int font_id, std::span<const uint8_t
   return ParseFontMetrics(metrics);
 }
 
-bool CSMImageText::LoadBuiltinFont() { return LoadBitmapFontFromMemory(kBuiltinFontId, LoadFontMetricsResource()); }
+bool CSMImageText::LoadBuiltinFont() {
+  return LoadBitmapFontFromMemory(kBuiltinFontId, LoadFontMetricsResource());
+}
 
 bool CSMImageText::ParseFontMetrics(std::span<const uint8_t> text) {
   BitmapFontMetrics metrics = ParseFontMetricsText(text);
@@ -282,12 +292,14 @@ int CSMImageText::MeasureText(const char* text, char stop) {
 int CSMImageText::MeasureMultilineWidth(const char* text) {
   if (text == nullptr) return 0;
   int widest = 0;
-  ForEachTrimmedLine(text, [&](const std::string& line, int) { widest = std::max(widest, MeasureText(line.c_str())); });
+  ForEachTrimmedLine(
+      text, [&](const std::string& line, int) { widest = std::max(widest, MeasureText(line.c_str())); });
   return widest;
 }
 
 int CSMImageText::MeasureMultilineHeight(const char* text, int line_spacing) const {
-  const int newlines = text == nullptr ? 0 : static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
+  const int newlines =
+      text == nullptr ? 0 : static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
   return newlines * line_spacing + line_height_;
 }
 
@@ -355,7 +367,8 @@ int CSMImageText::GetTabAdvance(const char* text_after_tab, int x) {
 int CSMImageText::MeasureTabCell(const char* text) {
   if (text == nullptr || text[0] == 0) return 0;
   int end = 0;
-  while (text[end] != 0 && text[end] != '\t' && text[end] != '\r' && text[end] != '\n' && end <= kMaxTextLength) {
+  while (text[end] != 0 && text[end] != '\t' && text[end] != '\r' && text[end] != '\n' &&
+         end <= kMaxTextLength) {
     ++end;
   }
   return MeasureRange(text, end);
@@ -400,7 +413,8 @@ void CSMImageText::DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, 
   const size_t page = static_cast<size_t>(glyph.row / rows_per_page_);
   if (page >= glyph_pages_.size() || glyph_pages_[page]->pixels_ == nullptr) return;
   const int row = glyph.row % rows_per_page_;
-  const RECT source{glyph.x, row * h, std::min(glyph.x + glyph.width, static_cast<int>(kPageWidth)), row * h + h};
+  const RECT source{glyph.x, row * h, std::min(glyph.x + glyph.width, static_cast<int>(kPageWidth)),
+                    row * h + h};
   if (target_image_ == nullptr) {
     layer->DrawTextImage(glyph_pages_[page].get(), source, placed, alpha);
   } else {
@@ -408,8 +422,8 @@ void CSMImageText::DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, 
   }
 }
 
-void CSMImageText::DrawText(CSMTextCanvas* layer, int x, int y, int alignment, const char* text, int max_width,
-                            int alpha) {
+void CSMImageText::DrawText(CSMTextCanvas* layer, int x, int y, int alignment, const char* text,
+                            int max_width, int alpha) {
   CSMMatrix3 transform;
   transform.Translate(static_cast<float>(x), static_cast<float>(y));
   DrawTextEx(1, layer, transform, alignment, text, max_width, alpha, 0, 0);
@@ -433,7 +447,8 @@ int CSMImageText::DrawTextEx(int lines, CSMTextCanvas* layer, const CSMMatrix3& 
       const Glyph glyph = Lookup(c, static_cast<uint8_t>(text[i + 1]));
       if (glyph.found) {
         if (max_width != -1 && x + advance > max_width) return i;
-        DrawGlyph(layer, transform, static_cast<float>(x), static_cast<float>(start.y + y_offset), glyph, alpha);
+        DrawGlyph(layer, transform, static_cast<float>(x), static_cast<float>(start.y + y_offset), glyph,
+                  alpha);
       }
     }
     x += advance;
@@ -457,7 +472,8 @@ void CSMImageText::DrawMultilineTextAt(CSMTextCanvas* layer, int x, int alignmen
   DrawMultilineText(text, layer, transform, alignment, line_spacing, 255);
 }
 
-bool CSMImageText::NextWrappedLine(const char* text, int* start, int width, int* length, bool* ended_by_newline) {
+bool CSMImageText::NextWrappedLine(const char* text, int* start, int width, int* length,
+                                   bool* ended_by_newline) {
   *length = 0;
   *ended_by_newline = false;
   // A negative width fits nothing: wrapping ends rather than stepping back.

@@ -48,7 +48,8 @@ enum TextAlign : int {
 class CSMTextCanvas {
  public:
   virtual void DrawTextImage(CSMImage* image, const RECT& source, const CSMMatrix3& transform, int alpha) = 0;
-  virtual void DrawTextImageById(int image_id, const RECT& source, const CSMMatrix3& transform, int alpha) = 0;
+  virtual void DrawTextImageById(int image_id, const RECT& source, const CSMMatrix3& transform,
+                                 int alpha) = 0;
 
  protected:
   ~CSMTextCanvas() = default;
@@ -113,14 +114,15 @@ class CSMImageText {
   // --- Drawing --------------------------------------------------------------
 
   // One line at (x, y); max_width -1 is no limit.
-  void DrawText(CSMTextCanvas* layer, int x, int y, int alignment, const char* text, int max_width, int alpha);
+  void DrawText(CSMTextCanvas* layer, int x, int y, int alignment, const char* text, int max_width,
+                int alpha);
   void DrawTextWithMatrix(CSMTextCanvas* layer, const CSMMatrix3& transform, int alignment, const char* text,
                           int alpha);
   // Line `y_offset / spacing` of a block of `lines` lines; answers the
   // number of characters processed (drawing ends at the first glyph past
   // max_width).
-  int DrawTextEx(int lines, CSMTextCanvas* layer, const CSMMatrix3& transform, int alignment, const char* text,
-                 int max_width, int alpha, int y_offset, int line_spacing);
+  int DrawTextEx(int lines, CSMTextCanvas* layer, const CSMMatrix3& transform, int alignment,
+                 const char* text, int max_width, int alpha, int y_offset, int line_spacing);
   void DrawMultilineText(const char* text, CSMTextCanvas* layer, const CSMMatrix3& transform, int alignment,
                          int line_spacing, int alpha);
   void DrawMultilineTextAt(CSMTextCanvas* layer, int x, int alignment, const char* text, int line_spacing);

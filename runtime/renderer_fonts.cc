@@ -5,7 +5,9 @@
 
 namespace {
 
-void DeleteFont(CSMImageText* font) { delete font; }
+void DeleteFont(CSMImageText* font) {
+  delete font;
+}
 
 }  // namespace
 

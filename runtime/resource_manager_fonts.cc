@@ -27,7 +27,8 @@ bool CSMResourceManager::CreateTrueTypeFont(const char* font_name, const char* f
   const int32_t id = GetResourceId(font_name);
   if (id == -1 || renderer_ == nullptr) return false;
   if (renderer_->GetFont(id) != nullptr) return true;
-  return renderer_->CreateFont(face, point_size, base_offset, bold, italic, underline, colour, outline_width, id);
+  return renderer_->CreateFont(face, point_size, base_offset, bold, italic, underline, colour, outline_width,
+                               id);
 }
 
 std::string MakeAlphaImageName(std::string_view path) {
@@ -60,8 +61,8 @@ void CSMResourceManager::LoadImageUnderId(const char* path, int32_t id, bool alp
   }
 }
 
-bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path,
-                                        bool alpha, int32_t colour_key) {
+bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image_path,
+                                        const char* metrics_path, bool alpha, int32_t colour_key) {
   const int32_t id = GetResourceId(font_name);
   if (id == -1 || renderer_ == nullptr) return false;
   if (renderer_->GetFont(id) != nullptr) return true;

@@ -15,7 +15,8 @@ class BoxFace : public GlyphFace {
     box_width_ = std::max(1, pixel_height / 2);
     space_advance_ = pixel_height / 3;
     metrics_.max_char_width = box_width_ + 1;
-    for (const auto& [ch, glyph] : *glyphs_) metrics_.max_char_width = std::max(metrics_.max_char_width, glyph.advance);
+    for (const auto& [ch, glyph] : *glyphs_)
+      metrics_.max_char_width = std::max(metrics_.max_char_width, glyph.advance);
   }
   FontMetrics Metrics() const override { return metrics_; }
   std::string FamilyName() const override { return family_; }

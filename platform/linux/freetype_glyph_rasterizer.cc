@@ -47,13 +47,16 @@ std::string FoldAscii(std::string_view text) {
 }
 
 // 26.6 fixed point to whole pixels, rounded.
-int Round26_6(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+int Round26_6(FT_Pos value) {
+  return static_cast<int>((value + 32) >> 6);
+}
 
 // A name-table string as UTF-8: UTF-16BE for the Unicode and Windows
 // platforms, bytes taken as Latin-1 otherwise.
 std::string DecodeSfntName(const FT_SfntName& name) {
   std::string out;
-  const bool utf16 = name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE;
+  const bool utf16 =
+      name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE;
   auto append = [&out](char32_t code) {
     if (code < 0x80) {
       out += static_cast<char>(code);
@@ -97,7 +100,10 @@ std::vector<std::string> FamilyNames(FT_Face face) {
 class FreeTypeFace : public GlyphFace {
  public:
   FreeTypeFace(std::shared_ptr<Library> library, Bytes bytes, FT_Face face, bool embolden, bool oblique)
-      : library_(std::move(library)), bytes_(std::move(bytes)), face_(face), embolden_(embolden),
+      : library_(std::move(library)),
+        bytes_(std::move(bytes)),
+        face_(face),
+        embolden_(embolden),
         oblique_(oblique) {}
   ~FreeTypeFace() override { FT_Done_Face(face_); }
 
@@ -117,8 +123,9 @@ class FreeTypeFace : public GlyphFace {
     }
     metrics_.ascent = ascent;
     metrics_.height = ascent + descent;
-    metrics_.max_char_width = FT_IS_SCALABLE(face_) ? Round26_6(FT_MulFix(face_->max_advance_width, size.x_scale))
-                                                    : Round26_6(size.max_advance);
+    metrics_.max_char_width = FT_IS_SCALABLE(face_)
+                                  ? Round26_6(FT_MulFix(face_->max_advance_width, size.x_scale))
+                                  : Round26_6(size.max_advance);
     if (embolden_) metrics_.max_char_width += Round26_6(EmboldenStrength());
     return true;
   }
@@ -130,7 +137,8 @@ class FreeTypeFace : public GlyphFace {
     *out = GlyphImage();
     if (!LoadGlyph(ch)) return false;
     FT_GlyphSlot slot = face_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+      return false;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;
     out->width = static_cast<int>(bitmap.width);
@@ -161,7 +169,9 @@ class FreeTypeFace : public GlyphFace {
 
  private:
   // The strength FreeType's own emboldening uses, in 26.6 pixels.
-  FT_Pos EmboldenStrength() const { return FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24; }
+  FT_Pos EmboldenStrength() const {
+    return FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24;
+  }
 
   bool LoadGlyph(uint8_t ch) {
     const FT_UInt index = FT_Get_Char_Index(face_, Cp1252ToUnicode(ch));
@@ -205,7 +215,8 @@ class FreeTypeGlyphRasterizer : public GlyphRasterizer {
     FT_Long count = 1;
     for (FT_Long index = 0; index < count && index < 256; ++index) {
       FT_Face face;
-      if (FT_New_Memory_Face(library_->get(), bytes->data(), static_cast<FT_Long>(bytes->size()), index, &face) != 0) {
+      if (FT_New_Memory_Face(library_->get(), bytes->data(), static_cast<FT_Long>(bytes->size()), index,
+                             &face) != 0) {
         continue;
       }
       count = face->num_faces;
@@ -290,7 +301,8 @@ class FreeTypeGlyphRasterizer : public GlyphRasterizer {
       FcPatternGetInteger(match, FC_SLANT, 0, &slant);
       FT_Face face;
       if (FT_New_Face(library_->get(), reinterpret_cast<const char*>(file), index, &face) == 0) {
-        opened = std::make_unique<FreeTypeFace>(library_, nullptr, face, request.bold && weight < FC_WEIGHT_DEMIBOLD,
+        opened = std::make_unique<FreeTypeFace>(library_, nullptr, face,
+                                                request.bold && weight < FC_WEIGHT_DEMIBOLD,
                                                 request.italic && slant == FC_SLANT_ROMAN);
       }
     }

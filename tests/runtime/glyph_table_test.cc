@@ -36,8 +36,8 @@ TEST(GlyphTableTest, BuiltinDigitsMetrics) {
   };
   const Case cases[] = {
       {'7', '4', true, 0, 65, 8, -2}, {'7', ' ', true, 0, 65, 8, 0}, {'7', 0, true, 0, 65, 8, 0},
-      {'7', '0', true, 0, 65, 8, -1}, {'.', '1', true, 0, 7, 3, -1},  {',', '1', true, 0, 0, 2, 0},
-      {'9', '7', true, 0, 81, 8, -1}, {'v', '7', true, 1, 0, 7, 0},   {'a', 0, false, 0, 0, 0, 0},
+      {'7', '0', true, 0, 65, 8, -1}, {'.', '1', true, 0, 7, 3, -1}, {',', '1', true, 0, 0, 2, 0},
+      {'9', '7', true, 0, 81, 8, -1}, {'v', '7', true, 1, 0, 7, 0},  {'a', 0, false, 0, 0, 0, 0},
       {'+', 0, false, 0, 0, 0, 0},    {':', 0, false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -107,8 +107,8 @@ TEST(GlyphTableTest, MetricsTextValuesAndGuards) {
       {"bad count, then a good H", "H:5,0,0,3,-1,0\nH:6,0,0,3,1,0\nS:65,2", true, 6, 1, 'A', 1, 2},
       {"more S lines than ranges", "H:5,0,0,3,1,0\nS:65,2\nS:66,2", true, 5, 1, 'A', 1, 2},
       {"no H at all", "S:65,2\nK:65,66,1\n", false, 0, 0, 0, 0, 0},
-      {"saturating values", "H:99999999999999,0,0,3,1,0\nS:65,-99999999999,99999999999", true, 2147483647,
-       1, 'A', 2, -2147483647 - 1},
+      {"saturating values", "H:99999999999999,0,0,3,1,0\nS:65,-99999999999,99999999999", true, 2147483647, 1,
+       'A', 2, -2147483647 - 1},
       {"short H", "H:7", true, 7, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -41,7 +41,8 @@ class ScreenCanvas : public CSMTextCanvas {
     image->DrawToScreen(source, transform, alpha, nullptr);
   }
   void DrawTextImageById(int image_id, const RECT& source, const CSMMatrix3& transform, int alpha) override {
-    if (CSMImage* image = renderer_->GetImage(image_id)) image->DrawToScreen(source, transform, alpha, nullptr);
+    if (CSMImage* image = renderer_->GetImage(image_id))
+      image->DrawToScreen(source, transform, alpha, nullptr);
   }
 
  private:
@@ -120,7 +121,8 @@ TEST_F(TextBothPathsTest, AParagraphGivesTheSamePicture) {
   auto difference = [](uint32_t a, uint32_t b) {
     int worst = 0;
     for (int c = 0; c < 3; ++c) {
-      worst = std::max(worst, std::abs(static_cast<int>((a >> (8 * c)) & 0xFF) - static_cast<int>((b >> (8 * c)) & 0xFF)));
+      worst = std::max(
+          worst, std::abs(static_cast<int>((a >> (8 * c)) & 0xFF) - static_cast<int>((b >> (8 * c)) & 0xFF)));
     }
     return worst;
   };

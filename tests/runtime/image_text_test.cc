@@ -97,7 +97,8 @@ TEST_F(BuiltinFontTest, ImageMatchesTheMetrics) {
       for (int y = r * 11; y < (r + 1) * 11; ++y) {
         const uint8_t* row = image.Row(y);
         EXPECT_EQ(row[(range.positions[i] + range.widths[i] - 1) * 4 + 3], 0);
-        for (int x = range.positions[i]; x < range.positions[i] + range.widths[i]; ++x) ink += row[x * 4 + 3] != 0;
+        for (int x = range.positions[i]; x < range.positions[i] + range.widths[i]; ++x)
+          ink += row[x * 4 + 3] != 0;
       }
       EXPECT_GT(ink, 0) << static_cast<char>(range.first_char + i);
     }
@@ -122,13 +123,23 @@ TEST_F(BuiltinFontTest, AlignmentOffsets) {
     POINT start;
   };
   const Case cases[] = {
-      {1, ALIGN_CENTER, 0, {-7, -5}},      {1, ALIGN_LEFT, 0, {0, -5}},         {1, ALIGN_RIGHT, 0, {-14, -5}},
-      {1, ALIGN_TOP, 0, {-7, 0}},          {1, ALIGN_BOTTOM, 0, {-7, -11}},     {1, ALIGN_LEFT_TOP, 0, {0, 0}},
-      {1, ALIGN_RIGHT_TOP, 0, {-14, 0}},   {1, ALIGN_LEFT_BOTTOM, 0, {0, -11}}, {1, ALIGN_RIGHT_BOTTOM, 0, {-14, -11}},
-      {1, 9, 0, {0, 0}},                   {1, -1, 0, {0, 0}},
+      {1, ALIGN_CENTER, 0, {-7, -5}},
+      {1, ALIGN_LEFT, 0, {0, -5}},
+      {1, ALIGN_RIGHT, 0, {-14, -5}},
+      {1, ALIGN_TOP, 0, {-7, 0}},
+      {1, ALIGN_BOTTOM, 0, {-7, -11}},
+      {1, ALIGN_LEFT_TOP, 0, {0, 0}},
+      {1, ALIGN_RIGHT_TOP, 0, {-14, 0}},
+      {1, ALIGN_LEFT_BOTTOM, 0, {0, -11}},
+      {1, ALIGN_RIGHT_BOTTOM, 0, {-14, -11}},
+      {1, 9, 0, {0, 0}},
+      {1, -1, 0, {0, 0}},
       // Several lines use the block formulas the layouts were made with.
-      {3, ALIGN_CENTER, 20, {-7, -36}},    {3, ALIGN_BOTTOM, 20, {-7, -72}},    {3, ALIGN_TOP, 20, {-7, 0}},
-      {0, ALIGN_CENTER, 20, {-7, 0}},      {0, ALIGN_BOTTOM, 20, {-7, 0}},
+      {3, ALIGN_CENTER, 20, {-7, -36}},
+      {3, ALIGN_BOTTOM, 20, {-7, -72}},
+      {3, ALIGN_TOP, 20, {-7, 0}},
+      {0, ALIGN_CENTER, 20, {-7, 0}},
+      {0, ALIGN_BOTTOM, 20, {-7, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(font_.AlignmentOffset(c.lines, c.alignment, "70", c.spacing), c.start)
@@ -168,7 +179,8 @@ TEST_F(BuiltinFontTest, DrawsCellsOfItsImage) {
 TEST(ImageTextTest, FontWithoutGlyphTableHasNoGlyphs) {
   CSMImageText font;
   const std::string no_header = "S:48,5\n";
-  EXPECT_TRUE(font.LoadBitmapFontFromMemory(7, {reinterpret_cast<const uint8_t*>(no_header.data()), no_header.size()}));
+  EXPECT_TRUE(font.LoadBitmapFontFromMemory(
+      7, {reinterpret_cast<const uint8_t*>(no_header.data()), no_header.size()}));
   EXPECT_EQ(font.glyph_table(), nullptr);
   EXPECT_EQ(font.MeasureText("000"), 0);
   EXPECT_FALSE(font.HasGlyph('0'));
@@ -183,7 +195,8 @@ TEST(ImageTextTest, FontWithoutGlyphTableHasNoGlyphs) {
 // with the baseline at 12.
 class BoxFontTest : public ::testing::Test {
  protected:
-  bool Make(CSMImageText* font, int points, int base_offset = 0, int outline = 0, uint32_t colour = 0x0000FF) {
+  bool Make(CSMImageText* font, int points, int base_offset = 0, int outline = 0,
+            uint32_t colour = 0x0000FF) {
     return font->CreateTrueTypeFont("Box", points, base_offset, false, false, false, colour, outline);
   }
   GlyphLookup Record(const CSMImageText& font, char c) {
@@ -233,14 +246,14 @@ TEST_F(BoxFontTest, MakesPrintableGlyphsAtOnceAndAdvances) {
   EXPECT_EQ(Record(font, 'A').width, 8);
   EXPECT_EQ(Record(font, 'A').adjustment, 1);
   EXPECT_EQ(font.MeasureText("AB"), 18);
-  EXPECT_EQ(font.MeasureText("A B"), 9 + 5 + 1 + 9);  // inc(A) + blank + (inc(A) - W(A)) + inc(B)
+  EXPECT_EQ(font.MeasureText("A B"), 9 + 5 + 1 + 9);       // inc(A) + blank + (inc(A) - W(A)) + inc(B)
   EXPECT_EQ(font.MeasureText("A  B"), 9 + 5 + 1 + 5 + 9);  // the second blank follows a blank: no pair
 
   // The coverage is the page's alpha, the text colour its colour everywhere.
   const GlyphLookup a = Record(font, 'A');
   const uint8_t* pixel = font.page(0)->Row(a.row * 16 + 5) + (a.x + 2) * 4;
   EXPECT_EQ(pixel[3], 255);
-  EXPECT_EQ(pixel[2], 0xFF);  // red, from 0x0000FF
+  EXPECT_EQ(pixel[2], 0xFF);                                            // red, from 0x0000FF
   EXPECT_EQ(font.page(0)->Row(a.row * 16 + 14)[(a.x + 2) * 4 + 3], 0);  // below the baseline
   ExpectWritesInsideCells(font);
 }
@@ -421,7 +434,8 @@ TEST(TrueTypeFontTest, DejaVuFromMemoryKeepsTheAdvanceRelations) {
     return found.width;
   };
   EXPECT_EQ(font.MeasureText("AB"), increment('A') + increment('B'));
-  EXPECT_EQ(font.MeasureText("A B"), increment('A') + font.space_width() + increment('A') - width('A') + increment('B'));
+  EXPECT_EQ(font.MeasureText("A B"),
+            increment('A') + font.space_width() + increment('A') - width('A') + increment('B'));
   EXPECT_GT(font.line_height(), 14);
   EXPECT_LE(font.baseline(), font.line_height());
 }

@@ -45,7 +45,8 @@ TEST_F(RendererFontsTest, FontsRegisterByIdWhateverTheOutcome) {
   EXPECT_EQ(renderer_.GetFont(302)->MeasureText("abc"), 0);
 
   const std::string metrics = "H:11,0,0,10,1,1\nS:0x30,7";
-  EXPECT_TRUE(renderer_.LoadBitmapFont({reinterpret_cast<const uint8_t*>(metrics.data()), metrics.size()}, 303));
+  EXPECT_TRUE(
+      renderer_.LoadBitmapFont({reinterpret_cast<const uint8_t*>(metrics.data()), metrics.size()}, 303));
   ASSERT_NE(renderer_.GetFont(303), nullptr);
   EXPECT_EQ(renderer_.GetFont(303)->MeasureText("00"), 14);
 
@@ -97,16 +98,18 @@ TEST_F(RendererFontsTest, BitmapFontsGetTheirImageUnderTheirOwnId) {
   const std::span<const uint8_t> metrics = platform_.resources.Find("TXT", 54);
   ASSERT_FALSE(png.empty());
   platform_.files.SetFile("/game/Data/Fonts/Digits.png", std::vector<uint8_t>(png.begin(), png.end()));
-  platform_.files.SetFile("/game/Data/Fonts/Digits.txt", std::vector<uint8_t>(metrics.begin(), metrics.end()));
+  platform_.files.SetFile("/game/Data/Fonts/Digits.txt",
+                          std::vector<uint8_t>(metrics.begin(), metrics.end()));
   CSMResourceManager manager(nullptr, &renderer_);
-  EXPECT_FALSE(manager.LoadBitmapFont("", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt", false, -1));
-  EXPECT_FALSE(manager.LoadBitmapFont("FONT_NO_METRICS", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/None.txt",
-                                      false, -1));
+  EXPECT_FALSE(
+      manager.LoadBitmapFont("", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt", false, -1));
+  EXPECT_FALSE(manager.LoadBitmapFont("FONT_NO_METRICS", "/game/Data/Fonts/Digits.png",
+                                      "/game/Data/Fonts/None.txt", false, -1));
   // Two fonts on one image file: each has the picture under its own id.
-  ASSERT_TRUE(manager.LoadBitmapFont("FONT_SCORE", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt",
-                                     false, -1));
-  ASSERT_TRUE(manager.LoadBitmapFont("FONT_TIMER", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt",
-                                     false, -1));
+  ASSERT_TRUE(manager.LoadBitmapFont("FONT_SCORE", "/game/Data/Fonts/Digits.png",
+                                     "/game/Data/Fonts/Digits.txt", false, -1));
+  ASSERT_TRUE(manager.LoadBitmapFont("FONT_TIMER", "/game/Data/Fonts/Digits.png",
+                                     "/game/Data/Fonts/Digits.txt", false, -1));
   for (const char* name : {"FONT_SCORE", "FONT_TIMER"}) {
     const int32_t id = CSMResourceManager::GetResourceId(name);
     ASSERT_NE(renderer_.GetFont(id), nullptr) << name;
@@ -115,7 +118,8 @@ TEST_F(RendererFontsTest, BitmapFontsGetTheirImageUnderTheirOwnId) {
     ASSERT_NE(renderer_.GetImage(id), nullptr) << name;
     EXPECT_EQ(renderer_.GetImage(id)->GetWidth(), 89);
   }
-  EXPECT_TRUE(manager.LoadBitmapFont("FONT_SCORE", "/none.png", "/none.txt", false, -1));  // the id has its font
+  EXPECT_TRUE(
+      manager.LoadBitmapFont("FONT_SCORE", "/none.png", "/none.txt", false, -1));  // the id has its font
 }
 
 TEST(MakeAlphaImageNameTest, CompanionBesideTheImage) {

@@ -1,5 +1,6 @@
 #include "runtime/renderer.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/message_box.h"
@@ -48,7 +49,9 @@ uint8_t* AllocPicture(int32_t* pitch) {
 
 }  // namespace
 
-CSMRenderer::CSMRenderer() = default;
+CSMRenderer::CSMRenderer() {
+  if (const char* path = std::getenv("ZANDRIC_PICTURE")) picture_file_ = path;
+}
 
 CSMRenderer::~CSMRenderer() {
   DeleteAllFonts();
@@ -458,7 +461,11 @@ bool CSMRenderer::PresentPicture() {
 
 void CSMRenderer::Present() {
   if (!EnsureDevice()) return;
-  if (!PresentPicture()) ReleaseDevice(true);
+  if (!PresentPicture()) {
+    ReleaseDevice(true);
+    return;
+  }
+  if (!picture_file_.empty()) SavePicturePng(picture_file_);
 }
 
 bool CSMRenderer::CapturePicture(std::vector<uint32_t>* argb, int32_t* width, int32_t* height) {

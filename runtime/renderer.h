@@ -152,6 +152,10 @@ class CSMRenderer : public CSMImageOwner {
   bool CapturePicture(std::vector<uint32_t>* argb, int32_t* width, int32_t* height);
   // The same, written to a PNG file (a plain file path).
   bool SavePicturePng(const std::string& path);
+  // Every presented picture also goes to this PNG file (empty: none), so
+  // that anyone can look at what the game draws; the environment variable
+  // ZANDRIC_PICTURE sets it at start.
+  void SetPictureFile(std::string path) { picture_file_ = std::move(path); }
 
   // --- Images ---------------------------------------------------------------
 
@@ -293,6 +297,7 @@ class CSMRenderer : public CSMImageOwner {
   int32_t present_count_ = 0;
 
   // Frames, registries, device loss.
+  std::string picture_file_;
   bool wait_for_vblank_ = false;
   bool vsync_on_ = false;
   bool error_shown_ = false;

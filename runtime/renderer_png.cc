@@ -79,10 +79,13 @@ bool WritePng(const std::string& path, const uint32_t* argb, int32_t width, int3
   PutChunk(&file, "IDAT", zlib);
   PutChunk(&file, "IEND", {});
 
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  // Written beside and renamed over, so a reader never sees half a file.
+  std::string temporary = path + ".part";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
   if (out == nullptr) return false;
   bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
   ok &= std::fclose(out) == 0;
-  if (!ok) std::remove(path.c_str());
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temporary.c_str());
   return ok;
 }

@@ -156,7 +156,10 @@ TEST_F(SdlRendererTest, TheSoftwarePictureIsPresentedAndWrittenToPng) {
   renderer_.EndFrame();
   renderer_.Present();
   std::string path = ::testing::TempDir() + "renderer_picture.png";
-  ASSERT_TRUE(renderer_.SavePicturePng(path));
+  std::remove(path.c_str());
+  renderer_.SetPictureFile(path);  // every present writes the picture
+  renderer_.Present();
+  renderer_.SetPictureFile("");
 #ifdef HAVE_LIBPNG
   png_image png{};
   png.version = PNG_IMAGE_VERSION;

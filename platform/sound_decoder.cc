@@ -10,6 +10,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxRate = 384000;
+// Below telephone quality a file is no sound of ours, and resampling it up
+// would make a few bytes into minutes of work.
+constexpr int kMinSourceRate = 4000;
 constexpr int kMaxChannels = 8;
 constexpr size_t kChunkFrames = 4096;
 
@@ -73,7 +76,7 @@ std::unique_ptr<SoundDecoder> SoundDecoder::Open(std::unique_ptr<FileReader> fil
   handle.io = {VioStateLength, VioSeek, VioRead, VioWrite, VioTell};
   SF_INFO info{};
   handle.file = sf_open_virtual(&handle.io, SFM_READ, &info, &handle.state);
-  if (handle.file == nullptr || info.samplerate <= 0 || info.samplerate > kMaxRate || info.channels <= 0 ||
+  if (handle.file == nullptr || info.samplerate < kMinSourceRate || info.samplerate > kMaxRate || info.channels <= 0 ||
       info.channels > kMaxChannels) {
     return nullptr;
   }
@@ -169,6 +172,8 @@ bool DecodeSample(std::span<const uint8_t> bytes, int output_rate, std::vector<i
       SoundDecoder::Open(std::make_unique<SpanFileReader>(bytes), output_rate);
   if (decoder == nullptr) return false;
   const size_t limit = static_cast<size_t>(kMaxSampleSeconds) * static_cast<size_t>(output_rate);
+  // A header that announces more than a sample may hold is refused at once.
+  if (decoder->length() > limit) return false;
   std::vector<float> chunk(kChunkFrames * 2);
   size_t frames = 0;
   for (;;) {

@@ -238,6 +238,13 @@ TEST_F(AudioDeviceTest, BadSoundsDoNotLoad) {
     EXPECT_EQ(Stream(*bytes), 0u);
   }
   EXPECT_EQ(device_.SampleLoad({}, 10, 0), 0u);
+  // A few frames at 1 Hz would resample into minutes of sound: refused at once.
+  std::vector<uint8_t> crawl = test_support::SineWav(1.0, 4000, 1);
+  crawl[24] = 1;  // sample rate 1 Hz
+  crawl[25] = crawl[26] = crawl[27] = 0;
+  crawl[28] = 2;  // bytes per second to match
+  crawl[29] = crawl[30] = crawl[31] = 0;
+  EXPECT_EQ(device_.SampleLoad(crawl, 1, 0), 0u);
   // A sound cut short in its data still plays what it has.
   std::vector<uint8_t> short_data(wav.begin(), wav.begin() + 44 + 4 * 4410);
   AudioHandle sample = device_.SampleLoad(short_data, 1, 0);

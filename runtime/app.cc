@@ -15,6 +15,7 @@
 #include "runtime/app_globals.h"
 #include "runtime/crash_report.h"
 #include "runtime/registry.h"
+#include "runtime/renderer.h"
 
 #ifndef ZANDRIC_VERSION_TEXT
 #define ZANDRIC_VERSION_TEXT "v.1.0.0.0"
@@ -278,10 +279,14 @@ void CSMGameApp::WriteSettings() {
   WriteRegistryDword(nullptr, "MusicVolume", MusicVolume);
   WriteRegistryDword(nullptr, "VoiceOverVolume", VoiceOverVolume);
   WriteRegistryBool(nullptr, "FullScreen", FullScreenMode != 0);
-  WriteRegistryBool(nullptr, "WideScreen", WideScreen != 0);
-  bool changed = hardware_acceleration_changed_ || HardwareAcceleration != hardware_acceleration_at_start_;
-  WriteRegistryBool(nullptr, "HardwareAcceleration",
-                    changed ? HardwareAcceleration != 0 : stored_hardware_acceleration_ == 1);
+  // A portrait display forces wide screen and 3D for its run only: the
+  // renderer knows the player's own values.
+  CSMRenderer* renderer = screen_manager_.Renderer;
+  uint8_t wide_screen = renderer != nullptr ? renderer->WideScreenToStore() : WideScreen;
+  uint8_t hardware = renderer != nullptr ? renderer->HardwareAccelerationToStore() : HardwareAcceleration;
+  WriteRegistryBool(nullptr, "WideScreen", wide_screen != 0);
+  bool changed = hardware_acceleration_changed_ || hardware != hardware_acceleration_at_start_;
+  WriteRegistryBool(nullptr, "HardwareAcceleration", changed ? hardware != 0 : stored_hardware_acceleration_ == 1);
   WriteRegistryString("LastTestVersion", LastTestVersion.c_str());
   WriteRegistryDword("3DSettings", "LastTestBitCount", LastTestBitCount);
   WriteRegistryDword("3DSettings", "LastResolution", LastResolution);

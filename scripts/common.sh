@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
 )
 TEST_PACKAGES=(
-  googletest libgtest-dev libgmock-dev xvfb xauth clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
   zlib1g-dev libpng-dev
 )
 BENCH_PACKAGES=(

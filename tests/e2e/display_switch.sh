@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# End to end: Alt+Enter switches the game between full screen and a window
+# and back, in a real window under Xvfb; the mode in use when the game is
+# closed is the one stored.
+set -euo pipefail
+game="$1"
+window_size() {  # the size of the game's visible window
+  local id
+  id=$(xdotool search --onlyvisible --pid "$1" | head -1)
+  xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+alt_enter() {  # held the way a player presses it
+  xdotool keydown alt; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup alt; sleep 2
+}
+if [ "${2:-}" = "--inside-display" ]; then
+  "$game" &
+  pid=$!
+  sleep 3
+  start=$(window_size "$pid")
+  [ "$start" = "1280x1024" ] || { echo "the first start is not full screen: $start"; kill -TERM "$pid"; exit 1; }
+  alt_enter
+  [ "$(window_size "$pid")" = "1024x768" ] || { echo "Alt+Enter gave no window: $(window_size "$pid")"; kill -TERM "$pid"; exit 1; }
+  alt_enter
+  [ "$(window_size "$pid")" = "1280x1024" ] || { echo "Alt+Enter did not go back to full screen"; kill -TERM "$pid"; exit 1; }
+  alt_enter
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || { echo "exit status $status after the close request"; exit 1; }
+  exit 0
+fi
+for tool in xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
+done
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+unset ZANDRIC_DIR SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
+settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
+grep -q '"FullScreen"=dword:00000000' "$settings" || { echo "the window mode was not stored"; exit 1; }
+echo "display switch: 1 passed, 0 failed"

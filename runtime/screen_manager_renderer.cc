@@ -2,6 +2,9 @@
 // the present are the renderer's.
 #include "runtime/screen_manager_renderer.h"
 
+#include "runtime/image.h"
+#include "runtime/image_draw.h"
+#include "runtime/matrix.h"
 #include "runtime/renderer.h"
 #include "runtime/screen_manager.h"
 
@@ -33,11 +36,21 @@ bool RendererScreenDevice::WaitForVBlank() { return renderer_->wait_for_vblank()
 
 void RendererScreenDevice::SetWaitForVBlank(bool wait) { renderer_->set_wait_for_vblank(wait); }
 
-void RendererScreenDevice::FillScreenRect(const RECT&, uint32_t) {}
+void RendererScreenDevice::FillScreenRect(const RECT& rect, uint32_t colour) { ::FillScreenRect(colour, &rect); }
 
-void RendererScreenDevice::FadeScreenRect(const RECT&, uint32_t, int) {}
+void RendererScreenDevice::FadeScreenRect(const RECT& rect, uint32_t colour, int alpha) {
+  ::FadeScreenRect(alpha, &rect, colour);
+}
 
-void RendererScreenDevice::DrawImage(int, int, int, bool) {}
+void RendererScreenDevice::DrawImage(int image_id, int x, int y, bool clip) {
+  CSMImage* image = renderer_->GetImage(image_id);
+  if (image == nullptr) return;
+  CSMMatrix3 place;
+  place.Translate(static_cast<float>(x), static_cast<float>(y));
+  const RECT whole{0, 0, image->GetWidth(), image->GetHeight()};
+  const RECT picture{0, 0, 1024, 768};
+  image->DrawToScreen(whole, place, 255, clip ? &picture : nullptr);
+}
 
 bool RendererScreenDevice::LoadImageFromResource(int image_id) {
   return renderer_->LoadImageFromResource(image_id) != nullptr;

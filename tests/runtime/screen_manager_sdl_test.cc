@@ -113,6 +113,18 @@ TEST(ScreenManagerSdl, FramesRunAndTheSwitchesWork) {
     int creates = window.creates;
     EXPECT_TRUE(manager.SetFullScreen(true));
     EXPECT_EQ(FullScreenMode, 1);
+    // In full screen the windowed-mode button sits in the top right corner.
+    RedrawNeeded = 1;
+    manager.RunFrame();
+    ASSERT_TRUE(manager.Renderer->CapturePicture(&picture, &width, &height));
+    bool button_drawn = false;
+    for (int y = 0; y < 20 * height / 768; ++y) {
+      for (int x = width - 20 * width / 1024; x < width; ++x) {
+        if ((picture[static_cast<size_t>(y) * width + x] & 0xFF) > 200) button_drawn = true;
+      }
+    }
+    EXPECT_TRUE(button_drawn);
+    EXPECT_EQ(picture[picture.size() / 2] & 0xFFFFFF, 0u);
     EXPECT_TRUE(manager.SetFullScreen(false));
     EXPECT_EQ(FullScreenMode, 0);
     EXPECT_EQ(window.creates, creates + 2);

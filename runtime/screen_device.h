@@ -50,6 +50,8 @@ class CSMScreenDevice {
   virtual RECT ViewportRect() = 0;
   virtual POINT VirtualScreenExtent() = 0;
 
+  // Whether the device draws the cursor at present.
+  virtual bool DrawsCursor() { return false; }
   // The drawn cursor: where it goes (empty: nowhere) and which image it shows
   // (-1: none); drawn at present.
   virtual void SetCursorImage(const RECT& rect, int image_id) = 0;

@@ -218,7 +218,7 @@ void CSMScreenManager::CloseAndDelete(CSMScreenBase* screen, bool notify) {
 void CSMScreenManager::StartBuilding() {
   if (building_screen_) return;
   building_screen_ = true;
-  if (Renderer3D && CustomCursor) {
+  if (DrawnCursor()) {
     POINT point;
     bool outside = false;
     GetCursorPosition(&point, &outside, false);
@@ -605,7 +605,7 @@ void CSMScreenManager::RenderFrame(bool force) {
   }
 
   bool cursor_only = false;
-  if (Renderer3D && CustomCursor && !building_screen_) {
+  if (DrawnCursor() && !building_screen_) {
     bool was_outside = cursor_outside_;
     UpdateSoftwareCursor();
     cursor_only = !RedrawNeeded && (cursor_dirty_ || (cursor_outside_ && !was_outside));

@@ -194,6 +194,9 @@ class CSMScreenManager {
   void ResetCursor();
   void UpdateSoftwareCursor();
   int GetCursorShape() const { return cursor_shape_; }
+  // The renderer draws the cursor (3D, the custom cursor on, and a device
+  // that can); otherwise the desktop shows the cursors made from our images.
+  bool DrawnCursor() const;
   bool IsCursorDirty() const { return cursor_dirty_; }
   // While locked, the manager's own mouse-move handling leaves the cursor be.
   void SetCursorLocked(bool locked) { cursor_locked_ = locked; }

@@ -140,7 +140,7 @@ bool CSMScreenManager::SwitchSetting(uint8_t* setting, bool on) {
     return false;
   }
   ApplyCursorMode();
-  if (!(Renderer3D && CustomCursor)) SetWindowCursor(cursor_shape_);
+  if (!(DrawnCursor())) SetWindowCursor(cursor_shape_);
   RedrawNeeded = 1;
   return true;
 }
@@ -175,7 +175,7 @@ void CSMScreenManager::SetActive(bool active) {
   app_active_ = active;
   if (!active) {
     if (HoveredLayer != nullptr) {
-      if (Renderer3D && CustomCursor) {
+      if (DrawnCursor()) {
         SetCursorShape(kCursorArrow);
       } else {
         cursor_shape_ = kCursorArrow;

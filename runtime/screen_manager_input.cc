@@ -145,6 +145,10 @@ void CSMScreenManager::SetCursorPosition(int x, int y) {
 
 // ---- Cursors ------------------------------------------------------------------------
 
+bool CSMScreenManager::DrawnCursor() const {
+  return Renderer3D && CustomCursor && device_ != nullptr && device_->DrawsCursor();
+}
+
 void CSMScreenManager::LoadCursors() {
   platform::Cursors* cursors = platform::Find<platform::Cursors>();
   if (cursors == nullptr) return;
@@ -203,11 +207,11 @@ void CSMScreenManager::SetWindowCursor(int shape) {
 void CSMScreenManager::SetSystemArrow() { ShowCursorHandle(system_arrow_); }
 
 void CSMScreenManager::ApplyCursorMode() {
-  if (Renderer3D && CustomCursor) ShowCursorHandle(0);
+  if (DrawnCursor()) ShowCursorHandle(0);
 }
 
 void CSMScreenManager::SetCursorShape(int shape) {
-  if (Renderer3D && CustomCursor) {
+  if (DrawnCursor()) {
     if (shape != cursor_shape_) {
       cursor_shape_ = shape;
       cursor_dirty_ = true;
@@ -220,7 +224,7 @@ void CSMScreenManager::SetCursorShape(int shape) {
 
 void CSMScreenManager::ResetCursor() {
   cursor_locked_ = false;
-  if (Renderer3D && CustomCursor) {
+  if (DrawnCursor()) {
     if (cursor_shape_ != kCursorArrow) {
       cursor_shape_ = kCursorArrow;
       cursor_dirty_ = true;
@@ -303,7 +307,7 @@ void CSMScreenManager::DragTo(int x, int y) {
 }
 
 void CSMScreenManager::OnMouseMove(uint32_t keys, int x, int y) {
-  if (Renderer3D && CustomCursor && (x != last_mouse_position_.x || y != last_mouse_position_.y)) {
+  if (DrawnCursor() && (x != last_mouse_position_.x || y != last_mouse_position_.y)) {
     last_mouse_position_ = {x, y};
     if (++mouse_moves_ >= 2) {
       mouse_moves_ = 0;

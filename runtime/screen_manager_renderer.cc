@@ -62,6 +62,10 @@ RECT RendererScreenDevice::ViewportRect() { return ::ViewportRect; }
 
 POINT RendererScreenDevice::VirtualScreenExtent() { return GetVirtualScreenExtent(); }
 
+// The renderer does not draw a cursor of its own yet: the desktop shows
+// the cursors made from the same images.
+bool RendererScreenDevice::DrawsCursor() { return false; }
+
 void RendererScreenDevice::SetCursorImage(const RECT&, int) {}
 
 void RendererScreenDevice::EraseCursor() {}

@@ -31,6 +31,7 @@ class RendererScreenDevice : public CSMScreenDevice {
   bool LetterboxActive() override;
   RECT ViewportRect() override;
   POINT VirtualScreenExtent() override;
+  bool DrawsCursor() override;
   void SetCursorImage(const RECT& rect, int image_id) override;
   void EraseCursor() override;
 

@@ -67,6 +67,7 @@ class FakeDevice : public CSMScreenDevice {
     cursor_rect = rect;
     cursor_image = image_id;
   }
+  bool DrawsCursor() override { return true; }
   void EraseCursor() override { ++cursor_erased; }
 
   int fail_inits = 0;

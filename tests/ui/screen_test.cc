@@ -208,6 +208,7 @@ class RecordingDevice : public CSMScreenDevice {
   RECT ViewportRect() override { return {0, 0, 1024, 768}; }
   POINT VirtualScreenExtent() override { return {1024, 0}; }
   void SetCursorImage(const RECT&, int) override {}
+  bool DrawsCursor() override { return true; }
   void EraseCursor() override {}
   std::vector<std::pair<RECT, int>> fades;
 };

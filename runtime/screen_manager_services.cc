@@ -2,6 +2,7 @@
 // click sample, image files and image facts, and the music player's step.
 #include "runtime/app_globals.h"
 #include "runtime/image.h"
+#include "runtime/image_effects.h"
 #include "runtime/renderer.h"
 #include "runtime/resource_manager.h"
 #include "runtime/screen_manager.h"
@@ -70,7 +71,10 @@ ImageInfo CSMScreenManager::GetImageInfo(int image_id) {
   return info;
 }
 
-void CSMScreenManager::PadSpriteSheet(int, int, int) {}
+void CSMScreenManager::PadSpriteSheet(int image_id, int columns, int rows) {
+  CSMImage* image = Renderer != nullptr ? Renderer->GetImage(image_id) : nullptr;
+  if (image != nullptr) PadSpriteSheetCells(rows, *image, columns);
+}
 
 bool CSMScreenManager::LoadCursorImage(int image_id, std::vector<uint32_t>* argb, int* width, int* height) {
   CSMImage image;

@@ -277,3 +277,26 @@ TEST(ScreenManagerTimeline, OverlayAndMapScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenManagerTimeline, ScreenClosedBeforeItsFirstFrame) {
+  ManagerWorld world;
+  CSMScreenManager& manager = *world.manager;
+  auto* base = world.Screen("base");
+  manager.PushScreen(base, false, false);
+  manager.RunFrame();
+  auto* dialog = world.Screen("dialog");
+  manager.PushScreen(dialog, true, true);
+  // Closed in the same handler that opened it: the dialog goes, not the
+  // screen under it.
+  EXPECT_EQ(manager.CloseTopScreen(), base);
+  EXPECT_TRUE(base->active_);
+  EXPECT_EQ(dialog->fade_kind_, kScreenFadeOut);
+  for (int frame = 0; frame < 40; ++frame) manager.RunFrame();
+  EXPECT_TRUE(world.log.Has("dialog close"));
+  EXPECT_TRUE(world.log.Has("dialog delete"));
+  EXPECT_EQ(manager.Screens(), (std::vector<CSMScreenBase*>{base}));
+}
+
+}  // namespace

@@ -25,26 +25,19 @@
 
 namespace {
 
-class SdlGameWindow : public CSMRendererWindow {
+// The tests' game window, counting how often the renderer creates it.
+class CountingGameWindow : public SdlGameWindow {
  public:
-  explicit SdlGameWindow(platform::WindowSystem* system) : window_(system->NewWindow()) {}
-  bool CreateWindowed(int32_t, int32_t) override {
+  using SdlGameWindow::SdlGameWindow;
+  bool CreateWindowed(int32_t x, int32_t y) override {
     ++creates;
-    return window_->Create({});
+    return SdlGameWindow::CreateWindowed(x, y);
   }
   bool CreateFullScreen() override {
     ++creates;
-    platform::WindowParams params;
-    params.full_screen = true;
-    return window_->Create(params);
+    return SdlGameWindow::CreateFullScreen();
   }
-  void Destroy() override { window_->Destroy(); }
-  platform::Window* PlatformWindow() override { return window_->IsCreated() ? window_.get() : nullptr; }
-  bool IsActive() override { return true; }
   int creates = 0;
-
- private:
-  std::unique_ptr<platform::Window> window_;
 };
 
 class Blank : public CSMScreenBase {
@@ -90,7 +83,7 @@ TEST(ScreenManagerSdl, FramesRunAndTheSwitchesWork) {
   ScreenHeight = desktop.height;
   RememberTestOutcome(desktop, true);
 
-  SdlGameWindow window(&windows);
+  CountingGameWindow window(&windows);
   {
     CSMScreenManager manager;
     manager.SetRendererWindow(&window);

@@ -2,9 +2,7 @@
 // the present are the renderer's.
 #include "runtime/screen_manager_renderer.h"
 
-#include "runtime/image.h"
 #include "runtime/image_draw.h"
-#include "runtime/matrix.h"
 #include "runtime/renderer.h"
 #include "runtime/screen_manager.h"
 
@@ -43,13 +41,8 @@ void RendererScreenDevice::FadeScreenRect(const RECT& rect, uint32_t colour, int
 }
 
 void RendererScreenDevice::DrawImage(int image_id, int x, int y, bool clip) {
-  CSMImage* image = renderer_->GetImage(image_id);
-  if (image == nullptr) return;
-  CSMMatrix3 place;
-  place.Translate(static_cast<float>(x), static_cast<float>(y));
-  const RECT whole{0, 0, image->GetWidth(), image->GetHeight()};
   const RECT picture{0, 0, 1024, 768};
-  image->DrawToScreen(whole, place, 255, clip ? &picture : nullptr);
+  renderer_->DrawImageById(x, y, image_id, clip ? &picture : nullptr);
 }
 
 bool RendererScreenDevice::LoadImageFromResource(int image_id) {
@@ -62,13 +55,11 @@ RECT RendererScreenDevice::ViewportRect() { return ::ViewportRect; }
 
 POINT RendererScreenDevice::VirtualScreenExtent() { return GetVirtualScreenExtent(); }
 
-// The renderer does not draw a cursor of its own yet: the desktop shows
-// the cursors made from the same images.
-bool RendererScreenDevice::DrawsCursor() { return false; }
+bool RendererScreenDevice::DrawsCursor() { return true; }
 
-void RendererScreenDevice::SetCursorImage(const RECT&, int) {}
+void RendererScreenDevice::SetCursorImage(const RECT& rect, int image_id) { renderer_->SetCursorImage(rect, image_id); }
 
-void RendererScreenDevice::EraseCursor() {}
+void RendererScreenDevice::EraseCursor() { renderer_->EraseCursor(); }
 
 void CSMScreenManager::SetRendererWindow(CSMRendererWindow* window) {
   if (renderer_device_ != nullptr) renderer_device_->SetWindow(window);

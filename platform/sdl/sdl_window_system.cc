@@ -252,7 +252,10 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
     auto found = windows_.find(id);
     return found == windows_.end() ? nullptr : found->second;
   };
+  // A key event carries the modifiers of its own moment (a quick Alt+Enter
+  // is over before the queue is read); other events take the state now.
   SDL_Keymod mods = SDL_GetModState();
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) mods = static_cast<SDL_Keymod>(event.key.keysym.mod);
   input.shift = (mods & KMOD_SHIFT) != 0;
   input.control = (mods & KMOD_CTRL) != 0;
   input.alt = (mods & KMOD_ALT) != 0;

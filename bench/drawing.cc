@@ -5,6 +5,7 @@
 // After the run the ratio pixman / ours is printed for each part.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_ops.h"
 #include "runtime/app_globals.h"
 #include "runtime/image.h"
 #include "runtime/image_draw.h"
@@ -155,6 +157,15 @@ BENCHMARK(BM_Ours<OursTurned>)->Name("Ours/TurnedImages");
 BENCHMARK(BM_Ours<OursGlyphs>)->Name("Ours/Glyphs");
 BENCHMARK(BM_Ours<OursFrame>)->Name("Ours/BusyFrame");
 
+// The same frame with the vector loops turned off: what a processor without
+// AVX2 gets.
+void BM_OursPlainFrame(benchmark::State& state) {
+  const bool before = platform::UseVectorPixelLoops(false);
+  BM_Ours<OursFrame>(state);
+  platform::UseVectorPixelLoops(before);
+}
+BENCHMARK(BM_OursPlainFrame)->Name("Ours/BusyFrameWithoutVectorLoops");
+
 // --- pixman: the same operations ---------------------------------------------
 
 #ifdef HAVE_PIXMAN
@@ -248,12 +259,15 @@ BENCHMARK(BM_Pixman<PixmanGlyphs>)->Name("Pixman/Glyphs");
 BENCHMARK(BM_Pixman<PixmanFrame>)->Name("Pixman/BusyFrame");
 #endif
 
-// Keeps each benchmark's time per iteration for the ratios at the end.
+// Keeps each benchmark's time per iteration (the fastest, when repeated) for
+// the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
+      auto [at, added] = times_.emplace(run.run_name.str(), run.GetAdjustedRealTime());
+      if (!added) at->second = std::min(at->second, run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }

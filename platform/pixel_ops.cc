@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/pixel_vector.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The row loops below are written for the vectoriser; GCC needs its full
 // optimisation level for that even in builds with debug info.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -21,6 +27,8 @@
 namespace platform {
 
 namespace {
+
+bool vector_loops = vector::Available();
 
 inline uint32_t Load32(const uint8_t* p) {
   uint32_t value;
@@ -61,6 +69,12 @@ inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {
 
 }  // namespace
 
+bool UseVectorPixelLoops(bool on) {
+  const bool before = vector_loops;
+  vector_loops = on && vector::Available();
+  return before;
+}
+
 ZANDRIC_PIXEL_CLONES void PremultiplyRows(uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* __restrict row = pixels + y * pitch;
@@ -88,6 +102,7 @@ ZANDRIC_PIXEL_CLONES void CopyOpaquePixels(const uint8_t* source, intptr_t sourc
 
 ZANDRIC_PIXEL_CLONES void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                           intptr_t dest_pitch, int32_t width, int32_t height) {
+  if (vector_loops) return vector::CopyColourRows(source, source_pitch, dest, dest_pitch, width, height);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
     uint8_t* __restrict d = dest + y * dest_pitch;
@@ -113,6 +128,7 @@ ZANDRIC_PIXEL_CLONES void BlendConstantAlpha(const uint8_t* source, intptr_t sou
 
 ZANDRIC_PIXEL_CLONES void OverPremultiplied(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                             intptr_t dest_pitch, int32_t width, int32_t height) {
+  if (vector_loops) return vector::OverRows(source, source_pitch, dest, dest_pitch, width, height);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* __restrict s = source + y * source_pitch;
     uint8_t* __restrict d = dest + y * dest_pitch;
@@ -218,6 +234,16 @@ void SolveSpan(float u0, float k, float lo, float hi, float* from, float* to) {
     *from = 1e9f;
     *to = -1e9f;
   }
+}
+
+// Rounded to the nearest integer, halves to even, as lrint does; without a
+// call into the maths library.
+inline int32_t RoundToInt(float value) {
+#if defined(__SSE2__)
+  return _mm_cvtss_si32(_mm_set_ss(value));
+#else
+  return static_cast<int32_t>(std::lrint(value));
+#endif
 }
 
 int32_t ClampToInt(float value, int32_t low, int32_t high) {
@@ -341,16 +367,23 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
   const int32_t max_y = height - 1;
   const int32_t max_su = max_x << 8;
   const int32_t max_sv = max_y << 8;
+  // The vector loops address the source with 32-bit offsets and read 2 x 2
+  // pixels.
+  const bool vector_warp = vector_loops && max_x > 0 && max_y > 0 && source_pitch > 0 &&
+                           static_cast<int64_t>(height) * source_pitch < (int64_t{1} << 31);
+  const vector::WarpSource vector_source{source, source_pitch, max_x, max_y};
 
+  const float per_gu = 1.0f / gu, per_gv = 1.0f / gv;
   auto coverage = [&](float u, float v) {
-    float c = std::clamp(u / gu + 0.5f, 0.0f, 1.0f) * std::clamp((fw - u) / gu + 0.5f, 0.0f, 1.0f) *
-              std::clamp(v / gv + 0.5f, 0.0f, 1.0f) * std::clamp((fh - v) / gv + 0.5f, 0.0f, 1.0f);
+    float c = std::clamp(u * per_gu + 0.5f, 0.0f, 1.0f) * std::clamp((fw - u) * per_gu + 0.5f, 0.0f, 1.0f) *
+              std::clamp(v * per_gv + 0.5f, 0.0f, 1.0f) * std::clamp((fh - v) * per_gv + 0.5f, 0.0f, 1.0f);
     return static_cast<uint32_t>(c * 256.0f + 0.5f);
   };
   // 24.8 sample coordinates of a pixel centre, rounded so that whole-pixel
-  // placements sample exactly.
+  // placements sample exactly. Edge pixels lie within a pixel of the source,
+  // so the values are small.
   auto fixed = [](float value, int32_t high) {
-    return std::clamp(static_cast<int32_t>(std::lrint((value - 0.5f) * 256.0f)), 0, high);
+    return std::clamp(RoundToInt((value - 0.5f) * 256.0f), 0, high);
   };
   auto edge_pixel = [&](uint8_t* out, float u, float v) {
     uint32_t c = coverage(u, v);
@@ -383,8 +416,13 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
     if (inner_to - inner_from < 2) inner_to = inner_from;
 
     uint8_t* row = dest + y * dest_pitch;
-    for (int32_t x = outer_from; x < inner_from; ++x) {
-      edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+    const vector::BorderLine line{u0, v0, ia, id, per_gu, per_gv, fw, fh};
+    if (vector_warp) {
+      vector::WarpBorder(vector_source, line, outer_from, inner_from, inner_to, outer_to, row, edges);
+    } else {
+      for (int32_t x = outer_from; x < inner_from; ++x) {
+        edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+      }
     }
     if (inner_from < inner_to) {
       // 16.16 accumulators, rounded to 24.8 per pixel.
@@ -406,55 +444,62 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
         return Bilinear(source, source_pitch, std::clamp(fu, 0, max_su), std::clamp(fv, 0, max_sv), max_x,
                         max_y);
       };
-      // Four samples at a time while all four lie away from the last row
-      // and column.
-      const I4 steps_u = {0, du, 2 * du, 3 * du}, steps_v = {0, dv, 2 * dv, 3 * dv};
-      const int32_t pitch32 = static_cast<int32_t>(source_pitch);
-      int32_t x = inner_from;
-      for (; x + 4 <= inner_to; x += 4, su += 4 * du, sv += 4 * dv, out += 16) {
-        const I4 fu = ((su + steps_u) + 128) >> 8;
-        const I4 fv = ((sv + steps_v) + 128) >> 8;
-        const I4 inside =
-            (reinterpret_cast<const U4&>(fu) < inside_u) & (reinterpret_cast<const U4&>(fv) < inside_v);
-        uint32_t samples[4];
-        if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
-          const I4 fx = fu & 255, fy = fv & 255;
-          const I4 w_tr = (fx * (256 - fy)) >> 8, w_bl = ((256 - fx) * fy) >> 8, w_br = (fx * fy) >> 8;
-          const I4 w_tl = 256 - w_tr - w_bl - w_br;
-          const I4 offset = (fv >> 8) * pitch32 + (fu >> 8) * 4;
-          uint16_t w[16];
-          for (int i = 0; i < 4; ++i) {
-            w[4 * i] = static_cast<uint16_t>(w_tl[i]), w[4 * i + 1] = static_cast<uint16_t>(w_tr[i]);
-            w[4 * i + 2] = static_cast<uint16_t>(w_bl[i]), w[4 * i + 3] = static_cast<uint16_t>(w_br[i]);
-          }
-          WeighTwo(source + offset[0], source + offset[1], source_pitch, w, samples);
-          WeighTwo(source + offset[2], source + offset[3], source_pitch, w + 8, samples + 2);
-        } else {
-          for (int i = 0; i < 4; ++i) samples[i] = sample_at(su + i * du, sv + i * dv);
-        }
-        for (int i = 0; i < 4; ++i) {
-          if (edges != WarpEdges::kOver || samples[i] >= 0xFF000000u) {
-            Store32(out + 4 * i, samples[i]);
-          } else if (samples[i] != 0) {
-            Store32(out + 4 * i, Over(samples[i], Load32(out + 4 * i)));
-          }
-        }
-      }
-      if (edges == WarpEdges::kOver) {
-        for (; x < inner_to; ++x, su += du, sv += dv, out += 4) {
-          const uint32_t sample = sample_at(su, sv);
-          if (sample >= 0xFF000000u) {
-            Store32(out, sample);
-          } else if (sample != 0) {
-            Store32(out, Over(sample, Load32(out)));
-          }
-        }
+      if (vector_warp) {
+        vector::WarpInside(vector_source, su, sv, du, dv, inner_to - inner_from, out,
+                           edges == WarpEdges::kOver);
       } else {
-        for (; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
+        // Four samples at a time while all four lie away from the last row
+        // and column.
+        const I4 steps_u = {0, du, 2 * du, 3 * du}, steps_v = {0, dv, 2 * dv, 3 * dv};
+        const int32_t pitch32 = static_cast<int32_t>(source_pitch);
+        int32_t x = inner_from;
+        for (; x + 4 <= inner_to; x += 4, su += 4 * du, sv += 4 * dv, out += 16) {
+          const I4 fu = ((su + steps_u) + 128) >> 8;
+          const I4 fv = ((sv + steps_v) + 128) >> 8;
+          const I4 inside =
+              (reinterpret_cast<const U4&>(fu) < inside_u) & (reinterpret_cast<const U4&>(fv) < inside_v);
+          uint32_t samples[4];
+          if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
+            const I4 fx = fu & 255, fy = fv & 255;
+            const I4 w_tr = (fx * (256 - fy)) >> 8, w_bl = ((256 - fx) * fy) >> 8, w_br = (fx * fy) >> 8;
+            const I4 w_tl = 256 - w_tr - w_bl - w_br;
+            const I4 offset = (fv >> 8) * pitch32 + (fu >> 8) * 4;
+            uint16_t w[16];
+            for (int i = 0; i < 4; ++i) {
+              w[4 * i] = static_cast<uint16_t>(w_tl[i]), w[4 * i + 1] = static_cast<uint16_t>(w_tr[i]);
+              w[4 * i + 2] = static_cast<uint16_t>(w_bl[i]), w[4 * i + 3] = static_cast<uint16_t>(w_br[i]);
+            }
+            WeighTwo(source + offset[0], source + offset[1], source_pitch, w, samples);
+            WeighTwo(source + offset[2], source + offset[3], source_pitch, w + 8, samples + 2);
+          } else {
+            for (int i = 0; i < 4; ++i) samples[i] = sample_at(su + i * du, sv + i * dv);
+          }
+          for (int i = 0; i < 4; ++i) {
+            if (edges != WarpEdges::kOver || samples[i] >= 0xFF000000u) {
+              Store32(out + 4 * i, samples[i]);
+            } else if (samples[i] != 0) {
+              Store32(out + 4 * i, Over(samples[i], Load32(out + 4 * i)));
+            }
+          }
+        }
+        if (edges == WarpEdges::kOver) {
+          for (; x < inner_to; ++x, su += du, sv += dv, out += 4) {
+            const uint32_t sample = sample_at(su, sv);
+            if (sample >= 0xFF000000u) {
+              Store32(out, sample);
+            } else if (sample != 0) {
+              Store32(out, Over(sample, Load32(out)));
+            }
+          }
+        } else {
+          for (; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
+        }
       }
     }
-    for (int32_t x = inner_to; x < outer_to; ++x) {
-      edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+    if (!vector_warp) {
+      for (int32_t x = inner_to; x < outer_to; ++x) {
+        edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+      }
     }
   }
   return true;

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// Whether the loops below use the processor's vector unit (AVX2) where it
+// has one: on by default; off gives the plain loops, which give the same
+// bytes. Returns whether vector loops were in use before. For tests and
+// benchmarks.
+bool UseVectorPixelLoops(bool on);
+
 inline uint32_t Mul255(uint32_t value, uint32_t factor) {
   uint32_t p = value * factor;
   return (p + (p >> 8) + 1) >> 8;

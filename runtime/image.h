@@ -21,12 +21,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/hit_mask.h"
 #include "platform/rect.h"
+#include "runtime/hit_mask.h"
 
 class CSMImage;
 class CSMImageTextures;
 class CSMMatrix3;
+class CSMVector2;
 
 // The largest width or height of an image the engine makes or decodes.
 inline constexpr int kMaxImageSide = 16384;
@@ -60,8 +61,8 @@ class CSMImageOwner {
 class CSMImageTextures {
  public:
   virtual ~CSMImageTextures() = default;
-  RECT covered;             // the part of the image the tile holds, in image pixels
-  int32_t tile_width = 0;   // the texture's size in texels
+  RECT covered;            // the part of the image the tile holds, in image pixels
+  int32_t tile_width = 0;  // the texture's size in texels
   int32_t tile_height = 0;
   CSMImageTextures* next = nullptr;
 };
@@ -85,8 +86,12 @@ class CSMImageMem {
   virtual bool FillRect(const RECT& rect, uint32_t value) = 0;
   virtual void EnableBumpEffect() = 0;
   virtual void DisableBumpEffect() = 0;
-  virtual HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform, int threshold) const = 0;
+  virtual HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform,
+                                            int threshold) const = 0;
   virtual HitMask* CreateHitMask(const RECT* source, int threshold) const = 0;
+  virtual void ApplyInnerShadow(int radius) = 0;
+  virtual void EraseQuad(const RECT& rect, const CSMMatrix3& transform) = 0;
+  virtual void FillPolygon(const CSMVector2* points, int count, bool fill) = 0;
 };
 
 class CSMImage : public CSMImageMem {
@@ -139,10 +144,25 @@ class CSMImage : public CSMImageMem {
   // edges) and taken from its alpha; a pure translation gives CreateHitMask's
   // mask. The mask's origin is the top-left corner of the transformed
   // bounds.
-  HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform, int threshold) const override;
+  HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform,
+                                    int threshold) const override;
 
   int GetWidth() const override { return width_; }
   int GetHeight() const override { return height_; }
+
+  // --- Effects (image_effects.cc) ------------------------------------------
+
+  // A bevel on a 32-bit image: colour darkened where the lower right of a
+  // pixel lies near transparency and lightened where the upper left does,
+  // over a distance of about the radius. Alpha is unchanged.
+  void ApplyInnerShadow(int radius) override;
+  // Clears the alpha of the pixels inside the rectangle as the transform
+  // places it (32-bit images); colour bytes stay.
+  void EraseQuad(const RECT& rect, const CSMMatrix3& transform) override;
+  // Paints the closed polygon into an 8-bit mask (255 inside) with `fill`,
+  // or cuts it out (0 inside) without; the pixels its edges cross partly take
+  // their coverage. Other depths and fewer than 2 points are left alone.
+  void FillPolygon(const CSMVector2* points, int count, bool fill) override;
 
   // Bump state on: the next upload builds a bump map; off: the map goes.
   void EnableBumpEffect() override;

@@ -1,10 +1,13 @@
 #include "runtime/image_effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
 #include "platform/numbers.h"
+#include "runtime/matrix.h"
+#include "runtime/vector.h"
 
 bool BoxBlur(const RECT& source_rect, const uint8_t* source, intptr_t source_pitch, int32_t source_bytes,
              uint8_t* dest, intptr_t dest_pitch, int32_t dest_bytes, int32_t radius) {
@@ -163,6 +166,194 @@ void PadSpriteSheetCells(int rows, CSMImage& image, int columns) {
       uint8_t* line = image.Row(y);
       std::memcpy(line + gap * bytes, line + (gap - 1) * bytes, bytes);
       std::memcpy(line + (gap + 1) * bytes, line + (gap + 2) * bytes, bytes);
+    }
+  }
+}
+
+// --- Polygon scan lines ------------------------------------------------------
+
+std::vector<PolygonEdge> MakePolygonEdges(const CSMVector2* points, int count) {
+  std::vector<PolygonEdge> edges;
+  if (points == nullptr || count < 2) return edges;
+  edges.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const CSMVector2& from = points[i];
+    const CSMVector2& to = points[(i + 1) % count];
+    if (from.x == to.x && from.y == to.y) continue;
+    const bool down = to.y > from.y || (to.y == from.y && to.x > from.x);
+    const CSMVector2& upper = down ? from : to;
+    const CSMVector2& lower = down ? to : from;
+    const double dx = static_cast<double>(lower.x) - upper.x, dy = static_cast<double>(lower.y) - upper.y;
+    edges.push_back(PolygonEdge{upper.x, upper.y, lower.x, lower.y, dy == 0 ? 1e12 : dx / dy,
+                                dx == 0 ? 1e12 : std::fabs(dy / dx), to.y > from.y});
+  }
+  std::sort(edges.begin(), edges.end(), [](const PolygonEdge& a, const PolygonEdge& b) {
+    return a.upper_y != b.upper_y ? a.upper_y < b.upper_y : a.upper_x < b.upper_x;
+  });
+  return edges;
+}
+
+namespace {
+
+bool Horizontal(const PolygonEdge& edge) {
+  return edge.upper_y == edge.lower_y;
+}
+
+double CrossingAt(const PolygonEdge& edge, double y) {
+  return edge.upper_x + (y - edge.upper_y) * edge.dx_dy;
+}
+
+// The lowest point of the edges.
+float PolygonBottom(const std::vector<PolygonEdge>& edges) {
+  float bottom = edges.front().lower_y;
+  for (const PolygonEdge& edge : edges) bottom = std::max(bottom, edge.lower_y);
+  return bottom;
+}
+
+// An 8-bit mask value covered by the fraction c of the polygon: painted in
+// towards 255, or cut out towards 0.
+uint8_t Covered(uint8_t value, double c, bool fill) {
+  const double v = fill ? value + (255.0 - value) * c : value * (1.0 - c);
+  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+}  // namespace
+
+// --- Bevel, erase and polygon fill ------------------------------------------
+
+void CSMImage::ApplyInnerShadow(int radius) {
+  if (pixels_ == nullptr || bits_per_pixel_ != 32 || width_ <= 0 || height_ <= 0) return;
+  if (radius < 0 || radius > kMaxImageSide) return;
+  const int32_t r = radius;
+  // The transparency around and inside the image, 2r of opaque margin...
+  const int32_t aw = width_ + 4 * r, ah = height_ + 4 * r;
+  // ... blurred into a buffer r larger again on each side.
+  const int32_t bw = width_ + 6 * r, bh = height_ + 6 * r;
+  auto* around = new (std::nothrow) uint8_t[static_cast<size_t>(aw) * ah];
+  auto* blurred = new (std::nothrow) uint8_t[static_cast<size_t>(bw) * bh];
+  if (around == nullptr || blurred == nullptr) {
+    delete[] around;
+    delete[] blurred;
+    return;
+  }
+  std::memset(around, 255, static_cast<size_t>(aw) * ah);
+  std::memset(blurred, 0, static_cast<size_t>(bw) * bh);
+  for (int32_t y = 0; y < height_; ++y) {
+    const uint8_t* row = Row(y);
+    uint8_t* out = around + static_cast<size_t>(y + 2 * r) * aw + 2 * r;
+    for (int32_t x = 0; x < width_; ++x) out[x] = static_cast<uint8_t>(255 - row[4 * x + 3]);
+  }
+  const bool blurred_ok = BoxBlur(RECT{0, 0, aw, ah}, around, aw, 1, blurred, bw, 1, r);
+  delete[] around;
+  if (!blurred_ok) {
+    delete[] blurred;
+    return;
+  }
+  ReleaseTextures();
+  for (int32_t y = 0; y < height_; ++y) {
+    uint8_t* row = Row(y);
+    // The blurred transparency below right of each pixel (at x + r, y + r)
+    // and above left of it (at x - r, y - r).
+    const uint8_t* below = blurred + static_cast<size_t>(y + 4 * r) * bw + 4 * r;
+    const uint8_t* above = blurred + static_cast<size_t>(y + 2 * r) * bw + 2 * r;
+    for (int32_t x = 0; x < width_; ++x) {
+      uint8_t* pixel = row + 4 * x;
+      if (pixel[3] == 0) continue;
+      if (const uint32_t e = below[x]; e != 0) {
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(pixel[c] * (255 - e) / 256);
+      }
+      if (const uint32_t e = above[x]; e != 0) {
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((e * 255 + pixel[c] * (255 - e)) / 256);
+      }
+    }
+  }
+  delete[] blurred;
+}
+
+void CSMImage::EraseQuad(const RECT& rect, const CSMMatrix3& transform) {
+  if (pixels_ == nullptr || bits_per_pixel_ != 32 || width_ <= 0 || height_ <= 0) return;
+  CSMVector2 corners[4];
+  transform.TransformRectCorners(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                                 static_cast<float>(rect.right), static_cast<float>(rect.bottom), corners);
+  const std::vector<PolygonEdge> edges = MakePolygonEdges(corners, 4);
+  if (edges.empty()) return;
+  for (const CSMVector2& corner : corners) {
+    if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+  }
+  ReleaseTextures();
+  const float bottom = PolygonBottom(edges);
+  const int32_t first =
+      static_cast<int32_t>(std::clamp(edges.front().upper_y, 0.0f, static_cast<float>(height_)));
+  const int32_t last =
+      static_cast<int32_t>(std::clamp(std::ceil(bottom), 0.0f, static_cast<float>(height_ - 1)));
+  for (int32_t y = first; y <= last; ++y) {
+    const double row = y;
+    double low = 0, high = 0;
+    bool crossed = false;
+    for (const PolygonEdge& edge : edges) {
+      if (edge.upper_y > row) break;     // this edge and all after it start below the row
+      if (edge.lower_y < row) continue;  // ended above the row
+      const double a = Horizontal(edge) ? edge.upper_x : CrossingAt(edge, row);
+      const double b = Horizontal(edge) ? edge.lower_x : a;
+      low = crossed ? std::min({low, a, b}) : std::min(a, b);
+      high = crossed ? std::max({high, a, b}) : std::max(a, b);
+      crossed = true;
+    }
+    if (!crossed || high < 0 || low > width_ - 1) continue;
+    const int32_t from = std::max(0, static_cast<int32_t>(std::max(low, 0.0)));
+    const int32_t to = static_cast<int32_t>(std::min(std::ceil(high), static_cast<double>(width_ - 1)));
+    uint8_t* out = Row(y);
+    for (int32_t x = from; x <= to; ++x) out[4 * x + 3] = 0;
+  }
+}
+
+void CSMImage::FillPolygon(const CSMVector2* points, int count, bool fill) {
+  if (pixels_ == nullptr || bits_per_pixel_ != 8 || width_ <= 0 || height_ <= 0) return;
+  if (points == nullptr || count < 2) return;
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return;
+  }
+  const std::vector<PolygonEdge> edges = MakePolygonEdges(points, count);
+  if (edges.empty()) return;
+  ReleaseTextures();
+  const float top = edges.front().upper_y, bottom = PolygonBottom(edges);
+  const int32_t first = static_cast<int32_t>(std::clamp(std::round(top), 0.0f, static_cast<float>(height_)));
+  const int32_t last = static_cast<int32_t>(std::clamp(std::ceil(bottom), 0.0f, static_cast<float>(height_)));
+  struct Crossing {
+    double x;
+    int winding;
+  };
+  std::vector<Crossing> crossings;
+  for (int32_t y = first; y < last; ++y) {
+    // Crossings of the row's centre line, each entering or leaving by the
+    // direction of its edge.
+    const double centre = y + 0.5;
+    crossings.clear();
+    for (const PolygonEdge& edge : edges) {
+      if (edge.upper_y > centre) break;
+      if (edge.lower_y <= centre || Horizontal(edge)) continue;
+      crossings.push_back(Crossing{CrossingAt(edge, centre), edge.down ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    uint8_t* row = Row(y);
+    int winding = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += crossings[i].winding;
+      if (winding == 0) continue;  // outside: left alone
+      // The span inside, in pixels: the ends take the part of their pixel
+      // the polygon covers, the pixels between are wholly inside.
+      const double from = std::clamp(crossings[i].x, 0.0, static_cast<double>(width_));
+      const double to = std::clamp(crossings[i + 1].x, 0.0, static_cast<double>(width_));
+      if (!(to > from)) continue;
+      const int32_t a = static_cast<int32_t>(from), b = static_cast<int32_t>(to);
+      if (a == b) {
+        row[a] = Covered(row[a], to - from, fill);
+        continue;
+      }
+      row[a] = Covered(row[a], a + 1 - from, fill);
+      for (int32_t x = a + 1; x < b; ++x) row[x] = fill ? 255 : 0;
+      if (b < width_ && to > b) row[b] = Covered(row[b], to - b, fill);
     }
   }
 }

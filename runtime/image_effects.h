@@ -1,9 +1,11 @@
 // Pixel effects images serve besides plain drawing: the box blur behind soft
-// shadows and halos, copying glyph coverage into glyph pages, and filling
-// the gaps between the cells of a sprite sheet.
+// shadows, halos and bevels, copying glyph coverage into glyph pages,
+// polygon scan lines for erasing and filling masks, and filling the gaps
+// between the cells of a sprite sheet.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/rect.h"
 #include "runtime/image.h"
@@ -35,6 +37,20 @@ bool MakeGlowImage(const CSMImage& source, CSMImage& dest, const RECT& source_re
 // whose coverage is not 0. Whatever falls outside the image is left out.
 bool BlitGlyphMask(const uint8_t* coverage, intptr_t coverage_pitch, int32_t width, int32_t height,
                    int32_t row, bool set_colour, uint32_t colour, int32_t x, CSMImage& image);
+
+// One edge of a polygon for the scan-line fills: `upper` is the end with
+// the smaller y. dx_dy is 1e12 for a horizontal edge, dy_dx (|dy/dx|) 1e12
+// for a vertical one; `down` tells whether the polygon runs from upper to
+// lower along it.
+struct PolygonEdge {
+  float upper_x, upper_y, lower_x, lower_y;
+  double dx_dy, dy_dx;
+  bool down;
+};
+// The edges of the closed polygon through the points (count of them),
+// sorted by their upper point, y then x; points repeated in a row give no
+// edge.
+std::vector<PolygonEdge> MakePolygonEdges(const CSMVector2* points, int count);
 
 // A sprite sheet of rows x columns cells separated by 2-pixel gaps.
 struct SpriteSheetCell {

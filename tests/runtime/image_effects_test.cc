@@ -10,6 +10,7 @@
 #include "runtime/matrix.h"
 #include "runtime/polygon_clip.h"
 #include "runtime/renderer.h"
+#include "runtime/vector.h"
 
 namespace {
 
@@ -181,6 +182,122 @@ TEST(SpriteBatchTest, SpritesAreComposedOnTheSoftwarePath) {
   ASSERT_TRUE(sheet.FlushSpriteBatch(nullptr, 2));
   EXPECT_EQ(picture[105 * kPictureWidth + 105], 0xFFFF8000u);
   SoftwareBackBuffer = {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BevelTest, DarkensTheLowerRightAndLightensTheUpperLeftOfAShape) {
+  // A grey square inside a transparent frame.
+  CSMImage image;
+  MakeImage(image, 24, 24, 32);
+  for (int y = 4; y < 20; ++y)
+    for (int x = 4; x < 20; ++x) std::memcpy(image.Row(y) + 4 * x, "\x80\x80\x80\xff", 4);
+  image.ApplyInnerShadow(2);
+  auto blue = [&](int x, int y) { return image.Row(y)[4 * x]; };
+  EXPECT_LT(blue(19, 19), 0x80);  // next to the transparency below right
+  EXPECT_GT(blue(4, 4), 0x80);    // next to the transparency above left
+  EXPECT_EQ(blue(12, 12), 0x80);  // far from both
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      const bool inside = x >= 4 && x < 20 && y >= 4 && y < 20;
+      ASSERT_EQ(Alpha(image, x, y), inside ? 255 : 0) << x << "," << y;
+      if (!inside) {
+        ASSERT_EQ(blue(x, y), 0) << "transparent pixels keep their colour";
+      }
+    }
+  }
+  // Other depths and negative radii change nothing.
+  CSMImage mask;
+  MakeImage(mask, 4, 4, 8);
+  mask.Row(1)[1] = 200;
+  mask.ApplyInnerShadow(2);
+  EXPECT_EQ(mask.Row(1)[1], 200);
+  image.ApplyInnerShadow(-1);
+  EXPECT_LT(blue(19, 19), 0x80);
+}
+
+TEST(EraseQuadTest, ClearsTheAlphaInsideThePlacedRectangle) {
+  CSMImage image;
+  MakeImage(image, 16, 12, 32);
+  auto fill = [&] {
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) std::memcpy(image.Row(y) + 4 * x, "\x10\x20\x30\xff", 4);
+  };
+  fill();
+  // Identity: the crossings run from the left edge (truncated) to the right
+  // edge (rounded up), both included, on every row from top to bottom.
+  image.EraseQuad(RECT{2, 3, 6, 7}, CSMMatrix3());
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool erased = x >= 2 && x <= 6 && y >= 3 && y <= 7;
+      ASSERT_EQ(Alpha(image, x, y), erased ? 0 : 255) << x << "," << y;
+      ASSERT_EQ(image.Row(y)[4 * x + 1], 0x20) << "colour bytes stay";
+    }
+  }
+  // Turned by 45 degrees about its centre: the middle goes, the corners of
+  // the bounding box stay; a quad reaching past the image is cut to it.
+  fill();
+  CSMMatrix3 turn;
+  turn.Translate(-8, -6);
+  turn.Rotate(3.14159265f / 4);
+  turn.Translate(8, 6);
+  image.EraseQuad(RECT{4, 2, 12, 10}, turn);
+  EXPECT_EQ(Alpha(image, 8, 6), 0);
+  EXPECT_EQ(Alpha(image, 3, 1), 255);
+  EXPECT_EQ(Alpha(image, 13, 11), 255);
+  fill();
+  image.EraseQuad(RECT{-20, -20, 40, 3}, CSMMatrix3());
+  EXPECT_EQ(Alpha(image, 0, 0), 0);
+  EXPECT_EQ(Alpha(image, 15, 3), 0);
+  EXPECT_EQ(Alpha(image, 15, 4), 255);
+}
+
+TEST(FillPolygonTest, PaintsAndCutsMasksWithCoverageAtTheEdges) {
+  CSMImage mask;
+  MakeImage(mask, 10, 10, 8);
+  const CSMVector2 square[4] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+  mask.FillPolygon(square, 4, true);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(mask.Row(y)[x], (x >= 2 && x < 8 && y >= 2 && y < 8) ? 255 : 0) << x << "," << y;
+
+  // Cut out a square shifted by half a pixel: its left and right columns
+  // are half covered, so half of what was there stays.
+  const CSMVector2 shifted[4] = {{3.5f, 3}, {6.5f, 3}, {6.5f, 6}, {3.5f, 6}};
+  mask.FillPolygon(shifted, 4, false);
+  EXPECT_EQ(mask.Row(4)[4], 0);
+  EXPECT_EQ(mask.Row(4)[5], 0);
+  EXPECT_NEAR(mask.Row(4)[3], 128, 1);
+  EXPECT_NEAR(mask.Row(4)[6], 128, 1);
+  EXPECT_EQ(mask.Row(4)[2], 255);
+  EXPECT_EQ(mask.Row(2)[4], 255);
+
+  // A triangle painted in, pointing either way round, covers the same.
+  CSMImage a, b;
+  MakeImage(a, 12, 12, 8);
+  MakeImage(b, 12, 12, 8);
+  const CSMVector2 clockwise[3] = {{1, 1}, {11, 4}, {3, 10}};
+  const CSMVector2 anticlockwise[3] = {{3, 10}, {11, 4}, {1, 1}};
+  a.FillPolygon(clockwise, 3, true);
+  b.FillPolygon(anticlockwise, 3, true);
+  int painted = 0;
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << x << "," << y;
+      painted += a.Row(y)[x] == 255;
+    }
+  }
+  EXPECT_GT(painted, 20);
+
+  // Only 8-bit images, and at least two points.
+  CSMImage colour;
+  MakeImage(colour, 4, 4, 32);
+  colour.FillPolygon(square, 4, true);
+  EXPECT_EQ(Alpha(colour, 3, 3), 0);
+  mask.FillPolygon(square, 1, true);
+  EXPECT_EQ(mask.Row(4)[4], 0);
 }
 
 }  // namespace

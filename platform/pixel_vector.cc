@@ -107,22 +107,22 @@ ZANDRIC_AVX2 inline void StoreUpTo8(uint8_t* p, int32_t count, __m256i value) {
   if (count > 4) StoreFew(p + 16, count - 4, _mm256_extracti128_si256(value, 1));
 }
 
-// Runs `eight` on the row's groups of eight pixels and `few` on groups of
-// up to four at its end, each given source, destination and, for `few`,
-// the count.
+// Runs `eight` on the row's groups of eight pixels and `few` on what is
+// left at its end (1..7 pixels), each given source and destination and, for
+// `few`, the count.
 template <class Eight, class Few>
 ZANDRIC_AVX2 inline void EachRow(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                  intptr_t dest_pitch, int32_t width, int32_t height, Eight eight, Few few) {
   for (int32_t y = 0; y < height; ++y, source += source_pitch, dest += dest_pitch) {
-    // Up to seven pixels first, so that the destination's groups do not
-    // straddle cache lines.
     int32_t x = 0;
-    const int32_t head =
-        std::min(width, static_cast<int32_t>((32 - reinterpret_cast<uintptr_t>(dest) % 32) % 32 / 4));
-    for (; x < head; x += 4) few(source + 4 * x, dest + 4 * x, std::min(head - x, 4));
-    x = head;
+    // On long rows up to seven pixels first, so that the destination's
+    // groups do not straddle cache lines; short rows (glyphs) go straight.
+    if (width >= 64) {
+      x = static_cast<int32_t>((32 - reinterpret_cast<uintptr_t>(dest) % 32) % 32 / 4);
+      if (x > 0) few(source, dest, x);
+    }
     for (; x + 8 <= width; x += 8) eight(source + 4 * x, dest + 4 * x);
-    for (; x < width; x += 4) few(source + 4 * x, dest + 4 * x, std::min(width - x, 4));
+    if (x < width) few(source + 4 * x, dest + 4 * x, width - x);
   }
 }
 
@@ -141,10 +141,9 @@ ZANDRIC_AVX2 void OverRows(const uint8_t* source, intptr_t source_pitch, uint8_t
         _mm256_storeu_si256(at, Over8(s, _mm256_loadu_si256(at)));
       },
       [&](const uint8_t* from, uint8_t* to, int32_t count) ZANDRIC_AVX2 {
-        const __m128i s = LoadFew(from, count);
-        if (_mm_testz_si128(s, s)) return;
-        const __m256i over = Over8(_mm256_castsi128_si256(s), _mm256_castsi128_si256(LoadFew(to, count)));
-        StoreFew(to, count, _mm256_castsi256_si128(over));
+        const __m256i s = LoadUpTo8(from, count);
+        if (_mm256_testz_si256(s, s)) return;
+        StoreUpTo8(to, count, Over8(s, LoadUpTo8(to, count)));
       });
 }
 
@@ -159,9 +158,7 @@ ZANDRIC_AVX2 void CopyColourRows(const uint8_t* source, intptr_t source_pitch, u
                                                    _mm256_loadu_si256(at), alpha_bits));
       },
       [&](const uint8_t* from, uint8_t* to, int32_t count) ZANDRIC_AVX2 {
-        StoreFew(
-            to, count,
-            _mm_blendv_epi8(LoadFew(from, count), LoadFew(to, count), _mm256_castsi256_si128(alpha_bits)));
+        StoreUpTo8(to, count, _mm256_blendv_epi8(LoadUpTo8(from, count), LoadUpTo8(to, count), alpha_bits));
       });
 }
 

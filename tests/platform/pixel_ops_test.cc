@@ -54,24 +54,24 @@ class VectorLoopsTest : public ::testing::Test {
 };
 
 TEST_F(VectorLoopsTest, RowLoopsGiveThePlainBytesAtEveryWidth) {
-  for (int width = 0; width <= 21; ++width) {
-    const int height = 3;
-    const std::vector<uint32_t> source = Pixels(random_, static_cast<size_t>(width) * height + 1);
-    const std::vector<uint32_t> dest = Pixels(random_, static_cast<size_t>(width) * height + 1);
-    const auto* s = reinterpret_cast<const uint8_t*>(source.data());
+  // Short rows as glyphs have them, and long ones starting at every offset
+  // from a 32-byte boundary.
+  std::vector<std::pair<int, int>> shapes;
+  for (int width = 0; width <= 21; ++width) shapes.push_back({width, 0});
+  for (int offset = 0; offset < 8; ++offset) shapes.push_back({64 + 3 * offset, offset});
+  for (const auto& [width, offset] : shapes) {
+    const int height = 3, pitch = (width + 8) * 4;
+    const std::vector<uint32_t> source = Pixels(random_, static_cast<size_t>(width + 8) * height);
+    const std::vector<uint32_t> dest = Pixels(random_, static_cast<size_t>(width + 8) * height);
+    const auto* s = reinterpret_cast<const uint8_t*>(source.data()) + 4 * offset;
+    auto at = [&](std::vector<uint32_t>& d) { return reinterpret_cast<uint8_t*>(d.data()) + 4 * offset; };
     ExpectSameBytes(
         dest,
-        [&](std::vector<uint32_t>& d) {
-          platform::OverPremultiplied(s, width * 4, reinterpret_cast<uint8_t*>(d.data()), width * 4, width,
-                                      height);
-        },
+        [&](std::vector<uint32_t>& d) { platform::OverPremultiplied(s, pitch, at(d), pitch, width, height); },
         "over");
     ExpectSameBytes(
         dest,
-        [&](std::vector<uint32_t>& d) {
-          platform::CopyColourBytes(s, width * 4, reinterpret_cast<uint8_t*>(d.data()), width * 4, width,
-                                    height);
-        },
+        [&](std::vector<uint32_t>& d) { platform::CopyColourBytes(s, pitch, at(d), pitch, width, height); },
         "colour copy");
   }
 }

@@ -20,6 +20,7 @@
 #include "runtime/matrix.h"
 #include "runtime/renderer.h"
 #include "tests/runtime/renderer_test_support.h"
+#include "tests/runtime/sdl_renderer_services.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class BothPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRendererGlobals();
-    ASSERT_TRUE(system_.started());
+    ASSERT_TRUE(sdl_.system.started());
   }
 
   // The scene: a background, alpha images at whole pixels, one at alpha 128,
@@ -80,16 +81,7 @@ class BothPathsTest : public ::testing::Test {
     return picture;
   }
 
-  platform::SdlWindowSystem system_;
-  platform::SdlDisplay display_;
-  platform::SdlRenderDevice device_{platform::SdlRenderDevice::Options{true, 256ull << 20}};
-  platform::HeadlessMessageBox boxes_;
-  platform::HeadlessProgramResources resources_;
-  platform::ScopedService<platform::Display> display_service_{&display_};
-  platform::ScopedService<platform::RenderDevice> device_service_{&device_};
-  platform::ScopedService<platform::MessageBox> box_service_{&boxes_};
-  platform::ScopedService<platform::ProgramResources> resource_service_{&resources_};
-  SdlGameWindow window_{&system_};
+  SdlRendererServices<> sdl_;
   CSMRenderer renderer_;
   CSMImage* background_ = nullptr;
   CSMImage* sprite_ = nullptr;
@@ -110,14 +102,14 @@ TEST_F(BothPathsTest, TheSameSceneGivesTheSamePicture) {
   keyed_->colour_key_on_ = true;
   keyed_->colour_key_ = 0xFF00FF;
 
-  RememberTestOutcome(display_.DesktopMode(), true);
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  RememberTestOutcome(sdl_.display.DesktopMode(), true);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_TRUE(Renderer3D);
   std::vector<uint32_t> accelerated = DrawScene();
 
   renderer_.ReleaseDevice(true);
   HardwareAcceleration = 0;
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_FALSE(Renderer3D);
   std::vector<uint32_t> software = DrawScene();
 

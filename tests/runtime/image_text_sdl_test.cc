@@ -24,6 +24,7 @@
 #include "runtime/matrix.h"
 #include "runtime/renderer.h"
 #include "tests/runtime/renderer_test_support.h"
+#include "tests/runtime/sdl_renderer_services.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class TextBothPathsTest : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     ResetRendererGlobals();
-    ASSERT_TRUE(system_.started());
+    ASSERT_TRUE(sdl_.system.started());
     std::ifstream in(kFontPath, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(glyphs_->AddFontFromMemory(bytes, nullptr), 0);
@@ -81,18 +82,9 @@ class TextBothPathsTest : public ::testing::Test {
     return picture;
   }
 
-  platform::SdlWindowSystem system_;
-  platform::SdlDisplay display_;
-  platform::SdlRenderDevice device_{platform::SdlRenderDevice::Options{true, 256ull << 20}};
-  platform::HeadlessMessageBox boxes_;
-  platform::EmbeddedProgramResources resources_;
+  SdlRendererServices<platform::EmbeddedProgramResources> sdl_;
   std::unique_ptr<platform::GlyphRasterizer> glyphs_ = platform::CreateFreeTypeGlyphRasterizer();
-  platform::ScopedService<platform::Display> display_service_{&display_};
-  platform::ScopedService<platform::RenderDevice> device_service_{&device_};
-  platform::ScopedService<platform::MessageBox> box_service_{&boxes_};
-  platform::ScopedService<platform::ProgramResources> resource_service_{&resources_};
   platform::ScopedService<platform::GlyphRasterizer> glyph_service_{glyphs_.get()};
-  SdlGameWindow window_{&system_};
   CSMRenderer renderer_;
 };
 
@@ -100,14 +92,14 @@ TEST_F(TextBothPathsTest, AParagraphGivesTheSamePicture) {
   ASSERT_TRUE(renderer_.CreateFont("DejaVu Sans", 12, 0, false, false, false, 0xF0F0FF, 0, 401));
   ASSERT_TRUE(renderer_.CreateFont("DejaVu Sans", 24, 0, true, false, false, 0x40D0FF, 3, 402));
 
-  RememberTestOutcome(display_.DesktopMode(), true);
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  RememberTestOutcome(sdl_.display.DesktopMode(), true);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_TRUE(Renderer3D);
   std::vector<uint32_t> accelerated = DrawText();
 
   renderer_.ReleaseDevice(true);
   HardwareAcceleration = 0;
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_FALSE(Renderer3D);
   std::vector<uint32_t> software = DrawText();
 

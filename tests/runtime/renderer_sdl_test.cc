@@ -16,6 +16,7 @@
 #include "runtime/app_globals.h"
 #include "runtime/renderer.h"
 #include "tests/runtime/renderer_test_support.h"
+#include "tests/runtime/sdl_renderer_services.h"
 
 #ifdef HAVE_LIBPNG
 #include <png.h>
@@ -27,7 +28,7 @@ class SdlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRendererGlobals();
-    ASSERT_TRUE(system_.started());
+    ASSERT_TRUE(sdl_.system.started());
   }
 
   // Draws the image unscaled at (x, y) as the texture-tile code does: one
@@ -35,8 +36,8 @@ class SdlRendererTest : public ::testing::Test {
   void DrawImage(CSMImage* image, float x, float y) {
     platform::RenderDevice* device = renderer_.device();
     if (!image->textures_uploaded_) {
-      texture_ = device->CreateTexture(image->GetWidth(), image->GetHeight(), platform::TextureFormat::kArgb8888,
-                                       platform::TextureUse::kStatic);
+      texture_ = device->CreateTexture(image->GetWidth(), image->GetHeight(),
+                                       platform::TextureFormat::kArgb8888, platform::TextureUse::kStatic);
       ASSERT_NE(texture_, 0u);
       ASSERT_TRUE(device->UpdateTexture(texture_, nullptr, image->pixels_, image->pitch_));
       image->textures_uploaded_ = true;
@@ -50,26 +51,18 @@ class SdlRendererTest : public ::testing::Test {
     ASSERT_TRUE(device->DrawTriangles(texture_, platform::BlendMode::kBlend, quad, 4, strip, 6));
   }
 
-  platform::SdlWindowSystem system_;
-  platform::SdlDisplay display_;
-  platform::SdlRenderDevice device_{platform::SdlRenderDevice::Options{true, 256ull << 20}};
-  platform::HeadlessMessageBox boxes_;
-  platform::HeadlessProgramResources resources_;
-  platform::ScopedService<platform::Display> display_service_{&display_};
-  platform::ScopedService<platform::RenderDevice> device_service_{&device_};
-  platform::ScopedService<platform::MessageBox> box_service_{&boxes_};
-  platform::ScopedService<platform::ProgramResources> resource_service_{&resources_};
-  SdlGameWindow window_{&system_};
+  SdlRendererServices<> sdl_;
   CSMRenderer renderer_;
   platform::TextureId texture_ = 0;
 };
 
 TEST_F(SdlRendererTest, TheCapabilityTestOnSdlsSoftwareRenderer) {
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   // It blends exactly, but it samples textures by (width - 1) x u, so texels
   // drift by one towards the right edge: the accelerated path would misplace
   // pixels, and the test sends the game to the software path.
-  EXPECT_TRUE(Init3DError.IsEmpty() || Init3DError.str() == "Shift and crop not supported") << Init3DError.c_str();
+  EXPECT_TRUE(Init3DError.IsEmpty() || Init3DError.str() == "Shift and crop not supported")
+      << Init3DError.c_str();
   EXPECT_EQ(Renderer3D != 0, Init3DError.IsEmpty());
   EXPECT_FALSE(std::string(DirectXVersion).empty());
   EXPECT_STREQ(LastTestVersion, "v.1.0.0.0");
@@ -77,8 +70,8 @@ TEST_F(SdlRendererTest, TheCapabilityTestOnSdlsSoftwareRenderer) {
 
 TEST_F(SdlRendererTest, APictureSurvivesDeviceLoss) {
   // The accelerated path, as remembered from an earlier test that passed.
-  RememberTestOutcome(display_.DesktopMode(), true);
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  RememberTestOutcome(sdl_.display.DesktopMode(), true);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_TRUE(Renderer3D);
 
   CSMImage* image = renderer_.CreateImage(40, 30);
@@ -98,7 +91,7 @@ TEST_F(SdlRendererTest, APictureSurvivesDeviceLoss) {
   EXPECT_NEAR(static_cast<int>(before[50 * 1024 + 130] & 0xFF), 0x80, 1) << "half white over black";
   EXPECT_EQ(before[49 * 1024 + 100], 0xFF000000u);
 
-  device_.SimulateLoss();
+  sdl_.device.SimulateLoss();
   ASSERT_TRUE(renderer_.BeginFrame(true)) << "the device is rebuilt for the next frame";
   EXPECT_FALSE(image->textures_uploaded_);
   DrawImage(image, 100, 50);
@@ -111,9 +104,9 @@ TEST_F(SdlRendererTest, APictureSurvivesDeviceLoss) {
 }
 
 TEST_F(SdlRendererTest, MovingTheDrawnCursorLeavesNoTrail) {
-  RememberTestOutcome(display_.DesktopMode(), true);
+  RememberTestOutcome(sdl_.display.DesktopMode(), true);
   CustomCursor = 1;
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_TRUE(Renderer3D);
   CSMImage* cursor = renderer_.CreateImage(32, 32);
   for (int y = 0; y < 32; ++y) {
@@ -146,7 +139,7 @@ TEST_F(SdlRendererTest, MovingTheDrawnCursorLeavesNoTrail) {
 
 TEST_F(SdlRendererTest, TheSoftwarePictureIsPresentedAndWrittenToPng) {
   HardwareAcceleration = 0;
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &window_, true), 0);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
   ASSERT_FALSE(Renderer3D);
   ASSERT_TRUE(renderer_.BeginFrame(true));
   for (int y = 0; y < kPictureHeight; ++y) {

@@ -372,6 +372,9 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
   const bool vector_warp = vector_loops && max_x > 0 && max_y > 0 && source_pitch > 0 &&
                            static_cast<int64_t>(height) * source_pitch < (int64_t{1} << 31);
   const vector::WarpSource vector_source{source, source_pitch, max_x, max_y};
+  // Source steps per window pixel along a row, 16.16.
+  const int32_t du = static_cast<int32_t>(std::lrint(ia * 65536.0f));
+  const int32_t dv = static_cast<int32_t>(std::lrint(id * 65536.0f));
 
   const float per_gu = 1.0f / gu, per_gv = 1.0f / gv;
   auto coverage = [&](float u, float v) {
@@ -416,22 +419,25 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
     if (inner_to - inner_from < 2) inner_to = inner_from;
 
     uint8_t* row = dest + y * dest_pitch;
-    const vector::BorderLine line{u0, v0, ia, id, per_gu, per_gv, fw, fh};
+    // The inside's first sample: 16.16 accumulators, rounded to 24.8 per
+    // pixel.
+    int32_t su =
+        static_cast<int32_t>(std::lrint((u0 + ia * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
+    int32_t sv =
+        static_cast<int32_t>(std::lrint((v0 + id * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
     if (vector_warp) {
+      const vector::BorderLine line{u0, v0, ia, id, per_gu, per_gv, fw, fh};
       vector::WarpBorder(vector_source, line, outer_from, inner_from, inner_to, outer_to, row, edges);
-    } else {
-      for (int32_t x = outer_from; x < inner_from; ++x) {
-        edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
+      if (inner_from < inner_to) {
+        vector::WarpInside(vector_source, su, sv, du, dv, inner_to - inner_from, row + 4 * inner_from,
+                           edges == WarpEdges::kOver);
       }
+      continue;
+    }
+    for (int32_t x = outer_from; x < inner_from; ++x) {
+      edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
     }
     if (inner_from < inner_to) {
-      // 16.16 accumulators, rounded to 24.8 per pixel.
-      int32_t su =
-          static_cast<int32_t>(std::lrint((u0 + ia * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
-      int32_t sv =
-          static_cast<int32_t>(std::lrint((v0 + id * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
-      const int32_t du = static_cast<int32_t>(std::lrint(ia * 65536.0f));
-      const int32_t dv = static_cast<int32_t>(std::lrint(id * 65536.0f));
       uint8_t* out = row + 4 * inner_from;
       // Samples away from the last row and column take the short way.
       const uint32_t inside_u = static_cast<uint32_t>(max_x) << 8, inside_v = static_cast<uint32_t>(max_y)
@@ -444,62 +450,55 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
         return Bilinear(source, source_pitch, std::clamp(fu, 0, max_su), std::clamp(fv, 0, max_sv), max_x,
                         max_y);
       };
-      if (vector_warp) {
-        vector::WarpInside(vector_source, su, sv, du, dv, inner_to - inner_from, out,
-                           edges == WarpEdges::kOver);
-      } else {
-        // Four samples at a time while all four lie away from the last row
-        // and column.
-        const I4 steps_u = {0, du, 2 * du, 3 * du}, steps_v = {0, dv, 2 * dv, 3 * dv};
-        const int32_t pitch32 = static_cast<int32_t>(source_pitch);
-        int32_t x = inner_from;
-        for (; x + 4 <= inner_to; x += 4, su += 4 * du, sv += 4 * dv, out += 16) {
-          const I4 fu = ((su + steps_u) + 128) >> 8;
-          const I4 fv = ((sv + steps_v) + 128) >> 8;
-          const I4 inside =
-              (reinterpret_cast<const U4&>(fu) < inside_u) & (reinterpret_cast<const U4&>(fv) < inside_v);
-          uint32_t samples[4];
-          if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
-            const I4 fx = fu & 255, fy = fv & 255;
-            const I4 w_tr = (fx * (256 - fy)) >> 8, w_bl = ((256 - fx) * fy) >> 8, w_br = (fx * fy) >> 8;
-            const I4 w_tl = 256 - w_tr - w_bl - w_br;
-            const I4 offset = (fv >> 8) * pitch32 + (fu >> 8) * 4;
-            uint16_t w[16];
-            for (int i = 0; i < 4; ++i) {
-              w[4 * i] = static_cast<uint16_t>(w_tl[i]), w[4 * i + 1] = static_cast<uint16_t>(w_tr[i]);
-              w[4 * i + 2] = static_cast<uint16_t>(w_bl[i]), w[4 * i + 3] = static_cast<uint16_t>(w_br[i]);
-            }
-            WeighTwo(source + offset[0], source + offset[1], source_pitch, w, samples);
-            WeighTwo(source + offset[2], source + offset[3], source_pitch, w + 8, samples + 2);
-          } else {
-            for (int i = 0; i < 4; ++i) samples[i] = sample_at(su + i * du, sv + i * dv);
-          }
+      // Four samples at a time while all four lie away from the last row
+      // and column.
+      const I4 steps_u = {0, du, 2 * du, 3 * du}, steps_v = {0, dv, 2 * dv, 3 * dv};
+      const int32_t pitch32 = static_cast<int32_t>(source_pitch);
+      int32_t x = inner_from;
+      for (; x + 4 <= inner_to; x += 4, su += 4 * du, sv += 4 * dv, out += 16) {
+        const I4 fu = ((su + steps_u) + 128) >> 8;
+        const I4 fv = ((sv + steps_v) + 128) >> 8;
+        const I4 inside =
+            (reinterpret_cast<const U4&>(fu) < inside_u) & (reinterpret_cast<const U4&>(fv) < inside_v);
+        uint32_t samples[4];
+        if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
+          const I4 fx = fu & 255, fy = fv & 255;
+          const I4 w_tr = (fx * (256 - fy)) >> 8, w_bl = ((256 - fx) * fy) >> 8, w_br = (fx * fy) >> 8;
+          const I4 w_tl = 256 - w_tr - w_bl - w_br;
+          const I4 offset = (fv >> 8) * pitch32 + (fu >> 8) * 4;
+          uint16_t w[16];
           for (int i = 0; i < 4; ++i) {
-            if (edges != WarpEdges::kOver || samples[i] >= 0xFF000000u) {
-              Store32(out + 4 * i, samples[i]);
-            } else if (samples[i] != 0) {
-              Store32(out + 4 * i, Over(samples[i], Load32(out + 4 * i)));
-            }
+            w[4 * i] = static_cast<uint16_t>(w_tl[i]), w[4 * i + 1] = static_cast<uint16_t>(w_tr[i]);
+            w[4 * i + 2] = static_cast<uint16_t>(w_bl[i]), w[4 * i + 3] = static_cast<uint16_t>(w_br[i]);
           }
-        }
-        if (edges == WarpEdges::kOver) {
-          for (; x < inner_to; ++x, su += du, sv += dv, out += 4) {
-            const uint32_t sample = sample_at(su, sv);
-            if (sample >= 0xFF000000u) {
-              Store32(out, sample);
-            } else if (sample != 0) {
-              Store32(out, Over(sample, Load32(out)));
-            }
-          }
+          WeighTwo(source + offset[0], source + offset[1], source_pitch, w, samples);
+          WeighTwo(source + offset[2], source + offset[3], source_pitch, w + 8, samples + 2);
         } else {
-          for (; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
+          for (int i = 0; i < 4; ++i) samples[i] = sample_at(su + i * du, sv + i * dv);
         }
+        for (int i = 0; i < 4; ++i) {
+          if (edges != WarpEdges::kOver || samples[i] >= 0xFF000000u) {
+            Store32(out + 4 * i, samples[i]);
+          } else if (samples[i] != 0) {
+            Store32(out + 4 * i, Over(samples[i], Load32(out + 4 * i)));
+          }
+        }
+      }
+      if (edges == WarpEdges::kOver) {
+        for (; x < inner_to; ++x, su += du, sv += dv, out += 4) {
+          const uint32_t sample = sample_at(su, sv);
+          if (sample >= 0xFF000000u) {
+            Store32(out, sample);
+          } else if (sample != 0) {
+            Store32(out, Over(sample, Load32(out)));
+          }
+        }
+      } else {
+        for (; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
       }
     }
-    if (!vector_warp) {
-      for (int32_t x = inner_to; x < outer_to; ++x) {
-        edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
-      }
+    for (int32_t x = inner_to; x < outer_to; ++x) {
+      edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
     }
   }
   return true;

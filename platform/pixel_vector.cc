@@ -217,14 +217,18 @@ template <bool kMayClamp>
 ZANDRIC_AVX2 inline __m256i Samples8(const WarpSource& source, __m256i fu, __m256i fv) {
   const __m256i last_u = _mm256_set1_epi32(source.max_x << 8);
   const __m256i last_v = _mm256_set1_epi32(source.max_y << 8);
-  const __m256i zero = _mm256_setzero_si256();
-  // Unsigned fu < last_u and fv < last_v: no neighbour is missing.
-  const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(last_u, _mm256_max_epi32(fu, zero)),
-                                          _mm256_cmpgt_epi32(last_v, _mm256_max_epi32(fv, zero)));
-  const bool clamped =
-      kMayClamp && (_mm256_movemask_epi8(inside) != -1 ||
-                    _mm256_movemask_epi8(_mm256_or_si256(fu, fv)) & static_cast<int>(0x88888888u));
+  bool clamped = false;
+  if constexpr (kMayClamp) {
+    // Unsigned fu < last_u and fv < last_v in every lane: no neighbour is
+    // missing and nothing lies outside.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i below_u = _mm256_sub_epi32(last_u, one), below_v = _mm256_sub_epi32(last_v, one);
+    const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(fu, below_u), fu),
+                                            _mm256_cmpeq_epi32(_mm256_min_epu32(fv, below_v), fv));
+    clamped = _mm256_movemask_epi8(inside) != -1;
+  }
   if (clamped) {
+    const __m256i zero = _mm256_setzero_si256();
     fu = _mm256_min_epi32(_mm256_max_epi32(fu, zero), last_u);
     fv = _mm256_min_epi32(_mm256_max_epi32(fv, zero), last_v);
   }
@@ -283,13 +287,8 @@ ZANDRIC_AVX2 void WarpInsideAs(const WarpSource& source, int32_t su, int32_t sv,
     // 16.16 accumulators rounded to 24.8, as the plain loop does.
     const __m256i samples = Samples8<kMayClamp>(source, _mm256_srai_epi32(_mm256_add_epi32(u, half), 8),
                                                 _mm256_srai_epi32(_mm256_add_epi32(v, half), 8));
-    if (count - done >= 8) {
-      __m256i* to = reinterpret_cast<__m256i*>(out);
-      _mm256_storeu_si256(to, kOver ? Over8(samples, _mm256_loadu_si256(to)) : samples);
-    } else {
-      const int32_t rest = count - done;
-      StoreUpTo8(out, rest, kOver ? Over8(samples, LoadUpTo8(out, rest)) : samples);
-    }
+    const int32_t n = count - done;
+    StoreUpTo8(out, n, kOver ? Over8(samples, LoadUpTo8(out, n)) : samples);
     u = _mm256_add_epi32(u, step_u);
     v = _mm256_add_epi32(v, step_v);
   }
@@ -335,10 +334,10 @@ ZANDRIC_AVX2 void WarpInside(const WarpSource& source, int32_t su, int32_t sv, i
 namespace {
 
 // Border pixels at the window columns `xs` (as floats) of one row: the
-// samples weighted by coverage and combined with `dest` as `edges` says.
-// Lanes the quad misses come back in `missed`.
+// samples weighted by coverage and combined with `dest` as `edges` says;
+// pixels the quad misses keep what `dest` holds.
 ZANDRIC_AVX2 inline __m256i Border8(const WarpSource& source, const BorderLine& line, __m256 xs, __m256i dest,
-                                    WarpEdges edges, __m256i* missed) {
+                                    WarpEdges edges) {
   const __m256 half = _mm256_set1_ps(0.5f);
   const __m256 per_gu = _mm256_set1_ps(line.per_gu), per_gv = _mm256_set1_ps(line.per_gv);
   const __m256 scale = _mm256_set1_ps(256.0f);
@@ -353,19 +352,23 @@ ZANDRIC_AVX2 inline __m256i Border8(const WarpSource& source, const BorderLine& 
   c = _mm256_mul_ps(
       c, Unit(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(line.height), v), per_gv), half)));
   const __m256i cover = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, scale), half));
-  *missed = _mm256_cmpeq_epi32(cover, _mm256_setzero_si256());
+  const __m256i missed = _mm256_cmpeq_epi32(cover, _mm256_setzero_si256());
   const __m256i fu = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, half), scale));
   const __m256i fv = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_sub_ps(v, half), scale));
   const __m256i samples = Samples8<true>(source, fu, fv);
+  __m256i result;
   if (edges == WarpEdges::kStraight) {
     const __m256i alpha = _mm256_srli_epi32(
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(samples, 24), cover), _mm256_set1_epi32(128)),
         8);
-    return _mm256_or_si256(_mm256_and_si256(samples, _mm256_set1_epi32(0x00FFFFFF)),
-                           _mm256_slli_epi32(alpha, 24));
+    result = _mm256_or_si256(_mm256_and_si256(samples, _mm256_set1_epi32(0x00FFFFFF)),
+                             _mm256_slli_epi32(alpha, 24));
+  } else if (edges == WarpEdges::kOver) {
+    result = Over8(Lerp8(_mm256_setzero_si256(), samples, cover), dest);
+  } else {
+    result = Lerp8(dest, samples, cover);
   }
-  if (edges == WarpEdges::kOver) return Over8(Lerp8(_mm256_setzero_si256(), samples, cover), dest);
-  return Lerp8(dest, samples, cover);
+  return _mm256_blendv_epi8(result, dest, missed);
 }
 
 }  // namespace
@@ -377,7 +380,6 @@ ZANDRIC_AVX2 void WarpBorder(const WarpSource& source, const BorderLine& line, i
   const int32_t left = left_to - left_from, right = right_to - right_from;
   uint8_t* const left_at = row + 4 * static_cast<intptr_t>(left_from);
   uint8_t* const right_at = row + 4 * static_cast<intptr_t>(right_from);
-  __m256i missed;
   if (left + right <= 8) {
     // Both ends in one pass: the left end in lanes 0 .. left - 1, the right
     // end in the lanes after it, each read and written at its own place.
@@ -387,9 +389,7 @@ ZANDRIC_AVX2 void WarpBorder(const WarpSource& source, const BorderLine& line, i
     const __m256i up = _mm256_sub_epi32(lane, _mm256_set1_epi32(left));
     const __m256i dest = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(LoadUpTo8(right_at, right), up),
                                             LoadUpTo8(left_at, left), first);
-    // Pixels the quad misses are written back as they were.
-    const __m256i weighed = Border8(source, line, _mm256_cvtepi32_ps(xs), dest, edges, &missed);
-    const __m256i result = _mm256_blendv_epi8(weighed, dest, missed);
+    const __m256i result = Border8(source, line, _mm256_cvtepi32_ps(xs), dest, edges);
     StoreUpTo8(left_at, left, result);
     const __m256i down = _mm256_add_epi32(lane, _mm256_set1_epi32(left));
     StoreUpTo8(right_at, right, _mm256_permutevar8x32_epi32(result, down));
@@ -400,11 +400,8 @@ ZANDRIC_AVX2 void WarpBorder(const WarpSource& source, const BorderLine& line, i
     for (int32_t x = end[0], to = end[1]; x < to; x += 8) {
       uint8_t* at = row + 4 * static_cast<intptr_t>(x);
       const int32_t count = std::min(to - x, 8);
-      const __m256i dest = LoadUpTo8(at, count);
-      const __m256i result =
-          Border8(source, line, _mm256_cvtepi32_ps(_mm256_add_epi32(lane, _mm256_set1_epi32(x))), dest, edges,
-                  &missed);
-      StoreUpTo8(at, count, _mm256_blendv_epi8(result, dest, missed));
+      const __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(lane, _mm256_set1_epi32(x)));
+      StoreUpTo8(at, count, Border8(source, line, xs, LoadUpTo8(at, count), edges));
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/numbers.h"
@@ -229,33 +230,24 @@ void CSMImage::ApplyInnerShadow(int radius) {
   const int32_t aw = width_ + 4 * r, ah = height_ + 4 * r;
   // ... blurred into a buffer r larger again on each side.
   const int32_t bw = width_ + 6 * r, bh = height_ + 6 * r;
-  auto* around = new (std::nothrow) uint8_t[static_cast<size_t>(aw) * ah];
-  auto* blurred = new (std::nothrow) uint8_t[static_cast<size_t>(bw) * bh];
-  if (around == nullptr || blurred == nullptr) {
-    delete[] around;
-    delete[] blurred;
-    return;
-  }
-  std::memset(around, 255, static_cast<size_t>(aw) * ah);
-  std::memset(blurred, 0, static_cast<size_t>(bw) * bh);
+  std::unique_ptr<uint8_t[]> around(new (std::nothrow) uint8_t[static_cast<size_t>(aw) * ah]);
+  std::unique_ptr<uint8_t[]> blurred(new (std::nothrow) uint8_t[static_cast<size_t>(bw) * bh]);
+  if (around == nullptr || blurred == nullptr) return;
+  std::memset(around.get(), 255, static_cast<size_t>(aw) * ah);
+  std::memset(blurred.get(), 0, static_cast<size_t>(bw) * bh);
   for (int32_t y = 0; y < height_; ++y) {
     const uint8_t* row = Row(y);
-    uint8_t* out = around + static_cast<size_t>(y + 2 * r) * aw + 2 * r;
+    uint8_t* out = around.get() + static_cast<size_t>(y + 2 * r) * aw + 2 * r;
     for (int32_t x = 0; x < width_; ++x) out[x] = static_cast<uint8_t>(255 - row[4 * x + 3]);
   }
-  const bool blurred_ok = BoxBlur(RECT{0, 0, aw, ah}, around, aw, 1, blurred, bw, 1, r);
-  delete[] around;
-  if (!blurred_ok) {
-    delete[] blurred;
-    return;
-  }
+  if (!BoxBlur(RECT{0, 0, aw, ah}, around.get(), aw, 1, blurred.get(), bw, 1, r)) return;
   ReleaseTextures();
   for (int32_t y = 0; y < height_; ++y) {
     uint8_t* row = Row(y);
     // The blurred transparency below right of each pixel (at x + r, y + r)
     // and above left of it (at x - r, y - r).
-    const uint8_t* below = blurred + static_cast<size_t>(y + 4 * r) * bw + 4 * r;
-    const uint8_t* above = blurred + static_cast<size_t>(y + 2 * r) * bw + 2 * r;
+    const uint8_t* below = blurred.get() + static_cast<size_t>(y + 4 * r) * bw + 4 * r;
+    const uint8_t* above = blurred.get() + static_cast<size_t>(y + 2 * r) * bw + 2 * r;
     for (int32_t x = 0; x < width_; ++x) {
       uint8_t* pixel = row + 4 * x;
       if (pixel[3] == 0) continue;
@@ -267,7 +259,6 @@ void CSMImage::ApplyInnerShadow(int radius) {
       }
     }
   }
-  delete[] blurred;
 }
 
 void CSMImage::EraseQuad(const RECT& rect, const CSMMatrix3& transform) {
@@ -275,11 +266,11 @@ void CSMImage::EraseQuad(const RECT& rect, const CSMMatrix3& transform) {
   CSMVector2 corners[4];
   transform.TransformRectCorners(static_cast<float>(rect.left), static_cast<float>(rect.top),
                                  static_cast<float>(rect.right), static_cast<float>(rect.bottom), corners);
-  const std::vector<PolygonEdge> edges = MakePolygonEdges(corners, 4);
-  if (edges.empty()) return;
   for (const CSMVector2& corner : corners) {
     if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
   }
+  const std::vector<PolygonEdge> edges = MakePolygonEdges(corners, 4);
+  if (edges.empty()) return;
   ReleaseTextures();
   const float bottom = PolygonBottom(edges);
   const int32_t first =
@@ -300,7 +291,7 @@ void CSMImage::EraseQuad(const RECT& rect, const CSMMatrix3& transform) {
       crossed = true;
     }
     if (!crossed || high < 0 || low > width_ - 1) continue;
-    const int32_t from = std::max(0, static_cast<int32_t>(std::max(low, 0.0)));
+    const int32_t from = static_cast<int32_t>(std::max(low, 0.0));
     const int32_t to = static_cast<int32_t>(std::min(std::ceil(high), static_cast<double>(width_ - 1)));
     uint8_t* out = Row(y);
     for (int32_t x = from; x <= to; ++x) out[4 * x + 3] = 0;

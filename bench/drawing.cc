@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/pixel_ops.h"
-#include "runtime/app_globals.h"
-#include "runtime/image.h"
-#include "runtime/image_draw.h"
-#include "runtime/matrix.h"
-#include "runtime/renderer.h"
+#include "platform/pixels/pixel_ops.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/image/image.h"
+#include "runtime/draw/image_draw.h"
+#include "runtime/core/matrix.h"
+#include "runtime/render/renderer.h"
 
 #ifdef HAVE_PIXMAN
 #include <pixman.h>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image.h"
-#include "runtime/inflate.h"
-#include "runtime/png_decoder.h"
+#include "runtime/image/image.h"
+#include "runtime/codec/inflate.h"
+#include "runtime/codec/png_decoder.h"
 
 #ifdef HAVE_LIBPNG
 #include <png.h>

@@ -14,8 +14,8 @@
 #include "platform/render_device.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
-#include "runtime/app_globals.h"
-#include "runtime/renderer.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/render/renderer.h"
 
 #ifdef HAVE_PIXMAN
 #include <pixman.h>

@@ -1,6 +1,6 @@
 // LoadData on an archive of a few thousand members, beside the way a game
 // without an archive would read the same files: one std::ifstream per file.
-#include "runtime/resource_manager.h"
+#include "runtime/resources/resource_manager.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/service.h"
-#include "runtime/app_globals.h"
+#include "runtime/core/app_globals.h"
 
 namespace {
 

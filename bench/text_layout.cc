@@ -12,10 +12,10 @@
 
 #include "platform/glyph_rasterizer.h"
 #include "platform/service.h"
-#include "runtime/image.h"
-#include "runtime/image_draw.h"
-#include "runtime/image_text.h"
-#include "runtime/matrix.h"
+#include "runtime/image/image.h"
+#include "runtime/draw/image_draw.h"
+#include "runtime/text/image_text.h"
+#include "runtime/core/matrix.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/xml_node.h"
+#include "runtime/xml/xml_node.h"
 
 #ifdef HAVE_EXPAT
 #include <expat.h>

@@ -1,5 +1,5 @@
 # zandric_library(NAME DEPS...): a static library made of every .cc below the
-# current folder; the repository root is the include root ("runtime/string.h").
+# current folder; the repository root is the include root ("runtime/core/string.h").
 function(zandric_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
   add_library(${name} STATIC ${sources})

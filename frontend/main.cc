@@ -19,7 +19,7 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
-#include "runtime/crash_report.h"
+#include "runtime/shell/crash_report.h"
 
 CBaseApp TheApp;
 

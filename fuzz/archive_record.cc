@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <set>
 
-#include "runtime/archive.h"
-#include "runtime/string.h"
-#include "runtime/vector.h"
+#include "runtime/core/archive.h"
+#include "runtime/core/string.h"
+#include "runtime/core/vector.h"
 
 namespace {
 

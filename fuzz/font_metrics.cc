@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/glyph_table.h"
+#include "runtime/text/glyph_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BitmapFontMetrics metrics = ParseFontMetricsText({data, size});

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/inflate.h"
+#include "runtime/codec/inflate.h"
 
 namespace {
 

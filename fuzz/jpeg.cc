@@ -8,8 +8,8 @@
 
 #include <jpeglib.h>
 
-#include "runtime/image.h"
-#include "runtime/image_jpeg.h"
+#include "runtime/image/image.h"
+#include "runtime/image/image_jpeg.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/image.h"
-#include "runtime/png_decoder.h"
+#include "runtime/image/image.h"
+#include "runtime/codec/png_decoder.h"
 
 namespace {
 

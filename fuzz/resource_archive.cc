@@ -6,8 +6,8 @@
 
 #include "platform/headless/memory_files.h"
 #include "platform/service.h"
-#include "runtime/app_globals.h"
-#include "runtime/resource_manager.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/resources/resource_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::MemoryFiles files;

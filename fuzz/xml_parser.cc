@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/xml_attributes.h"
-#include "runtime/xml_document.h"
-#include "runtime/xml_node.h"
+#include "runtime/xml/xml_attributes.h"
+#include "runtime/xml/xml_document.h"
+#include "runtime/xml/xml_node.h"
 
 namespace {
 

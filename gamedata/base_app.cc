@@ -1,8 +1,8 @@
 #include "gamedata/base_app.h"
 
 #include "gamedata/resource_name_table.h"
-#include "runtime/registry.h"
-#include "runtime/resource_names.h"
+#include "runtime/core/registry.h"
+#include "runtime/resources/resource_names.h"
 
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);

@@ -2,7 +2,7 @@
 // class for the game's own decisions (first screen, main screen, players).
 #pragma once
 
-#include "runtime/app.h"
+#include "runtime/shell/app.h"
 
 class CBaseApp : public CSMGameApp {
  public:

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "runtime/screen_manager.h"
+#include "runtime/screen/screen_manager.h"
 #include "ui/screen.h"
 
 namespace {

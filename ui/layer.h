@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/rect.h"
-#include "runtime/layer_base.h"
+#include "runtime/screen/layer_base.h"
 
 class CSMButtonLayer;
 class CSMFrameProcessor;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/app_globals.h"
-#include "runtime/screen_manager.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/screen/screen_manager.h"
 #include "ui/layer.h"
 #include "ui/text_entry.h"
 

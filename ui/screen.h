@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/rect.h"
-#include "runtime/screen_base.h"
-#include "runtime/string.h"
-#include "runtime/walk_list.h"
+#include "runtime/screen/screen_base.h"
+#include "runtime/core/string.h"
+#include "runtime/core/walk_list.h"
 
 class CSMLayer;
 class CSMTextEntryLayer;

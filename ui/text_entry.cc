@@ -1,6 +1,6 @@
 #include "ui/text_entry.h"
 
-#include "runtime/screen_manager.h"
+#include "runtime/screen/screen_manager.h"
 #include "ui/screen.h"
 
 void CSMTextEntryLayer::OnTextChanged(const char*) {}

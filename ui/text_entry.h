@@ -2,7 +2,7 @@
 // uses of it: the focus, and the whole-text selection that comes with it.
 #pragma once
 
-#include "runtime/string.h"
+#include "runtime/core/string.h"
 #include "ui/layer.h"
 
 class CSMTextEntryLayer : public CSMLayer {

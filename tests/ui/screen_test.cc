@@ -9,8 +9,8 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/memory_files.h"
-#include "runtime/app_globals.h"
-#include "runtime/screen_manager.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/screen/screen_manager.h"
 #include "ui/layer.h"
 #include "ui/text_entry.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/service.h"
-#include "runtime/resource_archive.h"
+#include "runtime/resources/resource_archive.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,48 @@
+// The AVX2 versions of the hottest pixel loops, used by pixel_ops.cc when the
+// processor has AVX2. Each gives exactly the bytes of the plain loop it
+// stands in for. Not for other callers: use the functions of pixel_ops.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pixels/pixel_ops.h"
+
+namespace platform::vector {
+
+// True when this processor runs the loops below.
+bool Available();
+
+// OverPremultiplied and CopyColourBytes of pixel_ops.h.
+void OverRows(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch, int32_t width,
+              int32_t height);
+void CopyColourRows(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                    int32_t width, int32_t height);
+
+// The source of a warp: at least 2 x 2 pixels (max_x, max_y >= 1), all of
+// its rows within 2 GiB of the first byte.
+struct WarpSource {
+  const uint8_t* pixels;
+  intptr_t pitch;
+  int32_t max_x, max_y;  // the last column and row
+};
+
+// `count` bilinear samples from the 16.16 source position (su, sv), stepping
+// by (du, dv), written to `out` or, when `over`, laid over it with the
+// premultiplied over.
+void WarpInside(const WarpSource& source, int32_t su, int32_t sv, int32_t du, int32_t dv, int32_t count,
+                uint8_t* out, bool over);
+
+// One row of the warp in source coordinates: pixel x of the row has its
+// centre at (u0 + du·x, v0 + dv·x); per_gu and per_gv are the window pixels
+// per source unit across the u and v edges, width and height the source's.
+struct BorderLine {
+  float u0, v0, du, dv, per_gu, per_gv, width, height;
+};
+
+// The border pixels of a row at both ends of its inside (left_from..left_to
+// and right_from..right_to), each weighted by how much of it the quad
+// covers, as WarpAffine treats its border.
+void WarpBorder(const WarpSource& source, const BorderLine& line, int32_t left_from, int32_t left_to,
+                int32_t right_from, int32_t right_to, uint8_t* row, WarpEdges edges);
+
+}  // namespace platform::vector

@@ -1,0 +1,272 @@
+#include "runtime/draw/image_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/numbers.h"
+#include "platform/pixels/pixel_ops.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/core/matrix.h"
+#include "runtime/draw/polygon_clip.h"
+#include "runtime/render/renderer.h"
+#include "runtime/image/pixel_convert.h"
+#include "runtime/draw/texture_tiles.h"
+
+namespace {
+
+constexpr RECT kPicture{0, 0, kPictureWidth, kPictureHeight};
+
+}  // namespace
+
+bool ImageNeedsBlending(const CSMImage& image, int alpha) {
+  return (image.colour_key_on_ || image.bits_per_pixel_ == 32 || alpha < 255) && image.bump_map_ == nullptr;
+}
+
+bool CSMImage::MakePremultipliedCopy() {
+  if (pixels_ == nullptr || width_ <= 0 || height_ <= 0) return false;
+  if (premultiplied_valid_ && premultiplied_ != nullptr) return true;
+  if (!keep_both_copies_) ReleaseTextureTiles();
+  ReleasePremultipliedCopy();
+  const size_t row = PaddedRowBytes(width_, 32);
+  if (row == 0) return false;
+  // One spare row below the picture, kept transparent.
+  uint8_t* copy = AllocPixelBuffer(row * (static_cast<size_t>(height_) + 1));
+  if (copy == nullptr) return false;
+  std::memset(copy + row * static_cast<size_t>(height_), 0, row);
+  if (!ConvertPixelRows(bits_per_pixel_, 32, this, pixels_, pitch_, copy, static_cast<intptr_t>(row), width_,
+                        height_, true)) {
+    // 8-bit images are masks, never drawn: their copy stays transparent.
+    std::memset(copy, 0, row * static_cast<size_t>(height_));
+  } else if (bits_per_pixel_ == 32) {
+    platform::PremultiplyRows(copy, static_cast<intptr_t>(row), width_, height_);
+  }
+  premultiplied_ = copy;
+  premultiplied_pitch_ = static_cast<int32_t>(row);
+  premultiplied_valid_ = true;
+  return true;
+}
+
+bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatrix3* transform, int alpha,
+                  const RECT* clip, uint8_t* dest, intptr_t dest_pitch, bool straight) {
+  if (dest == nullptr) return false;
+  alpha = std::clamp(alpha, 0, 255);
+  // The source's own straight pixels only for 32-bit sources on a straight
+  // target; a 24-bit image's premultiplied copy holds the same values.
+  const bool own_pixels = straight && source.bits_per_pixel_ == 32;
+  const uint8_t* pixels = own_pixels ? source.pixels_ : source.premultiplied_;
+  const intptr_t pitch = own_pixels ? source.pitch_ : source.premultiplied_pitch_;
+  if (pixels == nullptr || (!own_pixels && !source.premultiplied_valid_)) return false;
+
+  // Only the part of the rectangle inside the image is read; the transform
+  // keeps its place.
+  CSMMatrix3 m;
+  if (transform != nullptr) m = *transform;
+  RECT inside;
+  if (!IntersectRect(&inside, source_rect, RECT{0, 0, source.width_, source.height_})) return false;
+  if (inside.left != source_rect.left || inside.top != source_rect.top) {
+    CSMMatrix3 shift;
+    shift.m[2] = static_cast<float>(inside.left - source_rect.left);
+    shift.m[5] = static_cast<float>(inside.top - source_rect.top);
+    CSMMatrix3 moved;
+    CSMMatrix3::Multiply(moved, m, shift);
+    m = moved;
+  }
+  const int32_t w = inside.Width();
+  const int32_t h = inside.Height();
+  RECT bounds;
+  float smallest_x = 0, smallest_y = 0;
+  m.TransformRect(RECT{0, 0, w, h}, bounds, smallest_x, smallest_y);
+  RECT area;
+  if (!IntersectRect(&area, bounds, clip != nullptr ? *clip : kPicture)) return false;
+  const int32_t aw = area.Width();
+  const int32_t ah = area.Height();
+  const uint8_t* origin = pixels + inside.top * pitch + inside.left * 4;
+  uint8_t* target = dest + area.top * dest_pitch + area.left * 4;
+  const bool translation = m.IsTranslationOnly();
+
+  const uint8_t* from = nullptr;
+  intptr_t from_pitch = 0;
+  ScratchBuffer* scratch = nullptr;
+  if (translation) {
+    from = origin + (area.top - bounds.top) * pitch + (area.left - bounds.left) * 4;
+    from_pitch = pitch;
+  } else {
+    const float window[6] = {m.m[0], m.m[1], m.m[2] - static_cast<float>(area.left),
+                             m.m[3], m.m[4], m.m[5] - static_cast<float>(area.top)};
+    if (source.bits_per_pixel_ != 32 && !source.colour_key_on_ && alpha == 255) {
+      // Opaque pixels warp straight into place.
+      platform::WarpAffine(origin, pitch, w, h, window, target, dest_pitch, aw, ah,
+                           platform::WarpEdges::kBlend);
+      return true;
+    }
+    if (!straight && alpha == 255) {
+      // Warped and laid over in one pass: the same pixels as through the
+      // scratch buffer.
+      return platform::WarpAffine(origin, pitch, w, h, window, target, dest_pitch, aw, ah, platform::WarpEdges::kOver);
+    }
+    scratch = EnsureScratchBuffer(true, ah, aw);
+    if (scratch == nullptr) return false;
+    if (!platform::WarpAffine(origin, pitch, w, h, window, scratch->pixels, scratch->pitch, aw, ah,
+                              straight ? platform::WarpEdges::kStraight : platform::WarpEdges::kBlend)) {
+      return false;
+    }
+    from = scratch->pixels;
+    from_pitch = scratch->pitch;
+  }
+
+  if (source.bits_per_pixel_ != 32 && (!source.colour_key_on_ || alpha == 255) && translation) {
+    if (alpha == 255 && source.colour_key_on_) {
+      platform::CopyOpaquePixels(from, from_pitch, target, dest_pitch, aw, ah);
+    } else if (alpha == 255) {
+      platform::CopyColourBytes(from, from_pitch, target, dest_pitch, aw, ah);
+    } else {
+      platform::BlendConstantAlpha(from, from_pitch, target, dest_pitch, aw, ah,
+                                   static_cast<uint32_t>(alpha));
+    }
+    return true;
+  }
+
+  if (alpha < 255) {
+    if (scratch == nullptr) {
+      scratch = EnsureScratchBuffer(false, ah, aw);
+      if (scratch == nullptr) return false;
+    }
+    // Straight pixels fade by their alpha alone; premultiplied ones in all
+    // four bytes.
+    if (straight) {
+      platform::ScaleAlphaByte(from, from_pitch, scratch->pixels, scratch->pitch, aw, ah,
+                               static_cast<uint32_t>(alpha));
+    } else {
+      platform::ScaleAllBytes(from, from_pitch, scratch->pixels, scratch->pitch, aw, ah,
+                              static_cast<uint32_t>(alpha));
+    }
+    from = scratch->pixels;
+    from_pitch = scratch->pitch;
+  }
+  if (straight) {
+    for (int32_t y = 0; y < ah; ++y) AlphaOverRow(from + y * from_pitch, target + y * dest_pitch, aw);
+  } else {
+    platform::OverPremultiplied(from, from_pitch, target, dest_pitch, aw, ah);
+  }
+  return true;
+}
+
+bool DrawImageOntoImage(CSMImage& dest, CSMImage& source, const RECT* source_rect,
+                        const CSMMatrix3* transform, int alpha) {
+  if (source.width_ <= 0 || source.height_ <= 0 || source.pixels_ == nullptr) return false;
+  if (dest.pixels_ == nullptr || dest.bits_per_pixel_ != 32) return false;
+  source.keep_both_copies_ = true;
+  if (!source.MakePremultipliedCopy()) return false;
+  dest.ReleaseTextures();
+  const RECT whole{0, 0, source.width_, source.height_};
+  const RECT clip{0, 0, dest.width_, dest.height_};
+  return ComposeImage(source, source_rect != nullptr ? *source_rect : whole, transform, alpha, &clip,
+                      dest.pixels_, dest.pitch_, dest.straight_alpha_target_);
+}
+
+bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int alpha, const RECT* clip) {
+  if (width_ <= 0 || height_ <= 0 || pixels_ == nullptr) return false;
+  if (Renderer3D) return DrawTilesToScreen(*this, source, transform, alpha, clip);
+  if (SoftwareBackBuffer.pixels == nullptr) return false;
+  if (!MakePremultipliedCopy()) return false;
+  // The back buffer is the picture and no more, whatever the clip says.
+  RECT area = kPicture;
+  if (clip != nullptr && !IntersectRect(&area, *clip, kPicture)) return false;
+  return ComposeImage(*this, source, &transform, alpha, &area, SoftwareBackBuffer.pixels,
+                      SoftwareBackBuffer.pitch, false);
+}
+
+// --- Screen primitives -------------------------------------------------------
+
+namespace {
+
+bool PictureRect(const RECT* rect, RECT* out) {
+  if (rect == nullptr) {
+    *out = kPicture;
+    return true;
+  }
+  return IntersectRect(out, *rect, kPicture);
+}
+
+// An untextured quad of one colour over the rectangle, in picture pixels.
+bool DrawColourQuad(const RECT& rect, uint32_t argb, platform::BlendMode blend) {
+  platform::RenderDevice* device = Direct3DDevice;
+  if (device == nullptr) return false;
+  const float l = static_cast<float>(rect.left) - 0.5f, t = static_cast<float>(rect.top) - 0.5f;
+  const float r = static_cast<float>(rect.right) - 0.5f, b = static_cast<float>(rect.bottom) - 0.5f;
+  const platform::Vertex quad[6] = {{l, t, argb, 0, 0}, {l, b, argb, 0, 0}, {r, t, argb, 0, 0},
+                                    {r, t, argb, 0, 0}, {l, b, argb, 0, 0}, {r, b, argb, 0, 0}};
+  return device->DrawTriangles(0, blend, quad, 6, nullptr, 0);
+}
+
+}  // namespace
+
+void FillScreenRect(uint32_t colour, const RECT* rect) {
+  if (Renderer3D) {
+    RECT area = rect != nullptr ? *rect : kPicture;
+    if (!area.Empty()) DrawColourQuad(area, DeviceColour(colour, 0xFF), platform::BlendMode::kNone);
+    return;
+  }
+  RECT area;
+  if (SoftwareBackBuffer.pixels == nullptr || !PictureRect(rect, &area)) return;
+  const uint8_t blue = static_cast<uint8_t>(colour >> 16), green = static_cast<uint8_t>(colour >> 8),
+                red = static_cast<uint8_t>(colour);
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    uint8_t* row = SoftwareBackBuffer.pixels + static_cast<intptr_t>(y) * SoftwareBackBuffer.pitch;
+    for (int32_t x = area.left; x < area.right; ++x) {
+      row[4 * x] = blue;
+      row[4 * x + 1] = green;
+      row[4 * x + 2] = red;
+    }
+  }
+}
+
+void FadeScreenRect(int alpha, const RECT* rect, uint32_t colour) {
+  alpha = std::clamp(alpha, 0, 255);
+  colour &= 0xFFFFFF;
+  if (Renderer3D) {
+    RECT area = rect != nullptr ? *rect : kPicture;
+    if (!area.Empty())
+      DrawColourQuad(area, DeviceColour(colour, static_cast<uint32_t>(alpha)), platform::BlendMode::kBlend);
+    return;
+  }
+  RECT area;
+  if (SoftwareBackBuffer.pixels == nullptr || !PictureRect(rect, &area) || alpha == 0) return;
+  const uint32_t rest = 255u - static_cast<uint32_t>(alpha);
+  // What the colour adds, per byte blue, green, red.
+  const uint32_t add[3] = {
+      static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>((colour >> 16) & 0xFF), alpha, 255)),
+      static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>((colour >> 8) & 0xFF), alpha, 255)),
+      static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>(colour & 0xFF), alpha, 255))};
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    uint8_t* row = SoftwareBackBuffer.pixels + static_cast<intptr_t>(y) * SoftwareBackBuffer.pitch;
+    for (int32_t x = area.left; x < area.right; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        uint32_t value = platform::Mul255(row[4 * x + c], rest) + add[c];
+        row[4 * x + c] = static_cast<uint8_t>(value > 255 ? 255 : value);
+      }
+    }
+  }
+}
+
+void DrawScreenLine(uint32_t colour, float x1, float y1, float x2, float y2) {
+  platform::RenderDevice* device = Direct3DDevice;
+  if (!Renderer3D || device == nullptr) return;
+  // The device draws triangles only: a quad one pixel wide along the line,
+  // reaching half a pixel past its end as the line strip did.
+  float dx = x2 - x1, dy = y2 - y1;
+  float length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0.0f) {
+    dx = 1.0f, dy = 0.0f;
+  } else {
+    dx /= length, dy /= length;
+  }
+  const float nx = -dy * 0.5f, ny = dx * 0.5f;
+  const float ex = x2 + dx * 0.5f, ey = y2 + dy * 0.5f;
+  const uint32_t argb = DeviceColour(colour & 0xFFFFFF, 0xFF);
+  const platform::Vertex quad[6] = {{x1 + nx, y1 + ny, argb, 0, 0}, {x1 - nx, y1 - ny, argb, 0, 0},
+                                    {ex + nx, ey + ny, argb, 0, 0}, {ex + nx, ey + ny, argb, 0, 0},
+                                    {x1 - nx, y1 - ny, argb, 0, 0}, {ex - nx, ey - ny, argb, 0, 0}};
+  device->DrawTriangles(0, platform::BlendMode::kNone, quad, 6, nullptr, 0);
+}

@@ -1,0 +1,70 @@
+// Texture tiles: an image cut into power-of-two textures on the render
+// device once, each tile drawn as a textured quad through the image's
+// transform, with an overall alpha, clipped to a rectangle.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/rect.h"
+#include "platform/render_device.h"
+#include "runtime/image/image.h"
+#include "runtime/draw/polygon_clip.h"
+
+class CSMMatrix3;
+
+// One tile: the texture on the device that made it, released with the tile.
+class CSMDeviceTexture : public CSMImageTextures {
+ public:
+  CSMDeviceTexture(platform::RenderDevice* device, platform::TextureId texture)
+      : device_(device), texture_(texture) {}
+  ~CSMDeviceTexture() override;
+  CSMDeviceTexture(const CSMDeviceTexture&) = delete;
+  CSMDeviceTexture& operator=(const CSMDeviceTexture&) = delete;
+  platform::TextureId texture() const { return texture_; }
+
+ private:
+  platform::RenderDevice* device_;
+  platform::TextureId texture_;
+};
+
+// Where the tiles of a width x height image go: column by column, each tile
+// the smallest texture size doubled until it holds what is left (at most the
+// largest size), square when the device asks for it.
+struct TextureTilePlan {
+  RECT covered;
+  int32_t tile_width;
+  int32_t tile_height;
+};
+struct TextureLimits {
+  int32_t min_width = 32;
+  int32_t max_width = 512;
+  int32_t min_height = 32;
+  int32_t max_height = 512;
+  bool square_only = false;
+};
+std::vector<TextureTilePlan> PlanTextureTiles(int32_t width, int32_t height, const TextureLimits& limits);
+// The device's limits as the renderer found them.
+TextureLimits CurrentTextureLimits();
+
+// The format of the image's tiles: ARGB 8888 when the device has it; else
+// RGB 565 for images that are not 32-bit and have no colour key, when the
+// device has it; else ARGB 4444.
+platform::TextureFormat ChooseTileFormat(const CSMImage& image);
+
+// Makes one tile of tile_width x tile_height at (x, y) of the image and puts
+// it at the head of the image's list.
+bool CreateTextureTile(CSMImage& image, platform::TextureFormat format, int32_t x, int32_t y,
+                       int32_t tile_width, int32_t tile_height);
+
+// The four corners of a quad as a triangle strip: top-left, bottom-left,
+// top-right, bottom-right, texture (left u, top v)..(right u, bottom v).
+void BuildTexturedQuad(ScreenVertex quad[4], const float x[4], const float y[4], uint32_t colour,
+                       float left_u, float top_v, float right_u, float bottom_v);
+
+// The accelerated half of CSMImage::DrawToScreen.
+bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& transform, int alpha,
+                       const RECT* clip);
+
+// The picture is scaled into the letterbox by the device.
+bool PictureLetterboxed();

@@ -1,0 +1,94 @@
+// CSMResourceManager: the one place where the engine turns file names into
+// bytes and documents. It reads the resource archive "Resources.mwr" in the
+// program folder and falls back to plain files for anything the archive does
+// not hold. One instance, owned by the screen manager for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/resources/resource_archive.h"
+
+class CSMRenderer;
+class CSMSoundController;
+class CSMXMLBase;
+
+// The alpha companion of an image file: the same folder, an underscore, the
+// file's name without its extension, and ".png" ("Images\Rock.jpg" gives
+// "Images\_Rock.png").
+std::string MakeAlphaImageName(std::string_view path);
+
+class CSMResourceManager {
+ public:
+  CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer);
+  virtual ~CSMResourceManager();
+  CSMResourceManager(const CSMResourceManager&) = delete;
+  CSMResourceManager& operator=(const CSMResourceManager&) = delete;
+
+  // Opens the archive and reads its index; false (plain files only) when it
+  // is missing, truncated or its index is damaged.
+  bool OpenArchive(const char* path);
+  bool HasArchive() const { return archive_.IsOpen(); }
+  const CSMResourceArchive& archive() const { return archive_; }
+  CSMRenderer* renderer() const { return renderer_; }
+  CSMSoundController* sound() const { return sound_; }
+
+  // The bytes of a file followed by two 0 bytes (so texts parse in place),
+  // or null with `size` 0. A path below `AppFolder` is looked up in the
+  // archive first (by its name below the folder, in upper case); the
+  // members named ".xml", ".txt" or ".inc" come descrambled. Anything else,
+  // and any path outside `AppFolder`, is read from disk as it stands.
+  std::unique_ptr<uint8_t[]> LoadData(const char* path, int32_t* size);
+
+  // The document of `AppFolder` + `name` (a name relative to the program
+  // folder). With `keep` the document is cached under that exact name and
+  // belongs to the manager until exit: the same object answers every later
+  // request with `keep`. Without `keep` the caller owns a document of its
+  // own, freshly read. Null when the file is missing or does not give a
+  // document; such a failure is not cached.
+  CSMXMLBase* LoadXML(const char* name, bool keep);
+
+  // The id of a resource name: -1 for a null or empty name, the registered
+  // id of a known one, else the next counter id, registered at once.
+  static int32_t GetResourceId(const char* name);
+  static int32_t GetResourceId(std::string_view name);
+
+  // --- Fonts (resource_manager_fonts.cc) -------------------------------------
+
+  // A "FontFile" element: the TrueType file's faces become the program's
+  // own, found by their face names from then on, under the font name's id.
+  // True when the id already has a file; false for an empty name, a file
+  // that cannot be read or bytes that hold no font.
+  bool LoadFontFile(const char* font_name, const char* path);
+  // A "Font" element with a face: the renderer makes the TrueType font under
+  // the font name's id (an id that has a font keeps it). False for an empty
+  // name or without a renderer.
+  bool CreateTrueTypeFont(const char* font_name, const char* face, int point_size, int base_offset, bool bold,
+                          bool italic, bool underline, uint32_t colour, int outline_width);
+  // A "Font" element without a face: the glyph image is loaded under the
+  // font name's own id (so an image file that another font or image already
+  // uses still gives this font its picture), with its alpha companion when
+  // asked, and the renderer makes the font from the metrics text. An id that
+  // has a font gives true; false for an empty name, without a renderer or
+  // when the metrics file cannot be read.
+  bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
+                      int32_t colour_key);
+
+ private:
+  std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
+
+  void RemoveFontFiles();
+  // The image file's pixels registered in the renderer under the id (an id
+  // that has an image keeps it), with the alpha companion when asked.
+  void LoadImageUnderId(const char* path, int32_t id, bool alpha, int32_t colour_key);
+
+  CSMResourceArchive archive_;
+  std::map<int32_t, int> font_files_;  // resource id -> the rasteriser's handle
+  CSMRenderer* renderer_;
+  CSMSoundController* sound_;
+  // By the file name as the caller gave it, with regard to case.
+  std::map<std::string, std::unique_ptr<CSMXMLBase>> documents_;
+};

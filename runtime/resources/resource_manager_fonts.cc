@@ -1,0 +1,82 @@
+// The font half of the resource manager: font files registered from the
+// archive or the disk.
+#include "platform/glyph_rasterizer.h"
+#include "platform/service.h"
+#include "runtime/image/image.h"
+#include "runtime/render/renderer.h"
+#include "runtime/resources/resource_manager.h"
+
+bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
+  const int32_t id = GetResourceId(font_name);
+  if (id == -1) return false;
+  if (font_files_.count(id) != 0) return true;
+  platform::GlyphRasterizer* rasterizer = platform::Find<platform::GlyphRasterizer>();
+  if (rasterizer == nullptr) return false;
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
+  if (!bytes) return false;
+  const int handle = rasterizer->AddFontFromMemory({bytes.get(), static_cast<size_t>(size)}, nullptr);
+  if (handle == 0) return false;
+  font_files_[id] = handle;
+  return true;
+}
+
+bool CSMResourceManager::CreateTrueTypeFont(const char* font_name, const char* face, int point_size,
+                                            int base_offset, bool bold, bool italic, bool underline,
+                                            uint32_t colour, int outline_width) {
+  const int32_t id = GetResourceId(font_name);
+  if (id == -1 || renderer_ == nullptr) return false;
+  if (renderer_->GetFont(id) != nullptr) return true;
+  return renderer_->CreateFont(face, point_size, base_offset, bold, italic, underline, colour, outline_width,
+                               id);
+}
+
+std::string MakeAlphaImageName(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/:");
+  const size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string_view name = path.substr(name_start);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  std::string companion(path.substr(0, name_start));
+  companion += '_';
+  companion += name;
+  companion += ".png";
+  return companion;
+}
+
+void CSMResourceManager::LoadImageUnderId(const char* path, int32_t id, bool alpha, int32_t colour_key) {
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
+  if (!bytes) return;
+  CSMImage* image = renderer_->LoadImageFromMemory(id, bytes.get(), static_cast<size_t>(size),
+                                                   ImageTypeFromExtension(path), colour_key);
+  if (image == nullptr || !alpha) return;
+  const std::string companion_path = MakeAlphaImageName(path);
+  std::unique_ptr<uint8_t[]> companion_bytes = LoadData(companion_path.c_str(), &size);
+  if (!companion_bytes) return;
+  CSMImage companion;
+  if (companion.LoadFromMemory(companion_bytes.get(), static_cast<size_t>(size),
+                               ImageTypeFromExtension(companion_path.c_str()))) {
+    image->ApplyAlphaImage(companion);
+  }
+}
+
+bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image_path,
+                                        const char* metrics_path, bool alpha, int32_t colour_key) {
+  const int32_t id = GetResourceId(font_name);
+  if (id == -1 || renderer_ == nullptr) return false;
+  if (renderer_->GetFont(id) != nullptr) return true;
+  LoadImageUnderId(image_path, id, alpha, colour_key);
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> metrics = LoadData(metrics_path, &size);
+  if (!metrics) return false;
+  return renderer_->LoadBitmapFont({metrics.get(), static_cast<size_t>(size)}, id);
+}
+
+void CSMResourceManager::RemoveFontFiles() {
+  platform::GlyphRasterizer* rasterizer = platform::Find<platform::GlyphRasterizer>();
+  for (const auto& [id, handle] : font_files_) {
+    if (rasterizer != nullptr) rasterizer->RemoveFont(handle);
+  }
+  font_files_.clear();
+}

@@ -1,6 +1,0 @@
-#include "runtime/vector.h"
-
-void CSMVector2::Serialize(CSMArchive& archive) {
-  archive.SerializeInt32(x);
-  archive.SerializeInt32(y);
-}

@@ -1,0 +1,33 @@
+// Readers of attribute values shared by every document class: numbers,
+// booleans, colours and ranges. Each returns false and leaves its outputs
+// as they were when the attribute is absent (or has no value); a malformed
+// number reads as far as it can be read (0 when nothing can). Numbers keep
+// 32-bit results, as the data was written for.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/xml/xml_node.h"
+
+// An engine colour, 0xAABBGGRR, from a layer-file text:
+// - "r,g,b" (each decimal, or hexadecimal after an x) gives 0x00BBGGRR;
+// - one hexadecimal number ("FF00FF", "0x80FFFFFF") is the colour as it
+//   stands, all 32 bits of it;
+// - an empty text, or an empty part, gives 0xFFFFFFFF (which is also opaque
+//   white: the data never tells them apart).
+uint32_t ParseColorValue(const char* text);
+
+bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
+bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value);
+// "true" or "false" without regard to case; any other text answers false
+// and writes nothing.
+bool XMLGetBoolAttribute(const CSMXMLNode& node, const char* name, bool& value);
+// The attribute "Color", through ParseColorValue.
+bool XMLGetColorAttribute(const CSMXMLNode& node, uint32_t& color);
+// "a~b", or "a" for a range of one value.
+bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const char* name, int32_t& low, int32_t& high);
+bool XMLGetIntPairAttribute(const CSMXMLNode& node, const char* name, int32_t* first, int32_t* second);
+bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const char* name, float& low, float& high);
+// The attribute "Color" as "a~b" or "a", plain hexadecimal numbers (not the
+// "r,g,b" form).
+bool XMLGetColorRangeAttribute(const CSMXMLNode& node, uint32_t& low, uint32_t& high);

@@ -1,0 +1,338 @@
+#include "runtime/xml/xml_node.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "runtime/core/string.h"
+#include "runtime/xml/xml_element.h"
+
+const CSMXMLNode EmptyXMLNode;
+
+namespace {
+
+std::array<uint8_t, 256> MakeFoldTable() {
+  std::array<uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = FoldCaseCp1252(static_cast<uint8_t>(i));
+  return table;
+}
+
+}  // namespace
+
+const std::array<uint8_t, 256> kXMLFoldCase = MakeFoldTable();
+
+// --- block pool -------------------------------------------------------------
+
+XMLArena* XMLArena::Create(size_t first_chunk_size) {
+  XMLArena* arena = new XMLArena;
+  arena->next_chunk_size = first_chunk_size < 4096 ? 4096 : first_chunk_size;
+  return arena;
+}
+
+void XMLArena::Release() {
+  if (--refs == 0) Destroy();
+}
+
+void XMLArena::Destroy() {
+  for (Chunk* chunk = chunks; chunk != nullptr;) {
+    Chunk* next = chunk->next;
+    std::free(chunk);
+    chunk = next;
+  }
+  delete this;
+}
+
+void XMLArena::AddChunk(size_t at_least) {
+  size_t size = next_chunk_size > at_least ? next_chunk_size : at_least;
+  void* memory = std::malloc(sizeof(Chunk) + size);
+  if (memory == nullptr) throw std::bad_alloc();
+  Chunk* chunk = static_cast<Chunk*>(memory);
+  chunk->next = chunks;
+  chunk->size = size;
+  chunk->used = 0;
+  chunks = chunk;
+  if (next_chunk_size < (size_t{1} << 24)) next_chunk_size *= 2;
+}
+
+// --- elements ---------------------------------------------------------------
+
+XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, XMLElement* parent) {
+  XMLElement* element = static_cast<XMLElement*>(arena->Allocate(sizeof(XMLElement)));
+  // Field by field: a block clear of the whole record is slower here.
+  element->name = name;
+  element->child_count = 0;
+  element->text_count = 0;
+  element->clear_count = 0;
+  element->attribute_count = 0;
+  element->declaration = declaration ? 1 : 0;
+  element->parent = parent;
+  element->children = nullptr;
+  element->texts = nullptr;
+  element->clears = nullptr;
+  element->attributes = nullptr;
+  element->order = nullptr;
+  element->refs = 1;
+  element->heap_arrays = false;
+  element->arena = arena;
+  arena->AddRef();
+  return element;
+}
+
+void ReleaseXMLElement(XMLElement* element) {
+  if (element == nullptr || --element->refs > 0) return;
+  // Freed without recursion, however deep the tree.
+  std::vector<XMLElement*> dead{element};
+  while (!dead.empty()) {
+    XMLElement* e = dead.back();
+    dead.pop_back();
+    for (int32_t i = 0; i < e->child_count; ++i) {
+      XMLElement* child = e->children[i];
+      child->parent = nullptr;
+      if (--child->refs == 0) dead.push_back(child);
+    }
+    if (e->heap_arrays) {
+      --e->arena->heap_elements;
+      std::free(e->children);
+      std::free(e->texts);
+      std::free(e->clears);
+      std::free(e->attributes);
+      std::free(e->order);
+    }
+    e->arena->Release();
+  }
+}
+
+namespace {
+
+template <class T>
+T* GrowByOne(T* array, int32_t count) {
+  void* grown = std::realloc(array, sizeof(T) * (static_cast<size_t>(count) + 1));
+  if (grown == nullptr) throw std::bad_alloc();
+  return static_cast<T*>(grown);
+}
+
+template <class T>
+T* HeapCopy(const T* array, int32_t count) {
+  if (count == 0) return nullptr;
+  T* copy = static_cast<T*>(std::malloc(sizeof(T) * static_cast<size_t>(count)));
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, array, sizeof(T) * static_cast<size_t>(count));
+  return copy;
+}
+
+// Additions outside a parse grow the arrays by exactly one entry, on the
+// heap (the parse's arrays sit in the pool at their exact sizes).
+void PrepareToGrow(XMLElement* e) {
+  if (!e->heap_arrays) {
+    e->children = HeapCopy(e->children, e->child_count);
+    e->texts = HeapCopy(e->texts, e->text_count);
+    e->clears = HeapCopy(e->clears, e->clear_count);
+    e->attributes = HeapCopy(e->attributes, e->attribute_count);
+    e->order = HeapCopy(e->order, e->EntryCount());
+    e->heap_arrays = true;
+    ++e->arena->heap_elements;
+  }
+}
+
+void AppendOrder(XMLElement* e, int32_t index, XMLEntryKind kind) {
+  int32_t entries = e->EntryCount();
+  e->order = GrowByOne(e->order, entries);
+  e->order[entries] = index * 4 + kind;
+}
+
+bool SameNameNoCase(const char* a, const char* b) {
+  const uint8_t* x = reinterpret_cast<const uint8_t*>(a);
+  const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
+  for (;; ++x, ++y) {
+    if (*x != *y && kXMLFoldCase[*x] != kXMLFoldCase[*y]) return false;
+    if (*x == 0) return true;
+  }
+}
+
+const XMLAttribute* FindAttribute(const XMLElement* e, const char* name) {
+  if (e == nullptr || name == nullptr) return nullptr;
+  for (int32_t i = 0; i < e->attribute_count; ++i) {
+    if (SameNameNoCase(e->attributes[i].name, name)) return &e->attributes[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// --- handles ----------------------------------------------------------------
+
+namespace {
+
+void AddHandle(XMLElement* element) {
+  if (element == nullptr) return;
+  ++element->refs;
+  ++element->arena->handles;
+}
+
+void DropHandle(XMLElement* element) {
+  if (element == nullptr) return;
+  XMLArena* arena = element->arena;
+  // The last handle into a pool: no element of it can be reached any more,
+  // so the whole pool goes at once instead of element by element.
+  if (--arena->handles == 0 && arena->heap_elements == 0) {
+    arena->Destroy();
+    return;
+  }
+  ReleaseXMLElement(element);
+}
+
+}  // namespace
+
+CSMXMLNode::CSMXMLNode(XMLElement* element) : element_(element) {
+  if (element_ != nullptr) ++element_->arena->handles;
+}
+
+CSMXMLNode::CSMXMLNode(const CSMXMLNode& other) : element_(other.element_) {
+  AddHandle(element_);
+}
+
+CSMXMLNode::~CSMXMLNode() {
+  DropHandle(element_);
+}
+
+CSMXMLNode& CSMXMLNode::operator=(CSMXMLNode&& other) noexcept {
+  if (this != &other) {
+    DropHandle(element_);
+    element_ = other.element_;
+    other.element_ = nullptr;
+  }
+  return *this;
+}
+
+void CSMXMLNode::Assign(const CSMXMLNode& other) {
+  if (element_ == other.element_) return;
+  AddHandle(other.element_);
+  DropHandle(element_);
+  element_ = other.element_;
+}
+
+CSMXMLNode CSMXMLNode::ParseBytes(const void* bytes, size_t size, XMLParseResult* result) {
+  if (bytes == nullptr) return ParseString(nullptr, result);
+  const char* text = static_cast<const char*>(bytes);
+  if (std::memchr(text, 0, size) != nullptr) return ParseString(text, result);
+  std::string copy(text, size);
+  return ParseString(copy.c_str(), result);
+}
+
+const char* CSMXMLNode::GetName() const {
+  return element_ ? element_->name : nullptr;
+}
+bool CSMXMLNode::IsDeclaration() const {
+  return element_ && element_->declaration;
+}
+
+const char* CSMXMLNode::GetAttribute(const char* name) const {
+  const XMLAttribute* attribute = FindAttribute(element_, name);
+  return attribute ? attribute->value : nullptr;
+}
+
+bool CSMXMLNode::HasAttribute(const char* name) const {
+  return FindAttribute(element_, name) != nullptr;
+}
+int CSMXMLNode::GetAttributeCount() const {
+  return element_ ? element_->attribute_count : 0;
+}
+
+const char* CSMXMLNode::GetAttributeName(int i) const {
+  return element_ && i >= 0 && i < element_->attribute_count ? element_->attributes[i].name : nullptr;
+}
+
+const char* CSMXMLNode::GetAttributeValue(int i) const {
+  return element_ && i >= 0 && i < element_->attribute_count ? element_->attributes[i].value : nullptr;
+}
+
+int CSMXMLNode::GetChildCount() const {
+  return element_ ? element_->child_count : 0;
+}
+
+CSMXMLNode CSMXMLNode::GetChild(int i) const {
+  if (element_ == nullptr || i < 0 || i >= element_->child_count) return EmptyXMLNode;
+  XMLElement* child = element_->children[i];
+  ++child->refs;
+  return CSMXMLNode(child);
+}
+
+CSMXMLNode CSMXMLNode::GetParent() const {
+  if (element_ == nullptr || element_->parent == nullptr) return EmptyXMLNode;
+  ++element_->parent->refs;
+  return CSMXMLNode(element_->parent);
+}
+
+int CSMXMLNode::GetTextCount() const {
+  return element_ ? element_->text_count : 0;
+}
+
+const char* CSMXMLNode::GetText(int i) const {
+  return element_ && i >= 0 && i < element_->text_count ? element_->texts[i] : nullptr;
+}
+
+int CSMXMLNode::GetClearCount() const {
+  return element_ ? element_->clear_count : 0;
+}
+
+XMLClearSection CSMXMLNode::GetClear(int i) const {
+  if (element_ == nullptr || i < 0 || i >= element_->clear_count)
+    return XMLClearSection{nullptr, nullptr, nullptr};
+  return element_->clears[i];
+}
+
+int CSMXMLNode::GetEntryCount() const {
+  return element_ ? element_->EntryCount() : 0;
+}
+
+int32_t CSMXMLNode::GetEntry(int i) const {
+  return element_ && i >= 0 && i < element_->EntryCount() ? element_->order[i] : -1;
+}
+
+int CSMXMLNode::RefCount() const {
+  return element_ ? element_->refs : 0;
+}
+
+CSMXMLNode CSMXMLNode::AddChild(std::string_view name, bool declaration) {
+  if (element_ == nullptr) return EmptyXMLNode;
+  XMLArena* arena = element_->arena;
+  XMLElement* child =
+      NewXMLElement(arena, arena->CopyString(name.data(), name.size()), declaration, element_);
+  PrepareToGrow(element_);
+  AppendOrder(element_, element_->child_count, kXMLChild);
+  element_->children = GrowByOne(element_->children, element_->child_count);
+  element_->children[element_->child_count++] = child;
+  ++child->refs;
+  return CSMXMLNode(child);
+}
+
+void CSMXMLNode::AddAttribute(std::string_view name, const char* value) {
+  if (element_ == nullptr) return;
+  XMLArena* arena = element_->arena;
+  XMLAttribute attribute{arena->CopyString(name.data(), name.size()),
+                         value ? arena->CopyString(value, std::strlen(value)) : nullptr};
+  PrepareToGrow(element_);
+  AppendOrder(element_, element_->attribute_count, kXMLAttribute);
+  element_->attributes = GrowByOne(element_->attributes, element_->attribute_count);
+  element_->attributes[element_->attribute_count++] = attribute;
+}
+
+void CSMXMLNode::AddText(std::string_view text) {
+  if (element_ == nullptr) return;
+  const char* copy = element_->arena->CopyString(text.data(), text.size());
+  PrepareToGrow(element_);
+  AppendOrder(element_, element_->text_count, kXMLText);
+  element_->texts = GrowByOne(element_->texts, element_->text_count);
+  element_->texts[element_->text_count++] = copy;
+}
+
+void CSMXMLNode::AddClear(std::string_view value, const char* open_tag, const char* close_tag) {
+  if (element_ == nullptr) return;
+  XMLClearSection clear{element_->arena->CopyString(value.data(), value.size()), open_tag, close_tag};
+  PrepareToGrow(element_);
+  AppendOrder(element_, element_->clear_count, kXMLClear);
+  element_->clears = GrowByOne(element_->clears, element_->clear_count);
+  element_->clears[element_->clear_count++] = clear;
+}

@@ -1,0 +1,120 @@
+// The vector pixel loops against the plain ones: the same bytes for every
+// width, transform and edge treatment, since the picture must not depend on
+// the processor it is drawn on.
+#include "platform/pixels/pixel_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/pixels/pixel_vector.h"
+
+namespace {
+
+// Runs `draw` once with the vector loops and once without, on copies of the
+// same destination, and expects the same bytes.
+template <class Draw>
+void ExpectSameBytes(const std::vector<uint32_t>& dest, Draw draw, const char* what) {
+  std::vector<uint32_t> plain = dest, vector = dest;
+  const bool before = platform::UseVectorPixelLoops(false);
+  draw(plain);
+  platform::UseVectorPixelLoops(true);
+  draw(vector);
+  platform::UseVectorPixelLoops(before);
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] != vector[i] && differ++ == 0) first = i;
+  }
+  EXPECT_EQ(differ, 0u) << what << ": first at " << first << " plain " << std::hex << plain[first]
+                        << " vector " << vector[first];
+}
+
+// Random premultiplied pixels, with whole runs clear and opaque as images
+// have them.
+std::vector<uint32_t> Pixels(std::mt19937& random, size_t count) {
+  std::vector<uint32_t> pixels(count);
+  for (uint32_t& p : pixels) {
+    const uint32_t kind = random() % 4;
+    const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+    const uint32_t b = random() % (a + 1), g = random() % (a + 1), r = random() % (a + 1);
+    p = b | g << 8 | r << 16 | a << 24;
+  }
+  return pixels;
+}
+
+class VectorLoopsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::vector::Available()) GTEST_SKIP() << "no AVX2 on this processor";
+  }
+  std::mt19937 random_{20261219};
+};
+
+TEST_F(VectorLoopsTest, RowLoopsGiveThePlainBytesAtEveryWidth) {
+  // Short rows as glyphs have them, and long ones starting at every offset
+  // from a 32-byte boundary.
+  std::vector<std::pair<int, int>> shapes;
+  for (int width = 0; width <= 21; ++width) shapes.push_back({width, 0});
+  for (int offset = 0; offset < 8; ++offset) shapes.push_back({64 + 3 * offset, offset});
+  for (const auto& [width, offset] : shapes) {
+    const int height = 3, pitch = (width + 8) * 4;
+    const std::vector<uint32_t> source = Pixels(random_, static_cast<size_t>(width + 8) * height);
+    const std::vector<uint32_t> dest = Pixels(random_, static_cast<size_t>(width + 8) * height);
+    const auto* s = reinterpret_cast<const uint8_t*>(source.data()) + 4 * offset;
+    auto at = [&](std::vector<uint32_t>& d) { return reinterpret_cast<uint8_t*>(d.data()) + 4 * offset; };
+    ExpectSameBytes(
+        dest,
+        [&](std::vector<uint32_t>& d) { platform::OverPremultiplied(s, pitch, at(d), pitch, width, height); },
+        "over");
+    ExpectSameBytes(
+        dest,
+        [&](std::vector<uint32_t>& d) { platform::CopyColourBytes(s, pitch, at(d), pitch, width, height); },
+        "colour copy");
+  }
+}
+
+TEST_F(VectorLoopsTest, TheWarpGivesThePlainBytes) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float turn, scale_x, scale_y, shear;
+  };
+  const Case cases[] = {
+      {"turned and scaled", 37, 29, 0.7f, 1.3f, 0.9f, 0},
+      {"shrunk", 64, 48, 0.2f, 0.4f, 0.45f, 0},
+      {"enlarged", 9, 7, -1.1f, 5.0f, 4.0f, 0},
+      {"sheared", 30, 20, 0, 1, 1, 0.6f},
+      {"mirrored", 25, 17, 2.5f, -1.2f, 1.1f, 0},
+      {"quarter turn", 16, 12, 1.5707964f, 1, 1, 0},
+      {"nearly still", 40, 3, 0.001f, 1, 1, 0},
+      {"two by two", 2, 2, 0.4f, 12, 12, 0},
+      {"one column", 1, 20, 0.3f, 3, 1, 0},
+  };
+  const int dw = 120, dh = 100;
+  for (const Case& c : cases) {
+    const std::vector<uint32_t> source = Pixels(random_, static_cast<size_t>(c.width) * c.height);
+    const std::vector<uint32_t> dest = Pixels(random_, static_cast<size_t>(dw) * dh);
+    // About the source's centre, onto the middle of the destination, and
+    // at a fractional offset.
+    const float cs = std::cos(c.turn), sn = std::sin(c.turn);
+    const float a = cs * c.scale_x, b = -sn * c.scale_y + c.shear, d = sn * c.scale_x, e = cs * c.scale_y;
+    const float cx = c.width / 2.0f, cy = c.height / 2.0f;
+    const float m[6] = {a, b, 60.3f - (a * cx + b * cy), d, e, 47.7f - (d * cx + e * cy)};
+    for (platform::WarpEdges edges :
+         {platform::WarpEdges::kBlend, platform::WarpEdges::kStraight, platform::WarpEdges::kOver}) {
+      ExpectSameBytes(
+          dest,
+          [&](std::vector<uint32_t>& out) {
+            ASSERT_TRUE(platform::WarpAffine(reinterpret_cast<const uint8_t*>(source.data()), c.width * 4,
+                                             c.width, c.height, m, reinterpret_cast<uint8_t*>(out.data()),
+                                             dw * 4, dw, dh, edges));
+          },
+          c.name);
+    }
+  }
+}
+
+}  // namespace

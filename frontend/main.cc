@@ -3,7 +3,7 @@
 // The application object is built before main runs, without touching the
 // desktop; main then installs the Linux platform services and hands over to
 // the shell, which starts the engine in its fixed order.
-#include "gamedata/base_app.h"
+#include "gamedata/app/base_app.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display.h"

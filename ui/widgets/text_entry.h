@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/core/string.h"
-#include "ui/layer.h"
+#include "ui/layers/layer.h"
 
 class CSMTextEntryLayer : public CSMLayer {
  public:

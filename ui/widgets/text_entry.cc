@@ -1,7 +1,7 @@
-#include "ui/text_entry.h"
+#include "ui/widgets/text_entry.h"
 
 #include "runtime/screen/screen_manager.h"
-#include "ui/screen.h"
+#include "ui/layers/screen.h"
 
 void CSMTextEntryLayer::OnTextChanged(const char*) {}
 

@@ -2,12 +2,12 @@
 // flags with their propagation, starting and the layer clock, drawing the
 // tree and the default hit test. Layer files, content, timers, frame
 // processors and the drawing operations build on this.
-#include "ui/layer.h"
+#include "ui/layers/layer.h"
 
 #include <algorithm>
 
 #include "runtime/screen/screen_manager.h"
-#include "ui/screen.h"
+#include "ui/layers/screen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The screen base class: its fade steps, activation, dimming, the focus chain
 // of its text entries and command propagation.
-#include "ui/screen.h"
+#include "ui/layers/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "platform/headless/memory_files.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
-#include "ui/layer.h"
-#include "ui/text_entry.h"
+#include "ui/layers/layer.h"
+#include "ui/widgets/text_entry.h"
 
 namespace {
 

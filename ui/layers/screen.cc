@@ -1,11 +1,11 @@
-#include "ui/screen.h"
+#include "ui/layers/screen.h"
 
 #include <algorithm>
 
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
-#include "ui/layer.h"
-#include "ui/text_entry.h"
+#include "ui/layers/layer.h"
+#include "ui/widgets/text_entry.h"
 
 CSMScreen::CSMScreen() = default;
 

@@ -1,4 +1,4 @@
-#include "gamedata/base_app.h"
+#include "gamedata/app/base_app.h"
 
 #include "gamedata/resource_name_table.h"
 #include "runtime/core/registry.h"

@@ -447,10 +447,14 @@ Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8
     s.bits >>= EntryBits(e);
     s.count -= EntryBits(e);
   };
+  // The entry of the next code is looked up ahead of its turn, while the
+  // step before it still copies; at least 15 buffered bits make it valid.
+  refill();
+  uint32_t e = Lookup(lit, kLitRootBits, s.bits);
   while (static_cast<size_t>(in_end - s.next) >= kFastInput && static_cast<size_t>(out_end - op) >= kFastOutput) {
     refill();
-    // Up to three literals of at most 15 bits fit in the 56 bits.
-    uint32_t e = Lookup(lit, kLitRootBits, s.bits);
+    // Two literals of at most 15 bits leave 26 of the 56 bits for the next
+    // lookup.
     if (e & kLiteral) {
       drop(e);
       *op++ = static_cast<uint8_t>(EntryValue(e));
@@ -459,14 +463,10 @@ Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8
         drop(e);
         *op++ = static_cast<uint8_t>(EntryValue(e));
         e = Lookup(lit, kLitRootBits, s.bits);
-        if (e & kLiteral) {
-          drop(e);
-          *op++ = static_cast<uint8_t>(EntryValue(e));
-          continue;
-        }
+        continue;
       }
     }
-    // At most 30 bits used: a length code with its extra bits still fits.
+    // At least 41 bits left: a length code with its extra bits fits.
     if (e & (kEndBlock | kInvalid)) break;
     const size_t length = EntryValue(e) + ExtraBits(e, s.bits);
     drop(e);
@@ -478,6 +478,7 @@ Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8
     }
     const size_t distance = EntryValue(d) + ExtraBits(d, s.bits);
     drop(d);
+    e = Lookup(lit, kLitRootBits, s.bits);
     if (distance > static_cast<size_t>(op - out)) {
       step = Step::kFail;
       break;

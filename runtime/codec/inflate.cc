@@ -1,5 +1,6 @@
 #include "runtime/codec/inflate.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -47,19 +48,33 @@ constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   1
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-uint32_t LitLenSymbol(int symbol, uint32_t len) {
-  if (symbol < 256) return Entry(symbol, kLiteral, len, 0);
-  if (symbol == 256) return Entry(0, kEndBlock, len, 0);
-  if (symbol <= 285) return Entry(kLengthBase[symbol - 257], 0, len, kLengthExtra[symbol - 257]);
-  return Entry(0, kInvalid, len, 0);
+// The entries of every symbol without their code length, which the table
+// builder adds (EntryOf).
+constexpr uint32_t LitLenSymbol(int symbol) {
+  if (symbol < 256) return Entry(symbol, kLiteral, 0, 0);
+  if (symbol == 256) return Entry(0, kEndBlock, 0, 0);
+  if (symbol <= 285) return Entry(kLengthBase[symbol - 257], 0, 0, kLengthExtra[symbol - 257]);
+  return Entry(0, kInvalid, 0, 0);
 }
 
-uint32_t DistSymbol(int symbol, uint32_t len) {
-  if (symbol < 30) return Entry(kDistBase[symbol], 0, len, kDistExtra[symbol]);
-  return Entry(0, kInvalid, len, 0);
+constexpr uint32_t DistSymbol(int symbol) {
+  if (symbol < 30) return Entry(kDistBase[symbol], 0, 0, kDistExtra[symbol]);
+  return Entry(0, kInvalid, 0, 0);
 }
 
-uint32_t PlainSymbol(int symbol, uint32_t len) { return Entry(symbol, 0, len, 0); }
+constexpr uint32_t PlainSymbol(int symbol) { return Entry(symbol, 0, 0, 0); }
+
+template <int N>
+constexpr std::array<uint32_t, N> SymbolEntries(uint32_t (*entry)(int)) {
+  std::array<uint32_t, N> entries{};
+  for (int symbol = 0; symbol < N; ++symbol) entries[symbol] = entry(symbol);
+  return entries;
+}
+constexpr auto kLitLenEntries = SymbolEntries<288>(LitLenSymbol);
+constexpr auto kDistEntries = SymbolEntries<32>(DistSymbol);
+constexpr auto kPlainEntries = SymbolEntries<19>(PlainSymbol);
+
+inline uint32_t EntryOf(uint32_t symbol_entry, uint32_t len) { return symbol_entry + len * 0x101; }
 
 constexpr uint32_t kNoCode = Entry(0, kInvalid, 0, 0);
 
@@ -67,8 +82,7 @@ constexpr uint32_t kNoCode = Entry(0, kInvalid, 0, 0);
 // indexes it (DEFLATE sends codes from their top bit, the reader takes bits
 // from the bottom): add one at the top bit, carrying downwards.
 inline uint32_t NextReversed(uint32_t reversed, int len) {
-  uint32_t bit = 1u << (len - 1);
-  while (reversed & bit) bit >>= 1;
+  const uint32_t bit = std::bit_floor(~reversed & ((1u << len) - 1));  // the highest clear bit
   return (reversed & (bit - 1)) | bit;
 }
 
@@ -77,25 +91,50 @@ inline uint32_t NextReversed(uint32_t reversed, int len) {
 // of their first bits points to. Every entry gives the whole code's length,
 // so a lookup in a subtable needs no step between. Over-subscribed length
 // sets fail; incomplete ones leave their unused codes invalid.
-bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, uint32_t (*symbol_entry)(int, uint32_t),
+bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, const uint32_t* symbol_entries,
                   uint32_t* table) {
-  int length_count[kMaxCodeBits + 1] = {};
-  for (int i = 0; i < count; ++i) ++length_count[lengths[i]];
-  length_count[0] = 0;
+  // Counting and sorting by length go over four ranges of the symbols side
+  // by side, each with counters of its own, so that no increment waits for
+  // the one before it.
+  constexpr int kWays = 4;
+  const int quarter = count / kWays;  // the last range also takes the rest
+  int way_count[kWays][kMaxCodeBits + 1] = {};
+  for (int i = 0; i < quarter; ++i) {
+    for (int w = 0; w < kWays; ++w) ++way_count[w][lengths[w * quarter + i]];
+  }
+  for (int symbol = kWays * quarter; symbol < count; ++symbol) ++way_count[kWays - 1][lengths[symbol]];
+  int length_count[kMaxCodeBits + 1];
+  for (int len = 0; len <= kMaxCodeBits; ++len) {
+    length_count[len] = way_count[0][len] + way_count[1][len] + way_count[2][len] + way_count[3][len];
+  }
   int left = 1;
   int max_length = 0;
-  int offset[kMaxCodeBits + 2] = {};
   for (int len = 1; len <= kMaxCodeBits; ++len) {
     left = (left << 1) - length_count[len];
     if (left < 0) return false;
     if (length_count[len] != 0) max_length = len;
-    offset[len + 1] = offset[len] + length_count[len];
   }
-  // The symbols in canonical order: by length, then by symbol.
+  // The symbols in canonical order, by length, then by symbol (those without
+  // a code first).
+  int way_offset[kWays][kMaxCodeBits + 1];
+  for (int len = 0, at = 0; len <= kMaxCodeBits; ++len) {
+    for (int w = 0; w < kWays; ++w) {
+      way_offset[w][len] = at;
+      at += way_count[w][len];
+    }
+  }
   uint16_t sorted[288];
-  for (int symbol = 0; symbol < count; ++symbol) {
-    if (lengths[symbol] != 0) sorted[offset[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+  for (int i = 0; i < quarter; ++i) {
+    for (int w = 0; w < kWays; ++w) {
+      const int symbol = w * quarter + i;
+      sorted[way_offset[w][lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+    }
   }
+  for (int symbol = kWays * quarter; symbol < count; ++symbol) {
+    sorted[way_offset[kWays - 1][lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+  }
+  int next = length_count[0];  // the first symbol with a code
+  length_count[0] = 0;
   const int root_size = 1 << root_bits;
   if (max_length == 0) {
     for (int i = 0; i < root_size; ++i) table[i] = kNoCode;
@@ -105,14 +144,13 @@ bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, uint32_t (*s
   // Root codes: the table is built up one length at a time; before the codes
   // of a length are written, the table so far is doubled, which repeats every
   // shorter code into the entries whose low bits are that code.
-  int next = 0;  // into sorted
   uint32_t reversed = 0;
   int size = 2;
   table[0] = table[1] = kNoCode;
   const int root_top = max_length < root_bits ? max_length : root_bits;
   for (int len = 1;; ++len) {
     for (int n = length_count[len]; n > 0; --n) {
-      table[reversed] = symbol_entry(sorted[next++], static_cast<uint32_t>(len));
+      table[reversed] = EntryOf(symbol_entries[sorted[next++]], static_cast<uint32_t>(len));
       reversed = NextReversed(reversed, len);
     }
     if (len == root_top) break;
@@ -152,7 +190,7 @@ bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, uint32_t (*s
         table[prefix] = Entry(static_cast<uint32_t>(next_free), kSubTable, static_cast<uint32_t>(sub_bits), 0);
         next_free += 1 << sub_bits;
       }
-      const uint32_t entry = symbol_entry(sorted[next++], static_cast<uint32_t>(len));
+      const uint32_t entry = EntryOf(symbol_entries[sorted[next++]], static_cast<uint32_t>(len));
       for (uint32_t i = reversed >> root_bits; i < (1u << sub_bits); i += 1u << (len - root_bits)) sub[i] = entry;
       reversed = NextReversed(reversed, len);
     }
@@ -161,7 +199,7 @@ bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, uint32_t (*s
 }
 
 // The entry for the next code in `bits`.
-inline uint32_t Lookup(const uint32_t* table, int root_bits, uint64_t bits) {
+[[gnu::always_inline]] inline uint32_t Lookup(const uint32_t* table, int root_bits, uint64_t bits) {
   uint32_t e = table[bits & ((1u << root_bits) - 1)];
   if (__builtin_expect((e & kSubTable) != 0, 0)) {
     e = table[EntryValue(e) + ((bits >> root_bits) & ((1u << ((e >> 8) & 0xF)) - 1))];
@@ -178,10 +216,10 @@ struct FixedTables {
     for (int i = 144; i < 256; ++i) lengths[i] = 9;
     for (int i = 256; i < 280; ++i) lengths[i] = 7;
     for (int i = 280; i < 288; ++i) lengths[i] = 8;
-    BuildHuffman(lengths, 288, kLitRootBits, LitLenSymbol, lit);
+    BuildHuffman(lengths, 288, kLitRootBits, kLitLenEntries.data(), lit);
     uint8_t dist_lengths[30];
     for (uint8_t& len : dist_lengths) len = 5;
-    BuildHuffman(dist_lengths, 30, kDistRootBits, DistSymbol, dist);
+    BuildHuffman(dist_lengths, 30, kDistRootBits, kDistEntries.data(), dist);
   }
 };
 
@@ -302,40 +340,49 @@ class BitReader {
   bool done_ = false;
 };
 
-// Copies a match of `length` bytes from `distance` back. The caller made sure
-// both lie inside the buffer; with `room` at least length + 16 it may write
-// up to 16 bytes past the match.
-inline uint8_t* CopyMatch(uint8_t* op, size_t distance, size_t length, size_t room) {
+// Copies a match of `length` bytes from `distance` back, byte by byte where
+// the output ends; the caller made sure both lie inside the buffer.
+inline uint8_t* CopyMatch(uint8_t* op, size_t distance, size_t length) {
   const uint8_t* from = op - distance;
   uint8_t* end = op + length;
-  if (room >= length + 16) {
-    // Each load comes after the stores it may overlap.
-    if (distance >= 16) {
-      do {
-        std::memcpy(op, from, 16);
-        op += 16;
-        from += 16;
-      } while (op < end);
-      return end;
-    }
-    if (distance >= 8) {
-      do {
-        std::memcpy(op, from, 8);
-        op += 8;
-        from += 8;
-      } while (op < end);
-      return end;
-    }
-    if (distance == 1) {
-      const uint64_t word = *from * 0x0101010101010101ull;
-      do {
-        std::memcpy(op, &word, 8);
-        op += 8;
-      } while (op < end);
-      return end;
-    }
+  while (op < end) *op++ = *from++;
+  return end;
+}
+
+// The same with room for 32 bytes past the match, which it may overwrite:
+// whole 16-byte and 8-byte words, each load after the stores it may overlap.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+constexpr size_t kCopyOverrun = 32;
+
+inline void Copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
+
+[[gnu::always_inline]] inline uint8_t* FastCopyMatch(uint8_t* op, size_t distance, size_t length) {
+  const uint8_t* from = op - distance;
+  uint8_t* end = op + length;
+  if (distance >= 16) {
+    do {
+      Copy16(op, from);
+      Copy16(op + 16, from + 16);
+      op += 32;
+      from += 32;
+    } while (op < end);
+  } else if (distance >= 8) {
+    do {
+      std::memcpy(op, from, 8);
+      std::memcpy(op + 8, from + 8, 8);
+      op += 16;
+      from += 16;
+    } while (op < end);
+  } else if (distance == 1) {
+    const Bytes16 run = Bytes16{} + *from;
+    do {
+      std::memcpy(op, &run, 16);
+      std::memcpy(op + 16, &run, 16);
+      op += 32;
+    } while (op < end);
+  } else {
     // Short repeats: the first 8 bytes one by one, then steps of a whole
-    // number of periods, each 8-byte load taken before its store.
+    // number of periods.
     for (int i = 0; i < 8; ++i) op[i] = from[i];
     const size_t step = (8 / distance) * distance;
     for (uint8_t* p = op + step; p < end; p += step) {
@@ -343,9 +390,7 @@ inline uint8_t* CopyMatch(uint8_t* op, size_t distance, size_t length, size_t ro
       std::memcpy(&word, p - step, 8);
       std::memcpy(p, &word, 8);
     }
-    return end;
   }
-  while (op < end) *op++ = *from++;
   return end;
 }
 
@@ -374,7 +419,10 @@ struct DynamicTables {
 
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-bool ReadDynamicTables(BitReader* in, DynamicTables* tables) {
+bool ReadDynamicTables(BitReader* reader, DynamicTables* tables) {
+  // A copy of the reader that the stores of lengths cannot alias.
+  BitReader local = *reader;
+  BitReader* const in = &local;
   in->Refill();
   const int hlit = static_cast<int>(in->Take(5)) + 257;
   const int hdist = static_cast<int>(in->Take(5)) + 1;
@@ -384,39 +432,44 @@ bool ReadDynamicTables(BitReader* in, DynamicTables* tables) {
     if (i == 14) in->Refill();  // 14 + 19 x 3 bits > 56 - 14 after the first refill
     code_lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(in->Take(3));
   }
-  if (!BuildHuffman(code_lengths, 19, kLenRootBits, PlainSymbol, tables->len)) return false;
+  if (!BuildHuffman(code_lengths, 19, kLenRootBits, kPlainEntries.data(), tables->len)) return false;
   uint8_t lengths[288 + 32];
   const int total = hlit + hdist;
   int n = 0;
   while (n < total) {
     in->Refill();
     if (in->Exhausted()) return false;
-    const uint32_t e = tables->len[in->Peek(kLenRootBits)];
-    if (e & kInvalid) return false;
-    in->Drop(EntryBits(e));
-    const uint32_t symbol = EntryValue(e);
-    if (symbol < 16) {
-      lengths[n++] = static_cast<uint8_t>(symbol);
-      continue;
+    // A code of at most 7 bits with at most 7 extra bits: four fit in the
+    // 56 bits.
+    for (int k = 0; k < 4 && n < total; ++k) {
+      const uint32_t e = tables->len[in->Peek(kLenRootBits)];
+      if (e & kInvalid) return false;
+      in->Drop(EntryBits(e));
+      const uint32_t symbol = EntryValue(e);
+      if (symbol < 16) {
+        lengths[n++] = static_cast<uint8_t>(symbol);
+        continue;
+      }
+      uint8_t value = 0;
+      int repeat;
+      if (symbol == 16) {
+        if (n == 0) return false;
+        value = lengths[n - 1];
+        repeat = 3 + static_cast<int>(in->Take(2));
+      } else if (symbol == 17) {
+        repeat = 3 + static_cast<int>(in->Take(3));
+      } else {
+        repeat = 11 + static_cast<int>(in->Take(7));
+      }
+      if (n + repeat > total) return false;
+      std::memset(lengths + n, value, static_cast<size_t>(repeat));
+      n += repeat;
     }
-    uint8_t value = 0;
-    int repeat;
-    if (symbol == 16) {
-      if (n == 0) return false;
-      value = lengths[n - 1];
-      repeat = 3 + static_cast<int>(in->Take(2));
-    } else if (symbol == 17) {
-      repeat = 3 + static_cast<int>(in->Take(3));
-    } else {
-      repeat = 11 + static_cast<int>(in->Take(7));
-    }
-    if (n + repeat > total) return false;
-    std::memset(lengths + n, value, static_cast<size_t>(repeat));
-    n += repeat;
   }
+  *reader = local;
   if (lengths[256] == 0) return false;  // a block must be able to end
-  return BuildHuffman(lengths, hlit, kLitRootBits, LitLenSymbol, tables->lit) &&
-         BuildHuffman(lengths + hlit, hdist, kDistRootBits, DistSymbol, tables->dist);
+  return BuildHuffman(lengths, hlit, kLitRootBits, kLitLenEntries.data(), tables->lit) &&
+         BuildHuffman(lengths + hlit, hdist, kDistRootBits, kDistEntries.data(), tables->dist);
 }
 
 // The fast loop needs this much of the current piece (two refills of at most
@@ -424,13 +477,13 @@ bool ReadDynamicTables(BitReader* in, DynamicTables* tables) {
 constexpr size_t kFastInput = 32;
 // ... and room for the longest match with the copy's overrun, so that it
 // checks neither the input nor the output per symbol.
-constexpr size_t kFastOutput = 258 + 16 + 3;
+constexpr size_t kFastOutput = 258 + kCopyOverrun + 2;
 
 enum class Step { kGoOn, kEnd, kFail };
 
 // Decodes symbols while the fast loop's margins hold. Stops before an end of
 // block or an invalid code, which the careful path then reads again.
-Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out, uint8_t** position,
+[[gnu::always_inline]] inline Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out, uint8_t** position,
                  uint8_t* const out_end) {
   BitReader::State s = in->Save();
   const uint8_t* const in_end = s.next + in->PieceLeft();
@@ -483,7 +536,7 @@ Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8
       step = Step::kFail;
       break;
     }
-    op = CopyMatch(op, distance, length, kFastOutput);
+    op = FastCopyMatch(op, distance, length);
   }
   in->Restore(s);
   *position = op;
@@ -491,7 +544,7 @@ Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8
 }
 
 // One symbol, every bound checked: near the end of a piece or of the output.
-Step CarefulSymbol(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out, uint8_t** position,
+[[gnu::always_inline]] inline Step CarefulSymbol(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out, uint8_t** position,
                    uint8_t* const out_end) {
   in->Refill();
   if (in->Exhausted()) return Step::kFail;
@@ -518,13 +571,13 @@ Step CarefulSymbol(BitReader* in, const uint32_t* lit, const uint32_t* dist, uin
   in->Drop(EntryBits(d));
   const size_t room = static_cast<size_t>(out_end - op);
   if (distance > static_cast<size_t>(op - out) || length > room) return Step::kFail;
-  *position = CopyMatch(op, distance, length, room);
+  *position = room >= length + kCopyOverrun ? FastCopyMatch(op, distance, length) : CopyMatch(op, distance, length);
   return Step::kGoOn;
 }
 
 // Decodes the symbols of one Huffman block, advancing `*position`.
-bool InflateBlock(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out,
-                  uint8_t** position, uint8_t* const out_end) {
+[[gnu::always_inline]] inline bool InflateBlockBody(BitReader* in, const uint32_t* lit, const uint32_t* dist,
+                                                   uint8_t* const out, uint8_t** position, uint8_t* const out_end) {
   for (;;) {
     Step step = Step::kGoOn;
     if (in->PieceLeft() >= kFastInput && static_cast<size_t>(out_end - *position) >= kFastOutput) {
@@ -534,6 +587,31 @@ bool InflateBlock(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint
     if (step != Step::kGoOn) return step == Step::kEnd;
   }
 }
+
+using BlockDecoder = bool (*)(BitReader*, const uint32_t*, const uint32_t*, uint8_t*, uint8_t**, uint8_t*);
+
+bool InflateBlockPlain(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out,
+                       uint8_t** position, uint8_t* const out_end) {
+  return InflateBlockBody(in, lit, dist, out, position, out_end);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same code built for processors with BMI2 (shifts by a register without
+// the count register, a masked low-bits extract) and AVX2 (32-byte copies):
+// the same bytes, in fewer instructions.
+__attribute__((target("avx2,bmi,bmi2"))) bool InflateBlockWide(BitReader* in, const uint32_t* lit,
+                                                              const uint32_t* dist, uint8_t* const out,
+                                                              uint8_t** position, uint8_t* const out_end) {
+  return InflateBlockBody(in, lit, dist, out, position, out_end);
+}
+
+BlockDecoder ChooseBlockDecoder() {
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+  return wide && VectorCodecLoops() ? InflateBlockWide : InflateBlockPlain;
+}
+#else
+BlockDecoder ChooseBlockDecoder() { return InflateBlockPlain; }
+#endif
 
 }  // namespace
 
@@ -573,6 +651,7 @@ bool InflateZlib(InflateSource* source, uint8_t* out, size_t out_size, size_t* w
   uint8_t* op = out;
   uint8_t* const out_end = out + out_size;
   DynamicTables* dynamic = nullptr;
+  const BlockDecoder inflate_block = ChooseBlockDecoder();
   bool ok = false;
   for (;;) {
     in.Refill();
@@ -588,13 +667,13 @@ bool InflateZlib(InflateSource* source, uint8_t* out, size_t out_size, size_t* w
       if (!in.CopyBytes(op, len)) break;
       op += len;
     } else if (type == 1) {
-      const bool block_ok = InflateBlock(&in, Fixed().lit, Fixed().dist, out, &op, out_end);
+      const bool block_ok = inflate_block(&in, Fixed().lit, Fixed().dist, out, &op, out_end);
       *written = static_cast<size_t>(op - out);
       if (!block_ok) break;
     } else if (type == 2) {
       if (dynamic == nullptr) dynamic = new DynamicTables;
       if (!ReadDynamicTables(&in, dynamic)) break;
-      const bool block_ok = InflateBlock(&in, dynamic->lit, dynamic->dist, out, &op, out_end);
+      const bool block_ok = inflate_block(&in, dynamic->lit, dynamic->dist, out, &op, out_end);
       *written = static_cast<size_t>(op - out);
       if (!block_ok) break;
     } else {

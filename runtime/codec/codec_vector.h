@@ -19,8 +19,8 @@ bool Available();
 // Adler32 of inflate.h.
 uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size);
 
-// Undoes the filter of one PNG row of n bytes with `bpp` bytes per pixel
-// (3 or 4); the row above is `prev`. Handles up for any bpp, sub for 4 and
+// Undoes the filter of one PNG row of n bytes with a filter distance of
+// `bpp` bytes (3 or 4); the row above is `prev`. Handles up for any bpp, sub for 4 and
 // Paeth for 3 and 4 (false for the rest, which the plain loop does). Reads
 // and writes up to 3 bytes past the end of each row.
 bool UnfilterRow(int filter, const uint8_t* raw, const uint8_t* prev, uint8_t* cur, size_t n, size_t bpp);

@@ -381,10 +381,10 @@ bool PngDecoder_Convert(PngDecoder* png, uint8_t* output, uint32_t layout, ptrdi
   uint8_t* prev = rows;
   uint8_t* cur = rows + n + kRowSlack;
   const uint32_t converter = layout & 0xFF;
-  // The vector loops take whole pixels of 3 or 4 bytes and the two layouts
-  // of the image loader that reorder bytes.
+  // The vector loops take filter distances of 3 and 4 bytes and the two
+  // layouts of the image loader that reorder bytes.
   const bool vector = VectorCodecLoops();
-  const bool vector_rows = vector && (fd == 3 || fd == 4) && png->bit_depth == 8;
+  const bool vector_rows = vector && (fd == 3 || fd == 4);
   bool ok = true;
   for (uint32_t y = 0; y < png->height; ++y) {
     const uint8_t* stored = png->raw + static_cast<size_t>(y) * (n + 1);

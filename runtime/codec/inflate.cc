@@ -36,7 +36,9 @@ inline uint32_t EntryBits(uint32_t e) { return e & 0xFF; }
 inline uint32_t EntryValue(uint32_t e) { return e >> 16; }
 // The extra bits of a length or distance entry, from the bits before it.
 inline uint32_t ExtraBits(uint32_t e, uint64_t bits) {
-  return static_cast<uint32_t>((bits & ((uint64_t{1} << EntryBits(e)) - 1)) >> ((e >> 8) & 0xF));
+  // Bits 8 to 13 are the code length here (no subtable or invalid flag), and
+  // a shift takes the low 6 bits of its count anyway: no mask needed.
+  return static_cast<uint32_t>((bits & ((uint64_t{1} << EntryBits(e)) - 1)) >> ((e >> 8) & 63));
 }
 
 constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -486,14 +488,16 @@ enum class Step { kGoOn, kEnd, kFail };
 [[gnu::always_inline]] inline Step FastSymbols(BitReader* in, const uint32_t* lit, const uint32_t* dist, uint8_t* const out, uint8_t** position,
                  uint8_t* const out_end) {
   BitReader::State s = in->Save();
-  const uint8_t* const in_end = s.next + in->PieceLeft();
+  // The caller checked that both margins hold at the start.
+  const uint8_t* const in_limit = s.next + (in->PieceLeft() - kFastInput);
+  uint8_t* const out_limit = out_end - kFastOutput;
   uint8_t* op = *position;
   Step step = Step::kGoOn;
   auto refill = [&s] {
     uint64_t word;
     std::memcpy(&word, s.next, 8);
     s.bits |= word << s.count;
-    s.next += (63 - s.count) >> 3;
+    s.next += (s.count ^ 63) >> 3;  // 63 - count: the whole bytes that fit
     s.count |= 56;
   };
   auto drop = [&s](uint32_t e) {
@@ -504,7 +508,7 @@ enum class Step { kGoOn, kEnd, kFail };
   // step before it still copies; at least 15 buffered bits make it valid.
   refill();
   uint32_t e = Lookup(lit, kLitRootBits, s.bits);
-  while (static_cast<size_t>(in_end - s.next) >= kFastInput && static_cast<size_t>(out_end - op) >= kFastOutput) {
+  while (s.next <= in_limit && op <= out_limit) {
     refill();
     // Two literals of at most 15 bits leave 26 of the 56 bits for the next
     // lookup.

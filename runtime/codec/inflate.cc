@@ -80,12 +80,28 @@ inline uint32_t EntryOf(uint32_t symbol_entry, uint32_t len) { return symbol_ent
 
 constexpr uint32_t kNoCode = Entry(0, kInvalid, 0, 0);
 
-// The next canonical code of the same length, bit-reversed as the table
-// indexes it (DEFLATE sends codes from their top bit, the reader takes bits
-// from the bottom): add one at the top bit, carrying downwards.
-inline uint32_t NextReversed(uint32_t reversed, int len) {
-  const uint32_t bit = std::bit_floor(~reversed & ((1u << len) - 1));  // the highest clear bit
-  return (reversed & (bit - 1)) | bit;
+// The table index of a code: DEFLATE sends codes from their top bit and the
+// reader takes bits from the bottom, so the index is the code bit-reversed.
+constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+  std::array<uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    for (int bit = 0; bit < 8; ++bit) t[i] |= static_cast<uint8_t>((i >> bit & 1) << (7 - bit));
+  }
+  return t;
+}();
+
+inline uint32_t Reversed(uint32_t code, int len) {
+  const uint32_t reversed16 = static_cast<uint32_t>(kReversedBytes[code & 0xFF]) << 8 | kReversedBytes[code >> 8];
+  return reversed16 >> (16 - len);
+}
+
+// Repeats the first `size` entries (a power of two) once after them.
+inline void DoubleTable(uint32_t* table, int size) {
+  if (size < 4) {
+    std::memcpy(table + size, table, static_cast<size_t>(size) * sizeof(uint32_t));
+    return;
+  }
+  for (int i = 0; i < size; i += 4) std::memcpy(table + size + i, table + i, 4 * sizeof(uint32_t));
 }
 
 // Builds a canonical Huffman decoding table: a root table of `root_bits`
@@ -146,21 +162,21 @@ bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, const uint32
   // Root codes: the table is built up one length at a time; before the codes
   // of a length are written, the table so far is doubled, which repeats every
   // shorter code into the entries whose low bits are that code.
-  uint32_t reversed = 0;
+  uint32_t code = 0;  // the next canonical code
   int size = 2;
   table[0] = table[1] = kNoCode;
   const int root_top = max_length < root_bits ? max_length : root_bits;
   for (int len = 1;; ++len) {
     for (int n = length_count[len]; n > 0; --n) {
-      table[reversed] = EntryOf(symbol_entries[sorted[next++]], static_cast<uint32_t>(len));
-      reversed = NextReversed(reversed, len);
+      table[Reversed(code++, len)] = EntryOf(symbol_entries[sorted[next++]], static_cast<uint32_t>(len));
     }
     if (len == root_top) break;
-    std::memcpy(table + size, table, static_cast<size_t>(size) * sizeof(uint32_t));
+    DoubleTable(table, size);
     size *= 2;
+    code <<= 1;
   }
   while (size < root_size) {
-    std::memcpy(table + size, table, static_cast<size_t>(size) * sizeof(uint32_t));
+    DoubleTable(table, size);
     size *= 2;
   }
   if (max_length <= root_bits) return true;
@@ -175,7 +191,9 @@ bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, const uint32
   uint32_t* sub = nullptr;
   int sub_bits = 0;
   for (int len = root_bits + 1; len <= max_length; ++len) {
+    code <<= 1;
     for (; remaining[len] > 0; --remaining[len]) {
+      const uint32_t reversed = Reversed(code++, len);
       const uint32_t low = reversed & (root_size - 1);
       if (low != prefix) {
         prefix = low;
@@ -194,7 +212,6 @@ bool BuildHuffman(const uint8_t* lengths, int count, int root_bits, const uint32
       }
       const uint32_t entry = EntryOf(symbol_entries[sorted[next++]], static_cast<uint32_t>(len));
       for (uint32_t i = reversed >> root_bits; i < (1u << sub_bits); i += 1u << (len - root_bits)) sub[i] = entry;
-      reversed = NextReversed(reversed, len);
     }
   }
   return true;

@@ -98,6 +98,7 @@ bool CSMScreenManager::Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window
   CSMString archive = AppFolder;
   archive += "Resources.mwr";
   ResourceManager->OpenArchive(archive);
+  LoadGlobalDocuments();
 
   clock_base_ = Now();
   started_ = true;

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/service.h"
 #include "platform/window.h"
+#include "runtime/codec/png_writer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/core/string.h"

@@ -74,9 +74,6 @@ POINT GetVirtualScreenExtent();
 // description that names a known maker. Records "DriverDate".
 bool IsDisplayDriverAccepted(const platform::AdapterIdentity& adapter);
 
-// Writes 0xAARRGGBB pixels as an RGB PNG file (a plain file path).
-bool WritePng(const std::string& path, const uint32_t* argb, int32_t width, int32_t height);
-
 // What the renderer asks of the game window object.
 class CSMRendererWindow {
  public:
@@ -131,7 +128,7 @@ class CSMRenderer : public CSMImageOwner {
   // none fits) and returns its depth.
   int32_t FindBestMode(bool require_4_3);
 
-  // --- 3D capability test (renderer_3d_test.cc) -----------------------------
+  // --- 3D capability test (capability_check.cc) -----------------------------
 
   // Passed, with or without warnings; the outcome is remembered in the
   // settings and the full test runs again only for a new version, depth or
@@ -247,7 +244,7 @@ class CSMRenderer : public CSMImageOwner {
   int32_t mode_depth() const { return mode_depth_; }
 
  private:
-  // The 3D capability test's pieces (renderer_3d_test.cc).
+  // The 3D capability test's pieces (capability_check.cc).
   struct TestObjects;
   void Set3DInitError(int string_id, int32_t result);
   void Add3DInitWarning(int string_id);

@@ -22,8 +22,9 @@
 #include "platform/display.h"
 #include "platform/rect.h"
 #include "platform/render_device.h"
-#include "runtime/image/image.h"
 #include "runtime/core/matrix.h"
+#include "runtime/draw/draw_state.h"
+#include "runtime/image/image.h"
 #include "runtime/image/pixel_convert.h"
 
 class CSMImageText;
@@ -42,26 +43,6 @@ constexpr int32_t kRendererNoWindow = static_cast<int32_t>(0xF000FFF9);
 
 // Position of a window that has never been placed (it is centred).
 constexpr int32_t kUnknownWindowPosition = 0xFFFF;
-
-// Display state the renderer keeps for all drawing code.
-extern uint8_t LetterboxActive;  // full screen: the picture is scaled into ViewportRect
-extern RECT ViewportRect;
-// Virtual-screen points to display points when scaled: scale by (viewport
-// width / 1024, viewport height / 768), then move by the viewport's corner.
-extern CSMMatrix3 LetterboxTransform;
-extern int32_t MinTextureWidth;  // texture limits of the device, within 32..512
-extern int32_t MinTextureHeight;
-extern int32_t MaxTextureWidth;
-extern int32_t MaxTextureHeight;
-extern uint8_t SquareTexturesOnly;
-extern platform::TextureFormat AlphaTextureFormat;  // ARGB 8888, else ARGB 4444
-extern uint8_t OpaqueTextureFormatPresent;          // RGB 565 textures exist
-struct SoftwarePicture {
-  uint8_t* pixels = nullptr;  // 1024 x 768 32-bit pixels while the software back end is in use
-  int32_t pitch = 0;
-};
-extern SoftwarePicture SoftwareBackBuffer;
-extern platform::RenderDevice* Direct3DDevice;  // the device while the accelerated back end is in use
 
 // Recomputes ViewportRect from the screen size and the wide-screen settings;
 // may set LetterboxActive.

@@ -146,8 +146,7 @@ class CSMRenderer : public CSMImageOwner {
   // whether or not it decoded.
   CSMImage* LoadImageFromResource(int id);
   void DeleteImage(int id);
-  // A blank 32-bit image that its user deletes; not in the id registry.
-  CSMImage* CreateImage(int width, int height);
+  CSMImage* CreateImage(int width, int height) override;
   void ForgetImage(CSMImage* image) override;
   void DeleteAllImages();
   // Device loss: every image drops what the device held; pixels stay.

@@ -73,10 +73,6 @@ CSMString GetSharedFolder() {
   return SharedFolder;
 }
 
-bool CanUseWindowedMode() {
-  return DesktopBitsPerPixel > 15 && WindowedPossible;
-}
-
 platform::MessageAnswer ShowMessageBox(int string_id, CSMWnd* owner, platform::MessageButtons buttons,
                                        platform::MessageIcon icon) {
   CSMString text = CSMString::FromStringId(string_id);
@@ -382,7 +378,7 @@ bool CSMGameApp::Init() {
   game_wnd_ = std::make_unique<CSMGameWnd>();
 
   // 14. The screen manager: cursors, display mode, images, sound, resources.
-  if (!screen_manager_.Init(hidden_wnd_.get(), game_wnd_.get(), full_screen, FramePeriodSetting))
+  if (!screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting))
     return false;
   Renderer3DAtStart = Renderer3D;
 

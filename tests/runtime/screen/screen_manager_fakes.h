@@ -190,7 +190,7 @@ struct ManagerWorld {
     ScreenHeight = 1024;
     manager = std::make_unique<CSMScreenManager>();
     manager->UseDevice(&device);
-    started = manager->Init(nullptr, nullptr, full_screen, frame_period);
+    started = manager->Init(nullptr, full_screen, frame_period);
   }
   ~ManagerWorld() {
     manager.reset();

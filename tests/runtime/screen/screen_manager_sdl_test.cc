@@ -87,7 +87,7 @@ TEST(ScreenManagerSdl, FramesRunAndTheSwitchesWork) {
   {
     CSMScreenManager manager;
     manager.SetRendererWindow(&window);
-    ASSERT_TRUE(manager.Init(nullptr, nullptr, false, -1));
+    ASSERT_TRUE(manager.Init(nullptr, false, -1));
     EXPECT_EQ(FullScreenMode, 0);
     EXPECT_GE(manager.FramePeriod, 10);
     EXPECT_LE(manager.FramePeriod, 16);

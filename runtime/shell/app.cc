@@ -13,9 +13,9 @@
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/shell/crash_report.h"
 #include "runtime/core/registry.h"
 #include "runtime/render/renderer.h"
+#include "runtime/shell/crash_report.h"
 
 #ifndef ZANDRIC_VERSION_TEXT
 #define ZANDRIC_VERSION_TEXT "v.1.0.0.0"
@@ -186,7 +186,7 @@ void CSMApp::SetupFolders() {
 
   // The settings files: the user's under the config folder, the machine's
   // beside the game's data.
-  if (auto* settings = dynamic_cast<platform::FileSettings*>(platform::Find<platform::Settings>())) {
+  if (platform::Settings* settings = platform::Find<platform::Settings>()) {
     std::string config = folders.UserConfigFolder();
     std::string user_file;
     if (!config.empty())

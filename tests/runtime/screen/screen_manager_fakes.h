@@ -10,7 +10,9 @@
 
 #include "platform/clipboard.h"
 #include "platform/cursors.h"
+#include "platform/headless/headless_cursors.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/memory_clipboard.h"
 #include "platform/headless/memory_files.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"

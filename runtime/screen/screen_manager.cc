@@ -90,6 +90,7 @@ bool CSMScreenManager::Init(CSMShellHooks* shell, bool full_screen, int frame_pe
   CSMString archive = AppFolder;
   archive += "Resources.mwr";
   ResourceManager->OpenArchive(archive);
+  LoadGlobalDocuments();
 
   clock_base_ = Now();
   started_ = true;

@@ -170,7 +170,7 @@ ZANDRIC_AVX2 bool UnfilterRow(int filter, const uint8_t* raw, const uint8_t* pre
   }
 }
 
-ZANDRIC_AVX2 void RgbaToBgra(const uint8_t* source, uint8_t* dest, uint32_t width) {
+ZANDRIC_AVX2 uint32_t RgbaToBgra(const uint8_t* source, uint8_t* dest, uint32_t width) {
   const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6,
                                          5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
   uint32_t x = 0;
@@ -178,29 +178,19 @@ ZANDRIC_AVX2 void RgbaToBgra(const uint8_t* source, uint8_t* dest, uint32_t widt
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + 4 * x), _mm256_shuffle_epi8(p, order));
   }
-  for (; x < width; ++x) {
-    dest[4 * x] = source[4 * x + 2];
-    dest[4 * x + 1] = source[4 * x + 1];
-    dest[4 * x + 2] = source[4 * x];
-    dest[4 * x + 3] = source[4 * x + 3];
-  }
+  return x;
 }
 
 // Five pixels a step from 16-byte loads; the 16th byte stored is rewritten
-// by the next step, and the last steps go pixel by pixel so that nothing is
-// stored past the row.
-ZANDRIC_AVX2 void RgbToBgr(const uint8_t* source, uint8_t* dest, uint32_t width) {
+// by the next step or the plain loop, so nothing is stored past the row.
+ZANDRIC_AVX2 uint32_t RgbToBgr(const uint8_t* source, uint8_t* dest, uint32_t width) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
   uint32_t x = 0;
   for (; x + 6 <= width; x += 5) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 3 * x), _mm_shuffle_epi8(p, order));
   }
-  for (; x < width; ++x) {
-    dest[3 * x] = source[3 * x + 2];
-    dest[3 * x + 1] = source[3 * x + 1];
-    dest[3 * x + 2] = source[3 * x];
-  }
+  return x;
 }
 
 }  // namespace codec_vector
@@ -218,8 +208,8 @@ uint32_t Adler32(uint32_t, const uint8_t*, size_t) {
 bool UnfilterRow(int, const uint8_t*, const uint8_t*, uint8_t*, size_t, size_t) {
   return false;
 }
-void RgbaToBgra(const uint8_t*, uint8_t*, uint32_t) {}
-void RgbToBgr(const uint8_t*, uint8_t*, uint32_t) {}
+uint32_t RgbaToBgra(const uint8_t*, uint8_t*, uint32_t) { return 0; }
+uint32_t RgbToBgr(const uint8_t*, uint8_t*, uint32_t) { return 0; }
 
 }  // namespace codec_vector
 

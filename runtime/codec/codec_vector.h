@@ -25,8 +25,9 @@ uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size);
 // and writes up to 3 bytes past the end of each row.
 bool UnfilterRow(int filter, const uint8_t* raw, const uint8_t* prev, uint8_t* cur, size_t n, size_t bpp);
 
-// Red, green, blue (alpha) to blue, green, red (alpha), for `width` pixels.
-void RgbaToBgra(const uint8_t* source, uint8_t* dest, uint32_t width);
-void RgbToBgr(const uint8_t* source, uint8_t* dest, uint32_t width);
+// Red, green, blue (alpha) to blue, green, red (alpha), for the first pixels
+// of a row of `width`; returns how many it did (the plain loop does the rest).
+uint32_t RgbaToBgra(const uint8_t* source, uint8_t* dest, uint32_t width);
+uint32_t RgbToBgr(const uint8_t* source, uint8_t* dest, uint32_t width);
 
 }  // namespace codec_vector

@@ -394,13 +394,11 @@ bool PngDecoder_Convert(PngDecoder* png, uint8_t* output, uint32_t layout, ptrdi
       break;
     }
     uint8_t* const row = output + static_cast<ptrdiff_t>(y) * pitch;
-    if (vector && converter == kPngRgbaToBgra) {
-      codec_vector::RgbaToBgra(cur, row, png->width);
-    } else if (vector && converter == kPngRgbToBgr) {
-      codec_vector::RgbToBgr(cur, row, png->width);
-    } else {
-      ConvertRow(converter, cur, row, png->width, n);
-    }
+    uint32_t done = 0;  // pixels the vector loop converted
+    if (vector && converter == kPngRgbaToBgra) done = codec_vector::RgbaToBgra(cur, row, png->width);
+    if (vector && converter == kPngRgbToBgr) done = codec_vector::RgbToBgr(cur, row, png->width);
+    const size_t skip = static_cast<size_t>(done) * fd;  // as many bytes a pixel in as out
+    ConvertRow(converter, cur + skip, row + skip, png->width - done, n - skip);
     uint8_t* t = prev;
     prev = cur;
     cur = t;

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "platform/rect.h"
+#include "runtime/core/string.h"
+#include "runtime/core/walk_list.h"
+#include "runtime/draw/draw_state.h"
 #include "runtime/screen/layer_base.h"
 #include "runtime/screen/screen_base.h"
 #include "runtime/screen/screen_device.h"
-#include "runtime/core/string.h"
-#include "runtime/core/walk_list.h"
+#include "runtime/screen/shell_hooks.h"
 
-class CSMGameWnd;
-class CSMHiddenWnd;
 class CSMRenderer;
 class CSMResourceManager;
 class CSMSoundController;
@@ -48,8 +48,6 @@ extern uint8_t ScreenManagerAlive;
 // Set when screens of the stack were deleted during an update; every walk of
 // the update stops when it is set.
 extern uint8_t ScreenListChanged;
-// Something visible changed outside the layer system: draw the next frame.
-extern uint8_t RedrawNeeded;
 // Display switches under way; no frames run while it is above 0.
 extern int DisplaySwitchDepth;
 // The windowed-mode button of the full-screen picture, in picture
@@ -80,8 +78,10 @@ class CSMScreenManager {
 
   // Starts the manager: cursors, display mode (the renderer creates the game
   // window), the built-in images, audio, resource names, the archive and the
-  // global documents. `frame_period` is in ms, -1 to follow the display.
-  bool Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window, bool full_screen, int frame_period);
+  // global documents. `shell` is the application shell's hooks (null: a
+  // shell without a window); `frame_period` is in ms, -1 to follow the
+  // display.
+  bool Init(CSMShellHooks* shell, bool full_screen, int frame_period);
   void Shutdown();
   // The quit path: every screen and the overlay get OnClose, then Shutdown.
   void CloseAllScreens();
@@ -292,9 +292,7 @@ class CSMScreenManager {
   CSMScreenDevice* device_ = nullptr;
   std::unique_ptr<struct RendererHolder> renderer_holder_;
   std::unique_ptr<class RendererScreenDevice> renderer_device_;  // the default device
-  std::unique_ptr<class CSMRendererWindow> renderer_window_;      // the game window for it
-  CSMGameWnd* game_window_ = nullptr;
-  CSMHiddenWnd* hidden_window_ = nullptr;
+  CSMShellHooks* shell_ = &CSMShellHooks::None();
 
   bool started_ = false;  // between Init and Shutdown
   bool period_from_refresh_ = false;

@@ -26,9 +26,9 @@ CSMLayer::CSMLayer() = default;
 CSMLayer::CSMLayer(const char* layer_file) {
   if (layer_file == nullptr || ScreenManager == nullptr || ScreenManager->ResourceManager == nullptr) return;
   CSMXMLBase* document = ScreenManager->ResourceManager->LoadXML(layer_file, true);
-  if (document != nullptr && document->GetRootName().CompareNoCase("Layer") == 0) {
-    content_ = static_cast<CSMLayerContent*>(document);
-  }
+  if (document == nullptr || document->GetRootName().CompareNoCase("Layer") != 0) return;
+  content_ = static_cast<CSMLayerContent*>(document);
+  ScreenManager->ResourceManager->AcquireContentImages(content_->deferred_images_);
 }
 
 CSMLayer::~CSMLayer() {
@@ -100,6 +100,12 @@ void CSMLayer::Release() {
     timers_.clear();
   }
   clip_.reset();
+  // The content stays in the cache; the images it loads for its layers lose
+  // this layer's use.
+  CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
+  if (content_ != nullptr && manager != nullptr && manager->ResourceManager != nullptr) {
+    manager->ResourceManager->ReleaseContentImages(content_->deferred_images_);
+  }
 }
 
 void CSMLayer::DropProcessors() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/glyph_rasterizer.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "runtime/core/matrix.h"
 #include "tests/runtime/render/sdl_renderer_services.h"
 #include "tests/ui/layers/layer_world.h"

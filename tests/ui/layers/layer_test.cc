@@ -248,22 +248,95 @@ TEST(Layer, ConstantsComeFromGlobalFirstThenTheContent) {
   EXPECT_EQ(layer->GetRectConstant(1), RECT{});  // no content: zeros
 }
 
-TEST(Layer, ALayerFileGivesSharedContentAndItsOffset) {
+TEST(Layer, ALayerFileGivesSharedContentItsOffsetAndItsImages) {
   LayerWorld world;
   XMLContentFactory previous =
       RegisterXMLContent("Layer", []() -> CSMXMLBase* { return new CSMLayerContent; });
   AppFolder = "C:\\Game\\";
   world.platform.files.SetFile("C:\\Game\\Data\\Panel.xml", "<Layer x=\"12\" y=\"-4\" PaintFirst=\"false\"/>");
+  std::vector<uint8_t> tga;
+  CSMImage* picture = world.manager->Renderer->CreateImage(4, 4);
+  ASSERT_TRUE(picture->EncodeTGA(&tga));
+  delete picture;
+  world.platform.files.SetFile("C:\\Game\\Data\\Sky.tga", tga);
+  CSMResourceManager* resources = world.manager->ResourceManager;
+  const int sky = resources->RegisterImage("C:\\Game\\Data\\Sky.tga", "IMG_SKY", false, -1, true);
+  // The file's content, as the reader leaves it: one image loaded for its layers.
+  auto* content = static_cast<CSMLayerContent*>(resources->LoadXML("Data\\Panel.xml", true));
+  ASSERT_NE(content, nullptr);
+  content->deferred_images_[sky] = DeferredImageUse{1, 0};
+  EXPECT_EQ(world.manager->Renderer->GetImage(sky), nullptr);
+
   auto* first = world.AddTop<CSMLayer>(100, 100, "Data\\Panel.xml");
-  auto* second = world.AddTop<CSMLayer>(0, 0, "Data\\Panel.xml");
   auto* missing = world.AddTop<CSMLayer>(5, 5, "Data\\Missing.xml");
-  ASSERT_NE(first->content_, nullptr);
-  EXPECT_EQ(first->content_, second->content_);
+  EXPECT_EQ(first->content_, content);
+  EXPECT_NE(world.manager->Renderer->GetImage(sky), nullptr);
   EXPECT_FALSE(first->content_->content_first_);
   EXPECT_EQ(first->GetScreenPosition(), (POINT{112, 96}));
   EXPECT_EQ(missing->content_, nullptr);
   EXPECT_EQ(missing->GetScreenPosition(), (POINT{5, 5}));
+  first->Release();
+  EXPECT_EQ(world.manager->Renderer->GetImage(sky), nullptr);
   RegisterXMLContent("Layer", previous);
+}
+
+TEST(Layer, CursorShapeAndDrag) {
+  WidgetWorld world;
+  auto* widget = world.AddTop<Widget>(0, 0, "w");
+  auto* other = world.AddTop<Widget>(100, 0, "other");
+  world.Frame();
+  world.manager->OnMouseMove(0, 5, 5);
+  ASSERT_EQ(world.manager->HoveredLayer, widget);
+  world.manager->SetCursorLocked(true);
+  other->ChangeCursorShape(kCursorText);  // not hovered: the cursor stays
+  EXPECT_EQ(world.manager->GetCursorShape(), kCursorArrow);
+  EXPECT_FALSE(world.manager->IsCursorLocked());
+  widget->ChangeCursorShape(kCursorHand);
+  EXPECT_EQ(world.manager->GetCursorShape(), kCursorHand);
+  EXPECT_EQ(widget->cursor_shape_, kCursorHand);
+
+  widget->BeginDrag(RECT{0, 0, 50, 10});
+  EXPECT_EQ(world.manager->DraggedLayer, widget);
+  events.clear();
+  world.manager->OnMouseMove(1, 30, 40);  // clamped into the limit
+  EXPECT_EQ(events, (std::vector<std::string>{"w drag 30,10"}));
+  widget->Release();  // a released layer is no longer dragged
+  EXPECT_EQ(world.manager->DraggedLayer, nullptr);
+}
+
+TEST(Layer, HaloShadowAndBlits) {
+  LayerWorld world;
+  world.SolidImage(1000, 10, 6, 0xFFFFFFFF);
+  CSMLayerContent content;
+  content.packed_images_[1001] = PackedImageEntry{RECT{2, 1, 6, 5}, 1000};
+  auto* layer = world.AddTop<CSMLayer>(0, 0);
+  layer->content_ = &content;
+
+  std::unique_ptr<CSMImage> halo(layer->CreateHaloImageById(1000, 0x0000FF, 4, 2, 0));
+  ASSERT_NE(halo, nullptr);
+  EXPECT_EQ(halo->width_, 18);
+  EXPECT_EQ(halo->height_, 14);
+  const uint8_t* middle = halo->Row(7) + 4 * 9;
+  EXPECT_EQ(middle[2], 0xFF);  // red: the colour's bytes
+  EXPECT_GT(middle[3], 0);      // the glow's alpha under the image
+  EXPECT_LT(halo->Row(0)[3], middle[3]);  // fading towards the corners
+  std::unique_ptr<CSMImage> packed_halo(layer->CreateHaloImageById(1001, 0, 3, 2, 0));
+  EXPECT_EQ(packed_halo->width_, 10);  // the packed rectangle's 4 x 4 plus 3 around
+  std::unique_ptr<CSMImage> shadow(layer->CreateShadowImage(world.manager->Renderer->GetImage(1000), nullptr));
+  EXPECT_EQ(shadow->width_, 24);
+  EXPECT_EQ(shadow->height_, 20);
+  EXPECT_GT(shadow->Row(10)[4 * 12 + 3], 0);
+  EXPECT_EQ(layer->CreateHaloImageById(4242, 0, 3, 2, 0), nullptr);
+
+  // A packed image into another image: its rectangle only, at the point.
+  std::unique_ptr<CSMImage> target(world.manager->Renderer->CreateImage(8, 8));
+  target->Fill(0);
+  layer->BlitImageByIdAt(target.get(), 1001, 2, 3);
+  EXPECT_EQ(target->Row(3)[4 * 2 + 3], 0xFF);
+  EXPECT_EQ(target->Row(6)[4 * 5 + 3], 0xFF);
+  EXPECT_EQ(target->Row(7)[4 * 6 + 3], 0);
+  EXPECT_EQ(target->Row(2)[4 * 2 + 3], 0);
+  layer->content_ = nullptr;
 }
 
 TEST(Layer, GridCells) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/render_device.h"
 #include "platform/service.h"
 #include "platform/window.h"
@@ -59,7 +61,7 @@ inline std::unique_ptr<CSMScreenManager> StartManager(CSMRendererWindow* window,
   RememberTestOutcome(desktop, true);
   auto manager = std::make_unique<CSMScreenManager>();
   manager->SetRendererWindow(window);
-  EXPECT_TRUE(manager->Init(nullptr, nullptr, false, 16));
+  EXPECT_TRUE(manager->Init(nullptr, false, 16));
   EXPECT_EQ(Renderer3D != 0, accelerated);
   return manager;
 }

@@ -54,11 +54,15 @@ class Widget : public CSMLayer {
 
 struct WidgetWorld : LayerWorld {
   WidgetWorld() { SolidImage(1000, 20, 20, 0xFFFFFFFF); }
+  // Starts the layers at the first call, then draws, so that they have
+  // drawn bounds to be hit in.
   void Frame() {
-    screen->StartLayers(manager->GameTime);  // a no-op for started layers
+    if (!started) screen->StartLayers(manager->GameTime);
+    started = true;
     DrawFrame();
     events.clear();
   }
+  bool started = false;
 };
 
 TEST(Layer, AChildOfADisabledPanelStaysOutAfterItsScreenIsActivatedAgain) {

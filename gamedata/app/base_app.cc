@@ -15,7 +15,3 @@ bool QuitGame() {
 CSMString GetPartnerURL() {
   return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
 }
-
-CSMString GetUserDataFolder() {
-  return GetSharedFolder();
-}

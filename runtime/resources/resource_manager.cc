@@ -7,13 +7,32 @@
 #include "runtime/core/app_globals.h"
 #include "runtime/xml/xml_document.h"
 
+namespace {
+
+GlobalDocumentsStep load_global_documents = nullptr;
+GlobalDocumentsStep free_global_documents = nullptr;
+
+}  // namespace
+
+void SetGlobalDocumentSteps(GlobalDocumentsStep load, GlobalDocumentsStep free) {
+  load_global_documents = load;
+  free_global_documents = free;
+}
+
+void LoadGlobalDocuments() {
+  if (load_global_documents != nullptr) load_global_documents();
+}
+
 CSMResourceManager::CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer)
     : renderer_(renderer), sound_(sound) {}
 
 CSMResourceManager::~CSMResourceManager() {
   // Documents first: their destructors may still ask for resources.
   documents_.clear();
+  deferred_images_.clear();
   RemoveFontFiles();
+  image_paths_.clear();
+  if (free_global_documents != nullptr) free_global_documents();
   archive_.Close();
 }
 

@@ -10,16 +10,35 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/string.h"
 #include "runtime/resources/resource_archive.h"
 
 class CSMRenderer;
 class CSMSoundController;
 class CSMXMLBase;
 
+// One deferred image as a layer content names it: when it loads (1 when a
+// layer of the content is built, 2 when code asks for it) and whether the
+// content holds one use of it. The content owns the map; the manager reads
+// and marks it.
+struct DeferredImageUse {
+  int32_t load_mode = 0;
+  uint8_t held = 0;
+};
+using DeferredImageUses = std::map<int32_t, DeferredImageUse>;
+
 // The alpha companion of an image file: the same folder, an underscore, the
 // file's name without its extension, and ".png" ("Images\Rock.jpg" gives
 // "Images\_Rock.png").
 std::string MakeAlphaImageName(std::string_view path);
+
+// The global documents ("Data\Global.xml" and the two string tables) are
+// read by the layer files, above the engine: start-up code hands over how to
+// load them and how to free them at the manager's end.
+using GlobalDocumentsStep = void (*)();
+void SetGlobalDocumentSteps(GlobalDocumentsStep load, GlobalDocumentsStep free);
+// Start-up, after the archive is open (nothing before the steps are set).
+void LoadGlobalDocuments();
 
 class CSMResourceManager {
  public:
@@ -77,13 +96,41 @@ class CSMResourceManager {
   bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
                       int32_t colour_key);
 
+  // --- Images (resource_manager_images.cc) -----------------------------------
+
+  // An image file named by its full path (below `AppFolder`) gets its id. A
+  // path registered before answers its id at once. Otherwise the id is the
+  // ID name's (an empty name takes the next counter id, so every such call
+  // gives a new id). Deferred: only a record is kept (the first record of
+  // an id stays) and the image loads when a content acquires it. Not
+  // deferred: it loads now, and the path keeps the id also when loading
+  // failed.
+  int32_t RegisterImage(const char* path, const char* id_name, bool alpha, int32_t colour_key, bool deferred);
+  // The image file's pixels registered in the renderer under the id (an id
+  // that has an image keeps it), with the alpha companion when asked.
+  void LoadImageResource(const char* path, int32_t id, bool alpha, int32_t colour_key);
+  // Use counting of deferred images by layer contents. A deferred image
+  // loads when its first use is taken and leaves the renderer when its last
+  // use is given back; its record stays, so it loads again when used again.
+  // One use of the id for the content (nothing for an id without a record).
+  void AcquireImage(int32_t id, DeferredImageUses& content);
+  // One use of every image the content loads when it is built (mode 1).
+  void AcquireContentImages(DeferredImageUses& content);
+  // Gives back every use the content holds.
+  void ReleaseContentImages(DeferredImageUses& content);
+
  private:
+  struct DeferredImage {
+    CSMString path;  // full, as registered
+    bool alpha = false;
+    int32_t colour_key = -1;
+    int32_t use_count = 0;
+  };
+  void TakeImageUse(DeferredImage& record, int32_t id);
+
   std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
 
   void RemoveFontFiles();
-  // The image file's pixels registered in the renderer under the id (an id
-  // that has an image keeps it), with the alpha companion when asked.
-  void LoadImageUnderId(const char* path, int32_t id, bool alpha, int32_t colour_key);
 
   CSMResourceArchive archive_;
   std::map<int32_t, int> font_files_;  // resource id -> the rasteriser's handle
@@ -91,4 +138,7 @@ class CSMResourceManager {
   CSMSoundController* sound_;
   // By the file name as the caller gave it, with regard to case.
   std::map<std::string, std::unique_ptr<CSMXMLBase>> documents_;
+  // Images loaded at registration, by their path below `AppFolder`.
+  std::map<std::string, int32_t> image_paths_;
+  std::map<int32_t, DeferredImage> deferred_images_;
 };

@@ -31,42 +31,12 @@ bool CSMResourceManager::CreateTrueTypeFont(const char* font_name, const char* f
                                id);
 }
 
-std::string MakeAlphaImageName(std::string_view path) {
-  const size_t slash = path.find_last_of("\\/:");
-  const size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string_view name = path.substr(name_start);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
-  std::string companion(path.substr(0, name_start));
-  companion += '_';
-  companion += name;
-  companion += ".png";
-  return companion;
-}
-
-void CSMResourceManager::LoadImageUnderId(const char* path, int32_t id, bool alpha, int32_t colour_key) {
-  int32_t size = 0;
-  std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
-  if (!bytes) return;
-  CSMImage* image = renderer_->LoadImageFromMemory(id, bytes.get(), static_cast<size_t>(size),
-                                                   ImageTypeFromExtension(path), colour_key);
-  if (image == nullptr || !alpha) return;
-  const std::string companion_path = MakeAlphaImageName(path);
-  std::unique_ptr<uint8_t[]> companion_bytes = LoadData(companion_path.c_str(), &size);
-  if (!companion_bytes) return;
-  CSMImage companion;
-  if (companion.LoadFromMemory(companion_bytes.get(), static_cast<size_t>(size),
-                               ImageTypeFromExtension(companion_path.c_str()))) {
-    image->ApplyAlphaImage(companion);
-  }
-}
-
 bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image_path,
                                         const char* metrics_path, bool alpha, int32_t colour_key) {
   const int32_t id = GetResourceId(font_name);
   if (id == -1 || renderer_ == nullptr) return false;
   if (renderer_->GetFont(id) != nullptr) return true;
-  LoadImageUnderId(image_path, id, alpha, colour_key);
+  LoadImageResource(image_path, id, alpha, colour_key);
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> metrics = LoadData(metrics_path, &size);
   if (!metrics) return false;

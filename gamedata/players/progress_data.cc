@@ -51,11 +51,11 @@ void ProgressRecord::Assign(ProgressRecord& destination, const ProgressRecord& s
 }
 
 bool ProgressRecord::IsValid() const {
-  auto potion_or_none = [](int32_t potion) { return story::IsPotion(potion) || potion == story::kNoPotion; };
+  auto potion_or_none = [](int32_t potion) { return story::IsPotion(potion) || potion == kNoPotion; };
   if (!potion_or_none(InProgressPotion) || !potion_or_none(LastAcquiredPotion)) return false;
   if (LabVisitIndex < 0 || LabVisitIndex >= story::kVisitLimit) return false;
   for (const std::set<int32_t>& collected : CollectedIngredients) {
-    if (!collected.empty() && (*collected.begin() < 0 || *collected.rbegin() >= story::kIngredientCount))
+    if (!collected.empty() && (*collected.begin() < 0 || *collected.rbegin() >= kIngredientCount))
       return false;
   }
   if (OpenLocations.size() > kMaxPairs || CompletedVisits.size() > kMaxPairs) return false;
@@ -84,13 +84,13 @@ void CProgressData::Serialize(CSMArchive& archive) {
   ProgressRecord& record = Saved;
   SerializeInt16(archive, record.InProgressPotion);
   SerializeInt16(archive, record.LastAcquiredPotion);
-  for (int potion = 0; potion < story::kPotionCount; ++potion) {
+  for (int potion = 0; potion < kPotionCount; ++potion) {
     SerializeBool(archive, record.PotionAcquired[potion]);
     SerializeBool(archive, record.PotionCardAcquired[potion]);
     SerializeBool(archive, record.PotionCardShown[potion]);
     SerializeIdSet(archive, record.CollectedIngredients[potion]);
   }
-  for (int scene = 0; scene < story::kSceneCount; ++scene) {
+  for (int scene = 0; scene < kSceneCount; ++scene) {
     SerializeBool(archive, record.SceneFlags[scene]);
     SerializeBool(archive, record.LocationFlags[scene]);
   }
@@ -109,7 +109,7 @@ void CProgressData::Serialize(CSMArchive& archive) {
 }
 
 bool CProgressData::IsIngredientOfAcquiredPotion(int32_t ingredient) const {
-  for (int potion = 0; potion < story::kPotionCount; ++potion) {
+  for (int potion = 0; potion < kPotionCount; ++potion) {
     if (Working.PotionAcquired[potion] && Working.CollectedIngredients[potion].count(ingredient) != 0) return true;
   }
   return false;

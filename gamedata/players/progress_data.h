@@ -21,20 +21,20 @@ using VisitPair = std::pair<int32_t, int32_t>;
 struct ProgressRecord {
   // The potion whose ingredients are being collected and which the lab
   // brews next; any value outside 0..13 counts as none.
-  int32_t InProgressPotion = story::kNoPotion;
-  int32_t LastAcquiredPotion = story::kNoPotion;
-  bool PotionAcquired[story::kPotionCount] = {};
-  bool PotionCardAcquired[story::kPotionCount] = {};
+  int32_t InProgressPotion = kNoPotion;
+  int32_t LastAcquiredPotion = kNoPotion;
+  bool PotionAcquired[kPotionCount] = {};
+  bool PotionCardAcquired[kPotionCount] = {};
   // The map has shown the potion's card.
-  bool PotionCardShown[story::kPotionCount] = {};
+  bool PotionCardShown[kPotionCount] = {};
   // The scene's location is open.
-  bool SceneFlags[story::kSceneCount] = {};
+  bool SceneFlags[kSceneCount] = {};
   std::set<VisitPair> CompletedVisits;
   // The lab visit being played.
   int32_t LabVisitIndex = 0;
   // The ingredients collected for each potion.
-  std::set<int32_t> CollectedIngredients[story::kPotionCount];
-  bool LocationFlags[story::kSceneCount] = {};
+  std::set<int32_t> CollectedIngredients[kPotionCount];
+  bool LocationFlags[kSceneCount] = {};
   // Open map locations in the order they were opened.
   std::vector<VisitPair> OpenLocations;
 

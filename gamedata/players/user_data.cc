@@ -88,7 +88,7 @@ void CUserData::Serialize(CSMArchive& archive) {
   SerializeInt16(archive, PendingStoryBeat);
   for (bool& seen : StoryBeatSeen) SerializeBool(archive, seen);
   for (int visit = 0; visit < story::kRecordedVisits; ++visit) {
-    for (int scene = 0; scene < story::kSceneCount; ++scene) archive.SerializeIntSet(UsedObjectSets[scene][visit]);
+    for (int scene = 0; scene < kSceneCount; ++scene) archive.SerializeIntSet(UsedObjectSets[scene][visit]);
   }
   SerializeNames(archive, UsedObjectNames);
   archive.SerializeInt32(HintRechargeLeft);
@@ -110,7 +110,7 @@ void CUserData::SerializeCheckValue(CSMArchive& archive) {
 
 bool CUserData::IsValid() const {
   if (PlayerId < -1 || PlayerId > kMaxPlayerId) return false;
-  if (!story::IsScene(SceneIndex) && SceneIndex != story::kLabScene) return false;
+  if (!story::IsScene(SceneIndex) && SceneIndex != kLabSceneIndex) return false;
   if (VisitIndex < 0 || VisitIndex >= story::kVisitLimit) return false;
   if (PendingStoryBeat < 0 || PendingStoryBeat >= story::kStoryBeatSlots) return false;
   if (ResumePlace < story::kResumeScene || ResumePlace > story::kResumeMap) return false;
@@ -152,7 +152,7 @@ bool CUserData::Load(int32_t id) {
 bool CUserData::Save() {
   if (PlayerId == -1) return true;
   // A potion in progress that names no potion is none, and is stored so.
-  if (!story::IsPotion(Progress.Saved.InProgressPotion)) Progress.Saved.InProgressPotion = story::kNoPotion;
+  if (!story::IsPotion(Progress.Saved.InProgressPotion)) Progress.Saved.InProgressPotion = kNoPotion;
   if (!IsValid()) return false;
   CSMArchive archive;
   if (!archive.OpenWriteOwnerOnly(GetUserFilePath(PlayerId))) return false;

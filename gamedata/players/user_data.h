@@ -76,12 +76,12 @@ class CUserData : public CSMSerializable {
   bool ReservedFlag = true;
   // For each scene and its first visits: the positions, among the scene's
   // collection objects in list order, of the objects its search asked for.
-  std::set<int32_t> UsedObjectSets[story::kSceneCount][story::kRecordedVisits];
+  std::set<int32_t> UsedObjectSets[kSceneCount][story::kRecordedVisits];
   // The display names of every object asked for so far, in byte order.
   std::set<std::string> UsedObjectNames;
-  // The current place: scene (story::kLabScene in the lab), 0-based visit
+  // The current place: scene (kLabSceneIndex in the lab), 0-based visit
   // (in the lab the lab visit) and activity. The activity is not stored.
-  int32_t SceneIndex = story::kLabScene;
+  int32_t SceneIndex = kLabSceneIndex;
   int32_t VisitIndex = 0;
   int32_t ActivityIndex = 0;
   // Milliseconds until the hint is ready again; -1 when ready.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/linux/linux_files.h"
 #include "platform/paths.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"

@@ -2,9 +2,11 @@
 
 #include "gamedata/players/player_files.h"
 #include "gamedata/players/record_fields.h"
+#include "gamedata/scene/scene_visits.h"
 #include "platform/files.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/screen/screen_manager.h"
 
 namespace {
 
@@ -170,4 +172,24 @@ void CUserData::LoadOrCreate(int32_t id, const CSMString& name, int32_t list_val
     IsCorrupt = true;
     SetAsidePlayerFiles(id);
   }
+}
+
+CSceneVisit* CUserData::GetCurrentVisit() const {
+  if (SceneVisitsCache == nullptr && ScreenManager != nullptr && ScreenManager->ResourceManager != nullptr)
+    LoadSceneVisits(*ScreenManager->ResourceManager);
+  return SceneVisitsCache != nullptr ? SceneVisitsCache->GetVisit(SceneIndex, VisitIndex) : nullptr;
+}
+
+CActivityBase* CUserData::GetCurrentActivity() const {
+  CSceneVisit* visit = GetCurrentVisit();
+  if (visit == nullptr || visit->GetActivityCount() == 0) return nullptr;
+  int count = visit->GetActivityCount();
+  return visit->GetActivity(ActivityIndex < count ? ActivityIndex : count - 1);
+}
+
+bool CUserData::AdvanceActivity() {
+  CSceneVisit* visit = GetCurrentVisit();
+  if (visit == nullptr || ActivityIndex + 1 >= visit->GetActivityCount()) return false;
+  ++ActivityIndex;
+  return true;
 }

@@ -14,6 +14,9 @@
 #include "runtime/core/archive.h"
 #include "runtime/core/string.h"
 
+class CActivityBase;
+class CSceneVisit;
+
 class CUserData : public CSMSerializable {
  public:
   // An empty name and a reset record without a player (id -1).
@@ -56,6 +59,14 @@ class CUserData : public CSMSerializable {
   // Whether every index lies in its table and every list fits the file.
   bool IsValid() const;
 
+  // The running activity of the current visit in the story data (loaded
+  // when needed), or null; an activity index past the end of the visit
+  // answers its last activity.
+  CActivityBase* GetCurrentActivity() const;
+  // Moves to the next activity of the current visit; false, and nothing
+  // changes, at its last.
+  bool AdvanceActivity();
+
   int32_t PlayerId = -1;
   CSMString Name;
   // Carried between the player-list entry and the file; 0 for new players.
@@ -94,6 +105,7 @@ class CUserData : public CSMSerializable {
  private:
   enum class FileState { kMissing, kValid, kInvalid };
   FileState ReadFile(int32_t id);
+  CSceneVisit* GetCurrentVisit() const;
   void SerializeCheckValue(CSMArchive& archive);
 
   // Of the last record read or written.

@@ -327,6 +327,9 @@ TEST_F(UserDataTest, KillDuringSaveLeavesAWholeFile) {
   CUserData player = BusyPlayer(3);
   // Large enough that a save takes a while, so kills land inside it.
   for (int i = 0; i < 20000; ++i) player.UsedObjectNames.insert("object name number " + std::to_string(i));
+  // Each save n stores n twice; the first file is save 0.
+  player.ShownHintBits = 0;
+  player.ReservedValue = 0;
   ASSERT_TRUE(player.Save());
 
   std::mt19937 random(12345);

@@ -7,6 +7,9 @@
 
 #include "runtime/core/string.h"
 
+// Player ids travel in 16 signed bits and name the players' files.
+inline constexpr int32_t kMaxPlayerId = 32767;
+
 CSMString GetUserListPath();
 CSMString GetUserFilePath(int32_t id);
 // "<folder>*.usr": every player file (and the list).

@@ -13,6 +13,14 @@ void SerializeInt16(CSMArchive& archive, int32_t& value) {
   }
 }
 
+void SerializeInt8(CSMArchive& archive, int32_t& value) {
+  if (archive.IsStoring()) {
+    archive.WriteByte(static_cast<uint8_t>(value));
+  } else if (archive.IsLoading()) {
+    value = static_cast<int8_t>(archive.ReadByte());
+  }
+}
+
 void SerializeBool(CSMArchive& archive, bool& value) {
   if (archive.IsStoring()) {
     archive.WriteByte(value ? 1 : 0);

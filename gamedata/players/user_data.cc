@@ -12,18 +12,8 @@ namespace {
 
 constexpr int32_t kUserFileMagic = 0x5359;  // "SY"
 constexpr int32_t kUserFileVersion = 1;
-// Ids and counts travel in 16 signed bits.
-constexpr int32_t kMaxPlayerId = 32767;
+// Counts travel in 16 signed bits.
 constexpr size_t kMaxCount = 32767;
-
-// One byte, read back signed.
-void SerializeSignedByte(CSMArchive& archive, int32_t& value) {
-  if (archive.IsStoring()) {
-    archive.WriteByte(static_cast<uint8_t>(value));
-  } else if (archive.IsLoading()) {
-    value = static_cast<int8_t>(archive.ReadByte());
-  }
-}
 
 void SerializeNames(CSMArchive& archive, std::set<std::string>& names) {
   int32_t count = static_cast<int32_t>(names.size());
@@ -75,10 +65,10 @@ void CUserData::Serialize(CSMArchive& archive) {
   magic_ = kUserFileMagic;
   version_ = kUserFileVersion;
   SerializeInt16(archive, magic_);
-  SerializeSignedByte(archive, version_);
+  SerializeInt8(archive, version_);
   SerializeInt16(archive, PlayerId);
   archive.SerializeString(Name);
-  SerializeSignedByte(archive, ListValue);
+  SerializeInt8(archive, ListValue);
   SerializeInt16(archive, ResumePlace);
   SerializeInt16(archive, SceneIndex);
   SerializeInt16(archive, VisitIndex);

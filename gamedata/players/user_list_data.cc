@@ -13,17 +13,8 @@ namespace {
 
 constexpr int32_t kUserListMagic = 0x4C49;  // "LI"
 constexpr int32_t kUserListVersion = 1;
-// Ids, list values and the count travel in 16 signed bits.
-constexpr int32_t kMaxPlayerId = 32767;
+// List values and the count travel in 16 signed bits.
 constexpr size_t kMaxEntries = 32767;
-
-void SerializeVersion(CSMArchive& archive, int32_t& version) {
-  if (archive.IsStoring()) {
-    archive.WriteByte(static_cast<uint8_t>(version));
-  } else if (archive.IsLoading()) {
-    version = archive.ReadByte();
-  }
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ void CUserListData::Serialize(CSMArchive& archive) {
     version_ = kUserListVersion;
   }
   SerializeInt16(archive, magic_);
-  SerializeVersion(archive, version_);
+  SerializeInt8(archive, version_);
   SerializeInt16(archive, CurrentPlayerId);
   int32_t count = static_cast<int32_t>(Entries.size());
   SerializeInt16(archive, count);

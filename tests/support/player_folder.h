@@ -20,6 +20,30 @@
 
 using Bytes = std::vector<uint8_t>;
 
+// The standard CRC-32 of `body`, carried on over `key` without the final
+// complement: the check value that ends a player file; with an empty key
+// the plain CRC-32 that ends the player list.
+inline uint32_t CheckValue(const Bytes& body, std::string_view key) {
+  auto step = [](uint32_t crc, uint8_t byte) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    return crc;
+  };
+  uint32_t crc = 0xFFFFFFFF;
+  for (uint8_t byte : body) crc = step(crc, byte);
+  crc = ~crc;
+  for (char ch : key) crc = step(crc, static_cast<uint8_t>(ch));
+  return crc;
+}
+
+// A file whose last four bytes are replaced by the right check value.
+inline Bytes Rechecked(Bytes file, std::string_view key) {
+  file.resize(file.size() - 4);
+  uint32_t check = CheckValue(file, key);
+  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(check >> shift));
+  return file;
+}
+
 class PlayerFolderTest : public ::testing::Test {
  protected:
   PlayerFolderTest() : saved_shared_(SharedFolder), saved_key_(ProductKeyName) {

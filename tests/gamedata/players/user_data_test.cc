@@ -19,21 +19,6 @@ namespace {
 
 using UserDataTest = PlayerFolderTest;
 
-// The standard CRC-32 of `body`, carried on over `key` without the final
-// complement: the check value that ends a player file.
-uint32_t CheckValue(const Bytes& body, std::string_view key) {
-  auto step = [](uint32_t crc, uint8_t byte) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    return crc;
-  };
-  uint32_t crc = 0xFFFFFFFF;
-  for (uint8_t byte : body) crc = step(crc, byte);
-  crc = ~crc;
-  for (char ch : key) crc = step(crc, static_cast<uint8_t>(ch));
-  return crc;
-}
-
 // A player with something other than its start value in every stored field.
 CUserData BusyPlayer(int32_t id) {
   CUserData player;
@@ -192,12 +177,7 @@ TEST_F(UserDataTest, DamagedFilesAndIndexesOutOfRangeAreRefused) {
   CUserData other = BusyPlayer(3);
   ASSERT_TRUE(other.Save());
   EXPECT_TRUE(refused(ReadBytes("3.usr")));
-  auto rechecked = [](Bytes file) {
-    file.resize(file.size() - 4);
-    uint32_t check = CheckValue(file, "Zandric");
-    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(check >> shift));
-    return file;
-  };
+  auto rechecked = [](Bytes file) { return Rechecked(std::move(file), "Zandric"); };
   EXPECT_FALSE(refused(rechecked(bytes)));
   Bytes version2 = bytes;
   version2[2] = 2;

@@ -43,10 +43,7 @@ TEST_F(UserListTest, FileLayoutAndRoundTripWithGapsInTheIds) {
   // Magic, version, current id, no entries, then the standard CRC-32.
   ASSERT_EQ(bytes.size(), 11u);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 7), (Bytes{0x4C, 0x49, 1, 0xFF, 0xFF, 0, 0}));
-  CSMArchive crc;
-  crc.OpenMemory(bytes.data(), 7);
-  for (int i = 0; i < 7; ++i) crc.ReadByte();
-  uint32_t check = ~crc.GetCrc();
+  uint32_t check = CheckValue(Bytes(bytes.begin(), bytes.begin() + 7), "");
   EXPECT_EQ(Bytes(bytes.begin() + 7, bytes.end()),
             (Bytes{uint8_t(check >> 24), uint8_t(check >> 16), uint8_t(check >> 8), uint8_t(check)}));
 
@@ -195,15 +192,7 @@ TEST_F(UserListTest, AMissingOrDamagedListIsRebuilt) {
   EXPECT_TRUE(rebuilt(flipped)) << "wrong check value";
 
   // Well-checked lists of another version, or with a negative id.
-  auto rechecked = [](Bytes file) {
-    file.resize(file.size() - 4);
-    CSMArchive crc;
-    crc.OpenMemory(file.data(), static_cast<int>(file.size()));
-    while (!crc.AtEnd()) crc.ReadByte();
-    uint32_t check = ~crc.GetCrc();
-    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(check >> shift));
-    return file;
-  };
+  auto rechecked = [](Bytes file) { return Rechecked(std::move(file), ""); };
   EXPECT_FALSE(rebuilt(rechecked(bytes)));
   Bytes version2 = bytes;
   version2[2] = 2;

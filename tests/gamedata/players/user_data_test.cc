@@ -306,11 +306,16 @@ TEST_F(UserDataTest, SavesThatCannotHappen) {
 TEST_F(UserDataTest, KillDuringSaveLeavesAWholeFile) {
   CUserData player = BusyPlayer(3);
   // Large enough that a save takes a while, so kills land inside it.
-  for (int i = 0; i < 20000; ++i) player.UsedObjectNames.insert("object name number " + std::to_string(i));
+  for (int i = 0; i < 4000; ++i) player.UsedObjectNames.insert("object name number " + std::to_string(i));
   // Each save n stores n twice; the first file is save 0.
   player.ShownHintBits = 0;
   player.ReservedValue = 0;
+  auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(player.Save());
+  // Kills fall from half a save to three saves after the start, however
+  // fast this machine (and this build) saves.
+  auto save_us = std::max<int64_t>(
+      100, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
 
   std::mt19937 random(12345);
   uint32_t last = 0;
@@ -325,7 +330,7 @@ TEST_F(UserDataTest, KillDuringSaveLeavesAWholeFile) {
         player.Save();
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+    std::this_thread::sleep_for(std::chrono::microseconds(save_us / 2 + random() % (save_us * 5 / 2)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -241,6 +241,32 @@ TEST(Image, IsOpaqueAtLooksAtAHalfOpenSquare) {
   EXPECT_FALSE(image.IsOpaqueAt(3, 3, 100, 1));
 }
 
+// The square of radius r reaches from x - r to x + r - 1 on each axis; the
+// one opaque pixel sits at (4, 4), so each row moves one edge past it on one
+// axis only.
+TEST(Image, IsOpaqueAtReachesEachEdgeOfItsRadiusOnEachAxis) {
+  CSMImage image;
+  Make(&image, 9, 9, 32);
+  image.Fill(0x00000000);
+  SetPixel(&image, 4, 4, {0, 0, 0, 200});
+  struct Row {
+    int x, y, radius;
+    bool opaque;
+  };
+  const Row rows[] = {
+      {4, 4, 1, true},  {5, 4, 1, true},   // x - r reaches the pixel
+      {6, 4, 1, false}, {3, 4, 1, false},  // x + r does not
+      {4, 5, 1, true},  {4, 3, 1, false},  // likewise on y
+      {4, 6, 1, false}, {3, 4, 2, true},   // x + r - 1 reaches it
+      {2, 4, 2, false}, {4, 3, 2, true}, {4, 2, 2, false}, {6, 4, 2, true}, {7, 4, 2, false},
+      {4, 6, 2, true},  {4, 7, 2, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(image.IsOpaqueAt(row.x, row.y, 100, row.radius), row.opaque)
+        << "at (" << row.x << ", " << row.y << ") radius " << row.radius;
+  }
+}
+
 TEST(Image, FillRectClipsAndStoresTheTopByteFirst) {
   CSMImage image;
   Make(&image, 4, 3, 32);

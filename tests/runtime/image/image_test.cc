@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,15 +47,19 @@ struct FakeRenderer : CSMImageOwner {
   CSMImage* CreateImage(int, int) override { return nullptr; }
 };
 
+// A new image has nothing to show, fill, save or draw from.
 TEST(Image, NewImageIsEmpty) {
   CSMImage image;
   EXPECT_EQ(image.GetWidth(), 0);
   EXPECT_EQ(image.GetHeight(), 0);
-  EXPECT_EQ(image.pixels_, nullptr);
-  EXPECT_EQ(image.uv_rect_[2], 1.0f);
   EXPECT_FALSE(image.Fill(0xFFFFFFFF));
+  EXPECT_FALSE(image.ClearAlpha());
   EXPECT_FALSE(image.IsOpaqueAt(0, 0, 0, 0));
   EXPECT_EQ(image.CreateHitMask(nullptr, 0), nullptr);
+  std::vector<uint8_t> bytes{1, 2, 3};
+  EXPECT_FALSE(image.EncodeBMP(&bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_FALSE(image.MakePremultipliedCopy());
 }
 
 TEST(Image, AllocPadsRowsTo32BytesAndChecksSizes) {

@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "runtime/shell/crash_report.h"
 
 CBaseApp TheApp;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   platform::FileSettings settings;
   platform::FileInstanceLock instance_lock;
   platform::SdlMessageBox message_box;
+  platform::LinuxShell shell;
   platform::Install<platform::Clock>(&clock);
   platform::Install<platform::ProgramResources>(&resources);
   platform::Install<platform::Folders>(&folders);
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   platform::Install<platform::Settings>(&settings);
   platform::Install<platform::InstanceLock>(&instance_lock);
   platform::Install<platform::MessageBox>(&message_box);
+  platform::Install<platform::Shell>(&shell);
 
   platform::SdlWindowSystem windows;
   platform::SdlDisplay display;

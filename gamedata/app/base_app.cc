@@ -1,11 +1,13 @@
 #include "gamedata/app/base_app.h"
 
 #include "gamedata/resource_name_table.h"
+#include "gamedata/scene/scene_documents.h"
 #include "runtime/core/registry.h"
 #include "runtime/resources/resource_names.h"
 
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);
+  RegisterSceneDocuments();
 }
 
 bool QuitGame() {

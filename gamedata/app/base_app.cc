@@ -3,9 +3,11 @@
 #include "gamedata/resource_name_table.h"
 #include "runtime/core/registry.h"
 #include "runtime/resources/resource_names.h"
+#include "ui/content/global_documents.h"
 
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);
+  InstallLayerFiles();
 }
 
 bool QuitGame() {

@@ -29,6 +29,7 @@ class LayerFileTest : public ::testing::Test {
   LayerFileTest() {
     ResetAppGlobals();
     ResetResourceNames();
+    RegisterResourceNames();  // the engine's own ids
     AppFolder = "/game\\";
     InstallLayerFiles();
     StartAudioLibrary();

@@ -1,6 +1,9 @@
-// PNG decoding and inflate on real PNG files (the icon themes the system
-// installs, or the folder named by ZANDRIC_BENCH_PNG_DIR), ours beside libpng
-// and zlib, on the same files in the same run. Prints the ratios at the end.
+// PNG decoding and inflate on real PNG files (every PNG below /usr/share, or
+// below the folder named by ZANDRIC_BENCH_PNG_DIR): our inflate beside zlib
+// and libdeflate, our PNG decoding beside libpng and libspng, on the same
+// files in the same run. Before timing, our pixels are checked against
+// libpng's and our inflated bytes against libdeflate's for every file. Prints
+// the ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,10 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "runtime/image/image.h"
 #include "runtime/codec/inflate.h"
 #include "runtime/codec/png_decoder.h"
 
@@ -23,17 +26,27 @@
 #ifdef HAVE_ZLIB
 #include <zlib.h>
 #endif
+#ifdef HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+#ifdef HAVE_SPNG
+#include <spng.h>
+#endif
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 struct PngFile {
+  std::string path;
   Bytes bytes;
   Bytes zlib;  // the IDAT data joined
   size_t raw_size = 0;
-  size_t row_bytes = 0;
   uint32_t height = 0;
+  uint8_t colour_type = 0;
+  uint8_t bit_depth = 0;
+  uint32_t layout = kPngRaw;  // what the game's image loader asks for
+  size_t out_row_bytes = 0;
 };
 
 struct Corpus {
@@ -42,6 +55,7 @@ struct Corpus {
   uint64_t raw_bytes = 0;
   uint64_t file_bytes = 0;
   size_t largest_raw = 0;
+  size_t largest_out = 0;
 };
 
 uint32_t Be32(const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]; }
@@ -57,66 +71,103 @@ Bytes JoinIdat(const Bytes& file) {
   return out;
 }
 
-void CheckAgainstLibpng(const Corpus& corpus);
+// The layout the image loader picks for a file's kind; the kinds it refuses
+// are decoded as stored.
+uint32_t GameLayout(uint8_t type, uint8_t depth) {
+  if (type == 0 && depth == 16) return kPngGrey16ToGrey8;
+  if (type == 2) return depth == 8 ? kPngLayoutBgr : kPngRgb16ToBgr8;
+  if (type == 6) return depth == 8 ? kPngLayoutBgra : kPngRgba16ToBgra8;
+  return kPngRaw;
+}
+
+bool DecodeOurs(const PngFile& file, uint8_t* out) {
+  PngDecoder png;
+  PngDecoder_Init(&png);
+  const bool ok = PngDecoder_Open(&png, file.bytes.data(), file.bytes.size()) && PngDecoder_Decode(&png) &&
+                  PngDecoder_Convert(&png, out, file.layout, static_cast<ptrdiff_t>(file.out_row_bytes));
+  PngDecoder_Close(&png);
+  return ok;
+}
+
+void CheckAgainstOthers(const Corpus& corpus);
 
 const Corpus& GetCorpus() {
   static const Corpus corpus = [] {
     Corpus c;
     size_t seen = 0;
     const char* folder = std::getenv("ZANDRIC_BENCH_PNG_DIR");
-    const std::filesystem::path root = folder != nullptr ? folder : "/usr/share/icons";
+    const std::filesystem::path root = folder != nullptr ? folder : "/usr/share";
+    std::set<std::filesystem::path> taken;  // a file reached through several links counts once
     std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::skip_permission_denied, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
       if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+      if (!taken.insert(std::filesystem::weakly_canonical(it->path())).second) continue;
       ++seen;
       std::ifstream in(it->path(), std::ios::binary);
       PngFile file;
+      file.path = it->path().string();
       file.bytes.assign(std::istreambuf_iterator<char>(in), {});
       // Only files both decoders take (we refuse interlaced ones).
       PngDecoder png;
       PngDecoder_Init(&png);
       if (PngDecoder_Open(&png, file.bytes.data(), file.bytes.size()) && PngDecoder_Decode(&png)) {
-        file.row_bytes = PngRowBytes(png);
         file.height = png.height;
         file.raw_size = png.raw_size;
+        file.colour_type = png.colour_type;
+        file.bit_depth = png.bit_depth;
+        file.layout = GameLayout(png.colour_type, png.bit_depth);
+        file.out_row_bytes = PngOutputRowBytes(png, file.layout);
         file.zlib = JoinIdat(file.bytes);
         c.pixels += uint64_t{png.width} * png.height;
         c.raw_bytes += file.raw_size;
         c.file_bytes += file.bytes.size();
         if (file.raw_size > c.largest_raw) c.largest_raw = file.raw_size;
+        if (file.out_row_bytes * file.height > c.largest_out) c.largest_out = file.out_row_bytes * file.height;
         c.files.push_back(std::move(file));
       }
       PngDecoder_Close(&png);
     }
-    std::printf("%zu PNG files below %s (%zu others refused: interlaced or broken): %.1f MB, %.1f M pixels\n",
-                c.files.size(), root.c_str(), seen - c.files.size(), c.file_bytes / 1e6, c.pixels / 1e6);
-    CheckAgainstLibpng(c);
+    std::printf("%zu PNG files below %s (%zu others refused: interlaced or broken): %.1f MB, %.1f M pixels, "
+                "%.1f MB inflated\n",
+                c.files.size(), root.c_str(), seen - c.files.size(), c.file_bytes / 1e6, c.pixels / 1e6,
+                c.raw_bytes / 1e6);
+    CheckAgainstOthers(c);
     return c;
   }();
   return corpus;
 }
 
 bool DecodeWithLibpng(const PngFile& file, uint8_t* out);
+bool InflateWithLibdeflate(const PngFile& file, uint8_t* out);
 
-// Both decoders must give the same rows before their times mean anything.
-void CheckAgainstLibpng(const Corpus& corpus) {
-#ifdef HAVE_LIBPNG
-  Bytes ours(corpus.largest_raw);
-  Bytes theirs(corpus.largest_raw);
-  size_t differ = 0;
+// Ours must give the same pixels as libpng and the same inflated bytes as
+// libdeflate before the times mean anything.
+void CheckAgainstOthers(const Corpus& corpus) {
+  Bytes ours(corpus.largest_out + corpus.largest_raw);
+  Bytes theirs(ours.size());
+  size_t pixels_differ = 0;
+  size_t inflate_differ = 0;
   for (const PngFile& file : corpus.files) {
-    PngDecoder png;
-    PngDecoder_Init(&png);
-    bool ok = PngDecoder_Open(&png, file.bytes.data(), file.bytes.size()) && PngDecoder_Decode(&png) &&
-              PngDecoder_Convert(&png, ours.data(), kPngRaw, static_cast<ptrdiff_t>(file.row_bytes));
-    PngDecoder_Close(&png);
-    const size_t n = file.row_bytes * file.height;
-    if (!ok || !DecodeWithLibpng(file, theirs.data()) || std::memcmp(ours.data(), theirs.data(), n) != 0) ++differ;
+    const size_t n = file.out_row_bytes * file.height;
+    if (!DecodeOurs(file, ours.data()) ||
+        (DecodeWithLibpng(file, theirs.data()) && std::memcmp(ours.data(), theirs.data(), n) != 0)) {
+      if (pixels_differ++ < 5) std::printf("  pixels differ from libpng's: %s\n", file.path.c_str());
+    }
+    size_t written = 0;
+    if (!InflateZlib(file.zlib.data(), file.zlib.size(), ours.data(), file.raw_size, &written) ||
+        (InflateWithLibdeflate(file, theirs.data()) && std::memcmp(ours.data(), theirs.data(), file.raw_size) != 0)) {
+      if (inflate_differ++ < 5) std::printf("  inflated bytes differ from libdeflate's: %s\n", file.path.c_str());
+    }
   }
-  std::printf("pixels equal to libpng's in %zu of %zu files\n", corpus.files.size() - differ, corpus.files.size());
-#else
-  (void)corpus;
+#ifdef HAVE_LIBPNG
+  std::printf("pixels in the game's layouts equal to libpng's in %zu of %zu files\n",
+              corpus.files.size() - pixels_differ, corpus.files.size());
+#endif
+#ifdef HAVE_LIBDEFLATE
+  std::printf("inflated bytes equal to libdeflate's in %zu of %zu files\n", corpus.files.size() - inflate_differ,
+              corpus.files.size());
 #endif
 }
 
@@ -126,39 +177,31 @@ void Count(benchmark::State& state, const Corpus& corpus, bool decoded) {
   if (!decoded) state.SkipWithError("a file failed to decode");
 }
 
-// Reconstructed rows as stored (no conversion), the same work libpng does
-// without transforms.
-void BM_PngDecode_Ours(benchmark::State& state) {
+// Runs `decode` over every file of the corpus per iteration.
+template <typename Decode>
+void RunOverCorpus(benchmark::State& state, size_t out_size, Decode decode) {
   const Corpus& corpus = GetCorpus();
-  Bytes out(corpus.largest_raw);
+  Bytes out(out_size);
   bool ok = true;
   for (auto _ : state) {
-    for (const PngFile& file : corpus.files) {
-      PngDecoder png;
-      PngDecoder_Init(&png);
-      ok &= PngDecoder_Open(&png, file.bytes.data(), file.bytes.size()) && PngDecoder_Decode(&png) &&
-            PngDecoder_Convert(&png, out.data(), kPngRaw, static_cast<ptrdiff_t>(file.row_bytes));
-      PngDecoder_Close(&png);
-    }
+    for (const PngFile& file : corpus.files) ok &= decode(file, out.data());
     benchmark::DoNotOptimize(out.data());
   }
   Count(state, corpus, ok);
 }
+
+// Reconstructed rows in the layout the game's image loader asks for:
+// blue, green, red (and alpha) for colour files, the high bytes of 16-bit
+// samples, the stored bytes for the rest.
+void BM_PngDecode_Ours(benchmark::State& state) { RunOverCorpus(state, GetCorpus().largest_out, DecodeOurs); }
 BENCHMARK(BM_PngDecode_Ours)->Unit(benchmark::kMillisecond);
 
 // Our inflate alone, over each file's joined IDAT data.
 void BM_Inflate_Ours(benchmark::State& state) {
-  const Corpus& corpus = GetCorpus();
-  Bytes out(corpus.largest_raw);
-  bool ok = true;
-  for (auto _ : state) {
-    for (const PngFile& file : corpus.files) {
-      size_t written = 0;
-      ok &= InflateZlib(file.zlib.data(), file.zlib.size(), out.data(), file.raw_size, &written);
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  Count(state, corpus, ok);
+  RunOverCorpus(state, GetCorpus().largest_raw, [](const PngFile& file, uint8_t* out) {
+    size_t written = 0;
+    return InflateZlib(file.zlib.data(), file.zlib.size(), out, file.raw_size, &written);
+  });
 }
 BENCHMARK(BM_Inflate_Ours)->Unit(benchmark::kMillisecond);
 
@@ -178,6 +221,7 @@ void ReadFromMemory(png_structp png, png_bytep data, size_t n) {
 // libpng's warnings (colour profiles of some icons) are not shown.
 void Quiet(png_structp, png_const_charp) {}
 
+// libpng with the transforms that give the game's layouts.
 bool DecodeWithLibpng(const PngFile& file, uint8_t* out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Quiet);
   png_infop info = png_create_info_struct(png);
@@ -188,58 +232,90 @@ bool DecodeWithLibpng(const PngFile& file, uint8_t* out) {
   }
   png_set_read_fn(png, &reader, ReadFromMemory);
   png_read_info(png, info);
-  for (uint32_t y = 0; y < file.height; ++y) png_read_row(png, out + y * file.row_bytes, nullptr);
+  if (file.layout != kPngRaw) {
+    png_set_bgr(png);
+    if (file.bit_depth == 16) png_set_strip_16(png);
+  }
+  png_read_update_info(png, info);
+  for (uint32_t y = 0; y < file.height; ++y) png_read_row(png, out + y * file.out_row_bytes, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
 void BM_PngDecode_Libpng(benchmark::State& state) {
-  const Corpus& corpus = GetCorpus();
-  Bytes out(corpus.largest_raw);
-  bool ok = true;
-  for (auto _ : state) {
-    for (const PngFile& file : corpus.files) ok &= DecodeWithLibpng(file, out.data());
-    benchmark::DoNotOptimize(out.data());
-  }
-  Count(state, corpus, ok);
+  RunOverCorpus(state, GetCorpus().largest_out, DecodeWithLibpng);
 }
 BENCHMARK(BM_PngDecode_Libpng)->Unit(benchmark::kMillisecond);
+#else
+bool DecodeWithLibpng(const PngFile&, uint8_t*) { return false; }
+#endif
+
+#ifdef HAVE_SPNG
+// libspng's cheapest decoding: the rows as the file stores them, without
+// the byte swaps of the game's layouts.
+void BM_PngDecode_Libspng(benchmark::State& state) {
+  RunOverCorpus(state, GetCorpus().largest_raw, [](const PngFile& file, uint8_t* out) {
+    spng_ctx* ctx = spng_ctx_new(0);
+    size_t size = 0;
+    const bool ok = spng_set_png_buffer(ctx, file.bytes.data(), file.bytes.size()) == 0 &&
+                    spng_decoded_image_size(ctx, SPNG_FMT_PNG, &size) == 0 &&
+                    spng_decode_image(ctx, out, size, SPNG_FMT_PNG, 0) == 0;
+    spng_ctx_free(ctx);
+    return ok;
+  });
+}
+BENCHMARK(BM_PngDecode_Libspng)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef HAVE_ZLIB
 void BM_Inflate_Zlib(benchmark::State& state) {
-  const Corpus& corpus = GetCorpus();
-  Bytes out(corpus.largest_raw);
-  bool ok = true;
-  for (auto _ : state) {
-    for (const PngFile& file : corpus.files) {
-      z_stream z{};
-      inflateInit(&z);
-      z.next_in = const_cast<Bytef*>(file.zlib.data());
-      z.avail_in = static_cast<uInt>(file.zlib.size());
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(file.raw_size);
-      ok &= inflate(&z, Z_FINISH) == Z_STREAM_END;
-      inflateEnd(&z);
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  Count(state, corpus, ok);
+  RunOverCorpus(state, GetCorpus().largest_raw, [](const PngFile& file, uint8_t* out) {
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = const_cast<Bytef*>(file.zlib.data());
+    z.avail_in = static_cast<uInt>(file.zlib.size());
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(file.raw_size);
+    const bool ok = inflate(&z, Z_FINISH) == Z_STREAM_END;
+    inflateEnd(&z);
+    return ok;
+  });
 }
 BENCHMARK(BM_Inflate_Zlib)->Unit(benchmark::kMillisecond);
 #endif
 
-#ifndef HAVE_LIBPNG
-bool DecodeWithLibpng(const PngFile&, uint8_t*) { return false; }
+#ifdef HAVE_LIBDEFLATE
+// One decompressor for the whole run, as a program would keep it.
+libdeflate_decompressor* Decompressor() {
+  static libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  return decompressor;
+}
+
+bool InflateWithLibdeflate(const PngFile& file, uint8_t* out) {
+  return libdeflate_zlib_decompress(Decompressor(), file.zlib.data(), file.zlib.size(), out, file.raw_size,
+                                    nullptr) == LIBDEFLATE_SUCCESS;
+}
+
+void BM_Inflate_Libdeflate(benchmark::State& state) {
+  RunOverCorpus(state, GetCorpus().largest_raw, InflateWithLibdeflate);
+}
+BENCHMARK(BM_Inflate_Libdeflate)->Unit(benchmark::kMillisecond);
+#else
+bool InflateWithLibdeflate(const PngFile&, uint8_t*) { return false; }
 #endif
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's time per iteration (the fastest of the
+// repetitions) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.run_name.function_name;
+      const double time = run.GetAdjustedRealTime();
+      auto [it, added] = times_.emplace(name, time);
+      if (!added && time < it->second) it->second = time;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -247,8 +323,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto a = times_.find(ours);
     auto b = times_.find(theirs);
     if (a == times_.end() || b == times_.end()) return;
-    std::printf("%s: ours takes %.2f x the time of %s (%s %.2f x as fast)\n", what, a->second / b->second,
-                theirs.c_str(), a->second <= b->second ? "ours is" : "theirs is",
+    std::printf("%s: ours %.1f ms, %s %.1f ms: ours takes %.2f x their time (%s %.2f x as fast)\n", what,
+                a->second, theirs.c_str(), b->second, a->second / b->second,
+                a->second <= b->second ? "ours is" : "theirs is",
                 a->second <= b->second ? b->second / a->second : a->second / b->second);
   }
 
@@ -264,8 +341,11 @@ int main(int argc, char** argv) {
   GetCorpus();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("fastest runs:\n");
   reporter.PrintRatio("PNG decoding", "BM_PngDecode_Ours", "BM_PngDecode_Libpng");
+  reporter.PrintRatio("PNG decoding", "BM_PngDecode_Ours", "BM_PngDecode_Libspng");
   reporter.PrintRatio("inflate", "BM_Inflate_Ours", "BM_Inflate_Zlib");
+  reporter.PrintRatio("inflate", "BM_Inflate_Ours", "BM_Inflate_Libdeflate");
   benchmark::Shutdown();
   return 0;
 }

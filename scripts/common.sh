@@ -14,7 +14,7 @@ TEST_PACKAGES=(
   zlib1g-dev libpng-dev
 )
 BENCH_PACKAGES=(
-  libbenchmark-dev libexpat1-dev libpugixml-dev libpixman-1-dev zlib1g-dev libpng-dev
+  libbenchmark-dev libexpat1-dev libpugixml-dev libpixman-1-dev zlib1g-dev libpng-dev libdeflate-dev libspng-dev
   shared-mime-info adwaita-icon-theme
 )
 

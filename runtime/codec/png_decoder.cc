@@ -94,11 +94,15 @@ bool ParseChunks(PngDecoder* png) {
   png->colour_type = ihdr[9];
   png->interlace = ihdr[12];
 
-  for (chunk = NextChunk(chunk); Readable(*png, chunk); chunk = NextChunk(chunk)) {
+  // The walk ends at IEND: what follows it is not part of the image (padding,
+  // appended data), even when it happens to look like a chunk.
+  bool ended = false;
+  for (chunk = NextChunk(chunk); !ended && Readable(*png, chunk); chunk = NextChunk(chunk)) {
     png->chunk = chunk;
     if (!CrcMatches(chunk)) return Fail(png, kPngBadStructure);
     const uint32_t length = ReadBe32(chunk);
     switch (KindOf(chunk + 4)) {
+      case ChunkKind::kIend: ended = true; break;
       case ChunkKind::kPlte:
         if (png->palette == nullptr) {
           if (length % 3 != 0 || length == 0 || length > 256 * 3) return Fail(png, kPngBadStructure);

@@ -1,9 +1,7 @@
-// A plain PNG writer for looking at what the game draws: RGB rows in stored
-// (uncompressed) deflate blocks, which every viewer reads.
+#include "runtime/codec/png_writer.h"
+
 #include <cstdio>
 #include <vector>
-
-#include "runtime/render/renderer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/pixels/pixel_ops.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
+#include "runtime/draw/draw_state.h"
 #include "runtime/draw/polygon_clip.h"
-#include "runtime/render/renderer.h"
-#include "runtime/image/pixel_convert.h"
 #include "runtime/draw/texture_tiles.h"
+#include "runtime/image/pixel_convert.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "platform/numbers.h"
 #include "platform/pixels/pixel_ops.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/image/image.h"
-#include "runtime/draw/image_draw.h"
-#include "runtime/image/image_effects.h"
 #include "runtime/core/matrix.h"
+#include "runtime/draw/draw_state.h"
+#include "runtime/draw/image_draw.h"
 #include "runtime/draw/polygon_clip.h"
-#include "runtime/render/renderer.h"
 #include "runtime/draw/texture_tiles.h"
+#include "runtime/image/image.h"
+#include "runtime/image/image_effects.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "runtime/core/app_globals.h"
-#include "runtime/draw/image_draw.h"
 #include "runtime/core/matrix.h"
-#include "runtime/render/renderer.h"
+#include "runtime/draw/draw_state.h"
+#include "runtime/draw/image_draw.h"
 #include "runtime/image/pixel_convert.h"
 
 CSMDeviceTexture::~CSMDeviceTexture() {

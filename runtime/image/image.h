@@ -41,10 +41,14 @@ size_t PaddedRowBytes(int width, int bits_per_pixel);
 uint8_t* AllocPixelBuffer(size_t bytes);
 void FreePixelBuffer(void* buffer);
 
-// What an image asks of the renderer that made it. The renderer implements it
-// and sets `CSMImage::renderer_` on the images it creates.
+// What an image asks of the renderer that made it, and what makes images for
+// others (the glyph pages of a font). The renderer implements it and sets
+// `CSMImage::renderer_` on the images it creates.
 class CSMImageOwner {
  public:
+  // A blank 32-bit image of that size that its user deletes (its pixels are
+  // left unset, and null when they cannot be had); not in the id registry.
+  virtual CSMImage* CreateImage(int width, int height) = 0;
   // The image registered under the id, or null.
   virtual CSMImage* GetImage(int id) = 0;
   // Removes the image from the renderer's list of unnamed images (called

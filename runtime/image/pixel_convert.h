@@ -11,10 +11,7 @@
 #include <cstdint>
 
 #include "platform/render_device.h"
-
-// The virtual screen every picture is composed on.
-constexpr int32_t kPictureWidth = 1024;
-constexpr int32_t kPictureHeight = 768;
+#include "runtime/core/picture_size.h"
 
 // Shifts that bring an 8-bit channel into a display format's mask.
 struct ChannelLayout {

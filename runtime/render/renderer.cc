@@ -7,22 +7,9 @@
 #include "platform/numbers.h"
 #include "platform/service.h"
 #include "platform/window.h"
+#include "runtime/codec/png_writer.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/screen/screen_manager.h"
 #include "runtime/core/string.h"
-
-uint8_t LetterboxActive = 0;
-RECT ViewportRect{0, 0, 1024, 768};
-CSMMatrix3 LetterboxTransform;
-int32_t MinTextureWidth = 32;
-int32_t MinTextureHeight = 32;
-int32_t MaxTextureWidth = 512;
-int32_t MaxTextureHeight = 512;
-uint8_t SquareTexturesOnly = 0;
-platform::TextureFormat AlphaTextureFormat = platform::TextureFormat::kArgb4444;
-uint8_t OpaqueTextureFormatPresent = 0;
-SoftwarePicture SoftwareBackBuffer;
-platform::RenderDevice* Direct3DDevice = nullptr;
 
 namespace {
 

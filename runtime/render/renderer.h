@@ -22,8 +22,9 @@
 #include "platform/display.h"
 #include "platform/rect.h"
 #include "platform/render_device.h"
-#include "runtime/image/image.h"
 #include "runtime/core/matrix.h"
+#include "runtime/draw/draw_state.h"
+#include "runtime/image/image.h"
 #include "runtime/image/pixel_convert.h"
 
 class CSMImageText;
@@ -43,26 +44,6 @@ constexpr int32_t kRendererNoWindow = static_cast<int32_t>(0xF000FFF9);
 // Position of a window that has never been placed (it is centred).
 constexpr int32_t kUnknownWindowPosition = 0xFFFF;
 
-// Display state the renderer keeps for all drawing code.
-extern uint8_t LetterboxActive;  // full screen: the picture is scaled into ViewportRect
-extern RECT ViewportRect;
-// Virtual-screen points to display points when scaled: scale by (viewport
-// width / 1024, viewport height / 768), then move by the viewport's corner.
-extern CSMMatrix3 LetterboxTransform;
-extern int32_t MinTextureWidth;  // texture limits of the device, within 32..512
-extern int32_t MinTextureHeight;
-extern int32_t MaxTextureWidth;
-extern int32_t MaxTextureHeight;
-extern uint8_t SquareTexturesOnly;
-extern platform::TextureFormat AlphaTextureFormat;  // ARGB 8888, else ARGB 4444
-extern uint8_t OpaqueTextureFormatPresent;          // RGB 565 textures exist
-struct SoftwarePicture {
-  uint8_t* pixels = nullptr;  // 1024 x 768 32-bit pixels while the software back end is in use
-  int32_t pitch = 0;
-};
-extern SoftwarePicture SoftwareBackBuffer;
-extern platform::RenderDevice* Direct3DDevice;  // the device while the accelerated back end is in use
-
 // Recomputes ViewportRect from the screen size and the wide-screen settings;
 // may set LetterboxActive.
 void UpdateViewportRect();
@@ -73,9 +54,6 @@ POINT GetVirtualScreenExtent();
 // The 3D test's driver check: a driver file from 2002 or later, else a
 // description that names a known maker. Records "DriverDate".
 bool IsDisplayDriverAccepted(const platform::AdapterIdentity& adapter);
-
-// Writes 0xAARRGGBB pixels as an RGB PNG file (a plain file path).
-bool WritePng(const std::string& path, const uint32_t* argb, int32_t width, int32_t height);
 
 // What the renderer asks of the game window object.
 class CSMRendererWindow {
@@ -131,7 +109,7 @@ class CSMRenderer : public CSMImageOwner {
   // none fits) and returns its depth.
   int32_t FindBestMode(bool require_4_3);
 
-  // --- 3D capability test (renderer_3d_test.cc) -----------------------------
+  // --- 3D capability test (capability_check.cc) -----------------------------
 
   // Passed, with or without warnings; the outcome is remembered in the
   // settings and the full test runs again only for a new version, depth or
@@ -168,8 +146,7 @@ class CSMRenderer : public CSMImageOwner {
   // whether or not it decoded.
   CSMImage* LoadImageFromResource(int id);
   void DeleteImage(int id);
-  // A blank 32-bit image that its user deletes; not in the id registry.
-  CSMImage* CreateImage(int width, int height);
+  CSMImage* CreateImage(int width, int height) override;
   void ForgetImage(CSMImage* image) override;
   void DeleteAllImages();
   // Device loss: every image drops what the device held; pixels stay.
@@ -247,7 +224,7 @@ class CSMRenderer : public CSMImageOwner {
   int32_t mode_depth() const { return mode_depth_; }
 
  private:
-  // The 3D capability test's pieces (renderer_3d_test.cc).
+  // The 3D capability test's pieces (capability_check.cc).
   struct TestObjects;
   void Set3DInitError(int string_id, int32_t result);
   void Add3DInitWarning(int string_id);

@@ -8,17 +8,16 @@
 #include "platform/numbers.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/resources/resource_manager.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/screen/screen_manager_renderer.h"
-#include "runtime/sound/sound_controller.h"
 #include "runtime/screen/screen_manager_window.h"
+#include "runtime/sound/sound_controller.h"
 
 CSMScreenManager* ScreenManager = nullptr;
 uint8_t ScreenManagerAlive = 0;
 uint8_t ScreenListChanged = 0;
-uint8_t RedrawNeeded = 1;
 
 // The renderer, owned for the whole run.
 struct RendererHolder {

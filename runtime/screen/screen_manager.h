@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/rect.h"
+#include "runtime/core/string.h"
+#include "runtime/core/walk_list.h"
+#include "runtime/draw/draw_state.h"
 #include "runtime/screen/layer_base.h"
 #include "runtime/screen/screen_base.h"
 #include "runtime/screen/screen_device.h"
-#include "runtime/core/string.h"
-#include "runtime/core/walk_list.h"
 
 class CSMGameWnd;
 class CSMHiddenWnd;
@@ -48,8 +49,6 @@ extern uint8_t ScreenManagerAlive;
 // Set when screens of the stack were deleted during an update; every walk of
 // the update stops when it is set.
 extern uint8_t ScreenListChanged;
-// Something visible changed outside the layer system: draw the next frame.
-extern uint8_t RedrawNeeded;
 // Display switches under way; no frames run while it is above 0.
 extern int DisplaySwitchDepth;
 // The windowed-mode button of the full-screen picture, in picture

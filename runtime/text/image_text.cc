@@ -11,7 +11,6 @@
 #include "runtime/draw/image_draw.h"
 #include "runtime/image/image_effects.h"
 #include "runtime/core/matrix.h"
-#include "runtime/render/renderer.h"
 #include "runtime/core/string.h"
 
 namespace {
@@ -69,7 +68,7 @@ void Anchors(int alignment, int* horizontal, int* vertical) {
 
 }  // namespace
 
-CSMImageText::CSMImageText(CSMRenderer* renderer) : renderer_(renderer) {}
+CSMImageText::CSMImageText(CSMImageOwner* images) : images_(images) {}
 CSMImageText::~CSMImageText() = default;
 
 // --- Making -------------------------------------------------------------------
@@ -104,8 +103,8 @@ bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base
 bool CSMImageText::AddGlyphPage() {
   const int height = rows_per_page_ * line_height_;
   std::unique_ptr<CSMImage> page;
-  if (renderer_ != nullptr) {
-    page.reset(renderer_->CreateImage(kPageWidth, height));
+  if (images_ != nullptr) {
+    page.reset(images_->CreateImage(kPageWidth, height));
   } else {
     page = std::make_unique<CSMImage>();
     page->width_ = kPageWidth;
@@ -405,7 +404,7 @@ void CSMImageText::DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, 
     const RECT source{glyph.x, glyph.row * h, glyph.x + glyph.width - glyph_gap_, (glyph.row + 1) * h};
     if (target_image_ == nullptr) {
       layer->DrawTextImageById(font_id_, source, placed, alpha);
-    } else if (CSMImage* image = renderer_ != nullptr ? renderer_->GetImage(font_id_) : nullptr) {
+    } else if (CSMImage* image = images_ != nullptr ? images_->GetImage(font_id_) : nullptr) {
       DrawImageOntoImage(*target_image_, *image, &source, &placed, alpha);
     }
     return;

@@ -21,7 +21,7 @@
 
 class CSMImage;
 class CSMMatrix3;
-class CSMRenderer;
+class CSMImageOwner;
 class CSMString;
 namespace platform {
 class GlyphFace;
@@ -63,9 +63,10 @@ class CSMImageText {
   static constexpr int kPageWidth = 256;
   static constexpr int kBuiltinFontId = 55;
 
-  // Glyph pages come from the renderer's blank images (so that a lost
-  // device takes their textures too); without one the font makes its own.
-  explicit CSMImageText(CSMRenderer* renderer = nullptr);
+  // Glyph pages come from the image owner's blank images (the renderer's, so
+  // that a lost device takes their textures too); without one the font makes
+  // its own.
+  explicit CSMImageText(CSMImageOwner* images = nullptr);
   virtual ~CSMImageText();
   CSMImageText(const CSMImageText&) = delete;
   CSMImageText& operator=(const CSMImageText&) = delete;
@@ -138,7 +139,7 @@ class CSMImageText {
 
   // While set, drawing goes into this 32-bit image instead of onto the
   // layer (callers set it around a draw and clear it after). A bitmap
-  // font's glyph image is then the renderer's image of the font's id.
+  // font's glyph image is then the image owner's image of the font's id.
   void SetTargetImage(CSMImage* image) { target_image_ = image; }
   CSMImage* target_image() const { return target_image_; }
 
@@ -177,7 +178,7 @@ class CSMImageText {
   void DrawGlyph(CSMTextCanvas* layer, const CSMMatrix3& transform, float x, float y, const Glyph& glyph,
                  int alpha);
 
-  CSMRenderer* renderer_ = nullptr;
+  CSMImageOwner* images_ = nullptr;
   int font_id_ = -1;
   std::vector<int> advance_buffer_;
   std::unique_ptr<CSMGlyphTable> glyph_table_;

@@ -200,6 +200,15 @@ TEST(PngDecoder, RefusesBadFiles) {
       {"filter method 1", with([](PngParts& p) { p.ihdr[11] = 1; }), Stage::kOpen, kPngBadStructure},
       {"garbage after IEND", [&] { Bytes b = good; b.insert(b.end(), {1, 2, 3, 4, 5, 6, 7}); return b; }(),
        Stage::kOk, 0},
+      // Bytes after IEND that happen to form a chunk are not looked at.
+      {"12 zero bytes after IEND", [&] { Bytes b = good; b.insert(b.end(), 12, 0); return b; }(), Stage::kOk, 0},
+      {"chunk with a bad CRC after IEND", [&] { Bytes b = good; AddChunk(&b, "tEXt", {'a', 0, 'b'});
+         b.back() ^= 1; return b; }(), Stage::kOk, 0},
+      {"unknown critical chunk after IEND", [&] { Bytes b = good; AddChunk(&b, "ZZZZ", {1}); return b; }(),
+       Stage::kOk, 0},
+      {"IDAT after IEND", [&] { Bytes b = Signature(); AddChunk(&b, "IHDR", Ihdr(2, 2, 8, 6));
+         AddChunk(&b, "IEND", {}); AddChunk(&b, "IDAT", StoredZlib(SmallRaw())); return b; }(),
+       Stage::kOpen, kPngBadStructure},
       {"split IDAT", with([](PngParts& p) {
          Bytes z = p.idats[0];
          p.idats = {Bytes(z.begin(), z.begin() + 5), {}, Bytes(z.begin() + 5, z.end())};

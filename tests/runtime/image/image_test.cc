@@ -43,6 +43,7 @@ struct FakeRenderer : CSMImageOwner {
     return found == images.end() ? nullptr : found->second;
   }
   void ForgetImage(CSMImage*) override { ++forgotten; }
+  CSMImage* CreateImage(int, int) override { return nullptr; }
 };
 
 TEST(Image, NewImageIsEmpty) {

@@ -6,6 +6,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
+#include "runtime/screen/screen_manager_fakes.h"
 #include "support/tga_image.h"
 
 namespace {
@@ -68,6 +69,35 @@ TEST(ResourceManagerImagesTest, RegistrationAndUseCountsOfDeferredImages) {
   manager.AcquireImage(rock_id, other);
   EXPECT_TRUE(other.empty());
   ResetAppGlobals();
+  ResetResourceNames();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>* steps_seen = nullptr;
+
+void LoadStep() {
+  // The names are in and the manager to read through is there, although
+  // the screen manager is still starting.
+  steps_seen->push_back("load " + GetResourceName(kHardware3DConfirmTextId) +
+                        (CSMResourceManager::Current() != nullptr ? " with a manager" : ""));
+}
+void FreeStep() { steps_seen->push_back("free"); }
+
+TEST(ResourceManagerImagesTest, GlobalDocumentsLoadAtStartAndGoWithTheManager) {
+  std::vector<std::string> steps;
+  steps_seen = &steps;
+  SetGlobalDocumentSteps(&LoadStep, &FreeStep);
+  {
+    screen_test::ManagerWorld world;
+    ASSERT_TRUE(world.started);
+    EXPECT_EQ(steps, (std::vector<std::string>{"load IDS_3DHARDWARE_CONFIRM with a manager"}));
+  }
+  EXPECT_EQ(steps.back(), "free");
+  SetGlobalDocumentSteps(nullptr, nullptr);
+  steps_seen = nullptr;
   ResetResourceNames();
 }
 

@@ -143,7 +143,7 @@ class CSMResourceManager {
   // By the file name as the caller gave it, with regard to case.
   std::map<std::string, std::unique_ptr<CSMXMLBase>> documents_;
   // Images loaded at registration, by their path below `AppFolder`.
-  std::map<std::string, int32_t> image_paths_;
+  std::map<std::string, int32_t, std::less<>> image_paths_;
   std::map<int32_t, DeferredImage> deferred_images_;
   static CSMResourceManager* current_;
   CSMResourceManager* previous_;

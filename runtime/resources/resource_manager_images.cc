@@ -24,7 +24,7 @@ int32_t CSMResourceManager::RegisterImage(const char* path, const char* id_name,
                                           bool deferred) {
   std::string_view full(path != nullptr ? path : "");
   std::string_view folder = AppFolder.view();
-  std::string key(!folder.empty() && full.starts_with(folder) ? full.substr(folder.size()) : full);
+  const std::string_view key = !folder.empty() && full.starts_with(folder) ? full.substr(folder.size()) : full;
   auto known = image_paths_.find(key);
   if (known != image_paths_.end()) return known->second;
 
@@ -35,7 +35,7 @@ int32_t CSMResourceManager::RegisterImage(const char* path, const char* id_name,
     return id;
   }
   LoadImageResource(path, id, alpha, colour_key);
-  image_paths_.emplace(std::move(key), id);
+  image_paths_.emplace(key, id);
   return id;
 }
 

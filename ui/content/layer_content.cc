@@ -106,7 +106,7 @@ Row RowOfName(const char* name) {
   if (name == nullptr) return kRowNone;
   const std::string_view text(name);
   for (const NamedRow& named : kNamedRows) {
-    if (EqualsNoCase(text, named.name)) return named.row;
+    if (text.size() == named.name.size() && EqualsNoCase(text, named.name)) return named.row;
   }
   return kRowNone;
 }
@@ -183,12 +183,16 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
     case kRowConstant: carrier = ReadConstant(element); break;
     case kRowItem: ReadArrayItem(element, parent); break;
     case kRowString: ReadString(element); break;
-    case kRowStringArray: carrier = ReadStringArray(element); break;
+    case kRowStringArray:
+      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantStringArray>());
+      break;
     case kRowStringItem: ReadStringItem(element, parent); break;
     case kRowImage: ReadImage(element, parent); break;
     case kRowPackedImage: carrier = ReadPackedImage(element); break;
     case kRowImageItem: ReadImageItem(element, parent); break;
-    case kRowAnimationSequence: carrier = ReadAnimationSequence(element); break;
+    case kRowAnimationSequence:
+      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantAniSeqArray>());
+      break;
     case kRowFrame: ReadKeyFrame(element, parent); break;
     case kRowSound: ReadSound(element, false); break;
     case kRowMusic: ReadSound(element, true); break;
@@ -354,10 +358,7 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
 // ---- Static images and texts ------------------------------------------------------
 
 void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent) {
-  int load_mode = kLoadAtOnce;
-  if (AttributeIs(element, "DelayLoad", "auto")) load_mode = kLoadWithLayer;
-  if (AttributeIs(element, "DelayLoad", "manual")) load_mode = kLoadOnRequest;
-  const int image = ReadImageReference(element, true, load_mode, parent);
+  const int image = ReadImageReference(element, true, ReadLoadMode(element), parent);
   if (image == -1) return;
   auto item = std::make_unique<CSMLayerItemImage>();
   item->id_ = image;

@@ -129,9 +129,10 @@ class CSMLayerContent : public CSMXMLBase {
   std::unique_ptr<CSMLayerItem> ReadConstant(const CSMXMLNode& element);
   void ReadArrayItem(const CSMXMLNode& element, CSMLayerItem* parent);
   void ReadString(const CSMXMLNode& element);
-  std::unique_ptr<CSMLayerItem> ReadStringArray(const CSMXMLNode& element);
+  // "StringArray" and "AnimationSequence": an empty array under the id.
+  std::unique_ptr<CSMLayerItem> ReadArrayConstant(const CSMXMLNode& element,
+                                                  std::unique_ptr<CSMLayerConstantValue> array);
   void ReadStringItem(const CSMXMLNode& element, CSMLayerItem* parent);
-  std::unique_ptr<CSMLayerItem> ReadAnimationSequence(const CSMXMLNode& element);
   void ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* parent);
   std::unique_ptr<CSMLayerItem> ReadPackedImage(const CSMXMLNode& element);
   void ReadImageItem(const CSMXMLNode& element, CSMLayerItem* parent);

@@ -95,33 +95,22 @@ void CSMLayerContent::ReadString(const CSMXMLNode& element) {
   const int id = IdOf(element);
   if (id == -1) return;
   auto value = std::make_unique<CSMLayerConstantValue>(kConstantString);
-  int dx = 0;
-  int dy = 0;
-  if (const char* text = ReadDisplayText(element, &dx, &dy)) value->text_ = text;
+  if (const char* text = ReadDisplayText(element)) value->text_ = text;
   StoreConstant(id, std::move(value));
 }
 
-std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadStringArray(const CSMXMLNode& element) {
+std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadArrayConstant(const CSMXMLNode& element,
+                                                                std::unique_ptr<CSMLayerConstantValue> array) {
   const int id = IdOf(element);
   if (id == -1) return nullptr;
-  return std::make_unique<CSMLayerItemConstantArray>(
-      StoreConstant(id, std::make_unique<CSMLayerConstantStringArray>()));
+  return std::make_unique<CSMLayerItemConstantArray>(StoreConstant(id, std::move(array)));
 }
 
 void CSMLayerContent::ReadStringItem(const CSMXMLNode& element, CSMLayerItem* parent) {
   auto* strings = ParentArray<CSMLayerConstantStringArray>(parent, kConstantStringArray);
   if (strings == nullptr) return;
-  int dx = 0;
-  int dy = 0;
-  const char* text = ReadDisplayText(element, &dx, &dy);
+  const char* text = ReadDisplayText(element);
   strings->elements_.push_back(std::make_unique<CSMString>(text != nullptr ? text : ""));
-}
-
-std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadAnimationSequence(const CSMXMLNode& element) {
-  const int id = IdOf(element);
-  if (id == -1) return nullptr;
-  return std::make_unique<CSMLayerItemConstantArray>(
-      StoreConstant(id, std::make_unique<CSMLayerConstantAniSeqArray>()));
 }
 
 void CSMLayerContent::ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* parent) {
@@ -147,10 +136,7 @@ void CSMLayerContent::ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* pare
 }
 
 std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadPackedImage(const CSMXMLNode& element) {
-  int load_mode = kLoadAtOnce;
-  if (AttributeIs(element, "DelayLoad", "auto")) load_mode = kLoadWithLayer;
-  if (AttributeIs(element, "DelayLoad", "manual")) load_mode = kLoadOnRequest;
-  const int image = ReadImageReference(element, true, load_mode, nullptr);
+  const int image = ReadImageReference(element, true, ReadLoadMode(element), nullptr);
   if (image == -1) return nullptr;
   auto item = std::make_unique<CSMLayerItemPackedImage>();
   item->id_ = image;

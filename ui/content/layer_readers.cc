@@ -1,5 +1,7 @@
 #include "ui/content/layer_readers.h"
 
+#include <iterator>
+
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_attributes.h"
@@ -36,6 +38,19 @@ const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
     }
   }
   return element.GetAttribute("Display");
+}
+
+const char* ReadDisplayText(const CSMXMLNode& element) {
+  int dx = 0;
+  int dy = 0;
+  return ReadDisplayText(element, &dx, &dy);
+}
+
+int ReadLoadMode(const CSMXMLNode& element) {
+  const char* text = element.GetAttribute("DelayLoad");
+  if (text == nullptr) return 0;
+  if (EqualsNoCase(text, "auto")) return 1;
+  return EqualsNoCase(text, "manual") ? 2 : 0;
 }
 
 int ReadAlignKeyword(const CSMXMLNode& element) {

@@ -31,6 +31,10 @@ int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name);
 // "DisplayID" (adding the entry's x and y to `dx` and `dy`), else its
 // "Display" attribute. Null when it has neither.
 const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy);
+// The same where the offset does not matter.
+const char* ReadDisplayText(const CSMXMLNode& element);
+// "DelayLoad": "auto" 1, "manual" 2, anything else 0 (an ImageLoadMode).
+int ReadLoadMode(const CSMXMLNode& element);
 // "Align": ALIGN_CENTER 0 ... ALIGN_RIGHT_BOTTOM 8; anything else 1.
 int ReadAlignKeyword(const CSMXMLNode& element);
 // "x" and "y", each when present; true only when both are.

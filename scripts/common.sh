@@ -8,6 +8,8 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libsndfile1-dev
   fonts-dejavu-core fonts-liberation2
+  # The game's data set: SVG art, sounds, speech and the fonts it ships.
+  librsvg2-bin sox espeak-ng fonts-ebgaramond-extra fonts-dancingscript
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev

@@ -100,6 +100,9 @@ class CSMResourceManager {
   // when the metrics file cannot be read.
   bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
                       int32_t colour_key);
+  // Gives the font files back to the glyph rasteriser (at the end of the
+  // run, while it is still there).
+  void RemoveFontFiles();
 
   // --- Images (resource_manager_images.cc) -----------------------------------
 
@@ -133,7 +136,6 @@ class CSMResourceManager {
   };
   std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
 
-  void RemoveFontFiles();
   void TakeImageUse(DeferredImage& record, int32_t id);
 
   CSMResourceArchive archive_;

@@ -109,3 +109,46 @@ CSMLayerItemGroup* CSMLayerContent::FindGroup(int id) const {
   }
   return nullptr;
 }
+
+// ---- Drawing ----------------------------------------------------------------------
+
+void CSMLayerContent::DrawItems(CSMLayer* layer) {
+  for (const auto& item : static_items_) {
+    if (item->visible_ && (item->group_ == nullptr || item->group_->visible_)) DrawItem(layer, *item);
+  }
+}
+
+void CSMLayerContent::DrawItem(CSMLayer* layer, const CSMLayerItemStock& item) {
+  const CSMMatrix3* transform = &item.transform_;
+  int alpha = item.alpha_;
+  CSMMatrix3 grouped;
+  if (item.group_ != nullptr) {
+    // The item's own transform first, then its group's.
+    CSMMatrix3::Multiply(grouped, item.group_->transform_, item.transform_);
+    transform = &grouped;
+    alpha = platform::MulDiv(alpha, item.group_->alpha_, 255);
+  }
+  if (item.kind_ == kItemImage) {
+    layer->DrawImageById(item.id_, 0, 0, nullptr, transform, alpha);
+    return;
+  }
+  if (item.kind_ != kItemText) return;
+  const auto& text = static_cast<const CSMLayerItemText&>(item);
+  if (text.text_.IsEmpty()) return;
+  if (text.line_height_ <= 0) {
+    text.font_->DrawTextWithMatrix(layer, *transform, text.alignment_, text.text_, alpha);
+  } else if (text.max_width_ > 0 && text.max_height_ > 0) {
+    text.font_->DrawWrappedText(layer, *transform, text.alignment_, text.text_, text.line_height_, text.max_width_,
+                                text.max_height_, alpha);
+  } else {
+    text.font_->DrawMultilineText(text.text_, layer, *transform, text.alignment_, text.line_height_, alpha);
+  }
+}
+
+void CSMLayerContent::DrawGroupItems(CSMLayer* layer, int group_id) {
+  const CSMLayerItemGroup* group = FindGroup(group_id);
+  if (group == nullptr) return;
+  for (const auto& item : static_items_) {
+    if (item->group_ == group) DrawItem(layer, *item);
+  }
+}

@@ -1,0 +1,235 @@
+#include "platform/linux/linux_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `folder` equal to `name` without regard to case, or "".
+std::string FindEntryNoCase(const std::string& folder, std::string_view name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  std::string best;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view entry_name(entry->d_name);
+    if (!EqualsFileNameNoCase(entry_name, name)) continue;
+    if (best.empty() || entry_name < best) best = entry_name;
+  }
+  closedir(dir);
+  return best;
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  if (folder.back() == '/') return folder + std::string(name);
+  return folder + "/" + std::string(name);
+}
+
+class PosixFileReader : public FileReader {
+ public:
+  PosixFileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  ~PosixFileReader() override { close(fd_); }
+  uint64_t Size() override { return size_; }
+  bool Seek(uint64_t offset) override {
+    if (offset > size_) return false;
+    return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+  }
+  size_t Read(void* buffer, size_t size) override {
+    size_t done = 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    while (done < size) {
+      ssize_t got = read(fd_, out + done, size - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return 0;
+      if (got == 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+// Writes into "<target>.tmp-XXXXXX" in the target's folder and renames it
+// over the target on Commit.
+class AtomicFileWriter : public FileWriter {
+ public:
+  AtomicFileWriter(std::string target, std::string temp, int fd)
+      : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+  ~AtomicFileWriter() override {
+    if (fd_ >= 0) close(fd_);
+    if (!committed_) unlink(temp_.c_str());
+  }
+  bool Write(const void* data, size_t size) override {
+    if (failed_ || fd_ < 0) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t put = write(fd_, bytes + done, size - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        failed_ = true;
+        return false;
+      }
+      done += static_cast<size_t>(put);
+    }
+    written_ += size;
+    return true;
+  }
+  bool Commit() override {
+    if (failed_ || fd_ < 0 || committed_) return false;
+    struct stat info {};
+    bool ok = fsync(fd_) == 0 && fstat(fd_, &info) == 0 && static_cast<uint64_t>(info.st_size) == written_;
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (!ok || rename(temp_.c_str(), target_.c_str()) != 0) {
+      failed_ = true;
+      return false;
+    }
+    committed_ = true;
+    // Make the rename itself durable.
+    size_t slash = target_.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash == 0 ? 1 : slash);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+    return true;
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_;
+  uint64_t written_ = 0;
+  bool failed_ = false;
+  bool committed_ = false;
+};
+
+// The permission bits a new file gets: those of the file it replaces, else
+// the usual 0666 less the process's umask.
+mode_t NewFileMode(const std::string& target) {
+  struct stat info {};
+  if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string MapHostPath(std::string_view path) {
+  std::string host(path);
+  std::replace(host.begin(), host.end(), '\\', '/');
+  if (host.empty() || PathExists(host)) return host;
+
+  std::string resolved = host[0] == '/' ? "/" : "";
+  size_t pos = host[0] == '/' ? 1 : 0;
+  bool matching = true;  // false once a component exists in no case
+  while (pos <= host.size()) {
+    size_t end = host.find('/', pos);
+    if (end == std::string::npos) end = host.size();
+    std::string_view component(host.data() + pos, end - pos);
+    pos = end + 1;
+    if (component.empty()) continue;
+    std::string next = JoinPath(resolved, component);
+    if (matching && component != "." && component != ".." && !PathExists(next)) {
+      std::string entry = FindEntryNoCase(resolved, component);
+      if (entry.empty()) {
+        matching = false;
+      } else {
+        next = JoinPath(resolved, entry);
+      }
+    }
+    resolved = std::move(next);
+  }
+  if (!host.empty() && host.back() == '/' && (resolved.empty() || resolved.back() != '/')) resolved += '/';
+  return resolved;
+}
+
+std::unique_ptr<FileReader> LinuxFiles::OpenRead(std::string_view path) {
+  std::string host = MapHostPath(path);
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFileReader>(fd, static_cast<uint64_t>(info.st_size));
+}
+
+std::unique_ptr<FileWriter> LinuxFiles::OpenWrite(std::string_view path) {
+  std::string target = MapHostPath(path);
+  if (target.empty() || target.back() == '/') return nullptr;
+  struct stat info {};
+  if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
+  std::string temp = target + ".tmp-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  fchmod(fd, NewFileMode(target));
+  return std::make_unique<AtomicFileWriter>(std::move(target), std::move(temp), fd);
+}
+
+bool LinuxFiles::Exists(std::string_view path) {
+  struct stat info {};
+  return stat(MapHostPath(path).c_str(), &info) == 0;
+}
+
+bool LinuxFiles::IsFolder(std::string_view path) {
+  struct stat info {};
+  return stat(MapHostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool LinuxFiles::Delete(std::string_view path) {
+  std::string host = MapHostPath(path);
+  struct stat info {};
+  if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return unlink(host.c_str()) == 0;
+}
+
+bool LinuxFiles::CreateFolder(std::string_view path) {
+  std::string host = MapHostPath(path);
+  if (mkdir(host.c_str(), 0777) == 0) return true;
+  return IsFolder(path);
+}
+
+std::vector<std::string> LinuxFiles::FindFiles(std::string_view pattern) {
+  std::vector<std::string> names;
+  size_t split = pattern.find_last_of("\\/");
+  std::string_view folder =
+      split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
+  std::string_view name_pattern = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+  std::string host_folder = folder.empty() ? "." : MapHostPath(folder);
+  DIR* dir = opendir(host_folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (name == "." || name == ".." || !MatchFilePattern(name_pattern, name)) continue;
+    struct stat info {};
+    if (stat(JoinPath(host_folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      names.emplace_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace platform

@@ -1,0 +1,338 @@
+#include "game_driver.h"
+
+#include <cstring>
+#include <new>
+#include <sstream>
+
+#include "gamedata/app/base_app.h"
+#include "platform/paths.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/render/renderer.h"
+#include "runtime/resources/resource_names.h"
+#include "runtime/screen/screen_manager.h"
+#include "runtime/shell/wnd.h"
+#include "ui/layers/layer.h"
+#include "ui/layers/screen.h"
+
+// The program's static objects, as frontend/main.cc defines them for the game.
+CBaseApp TheApp;
+
+namespace game_test {
+
+namespace {
+
+namespace msg = platform::msg;
+
+constexpr const char* kGameKey = "Software\\Marrowick\\Zandric";
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Shown layers first, then the whole tree, top screen first.
+CSMLayer* FindIn(const std::vector<CSMLayer*>& layers, int32_t id, bool shown_only) {
+  for (CSMLayer* layer : layers) {
+    if (layer->id_ == id && (!shown_only || layer->IsVisible())) return layer;
+    if (shown_only && !layer->IsVisible()) continue;
+    if (CSMLayer* found = FindIn(layer->children_, id, shown_only)) return found;
+  }
+  return nullptr;
+}
+
+bool driver_ran = false;
+
+}  // namespace
+
+bool RecordingAudioDevice::ChannelPlay(platform::AudioHandle channel, bool restart) {
+  plays.push_back({channel, restart});
+  return HeadlessAudioDevice::ChannelPlay(channel, restart);
+}
+
+bool RecordingAudioDevice::ChannelSlideAttributes(platform::AudioHandle channel, int frequency, int volume,
+                                                  int pan, uint32_t ms) {
+  slides.push_back({channel, volume, ms});
+  return HeadlessAudioDevice::ChannelSlideAttributes(channel, frequency, volume, pan, ms);
+}
+
+struct GameDriver::Installed {
+  explicit Installed(GameDriver& d)
+      : clock(&d.clock_),
+        resources(&d.resources_),
+        folders(&d.folders_),
+        settings(&d.settings_),
+        message_box(&d.message_box_),
+        windows(&d.windows_),
+        display(&d.display_),
+        audio(&d.audio_),
+        files(&d.files_),
+        cursors(&d.cursors_),
+        clipboard(&d.clipboard_),
+        render_device(&d.render_device_),
+        shell(&d.shell_),
+        glyphs(d.glyphs_.get()) {}
+  platform::ScopedService<platform::Clock> clock;
+  platform::ScopedService<platform::ProgramResources> resources;
+  platform::ScopedService<platform::Folders> folders;
+  platform::ScopedService<platform::Settings> settings;
+  platform::ScopedService<platform::MessageBox> message_box;
+  platform::ScopedService<platform::WindowSystem> windows;
+  platform::ScopedService<platform::Display> display;
+  platform::ScopedService<platform::AudioDevice> audio;
+  platform::ScopedService<platform::Files> files;
+  platform::ScopedService<platform::Cursors> cursors;
+  platform::ScopedService<platform::Clipboard> clipboard;
+  platform::ScopedService<platform::RenderDevice> render_device;
+  platform::ScopedService<platform::Shell> shell;
+  platform::ScopedService<platform::GlyphRasterizer> glyphs;
+};
+
+GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
+  folders_.program_file = options_.game_folder + "/zandric";
+  folders_.config_folder = user_folder_ / "config";
+  folders_.data_folder = user_folder_ / "data";
+  folders_.runtime_folder = user_folder_ / "run";
+  settings_.tree(platform::SettingsRoot::kUser)
+      .Write(kGameKey, "FullScreen", platform::SettingValue::Number(options_.full_screen ? 1 : 0));
+  glyphs_ = platform::CreateFreeTypeGlyphRasterizer();
+  installed_ = std::make_unique<Installed>(*this);
+  // Each game starts from the state the program has before main: a fresh
+  // application object (in the place of the program's static one) and the
+  // engine's globals as they are at load.
+  if (driver_ran) {
+    TheApp.~CBaseApp();
+    new (&TheApp) CBaseApp();
+  }
+  driver_ran = true;
+  ResetAppGlobals();
+  ResetResourceNames();
+  ClearDeferredMessages();
+}
+
+GameDriver::~GameDriver() {
+  if (started_ && !TheApp.IsQuitting()) TheApp.Quit();
+  if (started_) TheApp.Exit();
+  // The engine lets its screens, images and sounds go while the services
+  // are still there.
+  TheApp.GetScreenManager().Shutdown();
+  installed_.reset();
+}
+
+bool GameDriver::Start() {
+  started_at_ = std::chrono::steady_clock::now();
+  std::vector<const char*> argv = {folders_.program_file.c_str()};
+  for (const std::string& argument : options_.arguments) argv.push_back(argument.c_str());
+  IsNT5OrLater = 1;
+  IsXPOrLater = 1;
+  TheApp.SetCommandLine(static_cast<int>(argv.size()), argv.data());
+  TheApp.SetupFolders();
+  started_ = TheApp.RegisterWindowClasses() && TheApp.Init();
+  start_ms_ = MsSince(started_at_);
+  return started_;
+}
+
+CSMScreenManager& GameDriver::Manager() const {
+  return TheApp.GetScreenManager();
+}
+
+void GameDriver::Frame() {
+  platform::WindowMessage message;
+  while (windows_.Poll(&message)) {
+    if (message.message == msg::kQuit) {
+      windows_.Post(message);  // stays for whoever looks
+      break;
+    }
+    WindowProc(message);
+  }
+  ProcessDeferredMessages();
+  uint32_t before = clock_.NowMs();
+  uint32_t presents = Manager().PresentCount();
+  Manager().RunFrame();
+  // A game that runs no frame (stopped, or paused by a display switch)
+  // still lets time pass, as the real loop's wait does.
+  if (clock_.NowMs() == before) clock_.Advance(static_cast<uint32_t>(Manager().FramePeriod));
+  if (first_picture_ms_ < 0 && Manager().PresentCount() != presents && TopScreen() != nullptr) {
+    first_picture_ms_ = MsSince(started_at_);
+  }
+}
+
+void GameDriver::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+void GameDriver::RunFor(int ms) {
+  uint32_t start = clock_.NowMs();
+  while (static_cast<int>(clock_.NowMs() - start) < ms) Frame();
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& done, int max_ms) {
+  uint32_t start = clock_.NowMs();
+  while (!done()) {
+    if (static_cast<int>(clock_.NowMs() - start) >= max_ms) return false;
+    Frame();
+  }
+  return true;
+}
+
+std::vector<CSMScreen*> GameDriver::Screens() const {
+  std::vector<CSMScreen*> screens;
+  for (CSMScreenBase* screen : Manager().Screens()) screens.push_back(AsScreen(screen));
+  return screens;
+}
+
+CSMScreen* GameDriver::TopScreen() const {
+  CSMScreenBase* top = Manager().TopScreen();
+  return top != nullptr ? AsScreen(top) : nullptr;
+}
+
+std::string GameDriver::DescribeScreens() const {
+  std::ostringstream text;
+  text << "[";
+  const char* separator = "";
+  for (CSMScreen* screen : Screens()) {
+    text << separator << typeid(*screen).name();
+    separator = ", ";
+  }
+  text << "]";
+  return text.str();
+}
+
+CSMLayer* GameDriver::FindLayer(std::string_view resource_name) const {
+  auto known = ResourceNameToId.find(std::string(resource_name));
+  if (known == ResourceNameToId.end()) return nullptr;
+  std::vector<CSMScreen*> screens = Screens();
+  for (bool shown_only : {true, false}) {
+    for (auto screen = screens.rbegin(); screen != screens.rend(); ++screen) {
+      if (CSMLayer* found = FindIn((*screen)->layers_, known->second, shown_only)) return found;
+    }
+  }
+  return nullptr;
+}
+
+RECT GameDriver::DrawnBounds(const CSMLayer* layer) const {
+  return layer != nullptr ? layer->drawn_bounds_ : RECT{};
+}
+
+platform::Window* GameDriver::GameWindow() const {
+  CSMGameWnd* window = TheApp.GetGameWnd();
+  return window != nullptr ? window->GetWindow() : nullptr;
+}
+
+void GameDriver::PostMouse(uint32_t message, uint32_t keys, int x, int y) {
+  windows_.Post({GameWindow(), message, keys, platform::PackPoint(x, y)});
+}
+
+void GameDriver::PostKey(uint32_t message, uintptr_t code) {
+  uint32_t flags = message == msg::kKeyUp ? platform::kKeyFlagUp | platform::kKeyFlagRepeat : 0;
+  windows_.Post({GameWindow(), message, code, platform::PackKeyInfo(1, flags)});
+}
+
+void GameDriver::MoveMouse(int x, int y) {
+  cursors_.mouse = {x, y};
+  cursors_.mouse_over_window = true;
+  PostMouse(msg::kMouseMove, cursors_.buttons, x, y);
+  Frame();
+}
+
+void GameDriver::Click(int x, int y) {
+  MoveMouse(x, y);
+  cursors_.buttons = platform::kCursorButtonLeft;
+  PostMouse(msg::kLButtonDown, platform::kMouseLeft, x, y);
+  Frame();
+  cursors_.buttons = 0;
+  PostMouse(msg::kLButtonUp, 0, x, y);
+  Frame();
+}
+
+bool GameDriver::Click(std::string_view resource_name) {
+  CSMLayer* layer = FindLayer(resource_name);
+  if (layer == nullptr || !layer->IsVisible()) return false;
+  RECT bounds = layer->drawn_bounds_;
+  if (bounds.Empty()) return false;
+  Click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  return true;
+}
+
+void GameDriver::RightClick(int x, int y) {
+  MoveMouse(x, y);
+  cursors_.buttons = platform::kCursorButtonRight;
+  PostMouse(msg::kRButtonDown, platform::kMouseRight, x, y);
+  Frame();
+  cursors_.buttons = 0;
+  PostMouse(msg::kRButtonUp, 0, x, y);
+  Frame();
+}
+
+void GameDriver::DoubleClick(int x, int y) {
+  // The order the desktop sends: down, up, double click, up.
+  MoveMouse(x, y);
+  cursors_.buttons = platform::kCursorButtonLeft;
+  PostMouse(msg::kLButtonDown, platform::kMouseLeft, x, y);
+  cursors_.buttons = 0;
+  PostMouse(msg::kLButtonUp, 0, x, y);
+  cursors_.buttons = platform::kCursorButtonLeft;
+  PostMouse(msg::kLButtonDblClk, platform::kMouseLeft, x, y);
+  cursors_.buttons = 0;
+  PostMouse(msg::kLButtonUp, 0, x, y);
+  Frame();
+}
+
+void GameDriver::Drag(int from_x, int from_y, int to_x, int to_y, int steps) {
+  MoveMouse(from_x, from_y);
+  cursors_.buttons = platform::kCursorButtonLeft;
+  PostMouse(msg::kLButtonDown, platform::kMouseLeft, from_x, from_y);
+  Frame();
+  for (int step = 1; step <= steps; ++step) {
+    int x = from_x + (to_x - from_x) * step / steps;
+    int y = from_y + (to_y - from_y) * step / steps;
+    cursors_.mouse = {x, y};
+    PostMouse(msg::kMouseMove, platform::kMouseLeft, x, y);
+    Frame();
+  }
+  cursors_.buttons = 0;
+  PostMouse(msg::kLButtonUp, 0, to_x, to_y);
+  Frame();
+}
+
+void GameDriver::Type(std::string_view text) {
+  for (char ch : text) {
+    PostKey(msg::kChar, static_cast<uint8_t>(ch));
+    Frame();
+  }
+}
+
+void GameDriver::PressKey(int virtual_key, bool shift, bool control) {
+  std::vector<int> held;
+  if (shift) held.push_back(platform::vk::kShift);
+  if (control) held.push_back(platform::vk::kControl);
+  windows_.held_keys = held;
+  PostKey(msg::kKeyDown, static_cast<uintptr_t>(virtual_key));
+  Frame();
+  PostKey(msg::kKeyUp, static_cast<uintptr_t>(virtual_key));
+  Frame();
+  windows_.held_keys.clear();
+}
+
+std::vector<uint32_t> GameDriver::Picture() const {
+  std::vector<uint32_t> argb;
+  int32_t width = 0, height = 0;
+  CSMRenderer* renderer = Manager().Renderer;
+  if (renderer == nullptr || !renderer->CapturePicture(&argb, &width, &height)) return {};
+  return argb;
+}
+
+uint32_t GameDriver::PixelAt(int x, int y) const {
+  std::vector<uint32_t> picture = Picture();
+  size_t index = static_cast<size_t>(y) * 1024 + static_cast<size_t>(x);
+  return index < picture.size() ? picture[index] : 0;
+}
+
+std::string GameDriver::SavePicture(const std::string& name) const {
+  std::filesystem::path folder = ZANDRIC_TEST_PICTURES;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::string path = (folder / (name + ".png")).string();
+  CSMRenderer* renderer = Manager().Renderer;
+  return renderer != nullptr && renderer->SavePicturePng(path) ? path : std::string();
+}
+
+}  // namespace game_test

@@ -28,6 +28,8 @@ CSMLayer::CSMLayer(const char* layer_file) {
   CSMXMLBase* document = ScreenManager->ResourceManager->LoadXML(layer_file, true);
   if (document != nullptr && document->GetRootName().CompareNoCase("Layer") == 0) {
     content_ = static_cast<CSMLayerContent*>(document);
+    // The file's images that load with its layers.
+    ScreenManager->ResourceManager->AcquireContentImages(content_->deferred_images_);
   }
 }
 
@@ -100,6 +102,11 @@ void CSMLayer::Release() {
     timers_.clear();
   }
   clip_.reset();
+  // The content's images lose this layer's use; the content stays cached.
+  const CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
+  if (content_ != nullptr && manager != nullptr && manager->ResourceManager != nullptr) {
+    manager->ResourceManager->ReleaseContentImages(content_->deferred_images_);
+  }
 }
 
 void CSMLayer::DropProcessors() {

@@ -1,7 +1,7 @@
 // The world layer-file tests read in: the headless platform with the files
-// in memory below the program folder "/game", a renderer, a sound
-// controller and the resource manager, and the layer files registered as
-// the game registers them. tests/data/layer mirrors a program folder; its
+// in memory below the program folder "/game", a screen manager (not
+// started) with its renderer, sound controller and resource manager, and the
+// layer files registered as the game registers them. tests/data/layer mirrors a program folder; its
 // files are copied in, and the images they name are made on the spot.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
+#include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_document.h"
 #include "support/sine_wav.h"
@@ -33,7 +34,6 @@ class LayerFileTest : public ::testing::Test {
     AppFolder = "/game\\";
     InstallLayerFiles();
     StartAudioLibrary();
-    sound_.SetResourceManager(&resources_);
     CopyTestData();
     for (const char* image : {"sheet", "lazy", "later", "a", "root", "button", "popup", "check", "knob", "up",
                               "down", "part"}) {
@@ -69,9 +69,10 @@ class LayerFileTest : public ::testing::Test {
   static int Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
   platform::HeadlessPlatform platform_;
-  CSMRenderer renderer_;
-  CSMSoundController sound_;
-  CSMResourceManager resources_{&sound_, &renderer_};
+  CSMScreenManager manager_;
+  CSMRenderer& renderer_ = *manager_.Renderer;
+  CSMSoundController& sound_ = *manager_.SoundController;
+  CSMResourceManager& resources_ = *manager_.ResourceManager;
 
  private:
   void CopyTestData() {

@@ -11,12 +11,12 @@
 
 #include "platform/headless/headless_platform.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_node.h"
+#include "tests/support/tga_image.h"
 #include "ui/content/global_documents.h"
 #include "ui/content/layer_content.h"
 #include "ui/layers/layer.h"
@@ -38,48 +38,40 @@ std::string LayerFile() {
   char line[512];
   for (int i = 0; i < kItems / 4; ++i) {
     if (i % 25 == 0) {
-      std::snprintf(line, sizeof line, "  <Group ID=\"GRP_%d\" x=\"%d\" y=\"%d\" Path=\"Img\">\n", i, i, i / 2);
+      std::snprintf(line, sizeof line, "  <Group ID=\"GRP_%d\" x=\"%d\" y=\"%d\" Path=\"Img\">\n", i, i,
+                    i / 2);
       text += line;
     }
-    std::snprintf(line, sizeof line,
-                  "    <Image ID=\"IMG_%d\" Src=\"image%d.tga\" x=\"%d\" y=\"%d\" Rotate=\"%d\" Alpha=\"%d\"/>\n"
-                  "    <Text ID=\"TEXT_%d\" FontID=\"FONT_BENCH\" Display=\"Label number %d\" Align=\"ALIGN_%s\" "
-                  "x=\"%d\" y=\"%d\"/>\n",
-                  i, i % kImageFiles, i * 3 % 1024, i * 7 % 768, i % 4 == 0 ? 15 : 0, 128 + i % 128, i, i,
-                  i % 2 ? "LEFT" : "CENTER", i % 1000, i % 700);
+    std::snprintf(
+        line, sizeof line,
+        "    <Image ID=\"IMG_%d\" Src=\"image%d.tga\" x=\"%d\" y=\"%d\" Rotate=\"%d\" Alpha=\"%d\"/>\n"
+        "    <Text ID=\"TEXT_%d\" FontID=\"FONT_BENCH\" Display=\"Label number %d\" Align=\"ALIGN_%s\" "
+        "x=\"%d\" y=\"%d\"/>\n",
+        i, i % kImageFiles, i * 3 % 1024, i * 7 % 768, i % 4 == 0 ? 15 : 0, 128 + i % 128, i, i,
+        i % 2 ? "LEFT" : "CENTER", i % 1000, i % 700);
     text += line;
     if (i % 25 == 24) text += "  </Group>\n";
     static const char* const kConstants[] = {
         "<Constant ID=\"INT_%d\" Type=\"INT\" Value=\"%d\"/>",
         "<Constant ID=\"RECT_%d\" Type=\"RECT\" Left=\"%d\" Top=\"1\" Right=\"20\" Bottom=\"30\"/>",
         "<Constant ID=\"COLOR_%d\" Type=\"COLOR\" Value=\"%d,128,0\"/>",
-        "<Constant ID=\"PTARRAY_%d\" Type=\"POINT_ARRAY\"><Item x=\"%d\" y=\"2\"/><Item x=\"3\" y=\"4\"/></Constant>",
+        "<Constant ID=\"PTARRAY_%d\" Type=\"POINT_ARRAY\"><Item x=\"%d\" y=\"2\"/><Item x=\"3\" "
+        "y=\"4\"/></Constant>",
     };
     std::snprintf(line, sizeof line, kConstants[i % 4], i, i);
     text += "  ";
     text += line;
     text += "\n";
-    std::snprintf(line, sizeof line,
-                  "  <AnimationSequence ID=\"AS_%d\"><Frame Index=\"0\" Alpha=\"0\"/>"
-                  "<Frame Index=\"%d\" x=\"10\" xScale=\"1.5\" Rotate=\"20\"/><Frame Index=\"200\" Visible=\"false\"/>"
-                  "</AnimationSequence>\n",
-                  i, 100 + i % 50);
+    std::snprintf(
+        line, sizeof line,
+        "  <AnimationSequence ID=\"AS_%d\"><Frame Index=\"0\" Alpha=\"0\"/>"
+        "<Frame Index=\"%d\" x=\"10\" xScale=\"1.5\" Rotate=\"20\"/><Frame Index=\"200\" Visible=\"false\"/>"
+        "</AnimationSequence>\n",
+        i, 100 + i % 50);
     text += line;
   }
   text += "</Layer>\n";
   return text;
-}
-
-std::vector<uint8_t> SmallTga(int size) {
-  CSMImage image;
-  image.width_ = image.height_ = size;
-  image.bits_per_pixel_ = 32;
-  std::vector<uint8_t> bytes;
-  if (image.AllocPixels()) {
-    for (int y = 0; y < size; ++y) std::fill_n(image.Row(y), size * 4, uint8_t{0x80});
-    image.EncodeTGA(&bytes);
-  }
-  return bytes;
 }
 
 // The game's resources in memory; the images and the font are registered by
@@ -90,7 +82,8 @@ struct World {
     RegisterResourceNames();
     AppFolder = "/game\\";
     for (int i = 0; i < kImageFiles; ++i) {
-      platform.files.SetFile("/game/Data/Img/image" + std::to_string(i) + ".tga", SmallTga(16 + i));
+      platform.files.SetFile("/game/Data/Img/image" + std::to_string(i) + ".tga",
+                             test_support::SolidTga(16 + i, 16 + i));
     }
     tree = CSMXMLNode::ParseString(text.c_str());
     CSMLayerContent warm_up;

@@ -8,37 +8,25 @@
 
 #include "platform/headless/headless_platform.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/sound/sound_controller.h"
+#include "tests/support/tga_image.h"
 #include "ui/content/global_documents.h"
 #include "ui/content/layer_content.h"
 #include "ui/layers/layer.h"
 
 namespace {
 
-std::vector<uint8_t> SmallTga() {
-  CSMImage image;
-  image.width_ = 8;
-  image.height_ = 4;
-  image.bits_per_pixel_ = 32;
-  std::vector<uint8_t> bytes;
-  if (image.AllocPixels()) {
-    for (int y = 0; y < 4; ++y) std::fill_n(image.Row(y), 32, uint8_t{0x7F});
-    image.EncodeTGA(&bytes);
-  }
-  return bytes;
-}
-
 struct World {
   World() {
     InstallLayerFiles();
     StartAudioLibrary();
-    platform.files.SetFile("/game/Data/a.tga", SmallTga());
-    platform.files.SetFile("/game/Data/Part.xml",
-                           std::string_view("<Layer><Constant ID=\"INT_PART\" Type=\"INT\" Value=\"1\"/></Layer>"));
+    platform.files.SetFile("/game/Data/a.tga", test_support::SolidTga(8, 4));
+    platform.files.SetFile(
+        "/game/Data/Part.xml",
+        std::string_view("<Layer><Constant ID=\"INT_PART\" Type=\"INT\" Value=\"1\"/></Layer>"));
   }
   platform::HeadlessPlatform platform;
 };

@@ -1,6 +1,8 @@
 // The game reads its global documents at start, before the first screen:
 // the shared constants, resources and texts of "Data\Global.xml" and the
 // string tables, from the data set of this build.
+#include "ui/content/global_documents.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -10,7 +12,6 @@
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
-#include "ui/content/global_documents.h"
 #include "ui/content/layer_content.h"
 
 namespace {

@@ -21,7 +21,9 @@ std::unique_ptr<CSMXMLBase> ReadDocument(const char* path) {
   return CreateXMLContent(bytes.get(), static_cast<size_t>(size));
 }
 
-CSMXMLBase* MakeLayerContent() { return new CSMLayerContent; }
+CSMXMLBase* MakeLayerContent() {
+  return new CSMLayerContent;
+}
 
 CSMString HardwareConfirmText() {
   const char* text = GetHardwareConfirmText();

@@ -12,7 +12,9 @@ std::array<LayerElementReader, static_cast<size_t>(LayerElement::kCount)> elemen
 std::array<LayerItemBuilder, kItemKindCount> item_builders{};
 std::array<LayerItemBuilder, kItemKindCount> item_linkers{};
 
-bool IsKind(int kind) { return kind >= 0 && kind < kItemKindCount; }
+bool IsKind(int kind) {
+  return kind >= 0 && kind < kItemKindCount;
+}
 
 }  // namespace
 
@@ -32,9 +34,13 @@ void SetLayerItemLinker(int kind, LayerItemBuilder linker) {
   if (IsKind(kind)) item_linkers[kind] = linker;
 }
 
-LayerItemBuilder GetLayerItemBuilder(int kind) { return IsKind(kind) ? item_builders[kind] : nullptr; }
+LayerItemBuilder GetLayerItemBuilder(int kind) {
+  return IsKind(kind) ? item_builders[kind] : nullptr;
+}
 
-LayerItemBuilder GetLayerItemLinker(int kind) { return IsKind(kind) ? item_linkers[kind] : nullptr; }
+LayerItemBuilder GetLayerItemLinker(int kind) {
+  return IsKind(kind) ? item_linkers[kind] : nullptr;
+}
 
 void AttachItemChild(CSMLayer& layer, CSMLayer* child, int x, int y) {
   child->AttachTo(layer.manager_, x, y, layer.screen_, &layer);

@@ -128,16 +128,26 @@ Row RowOf(const char* name, int parent_kind) {
 
 LayerElement ExtensionOf(Row row) {
   switch (row) {
-    case kRowAnimation: return LayerElement::kAnimation;
-    case kRowAnimationEffect: return LayerElement::kAnimationEffect;
-    case kRowEffectSource: return LayerElement::kEffectSource;
-    case kRowAnimationFile: return LayerElement::kAnimationFile;
-    case kRowAnimationFileImage: return LayerElement::kAnimationFileImage;
-    case kRowRadioButtonGroup: return LayerElement::kRadioButtonGroup;
-    case kRowRadioButton: return LayerElement::kRadioButton;
-    case kRowParticleEngine: return LayerElement::kParticleEngine;
-    case kRowParticleEmitter: return LayerElement::kParticleEmitter;
-    default: return LayerElement::kEmitterSetting;
+    case kRowAnimation:
+      return LayerElement::kAnimation;
+    case kRowAnimationEffect:
+      return LayerElement::kAnimationEffect;
+    case kRowEffectSource:
+      return LayerElement::kEffectSource;
+    case kRowAnimationFile:
+      return LayerElement::kAnimationFile;
+    case kRowAnimationFileImage:
+      return LayerElement::kAnimationFileImage;
+    case kRowRadioButtonGroup:
+      return LayerElement::kRadioButtonGroup;
+    case kRowRadioButton:
+      return LayerElement::kRadioButton;
+    case kRowParticleEngine:
+      return LayerElement::kParticleEngine;
+    case kRowParticleEmitter:
+      return LayerElement::kParticleEmitter;
+    default:
+      return LayerElement::kEmitterSetting;
   }
 }
 
@@ -166,7 +176,9 @@ CSMLayerContent::CSMLayerContent() : CSMXMLBase("Layer") {}
 
 CSMLayerContent::~CSMLayerContent() = default;
 
-bool CSMLayerContent::ReadElement(const CSMXMLNode& element) { return OnElement(element, nullptr); }
+bool CSMLayerContent::ReadElement(const CSMXMLNode& element) {
+  return OnElement(element, nullptr);
+}
 
 bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent) {
   const int parent_kind = parent != nullptr ? parent->kind_ : -1;
@@ -175,38 +187,81 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
   // The array and packed-image items only carry their element's children.
   std::unique_ptr<CSMLayerItem> carrier;
   switch (row) {
-    case kRowLayer: ReadLayer(element); break;
+    case kRowLayer:
+      ReadLayer(element);
+      break;
     case kRowInclude:
       if (!ReadInclude(element, parent)) return false;
       break;
-    case kRowGroup: children_parent = ReadGroup(element); break;
-    case kRowConstant: carrier = ReadConstant(element); break;
-    case kRowItem: ReadArrayItem(element, parent); break;
-    case kRowString: ReadString(element); break;
+    case kRowGroup:
+      children_parent = ReadGroup(element);
+      break;
+    case kRowConstant:
+      carrier = ReadConstant(element);
+      break;
+    case kRowItem:
+      ReadArrayItem(element, parent);
+      break;
+    case kRowString:
+      ReadString(element);
+      break;
     case kRowStringArray:
       carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantStringArray>());
       break;
-    case kRowStringItem: ReadStringItem(element, parent); break;
-    case kRowImage: ReadImage(element, parent); break;
-    case kRowPackedImage: carrier = ReadPackedImage(element); break;
-    case kRowImageItem: ReadImageItem(element, parent); break;
+    case kRowStringItem:
+      ReadStringItem(element, parent);
+      break;
+    case kRowImage:
+      ReadImage(element, parent);
+      break;
+    case kRowPackedImage:
+      carrier = ReadPackedImage(element);
+      break;
+    case kRowImageItem:
+      ReadImageItem(element, parent);
+      break;
     case kRowAnimationSequence:
       carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantAniSeqArray>());
       break;
-    case kRowFrame: ReadKeyFrame(element, parent); break;
-    case kRowSound: ReadSound(element, false); break;
-    case kRowMusic: ReadSound(element, true); break;
-    case kRowFontFile: ReadFontFile(element); break;
-    case kRowFont: ReadFont(element); break;
-    case kRowText: ReadText(element, parent); break;
-    case kRowButton: children_parent = ReadButton(element); break;
-    case kRowPopupHelp: ReadPopupHelp(element, parent); break;
-    case kRowCheckBox: ReadCheckBox(element); break;
-    case kRowSlider: ReadSlider(element); break;
-    case kRowListBox: ReadListBox(element); break;
-    case kRowTextEntry: ReadTextEntry(element); break;
+    case kRowFrame:
+      ReadKeyFrame(element, parent);
+      break;
+    case kRowSound:
+      ReadSound(element, false);
+      break;
+    case kRowMusic:
+      ReadSound(element, true);
+      break;
+    case kRowFontFile:
+      ReadFontFile(element);
+      break;
+    case kRowFont:
+      ReadFont(element);
+      break;
+    case kRowText:
+      ReadText(element, parent);
+      break;
+    case kRowButton:
+      children_parent = ReadButton(element);
+      break;
+    case kRowPopupHelp:
+      ReadPopupHelp(element, parent);
+      break;
+    case kRowCheckBox:
+      ReadCheckBox(element);
+      break;
+    case kRowSlider:
+      ReadSlider(element);
+      break;
+    case kRowListBox:
+      ReadListBox(element);
+      break;
+    case kRowTextEntry:
+      ReadTextEntry(element);
+      break;
     case kRowNone:
-    case kRowOther: break;
+    case kRowOther:
+      break;
     default: {
       LayerElementReader reader = GetLayerElementReader(ExtensionOf(row));
       if (reader == nullptr) return true;
@@ -214,7 +269,8 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
       break;
     }
   }
-  if (row == kRowConstant || row == kRowStringArray || row == kRowPackedImage || row == kRowAnimationSequence) {
+  if (row == kRowConstant || row == kRowStringArray || row == kRowPackedImage ||
+      row == kRowAnimationSequence) {
     children_parent = carrier.get();
   }
   const int count = element.GetChildCount();
@@ -237,7 +293,8 @@ int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, i
   const char* source = element.GetAttribute("Src");
   if (source == nullptr) return CSMResourceManager::GetResourceId(id_text);
   const char* folder = nullptr;
-  if (parent != nullptr && parent->kind_ == kItemGroup) folder = static_cast<const CSMLayerItemGroup*>(parent)->folder_;
+  if (parent != nullptr && parent->kind_ == kItemGroup)
+    folder = static_cast<const CSMLayerItemGroup*>(parent)->folder_;
   CSMString path;
   const bool inside = ResolveFile(source, path, folder);
   const char* id_name = by_id ? id_text : nullptr;
@@ -248,7 +305,8 @@ int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, i
                                   ReadColourAttribute(element, "TransparentColor"), load_mode != kLoadAtOnce);
   } else {
     // A refused file is a missing one: an id without a picture.
-    id = id_name != nullptr && id_name[0] != 0 ? CSMResourceManager::GetResourceId(id_name) : NextResourceId();
+    id =
+        id_name != nullptr && id_name[0] != 0 ? CSMResourceManager::GetResourceId(id_name) : NextResourceId();
   }
   if (load_mode != kLoadAtOnce) deferred_images_[id] = DeferredImageUse{load_mode, 0};
   return id;
@@ -304,7 +362,8 @@ bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* paren
   CSMString path;
   ResolveFile(element.GetAttribute("Src"), path);
   if (static_cast<int>(include_stack_.size()) >= kMaxIncludeDepth) {
-    std::fprintf(stderr, "zandric: %s: includes nest deeper than %d; skipped\n", path.c_str(), kMaxIncludeDepth);
+    std::fprintf(stderr, "zandric: %s: includes nest deeper than %d; skipped\n", path.c_str(),
+                 kMaxIncludeDepth);
     return false;
   }
   for (const CSMString& open : include_stack_) {
@@ -347,7 +406,8 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
   XMLGetBoolAttribute(element, "Visible", group->visible_);
   // Files are checked when they are resolved against the folder.
   MakeFilePath(element.GetAttribute("Path"), group->folder_);
-  if (group->folder_.IsEmpty() || group->folder_[group->folder_.GetLength() - 1] != '\\') group->folder_ += "\\";
+  if (group->folder_.IsEmpty() || group->folder_[group->folder_.GetLength() - 1] != '\\')
+    group->folder_ += "\\";
   group->saved_visible_ = group->visible_;
   group->saved_transform_ = group->transform_;
   group->saved_alpha_ = group->alpha_;

@@ -26,7 +26,9 @@ POINT ReadPoint(const CSMXMLNode& element) {
   return point;
 }
 
-int IdOf(const CSMXMLNode& element) { return CSMResourceManager::GetResourceId(element.GetAttribute("ID")); }
+int IdOf(const CSMXMLNode& element) {
+  return CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+}
 
 // The array constant an "Item", "StringItem" or "Frame" adds to, when its
 // parent carries one of that kind.
@@ -99,8 +101,8 @@ void CSMLayerContent::ReadString(const CSMXMLNode& element) {
   StoreConstant(id, std::move(value));
 }
 
-std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadArrayConstant(const CSMXMLNode& element,
-                                                                std::unique_ptr<CSMLayerConstantValue> array) {
+std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadArrayConstant(
+    const CSMXMLNode& element, std::unique_ptr<CSMLayerConstantValue> array) {
   const int id = IdOf(element);
   if (id == -1) return nullptr;
   return std::make_unique<CSMLayerItemConstantArray>(StoreConstant(id, std::move(array)));
@@ -154,7 +156,9 @@ void CSMLayerContent::ReadImageItem(const CSMXMLNode& element, CSMLayerItem* par
 
 // ---- Lookups ------------------------------------------------------------------
 
-bool CSMLayerContent::HasConstant(int id) const { return constants_.count(id) != 0; }
+bool CSMLayerContent::HasConstant(int id) const {
+  return constants_.count(id) != 0;
+}
 
 const CSMLayerConstantValue* CSMLayerContent::FindConstant(int id, bool global_first) const {
   if (global_first && GlobalLayerContent != nullptr && GlobalLayerContent->HasConstant(id)) {
@@ -189,7 +193,8 @@ int CSMLayerContent::GetIntConstant(int id, bool global_first) const {
 
 const CSMLayerConstantValue* CSMLayerContent::GetArrayConstant(int id, bool global_first) const {
   const CSMLayerConstantValue* value = FindConstant(id, global_first);
-  if (value == nullptr || value->kind_ < kConstantIntArray || value->kind_ > kConstantAniSeqArray) return nullptr;
+  if (value == nullptr || value->kind_ < kConstantIntArray || value->kind_ > kConstantAniSeqArray)
+    return nullptr;
   return value;
 }
 

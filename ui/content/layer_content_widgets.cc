@@ -36,8 +36,8 @@ bool ReadButtonBase(CSMLayerContent& content, const CSMXMLNode& element, CSMLaye
   XMLGetIntAttribute(element, "DisabledAlpha", item.disabled_label_alpha_);
   ReadImageDirection(element, item.orientation_);
   XMLGetIntAttribute(element, "HitArea", item.hit_margin_);
-  item.hit_mask_image_ = content.ReadOptionalImage(element, "HitMaskSrc", "HitMaskLoadAlpha",
-                                                   "HitMaskTransparentColor");
+  item.hit_mask_image_ =
+      content.ReadOptionalImage(element, "HitMaskSrc", "HitMaskLoadAlpha", "HitMaskTransparentColor");
   if (item.hit_mask_image_ != 0) {
     XMLGetIntAttribute(element, "xHitMask", item.hit_mask_x_);
     XMLGetIntAttribute(element, "yHitMask", item.hit_mask_y_);

@@ -27,8 +27,8 @@ void ScaleAndRotateAbout(CSMMatrix3& transform, float pivot_x, float pivot_y, fl
 
 }  // namespace
 
-void BuildGroupMatrix(CSMMatrix3& transform, int pivot_x, int pivot_y, int x, int y, float x_scale, float y_scale,
-                      float rotation_degrees) {
+void BuildGroupMatrix(CSMMatrix3& transform, int pivot_x, int pivot_y, int x, int y, float x_scale,
+                      float y_scale, float rotation_degrees) {
   transform.SetIdentity();
   ScaleAndRotateAbout(transform, static_cast<float>(pivot_x), static_cast<float>(pivot_y), x_scale, y_scale,
                       rotation_degrees);
@@ -138,8 +138,8 @@ void CSMLayerContent::DrawItem(CSMLayer* layer, const CSMLayerItemStock& item) {
   if (text.line_height_ <= 0) {
     text.font_->DrawTextWithMatrix(layer, *transform, text.alignment_, text.text_, alpha);
   } else if (text.max_width_ > 0 && text.max_height_ > 0) {
-    text.font_->DrawWrappedText(layer, *transform, text.alignment_, text.text_, text.line_height_, text.max_width_,
-                                text.max_height_, alpha);
+    text.font_->DrawWrappedText(layer, *transform, text.alignment_, text.text_, text.line_height_,
+                                text.max_width_, text.max_height_, alpha);
   } else {
     text.font_->DrawMultilineText(text.text_, layer, *transform, text.alignment_, text.line_height_, alpha);
   }

@@ -14,7 +14,9 @@ bool AttributeIs(const CSMXMLNode& element, const char* name, const char* keywor
   return text != nullptr && EqualsNoCase(text, keyword);
 }
 
-bool AttributeIsTrue(const CSMXMLNode& element, const char* name) { return AttributeIs(element, name, "true"); }
+bool AttributeIsTrue(const CSMXMLNode& element, const char* name) {
+  return AttributeIs(element, name, "true");
+}
 
 CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name) {
   const int id = CSMResourceManager::GetResourceId(element.GetAttribute(name));
@@ -54,9 +56,9 @@ int ReadLoadMode(const CSMXMLNode& element) {
 }
 
 int ReadAlignKeyword(const CSMXMLNode& element) {
-  static constexpr const char* kKeywords[] = {
-      "ALIGN_CENTER",   "ALIGN_LEFT",      "ALIGN_RIGHT",       "ALIGN_TOP",         "ALIGN_BOTTOM",
-      "ALIGN_LEFT_TOP", "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
+  static constexpr const char* kKeywords[] = {"ALIGN_CENTER",    "ALIGN_LEFT",        "ALIGN_RIGHT",
+                                              "ALIGN_TOP",       "ALIGN_BOTTOM",      "ALIGN_LEFT_TOP",
+                                              "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
   const char* text = element.GetAttribute("Align");
   if (text == nullptr) return 1;
   for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
@@ -71,7 +73,8 @@ bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
   return has_x && has_y;
 }
 
-bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id, CSMLayerItem* parent) {
+bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
+                       CSMLayerItem* parent) {
   const bool placed = ReadItemPosition(element, item);
   if (!placed) item.visible_ = false;
   XMLGetFloatAttribute(element, "xScale", item.x_scale_);

@@ -42,7 +42,8 @@ bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item);
 // Position, scales, rotation, alpha and visibility of a static item (hidden
 // without a full position unless "Visible" says otherwise), its id when
 // asked, and its group when the parent item is one.
-bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id, CSMLayerItem* parent);
+bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
+                       CSMLayerItem* parent);
 // "ClipLeft", "ClipTop", "ClipRight", "ClipBottom" into a rectangle whose
 // values start at kNoClip; it is used only when all four are given.
 constexpr int32_t kNoClip = -1000;

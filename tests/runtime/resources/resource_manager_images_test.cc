@@ -84,7 +84,9 @@ void LoadStep() {
   steps_seen->push_back("load " + GetResourceName(kHardware3DConfirmTextId) +
                         (CSMResourceManager::Current() != nullptr ? " with a manager" : ""));
 }
-void FreeStep() { steps_seen->push_back("free"); }
+void FreeStep() {
+  steps_seen->push_back("free");
+}
 
 TEST(ResourceManagerImagesTest, GlobalDocumentsLoadAtStartAndGoWithTheManager) {
   std::vector<std::string> steps;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "layer_file_fixture.h"
 #include "runtime/text/image_text.h"
 #include "ui/content/layer_extensions.h"
 #include "ui/content/layer_layout.h"
 #include "ui/layers/layer.h"
-#include "layer_file_fixture.h"
 
 namespace {
 
@@ -27,11 +27,8 @@ TEST(LayerLayoutTest, ItemsTurnAboutThePivotOfTheirKind) {
       {1, 1.0f, 90.0f, {125, 35}},  // about the centre of the box
       {2, 1.0f, 90.0f, {75, 65}},   // about the centre of the box that ends at the position
       {0, 1.0f, 90.0f, {100, 50}},  // about the position
-      {3, 1.0f, 90.0f, {100, 50}},
-      {8, 1.0f, 90.0f, {100, 50}},
-      {1, 2.0f, 0.0f, {80, 50}},
-      {2, 2.0f, 0.0f, {120, 50}},
-      {1, 1.0f, 0.0f, {100, 50}},  // neither: only the move
+      {3, 1.0f, 90.0f, {100, 50}}, {8, 1.0f, 90.0f, {100, 50}}, {1, 2.0f, 0.0f, {80, 50}},
+      {2, 2.0f, 0.0f, {120, 50}},  {1, 1.0f, 0.0f, {100, 50}},  // neither: only the move
   };
   for (const Case& c : cases) {
     CSMLayerItemText item;
@@ -117,7 +114,8 @@ TEST_F(LayerFileTest, ChildrenAreBuiltByTheirKindsBuildersInDocumentOrder) {
   EXPECT_EQ(first.children_[1]->x_, 30);
   EXPECT_EQ(first.children_[1]->y_, 40);
   EXPECT_EQ(first.children_[0]->parent_, &first);
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"group 10", "build 12", "build 13", "build 12", "link", "link"}));
+  EXPECT_EQ(log.steps,
+            (std::vector<std::string>{"group 10", "build 12", "build 13", "build 12", "link", "link"}));
   EXPECT_EQ(log.children_when_linked, 3);
 
   // Laid out once: the sizes of the strip and the items.

@@ -49,9 +49,14 @@ TEST_F(LayerFileTest, ConstantsOfEveryKindGlobalFirst) {
     const char* id;
     int value;
   };
-  for (const IntCase& c : {IntCase{"INT_T", -12}, {"INT_NONE", 0}, {"COLOR_T", 0x0000FF},
-                           {"COLOR_HEX", static_cast<int>(0x80FF00FF)}, {"COLOR_NONE", -1}, {"INT_BOTH", 9},
-                           {"INT_UNDEFINED", 0}, {"RECT_T", 1}}) {
+  for (const IntCase& c : {IntCase{"INT_T", -12},
+                           {"INT_NONE", 0},
+                           {"COLOR_T", 0x0000FF},
+                           {"COLOR_HEX", static_cast<int>(0x80FF00FF)},
+                           {"COLOR_NONE", -1},
+                           {"INT_BOTH", 9},
+                           {"INT_UNDEFINED", 0},
+                           {"RECT_T", 1}}) {
     EXPECT_EQ(layer->GetIntConstant(Id(c.id), true), c.value) << c.id;
   }
   EXPECT_EQ(layer->GetIntConstant(Id("INT_BOTH"), false), 1);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "layer_file_fixture.h"
 #include "runtime/text/image_text.h"
 #include "ui/content/layer_extensions.h"
 #include "ui/content/layer_layout.h"
 #include "ui/content/layer_readers.h"
 #include "ui/layers/layer.h"
-#include "layer_file_fixture.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST_F(LayerFileTest, TheFixtureIsReadIntoTheContent) {
 
   // Constants, strings, arrays, key frames, packed images, and the include.
   EXPECT_EQ(content->GetRectConstant(Id("RECT_T"), false), (RECT{1, 2, 3, 4}));
-  const auto* ints = static_cast<const CSMLayerConstantIntArray*>(content->GetArrayConstant(Id("INTARRAY_T"), true));
+  const auto* ints =
+      static_cast<const CSMLayerConstantIntArray*>(content->GetArrayConstant(Id("INTARRAY_T"), true));
   ASSERT_NE(ints, nullptr);
   EXPECT_EQ(ints->elements_, (std::vector<int32_t>{0, 7, 0}));
   EXPECT_STREQ(content->GetStringConstant(Id("STRING_T"), false), "Hello");

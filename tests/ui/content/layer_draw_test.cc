@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "layer_file_fixture.h"
 #include "runtime/codec/png_writer.h"
 #include "runtime/draw/draw_state.h"
 #include "ui/layers/layer.h"
-#include "layer_file_fixture.h"
 
 namespace {
 

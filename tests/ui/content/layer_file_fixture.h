@@ -35,8 +35,8 @@ class LayerFileTest : public ::testing::Test {
     InstallLayerFiles();
     StartAudioLibrary();
     CopyTestData();
-    for (const char* image : {"sheet", "lazy", "later", "a", "root", "button", "popup", "check", "knob", "up",
-                              "down", "part"}) {
+    for (const char* image :
+         {"sheet", "lazy", "later", "a", "root", "button", "popup", "check", "knob", "up", "down", "part"}) {
       AddImage(std::string("/game/Data/Img/") + image + ".tga", 16, 8);
     }
     platform_.files.SetFile("/game/Data/Snd/click.wav", test_support::SineWav(0.05, 8000, 1));

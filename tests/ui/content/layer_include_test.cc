@@ -6,7 +6,8 @@ namespace {
 
 // A file of the program folder that holds an include and an int constant.
 std::string Including(const char* constant, const std::string& include) {
-  return std::string("<Layer><Constant ID=\"") + constant + "\" Type=\"INT\" Value=\"1\"/>" + include + "</Layer>";
+  return std::string("<Layer><Constant ID=\"") + constant + "\" Type=\"INT\" Value=\"1\"/>" + include +
+         "</Layer>";
 }
 
 TEST_F(LayerFileTest, IncludesThatFailSkipTheirChildrenAndNothingElse) {
@@ -19,7 +20,9 @@ TEST_F(LayerFileTest, IncludesThatFailSkipTheirChildrenAndNothingElse) {
   }
   // Two files including each other, and one including itself.
   AddFile("/game/A.xml", Including("INT_A", "<Include Src=\"B.xml\"/>"));
-  AddFile("/game/B.xml", Including("INT_B", "<Include Src=\"a.XML\"><Constant ID=\"INT_AFTER_CYCLE\" Type=\"INT\"/></Include>"));
+  AddFile(
+      "/game/B.xml",
+      Including("INT_B", "<Include Src=\"a.XML\"><Constant ID=\"INT_AFTER_CYCLE\" Type=\"INT\"/></Include>"));
   AddFile("/game/Self.xml", Including("INT_SELF", "<Include Src=\"Self.xml\"/>"));
   AddFile("/game/Broken.xml", "<Layer><Constant ID=\"INT_BROKEN\" Type=\"INT\"/>");
   struct Case {
@@ -42,7 +45,8 @@ TEST_F(LayerFileTest, IncludesThatFailSkipTheirChildrenAndNothingElse) {
   for (const Case& c : cases) {
     std::unique_ptr<CSMLayerContent> layer =
         Read(std::string("<Layer><Include Src=\"") + c.include +
-             "\"><Constant ID=\"INT_CHILD\" Type=\"INT\"/></Include><Constant ID=\"INT_LAST\" Type=\"INT\"/></Layer>");
+             "\"><Constant ID=\"INT_CHILD\" Type=\"INT\"/></Include><Constant ID=\"INT_LAST\" "
+             "Type=\"INT\"/></Layer>");
     ASSERT_NE(layer, nullptr) << c.include;
     EXPECT_TRUE(layer->HasConstant(Id("INT_LAST"))) << c.include;
     for (const char* id : c.defined) EXPECT_TRUE(layer->HasConstant(Id(id))) << c.include << ": " << id;

@@ -111,6 +111,7 @@ class CSMLayerContent : public CSMXMLBase {
   std::map<int, PackedImageEntry> packed_images_;
   std::map<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
   std::map<int, std::unique_ptr<CSMLayerItem>> radio_groups_;
+  // The images the file defers; the resource manager counts their uses.
   DeferredImageUses deferred_images_;
 
  private:

@@ -18,6 +18,7 @@
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/screen/screen_manager.h"
+#include "runtime/shell/app.h"
 #include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_document.h"
 #include "support/sine_wav.h"
@@ -43,7 +44,11 @@ class LayerFileTest : public ::testing::Test {
     platform_.files.SetFile("/game/Data/Snd/tune.wav", test_support::SineWav(0.05, 8000, 1));
   }
   ~LayerFileTest() override {
+    // Other tests of this binary start without the layer files' steps.
     FreeGlobalLayerContent();
+    SetGlobalDocumentSteps(nullptr, nullptr);
+    SetHardwareConfirmTextSource(nullptr);
+    RegisterXMLContent("Layer", nullptr);
     FreeAudioLibrary();
     ResetResourceNames();
     ResetAppGlobals();

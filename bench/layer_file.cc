@@ -14,6 +14,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
+#include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_node.h"
 #include "tests/support/tga_image.h"
@@ -90,9 +91,7 @@ struct World {
     warm_up.ReadElement(XMLDocumentRoot(tree));
   }
   platform::HeadlessPlatform platform;
-  CSMRenderer renderer;
-  CSMSoundController sound;
-  CSMResourceManager resources{&sound, &renderer};
+  CSMScreenManager manager;  // not started: its renderer, sounds and resources
   std::string text = LayerFile();
   CSMXMLNode tree;
 };
@@ -139,6 +138,7 @@ void BM_LayOut(benchmark::State& state) {
   CSMLayerContent content;
   content.ReadElement(XMLDocumentRoot(world.tree));
   CSMLayer layer;
+  layer.manager_ = &world.manager;
   for (auto _ : state) {
     content.laid_out_ = false;
     content.LayOutItems(&layer);
@@ -154,6 +154,7 @@ void BM_CreateChildren(benchmark::State& state) {
   content.ReadElement(XMLDocumentRoot(world.tree));
   for (auto _ : state) {
     CSMLayer layer;
+    layer.manager_ = &world.manager;
     content.CreateChildren(&layer);
     content.ResetItemStates();
     layer.Release();

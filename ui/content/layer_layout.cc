@@ -6,7 +6,7 @@
 
 #include "platform/numbers.h"
 #include "runtime/image/image.h"
-#include "runtime/render/renderer.h"
+#include "runtime/screen/screen_manager.h"
 #include "runtime/text/image_text.h"
 #include "ui/content/layer_content.h"
 #include "ui/layers/layer.h"
@@ -52,33 +52,15 @@ void BuildItemMatrix(int pivot_kind, CSMLayerItemStock& item) {
 
 // ---- Laying out ---------------------------------------------------------------
 
-namespace {
-
-// The size a layer shows the image of an id in: the renderer's image, else
-// its rectangle of a packed image, else nothing.
-void ImageSize(const CSMLayerContent& content, int id, int* width, int* height) {
-  CSMResourceManager* resources = CSMResourceManager::Current();
-  CSMRenderer* renderer = resources != nullptr ? resources->renderer() : nullptr;
-  if (CSMImage* image = renderer != nullptr ? renderer->GetImage(id) : nullptr) {
-    *width = image->GetWidth();
-    *height = image->GetHeight();
-    return;
-  }
-  RECT rect{};
-  content.FindPackedImage(id, nullptr, &rect, true);
-  *width = rect.Width();
-  *height = rect.Height();
-}
-
-}  // namespace
-
-void CSMLayerContent::LayOutItems(CSMLayer*) {
+void CSMLayerContent::LayOutItems(CSMLayer* layer) {
   if (laid_out_) return;
   laid_out_ = true;
   for (const auto& item : static_items_) {
     int pivot_kind = 1;
     if (item->kind_ == kItemImage) {
-      ImageSize(*this, item->id_, &item->width_, &item->height_);
+      const ImageInfo info = layer->GetImageInfo(item->id_);
+      item->width_ = info.width;
+      item->height_ = info.height;
     } else if (item->kind_ == kItemText) {
       auto& text = static_cast<CSMLayerItemText&>(*item);
       text.width_ = text.font_->MeasureText(text.text_);
@@ -90,8 +72,9 @@ void CSMLayerContent::LayOutItems(CSMLayer*) {
   for (const auto& item : active_items_) {
     if (item->kind_ != kItemButton) continue;
     auto& button = static_cast<CSMLayerItemButton&>(*item);
-    button.width_ = button.height_ = 0;
-    if (button.state_count_ > 0) ImageSize(*this, button.id_, &button.width_, &button.height_);
+    const ImageInfo info = button.state_count_ > 0 ? layer->GetImageInfo(button.id_) : ImageInfo{};
+    button.width_ = info.width;
+    button.height_ = info.height;
   }
 }
 

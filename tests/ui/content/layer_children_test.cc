@@ -104,6 +104,7 @@ TEST_F(LayerFileTest, ChildrenAreBuiltByTheirKindsBuildersInDocumentOrder) {
   content->AddRadioGroup(Id("RBG_T"), std::make_unique<CSMLayerItem>(kItemRadioButtonGroup));
 
   CSMLayer first;
+  first.manager_ = &manager_;
   content->CreateChildren(&first);
   // The button has no builder yet and makes nothing; the others come in
   // document order at their items' places, linked once all exist.
@@ -132,6 +133,7 @@ TEST_F(LayerFileTest, ChildrenAreBuiltByTheirKindsBuildersInDocumentOrder) {
   // A second layer gets children of its own; the layout stays.
   content->static_items_[0]->width_ = 99;
   CSMLayer second;
+  second.manager_ = &manager_;
   content->CreateChildren(&second);
   ASSERT_EQ(second.children_.size(), 3u);
   EXPECT_NE(second.children_[0], first.children_[0]);

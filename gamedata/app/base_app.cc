@@ -19,7 +19,3 @@ bool QuitGame() {
 CSMString GetPartnerURL() {
   return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
 }
-
-CSMString GetUserDataFolder() {
-  return GetSharedFolder();
-}

@@ -1,5 +1,8 @@
 #include "runtime/resources/resource_names.h"
 
+#include <cstring>
+#include <vector>
+
 #include "runtime/resources/resource_manager.h"
 
 std::map<std::string, int32_t> ResourceNameToId;
@@ -10,11 +13,110 @@ namespace {
 
 ResourceNameTableFiller TableFiller = nullptr;
 
+// Layer and scene files ask for ids by name all the time, so the names are
+// also kept in a hash index beside ResourceNameToId: open addressing over
+// one pool of name bytes, the same pairs as the map.
+class NameIndex {
+ public:
+  const int32_t* Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Probe(name, Hash(name))];
+    return slot.used ? &slot.id : nullptr;
+  }
+
+  void Set(std::string_view name, int32_t id) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const uint64_t hash = Hash(name);
+    Slot& slot = slots_[Probe(name, hash)];
+    if (!slot.used) {
+      slot = Slot{hash, static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), 0, true};
+      names_.append(name);
+      ++count_;
+    }
+    slot.id = id;
+  }
+
+  void Clear() {
+    slots_.clear();
+    names_.clear();
+    count_ = 0;
+  }
+
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    uint64_t hash;
+    uint32_t offset;  // of the name in names_
+    uint32_t length;
+    int32_t id;
+    bool used;
+  };
+
+  // Eight bytes at a time, then a final mix.
+  static uint64_t Hash(std::string_view name) {
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, name.data() + i, sizeof word);
+      hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+      hash ^= hash >> 32;
+    }
+    uint64_t tail = 0;
+    for (int shift = 0; i < name.size(); ++i, shift += 8)
+      tail |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << shift;
+    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 29);
+  }
+
+  // The slot of the name, or the free slot where it belongs.
+  size_t Probe(std::string_view name, uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (!slot.used) return i;
+      if (slot.hash == hash && slot.length == name.size() &&
+          std::memcmp(names_.data() + slot.offset, name.data(), name.size()) == 0)
+        return i;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.used) continue;
+      size_t i = slot.hash & mask;
+      while (slots_[i].used) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;  // a power of two, at most half used
+  std::string names_;
+  size_t count_ = 0;
+};
+
+NameIndex& Index() {
+  static NameIndex index;
+  // The maps are changed through the functions below; should anything have
+  // added or removed names behind their back, the index is made anew.
+  if (index.size() != ResourceNameToId.size()) {
+    index.Clear();
+    for (const auto& [name, id] : ResourceNameToId) index.Set(name, id);
+  }
+  return index;
+}
+
 }  // namespace
 
 void RegisterResourceName(int32_t id, std::string_view name) {
+  NameIndex& index = Index();
   ResourceNameToId[std::string(name)] = id;
   ResourceIdToName[id] = std::string(name);
+  index.Set(name, id);
 }
 
 std::string GetResourceName(int32_t id) {
@@ -42,6 +144,7 @@ void RegisterResourceNames() {
 }
 
 void ResetResourceNames() {
+  Index().Clear();
   ResourceNameToId.clear();
   ResourceIdToName.clear();
   LastResourceId = kFirstCounterResourceId - 1;
@@ -53,8 +156,7 @@ int32_t CSMResourceManager::GetResourceId(const char* name) {
 
 int32_t CSMResourceManager::GetResourceId(std::string_view name) {
   if (name.empty()) return -1;
-  auto found = ResourceNameToId.find(std::string(name));
-  if (found != ResourceNameToId.end()) return found->second;
+  if (const int32_t* id = Index().Find(name)) return *id;
   int32_t id = NextResourceId();
   RegisterResourceName(id, name);
   return id;

@@ -1,8 +1,10 @@
 // Readers of attribute values shared by every document class: numbers,
 // booleans, colours and ranges. Each returns false and leaves its outputs
 // as they were when the attribute is absent (or has no value); a malformed
-// number reads as far as it can be read (0 when nothing can). Numbers keep
-// 32-bit results, as the data was written for.
+// number reads as far as it can be read (0 when nothing can): as strtol
+// (base 10) and atof read it in the "C" locale, whatever the locale is.
+// Numbers keep 32-bit results, as the data was written for. Each reader also
+// takes a name with its key ("x"_xml), the faster lookup.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +19,29 @@
 //   white: the data never tells them apart).
 uint32_t ParseColorValue(const char* text);
 
+// The same readings of a value already found (CSMXMLNode::GetAttributes):
+// null is an absent attribute, which returns false and writes nothing.
+bool XMLReadInt(const char* text, int32_t& value);
+bool XMLReadFloat(const char* text, float& value);
+bool XMLReadBool(const char* text, bool& value);
+
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
+bool XMLGetIntAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& value);
 bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value);
+bool XMLGetFloatAttribute(const CSMXMLNode& node, const XMLName& name, float& value);
 // "true" or "false" without regard to case; any other text answers false
 // and writes nothing.
 bool XMLGetBoolAttribute(const CSMXMLNode& node, const char* name, bool& value);
+bool XMLGetBoolAttribute(const CSMXMLNode& node, const XMLName& name, bool& value);
 // The attribute "Color", through ParseColorValue.
 bool XMLGetColorAttribute(const CSMXMLNode& node, uint32_t& color);
 // "a~b", or "a" for a range of one value.
 bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const char* name, int32_t& low, int32_t& high);
+bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& low, int32_t& high);
 bool XMLGetIntPairAttribute(const CSMXMLNode& node, const char* name, int32_t* first, int32_t* second);
+bool XMLGetIntPairAttribute(const CSMXMLNode& node, const XMLName& name, int32_t* first, int32_t* second);
 bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const char* name, float& low, float& high);
+bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const XMLName& name, float& low, float& high);
 // The attribute "Color" as "a~b" or "a", plain hexadecimal numbers (not the
 // "r,g,b" form).
 bool XMLGetColorRangeAttribute(const CSMXMLNode& node, uint32_t& low, uint32_t& high);

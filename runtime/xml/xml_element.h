@@ -69,6 +69,9 @@ struct XMLElement {
   const char** texts;
   XMLClearSection* clears;
   XMLAttribute* attributes;
+  // The XMLNameKey of each attribute name, worked out at the first lookup
+  // (null until then); stored where the attributes are.
+  uint32_t* attribute_keys;
   int32_t* order;  // index x 4 + XMLEntryKind, in document order
   int32_t refs;
   // The arrays were regrown outside a parse and live on the heap; a parse
@@ -78,9 +81,6 @@ struct XMLElement {
 
   int32_t EntryCount() const { return child_count + text_count + clear_count + attribute_count; }
 };
-
-// CP1252 case folding as a table, for the hot name comparisons.
-extern const std::array<uint8_t, 256> kXMLFoldCase;
 
 // A new element with one reference, allocated in `arena`.
 XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, XMLElement* parent);

@@ -11,9 +11,12 @@
 // pool, which is given back when the last element made from it is freed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "runtime/core/string.h"
 
 // Error codes of a parse.
 enum XMLError : int32_t {
@@ -54,6 +57,72 @@ enum XMLEntryKind : int32_t { kXMLChild = 0, kXMLAttribute = 1, kXMLText = 2, kX
 
 struct XMLElement;
 
+// CP1252 case folding as a table, for the hot name comparisons.
+inline constexpr std::array<uint8_t, 256> kXMLFoldCase = [] {
+  std::array<uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = FoldCaseCp1252(static_cast<uint8_t>(i));
+  return table;
+}();
+
+// A hash of a name's case-folded bytes (FNV-1a): names that are equal
+// without regard to case have equal keys.
+constexpr uint32_t XMLNameKey(std::string_view name) {
+  uint32_t key = 2166136261u;
+  for (char c : name) key = (key ^ kXMLFoldCase[static_cast<uint8_t>(c)]) * 16777619u;
+  return key;
+}
+
+// Equal without regard to case (EqualsNoCase, by the table).
+inline bool XMLEqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (kXMLFoldCase[static_cast<uint8_t>(a[i])] != kXMLFoldCase[static_cast<uint8_t>(b[i])]) return false;
+  }
+  return true;
+}
+
+// An attribute name with its key. Lookups by key compare one number per
+// attribute before they compare letters; `"x"_xml` works the key out at
+// compile time.
+struct XMLName {
+  const char* text;
+  uint32_t key;
+};
+
+consteval XMLName operator""_xml(const char* text, size_t size) {
+  return XMLName{text, XMLNameKey(std::string_view(text, size))};
+}
+
+// The attribute names a reader takes from one element, with a hash table of
+// their keys made at compile time: CSMXMLNode::GetAttributes finds all of
+// them in one pass over the element's attributes. Readers name the values
+// by an enum in the order of the names.
+template <size_t N>
+class XMLNameSet {
+ public:
+  static_assert(N > 0 && N <= 64, "one set holds 1 to 64 names");
+  static constexpr size_t kSlots = N <= 8 ? 16 : N <= 16 ? 32 : N <= 32 ? 64 : 128;
+
+  consteval explicit XMLNameSet(const char* const (&names)[N]) {
+    for (int8_t& slot : slots_) slot = -1;
+    for (size_t i = 0; i < N; ++i) {
+      names_[i] = XMLName{names[i], XMLNameKey(names[i])};
+      size_t slot = names_[i].key % kSlots;
+      while (slots_[slot] >= 0) {
+        // A second name of the same key (or the same name twice) would
+        // never be found: refused at compile time.
+        if (names_[slots_[slot]].key == names_[i].key) throw "two names of one key in a set";
+        slot = (slot + 1) % kSlots;
+      }
+      slots_[slot] = static_cast<int8_t>(i);
+    }
+  }
+  static constexpr size_t size() { return N; }
+
+  XMLName names_[N]{};
+  int8_t slots_[kSlots]{};  // index into names_, -1 for a free slot
+};
+
 class CSMXMLNode {
  public:
   constexpr CSMXMLNode() = default;
@@ -86,7 +155,15 @@ class CSMXMLNode {
   // The value of the first attribute of that name (without regard to case);
   // null when there is none or it has no value.
   const char* GetAttribute(const char* name) const;
+  const char* GetAttribute(const XMLName& name) const;
   bool HasAttribute(const char* name) const;
+  bool HasAttribute(const XMLName& name) const;
+  // values[i] becomes GetAttribute(names.names_[i]) for every name of the
+  // set, in one pass over the attributes.
+  template <size_t N>
+  void GetAttributes(const XMLNameSet<N>& names, const char* (&values)[N]) const {
+    FindAttributes(names.names_, names.slots_, XMLNameSet<N>::kSlots, values, N);
+  }
   int GetAttributeCount() const;
   const char* GetAttributeName(int i) const;
   const char* GetAttributeValue(int i) const;
@@ -120,6 +197,8 @@ class CSMXMLNode {
  private:
   friend class XMLParser;
   explicit CSMXMLNode(XMLElement* element);  // takes over one reference
+  void FindAttributes(const XMLName* names, const int8_t* slots, size_t slot_count, const char** values,
+                      size_t count) const;
 
   XMLElement* element_ = nullptr;
 };

@@ -3,6 +3,7 @@
 // (sounds, music, font files and fonts).
 #include "ui/content/layer_content.h"
 
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
@@ -102,11 +103,38 @@ constexpr NamedRow kNamedRows[] = {
     {"ParticleEmitter", kRowParticleEmitter},
 };
 
+// The names by their XMLNameKey, in an open-addressed table made at compile
+// time, so an element's name is hashed once and compared once.
+struct RowSlot {
+  uint32_t key = 0;
+  int8_t named = -1;  // the kNamedRows entry, -1 for a free slot
+};
+constexpr size_t kRowSlots = 128;
+
+constexpr std::array<RowSlot, kRowSlots> MakeRowTable() {
+  std::array<RowSlot, kRowSlots> table{};
+  for (size_t n = 0; n < std::size(kNamedRows); ++n) {
+    const uint32_t key = XMLNameKey(kNamedRows[n].name);
+    size_t i = key % kRowSlots;
+    while (table[i].named >= 0) {
+      // Two names of one key would hide the later one.
+      if (table[i].key == key) throw "two element names share a key";
+      i = (i + 1) % kRowSlots;
+    }
+    table[i] = RowSlot{key, static_cast<int8_t>(n)};
+  }
+  return table;
+}
+constexpr std::array<RowSlot, kRowSlots> kRowTable = MakeRowTable();
+
 Row RowOfName(const char* name) {
   if (name == nullptr) return kRowNone;
   const std::string_view text(name);
-  for (const NamedRow& named : kNamedRows) {
-    if (text.size() == named.name.size() && EqualsNoCase(text, named.name)) return named.row;
+  const uint32_t key = XMLNameKey(text);
+  for (size_t i = key % kRowSlots; kRowTable[i].named >= 0; i = (i + 1) % kRowSlots) {
+    if (kRowTable[i].key != key) continue;
+    const NamedRow& named = kNamedRows[kRowTable[i].named];
+    return XMLEqualsNoCase(text, named.name) ? named.row : kRowNone;
   }
   return kRowNone;
 }
@@ -155,6 +183,8 @@ LayerElement ExtensionOf(Row row) {
 bool StaysInsideAppFolder(std::string_view path) {
   std::string_view folder = AppFolder.view();
   if (!folder.empty() && path.starts_with(folder)) path.remove_prefix(folder.size());
+  // Without "..", nothing climbs (the common case, checked at once).
+  if (path.find("..") == std::string_view::npos) return true;
   int depth = 0;
   while (!path.empty()) {
     const size_t end = path.find_first_of("\\/");
@@ -289,8 +319,12 @@ bool CSMLayerContent::ResolveFile(const char* name, CSMString& path, const char*
 
 int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode,
                                         const CSMLayerItem* parent) {
-  const char* id_text = element.GetAttribute("ID");
-  const char* source = element.GetAttribute("Src");
+  enum { kId, kSrc, kLoadAlpha, kTransparentColor };
+  static constexpr XMLNameSet kNames({"ID", "Src", "LoadAlpha", "TransparentColor"});
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
+  const char* id_text = values[kId];
+  const char* source = values[kSrc];
   if (source == nullptr) return CSMResourceManager::GetResourceId(id_text);
   const char* folder = nullptr;
   if (parent != nullptr && parent->kind_ == kItemGroup)
@@ -301,8 +335,9 @@ int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, i
   CSMResourceManager* resources = CSMResourceManager::Current();
   int id;
   if (inside && resources != nullptr) {
-    id = resources->RegisterImage(path, id_name, AttributeIsTrue(element, "LoadAlpha"),
-                                  ReadColourAttribute(element, "TransparentColor"), load_mode != kLoadAtOnce);
+    const bool alpha = values[kLoadAlpha] != nullptr && XMLEqualsNoCase(values[kLoadAlpha], "true");
+    id = resources->RegisterImage(path, id_name, alpha, static_cast<int32_t>(ParseColorValue(values[kTransparentColor])),
+                                  load_mode != kLoadAtOnce);
   } else {
     // A refused file is a missing one: an id without a picture.
     id =
@@ -347,20 +382,20 @@ void CSMLayerContent::AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group)
 // ---- The layer, includes and groups --------------------------------------------
 
 void CSMLayerContent::ReadLayer(const CSMXMLNode& element) {
-  XMLGetIntAttribute(element, "x", offset_x_);
-  XMLGetIntAttribute(element, "y", offset_y_);
-  const char* path = element.GetAttribute("Path");
+  XMLGetIntAttribute(element, "x"_xml, offset_x_);
+  XMLGetIntAttribute(element, "y"_xml, offset_y_);
+  const char* path = element.GetAttribute("Path"_xml);
   if (path != nullptr && path[0] != 0) {
     if (path[0] == '\\') ++path;
     folder_ += path;
     if (!folder_.IsEmpty() && folder_[folder_.GetLength() - 1] != '\\') folder_ += "\\";
   }
-  XMLGetBoolAttribute(element, "PaintFirst", content_first_);
+  XMLGetBoolAttribute(element, "PaintFirst"_xml, content_first_);
 }
 
 bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* parent) {
   CSMString path;
-  ResolveFile(element.GetAttribute("Src"), path);
+  ResolveFile(element.GetAttribute("Src"_xml), path);
   if (static_cast<int>(include_stack_.size()) >= kMaxIncludeDepth) {
     std::fprintf(stderr, "zandric: %s: includes nest deeper than %d; skipped\n", path.c_str(),
                  kMaxIncludeDepth);
@@ -397,15 +432,15 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
   ReadItemTransform(element, scratch, true, nullptr);
   int pivot_x = 0;
   int pivot_y = 0;
-  XMLGetIntAttribute(element, "xPivot", pivot_x);
-  XMLGetIntAttribute(element, "yPivot", pivot_y);
+  XMLGetIntAttribute(element, "xPivot"_xml, pivot_x);
+  XMLGetIntAttribute(element, "yPivot"_xml, pivot_y);
   BuildGroupMatrix(group->transform_, pivot_x, pivot_y, scratch.x_, scratch.y_, scratch.x_scale_,
                    scratch.y_scale_, scratch.rotation_);
   group->alpha_ = scratch.alpha_;
   group->id_ = scratch.id_;
-  XMLGetBoolAttribute(element, "Visible", group->visible_);
+  XMLGetBoolAttribute(element, "Visible"_xml, group->visible_);
   // Files are checked when they are resolved against the folder.
-  MakeFilePath(element.GetAttribute("Path"), group->folder_);
+  MakeFilePath(element.GetAttribute("Path"_xml), group->folder_);
   if (group->folder_.IsEmpty() || group->folder_[group->folder_.GetLength() - 1] != '\\')
     group->folder_ += "\\";
   group->saved_visible_ = group->visible_;
@@ -428,7 +463,11 @@ void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent)
 }
 
 void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) {
-  CSMImageText* font = ReadFontAttribute(element, "FontID");
+  enum { kFontId, kAlign, kLineHeight, kMaxWidth, kMaxHeight };
+  static constexpr XMLNameSet kNames({"FontID", "Align", "LineHeight", "MaxWidth", "MaxHeight"});
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
+  CSMImageText* font = FontNamed(values[kFontId]);
   if (font == nullptr) return;
   auto item = std::make_unique<CSMLayerItemText>();
   item->font_ = font;
@@ -436,10 +475,10 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
   int dy = 0;
   const char* text = ReadDisplayText(element, &dx, &dy);
   item->text_ = text != nullptr ? text : "";
-  item->alignment_ = ReadAlignKeyword(element);
-  XMLGetIntAttribute(element, "LineHeight", item->line_height_);
-  XMLGetIntAttribute(element, "MaxWidth", item->max_width_);
-  XMLGetIntAttribute(element, "MaxHeight", item->max_height_);
+  item->alignment_ = AlignCodeOf(values[kAlign]);
+  XMLReadInt(values[kLineHeight], item->line_height_);
+  XMLReadInt(values[kMaxWidth], item->max_width_);
+  XMLReadInt(values[kMaxHeight], item->max_height_);
   ReadItemTransform(element, *item, true, parent);
   item->x_ += dx;
   item->y_ += dy;
@@ -449,12 +488,12 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
 // ---- Resources ----------------------------------------------------------------------
 
 void CSMLayerContent::ReadSound(const CSMXMLNode& element, bool music) {
-  const int id = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+  const int id = CSMResourceManager::GetResourceId(element.GetAttribute("ID"_xml));
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (id == -1 || resources == nullptr || resources->sound() == nullptr) return;
   CSMString file;
-  ResolveFile(element.GetAttribute("Src"), file);
-  const bool loop = AttributeIsTrue(element, "Loop");
+  ResolveFile(element.GetAttribute("Src"_xml), file);
+  const bool loop = AttributeIsTrue(element, "Loop"_xml);
   if (music) {
     resources->sound()->LoadStream(id, file, loop);
   } else {
@@ -466,31 +505,31 @@ void CSMLayerContent::ReadFontFile(const CSMXMLNode& element) {
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (resources == nullptr) return;
   CSMString file;
-  ResolveFile(element.GetAttribute("Src"), file);
-  resources->LoadFontFile(element.GetAttribute("ID"), file);
+  ResolveFile(element.GetAttribute("Src"_xml), file);
+  resources->LoadFontFile(element.GetAttribute("ID"_xml), file);
 }
 
 void CSMLayerContent::ReadFont(const CSMXMLNode& element) {
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (resources == nullptr) return;
-  const char* name = element.GetAttribute("ID");
-  const char* face = element.GetAttribute("Face");
+  const char* name = element.GetAttribute("ID"_xml);
+  const char* face = element.GetAttribute("Face"_xml);
   if (face != nullptr && face[0] != 0) {
     int32_t point_size = 0;
     int32_t base_offset = 0;
     int32_t drop_shadow = 0;
-    XMLGetIntAttribute(element, "PointSize", point_size);
-    XMLGetIntAttribute(element, "BaseOffset", base_offset);
-    XMLGetIntAttribute(element, "DropShadow", drop_shadow);
-    resources->CreateTrueTypeFont(name, face, point_size, base_offset, AttributeIsTrue(element, "Bold"),
-                                  AttributeIsTrue(element, "Italic"), AttributeIsTrue(element, "Underlined"),
-                                  ParseColorValue(element.GetAttribute("Color")), drop_shadow);
+    XMLGetIntAttribute(element, "PointSize"_xml, point_size);
+    XMLGetIntAttribute(element, "BaseOffset"_xml, base_offset);
+    XMLGetIntAttribute(element, "DropShadow"_xml, drop_shadow);
+    resources->CreateTrueTypeFont(name, face, point_size, base_offset, AttributeIsTrue(element, "Bold"_xml),
+                                  AttributeIsTrue(element, "Italic"_xml), AttributeIsTrue(element, "Underlined"_xml),
+                                  ParseColorValue(element.GetAttribute("Color"_xml)), drop_shadow);
     return;
   }
   CSMString image;
   CSMString metrics;
-  ResolveFile(element.GetAttribute("SrcImage"), image);
-  ResolveFile(element.GetAttribute("SrcData"), metrics);
-  resources->LoadBitmapFont(name, image, metrics, AttributeIsTrue(element, "LoadAlpha"),
-                            ReadColourAttribute(element, "TransparentColor"));
+  ResolveFile(element.GetAttribute("SrcImage"_xml), image);
+  ResolveFile(element.GetAttribute("SrcData"_xml), metrics);
+  resources->LoadBitmapFont(name, image, metrics, AttributeIsTrue(element, "LoadAlpha"_xml),
+                            ReadColourAttribute(element, "TransparentColor"_xml));
 }

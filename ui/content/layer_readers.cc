@@ -1,6 +1,7 @@
 #include "ui/content/layer_readers.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
@@ -9,28 +10,72 @@
 #include "ui/content/layer_content.h"
 #include "ui/content/layer_items.h"
 
-bool AttributeIs(const CSMXMLNode& element, const char* name, const char* keyword) {
+namespace {
+
+// The helpers below, for names given as text or with their key.
+template <class Name>
+bool KeywordOf(const CSMXMLNode& element, const Name& name, const char* keyword) {
   const char* text = element.GetAttribute(name);
   return text != nullptr && EqualsNoCase(text, keyword);
 }
 
-bool AttributeIsTrue(const CSMXMLNode& element, const char* name) {
-  return AttributeIs(element, name, "true");
-}
+}  // namespace
 
-CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name) {
-  const int id = CSMResourceManager::GetResourceId(element.GetAttribute(name));
+CSMImageText* FontNamed(const char* name) {
+  const int id = CSMResourceManager::GetResourceId(name);
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (id == -1 || resources == nullptr || resources->renderer() == nullptr) return nullptr;
   return resources->renderer()->GetFont(id);
 }
 
+int LoadModeOf(const char* text) {
+  if (text == nullptr) return 0;
+  if (XMLEqualsNoCase(text, "auto")) return 1;
+  return XMLEqualsNoCase(text, "manual") ? 2 : 0;
+}
+
+int AlignCodeOf(const char* text) {
+  static constexpr std::string_view kKeywords[] = {"ALIGN_CENTER",      "ALIGN_LEFT",        "ALIGN_RIGHT",
+                                                   "ALIGN_TOP",         "ALIGN_BOTTOM",      "ALIGN_LEFT_TOP",
+                                                   "ALIGN_RIGHT_TOP",   "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
+  if (text == nullptr) return 1;
+  const std::string_view keyword(text);
+  for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
+    if (XMLEqualsNoCase(keyword, kKeywords[code])) return code;
+  }
+  return 1;
+}
+
+bool AttributeIs(const CSMXMLNode& element, const char* name, const char* keyword) {
+  return KeywordOf(element, name, keyword);
+}
+bool AttributeIs(const CSMXMLNode& element, const XMLName& name, const char* keyword) {
+  return KeywordOf(element, name, keyword);
+}
+
+bool AttributeIsTrue(const CSMXMLNode& element, const char* name) {
+  return KeywordOf(element, name, "true");
+}
+bool AttributeIsTrue(const CSMXMLNode& element, const XMLName& name) {
+  return KeywordOf(element, name, "true");
+}
+
+CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name) {
+  return FontNamed(element.GetAttribute(name));
+}
+CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const XMLName& name) {
+  return FontNamed(element.GetAttribute(name));
+}
+
 int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name) {
+  return static_cast<int32_t>(ParseColorValue(element.GetAttribute(name)));
+}
+int32_t ReadColourAttribute(const CSMXMLNode& element, const XMLName& name) {
   return static_cast<int32_t>(ParseColorValue(element.GetAttribute(name)));
 }
 
 const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
-  const char* display_id = element.GetAttribute("DisplayID");
+  const char* display_id = element.GetAttribute("DisplayID"_xml);
   if (GlobalStringTable != nullptr && display_id != nullptr && display_id[0] != 0) {
     auto entry = GlobalStringTable->find(display_id);
     if (entry != GlobalStringTable->end()) {
@@ -39,7 +84,7 @@ const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
       return entry->second.text.c_str();
     }
   }
-  return element.GetAttribute("Display");
+  return element.GetAttribute("Display"_xml);
 }
 
 const char* ReadDisplayText(const CSMXMLNode& element) {
@@ -49,50 +94,45 @@ const char* ReadDisplayText(const CSMXMLNode& element) {
 }
 
 int ReadLoadMode(const CSMXMLNode& element) {
-  const char* text = element.GetAttribute("DelayLoad");
-  if (text == nullptr) return 0;
-  if (EqualsNoCase(text, "auto")) return 1;
-  return EqualsNoCase(text, "manual") ? 2 : 0;
+  return LoadModeOf(element.GetAttribute("DelayLoad"_xml));
 }
 
 int ReadAlignKeyword(const CSMXMLNode& element) {
-  static constexpr const char* kKeywords[] = {"ALIGN_CENTER",    "ALIGN_LEFT",        "ALIGN_RIGHT",
-                                              "ALIGN_TOP",       "ALIGN_BOTTOM",      "ALIGN_LEFT_TOP",
-                                              "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
-  const char* text = element.GetAttribute("Align");
-  if (text == nullptr) return 1;
-  for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
-    if (EqualsNoCase(text, kKeywords[code])) return code;
-  }
-  return 1;
+  return AlignCodeOf(element.GetAttribute("Align"_xml));
 }
 
 bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
-  const bool has_x = XMLGetIntAttribute(element, "x", item.x_);
-  const bool has_y = XMLGetIntAttribute(element, "y", item.y_);
+  const bool has_x = XMLGetIntAttribute(element, "x"_xml, item.x_);
+  const bool has_y = XMLGetIntAttribute(element, "y"_xml, item.y_);
   return has_x && has_y;
 }
 
 bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
                        CSMLayerItem* parent) {
-  const bool placed = ReadItemPosition(element, item);
+  enum { kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible, kId };
+  static constexpr XMLNameSet kNames({"x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible", "ID"});
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
+  const bool has_x = XMLReadInt(values[kX], item.x_);
+  const bool has_y = XMLReadInt(values[kY], item.y_);
+  const bool placed = has_x && has_y;
   if (!placed) item.visible_ = false;
-  XMLGetFloatAttribute(element, "xScale", item.x_scale_);
-  XMLGetFloatAttribute(element, "yScale", item.y_scale_);
-  XMLGetFloatAttribute(element, "Rotate", item.rotation_);
-  XMLGetIntAttribute(element, "Alpha", item.alpha_);
-  XMLGetBoolAttribute(element, "Visible", item.visible_);
-  if (with_id) item.id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+  XMLReadFloat(values[kXScale], item.x_scale_);
+  XMLReadFloat(values[kYScale], item.y_scale_);
+  XMLReadFloat(values[kRotate], item.rotation_);
+  XMLReadInt(values[kAlpha], item.alpha_);
+  XMLReadBool(values[kVisible], item.visible_);
+  if (with_id) item.id_ = CSMResourceManager::GetResourceId(values[kId]);
   if (parent != nullptr && parent->kind_ == kItemGroup) item.group_ = static_cast<CSMLayerItemGroup*>(parent);
   return placed;
 }
 
 void ReadClipRect(const CSMXMLNode& element, RECT& rect) {
   rect = RECT{kNoClip, kNoClip, kNoClip, kNoClip};
-  XMLGetIntAttribute(element, "ClipLeft", rect.left);
-  XMLGetIntAttribute(element, "ClipTop", rect.top);
-  XMLGetIntAttribute(element, "ClipRight", rect.right);
-  XMLGetIntAttribute(element, "ClipBottom", rect.bottom);
+  XMLGetIntAttribute(element, "ClipLeft"_xml, rect.left);
+  XMLGetIntAttribute(element, "ClipTop"_xml, rect.top);
+  XMLGetIntAttribute(element, "ClipRight"_xml, rect.right);
+  XMLGetIntAttribute(element, "ClipBottom"_xml, rect.bottom);
 }
 
 bool IsClipRectGiven(const RECT& rect) {
@@ -100,8 +140,8 @@ bool IsClipRectGiven(const RECT& rect) {
 }
 
 void ReadStartSounds(const CSMXMLNode& element, StartSounds& sounds) {
-  sounds.sound_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartSound"));
-  XMLGetBoolAttribute(element, "StartSoundOnce", sounds.sound_once);
-  sounds.voice_over_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartVoiceOver"));
-  XMLGetBoolAttribute(element, "StartVoiceOverOnce", sounds.voice_over_once);
+  sounds.sound_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartSound"_xml));
+  XMLGetBoolAttribute(element, "StartSoundOnce"_xml, sounds.sound_once);
+  sounds.voice_over_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartVoiceOver"_xml));
+  XMLGetBoolAttribute(element, "StartVoiceOverOnce"_xml, sounds.voice_over_once);
 }

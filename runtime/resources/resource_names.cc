@@ -53,21 +53,43 @@ class NameIndex {
     bool used;
   };
 
-  // Eight bytes at a time, then a final mix.
+  // Eight bytes at a time, then the last one to seven, then a final mix
+  // that spreads every byte over the low bits the table uses.
   static uint64_t Hash(std::string_view name) {
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
-    size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-      uint64_t word;
-      std::memcpy(&word, name.data() + i, sizeof word);
-      hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-      hash ^= hash >> 32;
-    }
+    const char* p = name.data();
+    size_t left = name.size();
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ left;
+    for (; left >= 8; p += 8, left -= 8) hash = (hash ^ Load<uint64_t>(p)) * 0xFF51AFD7ED558CCDull;
     uint64_t tail = 0;
-    for (int shift = 0; i < name.size(); ++i, shift += 8)
-      tail |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << shift;
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 29);
+    if (left >= 4) {
+      tail = Load<uint32_t>(p);
+      p += 4;
+      left -= 4;
+    }
+    for (; left > 0; --left, ++p) tail = tail << 8 | static_cast<uint8_t>(*p);
+    hash ^= tail;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
+  }
+  // memcmp for the short names of the table, without its call.
+  static bool SameBytes(const char* a, std::string_view b) {
+    size_t i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+      if (Load<uint64_t>(a + i) != Load<uint64_t>(b.data() + i)) return false;
+    }
+    for (; i < b.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  template <class Word>
+  static Word Load(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
   }
 
   // The slot of the name, or the free slot where it belongs.
@@ -76,8 +98,7 @@ class NameIndex {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
       if (!slot.used) return i;
-      if (slot.hash == hash && slot.length == name.size() &&
-          std::memcmp(names_.data() + slot.offset, name.data(), name.size()) == 0)
+      if (slot.hash == hash && slot.length == name.size() && SameBytes(names_.data() + slot.offset, name))
         return i;
     }
   }

@@ -149,20 +149,15 @@ bool GetFloatRange(const CSMXMLNode& node, const Name& name, float& low, float& 
 
 }  // namespace
 
-bool XMLReadInt(const char* text, int32_t& value) {
-  if (text == nullptr) return false;
-  value = DecimalInt32(text);
-  return true;
+int32_t XMLParseInt(const char* text) {
+  return DecimalInt32(text);
 }
 
-bool XMLReadFloat(const char* text, float& value) {
-  if (text == nullptr) return false;
-  value = FloatOf(text);
-  return true;
+float XMLParseFloat(const char* text) {
+  return FloatOf(text);
 }
 
-bool XMLReadBool(const char* text, bool& value) {
-  if (text == nullptr) return false;
+bool XMLParseBool(const char* text, bool& value) {
   if (XMLEqualsNoCase(text, "true")) {
     value = true;
     return true;

@@ -19,11 +19,28 @@
 //   white: the data never tells them apart).
 uint32_t ParseColorValue(const char* text);
 
+// How the readers read a value: a decimal number as strtol reads it,
+// saturating at the int range; a number as atof reads it; "true" or
+// "false" (false and nothing written for any other text).
+int32_t XMLParseInt(const char* text);
+float XMLParseFloat(const char* text);
+bool XMLParseBool(const char* text, bool& value);
+
 // The same readings of a value already found (CSMXMLNode::GetAttributes):
 // null is an absent attribute, which returns false and writes nothing.
-bool XMLReadInt(const char* text, int32_t& value);
-bool XMLReadFloat(const char* text, float& value);
-bool XMLReadBool(const char* text, bool& value);
+inline bool XMLReadInt(const char* text, int32_t& value) {
+  if (text == nullptr) return false;
+  value = XMLParseInt(text);
+  return true;
+}
+inline bool XMLReadFloat(const char* text, float& value) {
+  if (text == nullptr) return false;
+  value = XMLParseFloat(text);
+  return true;
+}
+inline bool XMLReadBool(const char* text, bool& value) {
+  return text != nullptr && XMLParseBool(text, value);
+}
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
 bool XMLGetIntAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& value);

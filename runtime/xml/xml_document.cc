@@ -1,6 +1,8 @@
 #include "runtime/xml/xml_document.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,13 +51,27 @@ CSMXMLBase::~CSMXMLBase() = default;
 
 void CSMXMLBase::MakeFilePath(const char* name, CSMString& path, const char* folder) const {
   if (name == nullptr) name = "";
+  std::string_view base;
   if (name[0] == '\\') {
-    path = AppFolder + (name + 1);
+    base = AppFolder.view();
+    ++name;
   } else if (folder != nullptr && folder[0] != 0) {
-    path = CSMString(folder) + name;
+    base = folder;
   } else {
-    path = folder_ + name;
+    base = folder_.view();
   }
+  const std::string_view rest(name);
+  // Built in one block, then handed over: `name` or `folder` may lie in
+  // `path` itself.
+  CSMString built;
+  if (!base.empty() || !rest.empty()) {
+    char* text = built.GetBuffer(static_cast<int>(base.size() + rest.size()));
+    std::memcpy(text, base.data(), base.size());
+    std::memcpy(text + base.size(), rest.data(), rest.size());
+    text[base.size() + rest.size()] = 0;
+    built.ReleaseBuffer();
+  }
+  path = std::move(built);
 }
 
 XMLContentFactory RegisterXMLContent(const char* root_name, XMLContentFactory factory) {

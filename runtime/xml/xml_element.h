@@ -69,9 +69,9 @@ struct XMLElement {
   const char** texts;
   XMLClearSection* clears;
   XMLAttribute* attributes;
-  // The XMLNameKey of each attribute name, worked out at the first lookup
+  // Each attribute name folded (XMLFoldName), worked out at the first lookup
   // (null until then); stored where the attributes are.
-  uint32_t* attribute_keys;
+  XMLFoldedName* folded_names;
   int32_t* order;  // index x 4 + XMLEntryKind, in document order
   int32_t refs;
   // The arrays were regrown outside a parse and live on the heap; a parse

@@ -60,7 +60,7 @@ XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, X
   element->texts = nullptr;
   element->clears = nullptr;
   element->attributes = nullptr;
-  element->attribute_keys = nullptr;
+  element->folded_names = nullptr;
   element->order = nullptr;
   element->refs = 1;
   element->heap_arrays = false;
@@ -87,7 +87,7 @@ void ReleaseXMLElement(XMLElement* element) {
       std::free(e->texts);
       std::free(e->clears);
       std::free(e->attributes);
-      std::free(e->attribute_keys);
+      std::free(e->folded_names);
       std::free(e->order);
     }
     e->arena->Release();
@@ -120,7 +120,7 @@ void PrepareToGrow(XMLElement* e) {
     e->texts = HeapCopy(e->texts, e->text_count);
     e->clears = HeapCopy(e->clears, e->clear_count);
     e->attributes = HeapCopy(e->attributes, e->attribute_count);
-    if (e->attribute_keys != nullptr) e->attribute_keys = HeapCopy(e->attribute_keys, e->attribute_count);
+    if (e->folded_names != nullptr) e->folded_names = HeapCopy(e->folded_names, e->attribute_count);
     e->order = HeapCopy(e->order, e->EntryCount());
     e->heap_arrays = true;
     ++e->arena->heap_elements;
@@ -142,37 +142,36 @@ bool SameNameNoCase(const char* a, const char* b) {
   }
 }
 
-uint32_t KeyOf(const char* name) {
-  uint32_t key = XMLNameKey({});
-  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(name); *p != 0; ++p)
-    key = (key ^ kXMLFoldCase[*p]) * 16777619u;
-  return key;
+// The folded names of an element's attributes, made at its first lookup:
+// in the pool beside a parse's arrays, on the heap beside regrown ones.
+const XMLFoldedName* FoldedNames(XMLElement* e) {
+  if (e->folded_names != nullptr) return e->folded_names;
+  const size_t bytes = sizeof(XMLFoldedName) * static_cast<size_t>(e->attribute_count);
+  void* names = e->heap_arrays ? std::malloc(bytes) : e->arena->Allocate(bytes);
+  if (names == nullptr) throw std::bad_alloc();
+  e->folded_names = static_cast<XMLFoldedName*>(names);
+  for (int32_t i = 0; i < e->attribute_count; ++i) e->folded_names[i] = XMLFoldName(e->attributes[i].name);
+  return e->folded_names;
 }
 
-// The keys of an element's attribute names, made at its first lookup: in the
-// pool beside a parse's arrays, on the heap beside regrown ones.
-const uint32_t* AttributeKeys(XMLElement* e) {
-  if (e->attribute_keys != nullptr) return e->attribute_keys;
-  const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(e->attribute_count);
-  void* keys = e->heap_arrays ? std::malloc(bytes) : e->arena->Allocate(bytes);
-  if (keys == nullptr) throw std::bad_alloc();
-  e->attribute_keys = static_cast<uint32_t*>(keys);
-  for (int32_t i = 0; i < e->attribute_count; ++i) e->attribute_keys[i] = KeyOf(e->attributes[i].name);
-  return e->attribute_keys;
+// The attribute is the name: equal folded forms, and for long names equal
+// letters.
+bool IsNamed(const XMLElement* e, int32_t i, const XMLFoldedName& folded, const XMLName& name) {
+  return e->folded_names[i] == folded && (!folded.longer || SameNameNoCase(e->attributes[i].name, name.text));
 }
 
 // The first attribute of that name, without regard to case.
-const XMLAttribute* FindAttribute(XMLElement* e, const char* name, uint32_t key) {
-  if (e == nullptr || name == nullptr || e->attribute_count == 0) return nullptr;
-  const uint32_t* keys = AttributeKeys(e);
+const XMLAttribute* FindAttribute(XMLElement* e, const XMLName& name) {
+  if (e == nullptr || name.text == nullptr || e->attribute_count == 0) return nullptr;
+  FoldedNames(e);
   for (int32_t i = 0; i < e->attribute_count; ++i) {
-    if (keys[i] == key && SameNameNoCase(e->attributes[i].name, name)) return &e->attributes[i];
+    if (IsNamed(e, i, name.folded, name)) return &e->attributes[i];
   }
   return nullptr;
 }
 
 const XMLAttribute* FindAttribute(XMLElement* e, const char* name) {
-  return name != nullptr ? FindAttribute(e, name, KeyOf(name)) : nullptr;
+  return name != nullptr ? FindAttribute(e, XMLName{name, XMLFoldName(name)}) : nullptr;
 }
 
 }  // namespace
@@ -250,7 +249,7 @@ const char* CSMXMLNode::GetAttribute(const char* name) const {
 }
 
 const char* CSMXMLNode::GetAttribute(const XMLName& name) const {
-  const XMLAttribute* attribute = FindAttribute(element_, name.text, name.key);
+  const XMLAttribute* attribute = FindAttribute(element_, name);
   return attribute ? attribute->value : nullptr;
 }
 
@@ -259,26 +258,24 @@ bool CSMXMLNode::HasAttribute(const char* name) const {
 }
 
 bool CSMXMLNode::HasAttribute(const XMLName& name) const {
-  return FindAttribute(element_, name.text, name.key) != nullptr;
+  return FindAttribute(element_, name) != nullptr;
 }
 
 void CSMXMLNode::FindAttributes(const XMLName* names, const int8_t* slots, size_t slot_count,
-                                const char** values, size_t count) const {
+                                const char** values) const {
   const size_t mask = slot_count - 1;  // a power of two
-  for (size_t i = 0; i < count; ++i) values[i] = nullptr;
   XMLElement* e = element_;
   if (e == nullptr || e->attribute_count == 0) return;
-  const uint32_t* keys = AttributeKeys(e);
+  const XMLFoldedName* folded = FoldedNames(e);
   // The first attribute of each name counts, as with GetAttribute.
   uint64_t found = 0;
   for (int32_t a = 0; a < e->attribute_count; ++a) {
-    const uint32_t key = keys[a];
-    for (size_t slot = key & mask; slots[slot] >= 0; slot = (slot + 1) & mask) {
+    for (size_t slot = folded[a].hash & mask; slots[slot] >= 0; slot = (slot + 1) & mask) {
       const int name = slots[slot];
-      if (names[name].key != key) continue;
-      // No other name of the set has this key.
+      if (!(names[name].folded == folded[a])) continue;
+      // No other name of the set folds alike.
       const uint64_t bit = uint64_t{1} << name;
-      if ((found & bit) == 0 && SameNameNoCase(e->attributes[a].name, names[name].text)) {
+      if ((found & bit) == 0 && IsNamed(e, a, folded[a], names[name])) {
         found |= bit;
         values[name] = e->attributes[a].value;
       }
@@ -286,6 +283,7 @@ void CSMXMLNode::FindAttributes(const XMLName* names, const int8_t* slots, size_
     }
   }
 }
+
 int CSMXMLNode::GetAttributeCount() const {
   return element_ ? element_->attribute_count : 0;
 }
@@ -366,9 +364,9 @@ void CSMXMLNode::AddAttribute(std::string_view name, const char* value) {
   PrepareToGrow(element_);
   AppendOrder(element_, element_->attribute_count, kXMLAttribute);
   element_->attributes = GrowByOne(element_->attributes, element_->attribute_count);
-  if (element_->attribute_keys != nullptr) {
-    element_->attribute_keys = GrowByOne(element_->attribute_keys, element_->attribute_count);
-    element_->attribute_keys[element_->attribute_count] = KeyOf(attribute.name);
+  if (element_->folded_names != nullptr) {
+    element_->folded_names = GrowByOne(element_->folded_names, element_->attribute_count);
+    element_->folded_names[element_->attribute_count] = XMLFoldName(attribute.name);
   }
   element_->attributes[element_->attribute_count++] = attribute;
 }

@@ -64,14 +64,6 @@ inline constexpr std::array<uint8_t, 256> kXMLFoldCase = [] {
   return table;
 }();
 
-// A hash of a name's case-folded bytes (FNV-1a): names that are equal
-// without regard to case have equal keys.
-constexpr uint32_t XMLNameKey(std::string_view name) {
-  uint32_t key = 2166136261u;
-  for (char c : name) key = (key ^ kXMLFoldCase[static_cast<uint8_t>(c)]) * 16777619u;
-  return key;
-}
-
 // Equal without regard to case (EqualsNoCase, by the table).
 inline bool XMLEqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -81,22 +73,57 @@ inline bool XMLEqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// An attribute name with its key. Lookups by key compare one number per
-// attribute before they compare letters; `"x"_xml` works the key out at
-// compile time.
-struct XMLName {
-  const char* text;
-  uint32_t key;
+// A name as the lookups compare it: its first 24 bytes case-folded and
+// packed into three words (zero after its end), a hash of those, and a
+// flag for a longer name. Two names of at most 24 bytes are equal without
+// regard to case exactly when their folded forms are equal; longer ones
+// also need their letters compared.
+struct XMLFoldedName {
+  static constexpr size_t kBytes = 24;
+  uint64_t words[3] = {};
+  uint32_t hash = 0;
+  bool longer = false;
+
+  constexpr bool operator==(const XMLFoldedName& other) const {
+    return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2] &&
+           longer == other.longer;
+  }
 };
 
-consteval XMLName operator""_xml(const char* text, size_t size) {
-  return XMLName{text, XMLNameKey(std::string_view(text, size))};
+// Folds a zero-terminated name (also at compile time).
+constexpr XMLFoldedName XMLFoldName(const char* name) {
+  XMLFoldedName folded;
+  const char* p = name;
+  for (uint64_t& word : folded.words) {
+    // Each word gathered in a register, not in memory.
+    uint64_t gathered = 0;
+    for (int shift = 0; shift < 64 && *p != 0; shift += 8, ++p)
+      gathered |= static_cast<uint64_t>(kXMLFoldCase[static_cast<uint8_t>(*p)]) << shift;
+    word = gathered;
+  }
+  folded.longer = *p != 0;
+  uint64_t mixed = (folded.words[0] ^ (folded.words[1] * 0x9E3779B97F4A7C15ull) ^
+                    (folded.words[2] * 0xC2B2AE3D27D4EB4Full)) *
+                   0xFF51AFD7ED558CCDull;
+  folded.hash = static_cast<uint32_t>(mixed >> 32);
+  return folded;
+}
+
+// An attribute name with its folded form; `"x"_xml` folds it at compile
+// time.
+struct XMLName {
+  const char* text;
+  XMLFoldedName folded;
+};
+
+consteval XMLName operator""_xml(const char* text, size_t) {
+  return XMLName{text, XMLFoldName(text)};
 }
 
 // The attribute names a reader takes from one element, with a hash table of
-// their keys made at compile time: CSMXMLNode::GetAttributes finds all of
-// them in one pass over the element's attributes. Readers name the values
-// by an enum in the order of the names.
+// them made at compile time: CSMXMLNode::GetAttributes finds all of them in
+// one pass over the element's attributes. Readers name the values by an
+// enum in the order of the names.
 template <size_t N>
 class XMLNameSet {
  public:
@@ -106,12 +133,11 @@ class XMLNameSet {
   consteval explicit XMLNameSet(const char* const (&names)[N]) {
     for (int8_t& slot : slots_) slot = -1;
     for (size_t i = 0; i < N; ++i) {
-      names_[i] = XMLName{names[i], XMLNameKey(names[i])};
-      size_t slot = names_[i].key % kSlots;
+      names_[i] = XMLName{names[i], XMLFoldName(names[i])};
+      size_t slot = names_[i].folded.hash % kSlots;
       while (slots_[slot] >= 0) {
-        // A second name of the same key (or the same name twice) would
-        // never be found: refused at compile time.
-        if (names_[slots_[slot]].key == names_[i].key) throw "two names of one key in a set";
+        // The later of two such names would never be found.
+        if (names_[slots_[slot]].folded == names_[i].folded) throw "two names of a set fold alike";
         slot = (slot + 1) % kSlots;
       }
       slots_[slot] = static_cast<int8_t>(i);
@@ -162,7 +188,8 @@ class CSMXMLNode {
   // set, in one pass over the attributes.
   template <size_t N>
   void GetAttributes(const XMLNameSet<N>& names, const char* (&values)[N]) const {
-    FindAttributes(names.names_, names.slots_, XMLNameSet<N>::kSlots, values, N);
+    for (const char*& value : values) value = nullptr;
+    FindAttributes(names.names_, names.slots_, XMLNameSet<N>::kSlots, values);
   }
   int GetAttributeCount() const;
   const char* GetAttributeName(int i) const;
@@ -197,8 +224,8 @@ class CSMXMLNode {
  private:
   friend class XMLParser;
   explicit CSMXMLNode(XMLElement* element);  // takes over one reference
-  void FindAttributes(const XMLName* names, const int8_t* slots, size_t slot_count, const char** values,
-                      size_t count) const;
+  // Fills in the values of the names found (the others stay null).
+  void FindAttributes(const XMLName* names, const int8_t* slots, size_t slot_count, const char** values) const;
 
   XMLElement* element_ = nullptr;
 };

@@ -103,38 +103,36 @@ constexpr NamedRow kNamedRows[] = {
     {"ParticleEmitter", kRowParticleEmitter},
 };
 
-// The names by their XMLNameKey, in an open-addressed table made at compile
-// time, so an element's name is hashed once and compared once.
-struct RowSlot {
-  uint32_t key = 0;
-  int8_t named = -1;  // the kNamedRows entry, -1 for a free slot
-};
-constexpr size_t kRowSlots = 128;
+// The names folded, and an open-addressed table of them by hash, both made
+// at compile time: an element's name is folded once and compared once.
+constexpr std::array<XMLFoldedName, std::size(kNamedRows)> kFoldedRows = [] {
+  std::array<XMLFoldedName, std::size(kNamedRows)> folded{};
+  for (size_t n = 0; n < folded.size(); ++n) folded[n] = XMLFoldName(kNamedRows[n].name.data());
+  return folded;
+}();
 
-constexpr std::array<RowSlot, kRowSlots> MakeRowTable() {
-  std::array<RowSlot, kRowSlots> table{};
-  for (size_t n = 0; n < std::size(kNamedRows); ++n) {
-    const uint32_t key = XMLNameKey(kNamedRows[n].name);
-    size_t i = key % kRowSlots;
-    while (table[i].named >= 0) {
-      // Two names of one key would hide the later one.
-      if (table[i].key == key) throw "two element names share a key";
+constexpr size_t kRowSlots = 128;
+constexpr std::array<int8_t, kRowSlots> kRowTable = [] {
+  std::array<int8_t, kRowSlots> table{};
+  for (int8_t& slot : table) slot = -1;
+  for (size_t n = 0; n < kFoldedRows.size(); ++n) {
+    size_t i = kFoldedRows[n].hash % kRowSlots;
+    while (table[i] >= 0) {
+      if (kFoldedRows[static_cast<size_t>(table[i])] == kFoldedRows[n]) throw "two element names fold alike";
       i = (i + 1) % kRowSlots;
     }
-    table[i] = RowSlot{key, static_cast<int8_t>(n)};
+    table[i] = static_cast<int8_t>(n);
   }
   return table;
-}
-constexpr std::array<RowSlot, kRowSlots> kRowTable = MakeRowTable();
+}();
 
 Row RowOfName(const char* name) {
   if (name == nullptr) return kRowNone;
-  const std::string_view text(name);
-  const uint32_t key = XMLNameKey(text);
-  for (size_t i = key % kRowSlots; kRowTable[i].named >= 0; i = (i + 1) % kRowSlots) {
-    if (kRowTable[i].key != key) continue;
-    const NamedRow& named = kNamedRows[kRowTable[i].named];
-    return XMLEqualsNoCase(text, named.name) ? named.row : kRowNone;
+  const XMLFoldedName folded = XMLFoldName(name);
+  for (size_t i = folded.hash % kRowSlots; kRowTable[i] >= 0; i = (i + 1) % kRowSlots) {
+    const size_t n = static_cast<size_t>(kRowTable[i]);
+    if (!(kFoldedRows[n] == folded)) continue;
+    return !folded.longer || XMLEqualsNoCase(name, kNamedRows[n].name) ? kNamedRows[n].row : kRowNone;
   }
   return kRowNone;
 }
@@ -236,7 +234,7 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
       ReadString(element);
       break;
     case kRowStringArray:
-      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantStringArray>());
+      carrier = ReadArrayConstant(element, ArrayForChildrenOf<CSMLayerConstantStringArray>(element));
       break;
     case kRowStringItem:
       ReadStringItem(element, parent);
@@ -251,7 +249,7 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
       ReadImageItem(element, parent);
       break;
     case kRowAnimationSequence:
-      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantAniSeqArray>());
+      carrier = ReadArrayConstant(element, ArrayForChildrenOf<CSMLayerConstantAniSeqArray>(element));
       break;
     case kRowFrame:
       ReadKeyFrame(element, parent);

@@ -73,11 +73,11 @@ std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadConstant(const CSMXMLNode& el
     value = std::make_unique<CSMLayerConstantValue>(kConstantColour);
     value->value_[0] = static_cast<int32_t>(ParseColorValue(values[kValue]));
   } else if (XMLEqualsNoCase(type, "INT_ARRAY")) {
-    value = std::make_unique<CSMLayerConstantIntArray>();
+    value = ArrayForChildrenOf<CSMLayerConstantIntArray>(element);
   } else if (XMLEqualsNoCase(type, "RECT_ARRAY")) {
-    value = std::make_unique<CSMLayerConstantRECTArray>();
+    value = ArrayForChildrenOf<CSMLayerConstantRECTArray>(element);
   } else if (XMLEqualsNoCase(type, "POINT_ARRAY")) {
-    value = std::make_unique<CSMLayerConstantPOINTArray>();
+    value = ArrayForChildrenOf<CSMLayerConstantPOINTArray>(element);
   } else {
     return nullptr;
   }

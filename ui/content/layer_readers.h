@@ -5,12 +5,15 @@
 // the field as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/rect.h"
 #include "runtime/xml/xml_node.h"
 
 class CSMImageText;
+class CSMLayerConstantValue;
 class CSMLayerContent;
 class CSMLayerItem;
 class CSMLayerItemButtonBase;
@@ -67,6 +70,15 @@ struct StartSounds {
   int voice_over_id = -1;
 };
 void ReadStartSounds(const CSMXMLNode& element, StartSounds& sounds);
+
+// A new array constant with room for an element per child element, so
+// that its children fill it without regrowing it.
+template <class Array>
+std::unique_ptr<CSMLayerConstantValue> ArrayForChildrenOf(const CSMXMLNode& element) {
+  auto array = std::make_unique<Array>();
+  array->elements_.reserve(static_cast<size_t>(element.GetChildCount()));
+  return array;
+}
 
 // "Button", "CheckBox" and "RadioButton": false when the strip image cannot
 // be had (the element then makes no item).

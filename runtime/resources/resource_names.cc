@@ -21,15 +21,15 @@ class NameIndex {
   const int32_t* Find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[Probe(name, Hash(name))];
-    return slot.used ? &slot.id : nullptr;
+    return slot.used() ? &slot.id : nullptr;
   }
 
   void Set(std::string_view name, int32_t id) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const uint64_t hash = Hash(name);
+    const uint32_t hash = Hash(name);
     Slot& slot = slots_[Probe(name, hash)];
-    if (!slot.used) {
-      slot = Slot{hash, static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), 0, true};
+    if (!slot.used()) {
+      slot = Slot{hash, 0, static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()) + 1};
       names_.append(name);
       ++count_;
     }
@@ -45,42 +45,48 @@ class NameIndex {
   size_t size() const { return count_; }
 
  private:
+  // Sixteen bytes, so that a probe reads few cache lines.
   struct Slot {
-    uint64_t hash;
-    uint32_t offset;  // of the name in names_
-    uint32_t length;
+    uint32_t hash;
     int32_t id;
-    bool used;
+    uint32_t offset;  // of the name in names_
+    uint32_t stored;  // the name's length + 1; 0 for a free slot
+    bool used() const { return stored != 0; }
+    size_t length() const { return stored - 1; }
   };
 
-  // Eight bytes at a time, then the last one to seven, then a final mix
-  // that spreads every byte over the low bits the table uses.
-  static uint64_t Hash(std::string_view name) {
+  // Eight bytes at a time; the last, partial word is read as the eight
+  // (or four) bytes that end the name, overlapping the word before it.
+  static uint32_t Hash(std::string_view name) {
     const char* p = name.data();
-    size_t left = name.size();
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ left;
-    for (; left >= 8; p += 8, left -= 8) hash = (hash ^ Load<uint64_t>(p)) * 0xFF51AFD7ED558CCDull;
-    uint64_t tail = 0;
-    if (left >= 4) {
-      tail = Load<uint32_t>(p);
-      p += 4;
-      left -= 4;
+    const size_t size = name.size();
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    if (size >= 8) {
+      for (size_t i = 0; i + 8 <= size; i += 8) hash = (hash ^ Load<uint64_t>(p + i)) * 0xFF51AFD7ED558CCDull;
+      hash ^= Load<uint64_t>(p + size - 8);
+    } else if (size >= 4) {
+      hash ^= Load<uint32_t>(p) | static_cast<uint64_t>(Load<uint32_t>(p + size - 4)) << 32;
+    } else {
+      for (size_t i = 0; i < size; ++i) hash ^= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (i * 8);
     }
-    for (; left > 0; --left, ++p) tail = tail << 8 | static_cast<uint8_t>(*p);
-    hash ^= tail;
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
     hash *= 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 33);
+    return static_cast<uint32_t>(hash >> 32);
   }
-  // memcmp for the short names of the table, without its call.
-  static bool SameBytes(const char* a, std::string_view b) {
-    size_t i = 0;
-    for (; i + 8 <= b.size(); i += 8) {
-      if (Load<uint64_t>(a + i) != Load<uint64_t>(b.data() + i)) return false;
+  // memcmp of two names of one length, by the same words.
+  static bool SameBytes(const char* a, std::string_view name) {
+    const char* b = name.data();
+    const size_t size = name.size();
+    if (size >= 8) {
+      for (size_t i = 0; i + 8 <= size; i += 8) {
+        if (Load<uint64_t>(a + i) != Load<uint64_t>(b + i)) return false;
+      }
+      return Load<uint64_t>(a + size - 8) == Load<uint64_t>(b + size - 8);
     }
-    for (; i < b.size(); ++i) {
+    if (size >= 4) return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + size - 4) == Load<uint32_t>(b + size - 4);
+    for (size_t i = 0; i < size; ++i) {
       if (a[i] != b[i]) return false;
     }
     return true;
@@ -93,12 +99,12 @@ class NameIndex {
   }
 
   // The slot of the name, or the free slot where it belongs.
-  size_t Probe(std::string_view name, uint64_t hash) const {
+  size_t Probe(std::string_view name, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (!slot.used) return i;
-      if (slot.hash == hash && slot.length == name.size() && SameBytes(names_.data() + slot.offset, name))
+      if (!slot.used()) return i;
+      if (slot.hash == hash && slot.length() == name.size() && SameBytes(names_.data() + slot.offset, name))
         return i;
     }
   }
@@ -108,9 +114,9 @@ class NameIndex {
     slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (!slot.used) continue;
+      if (!slot.used()) continue;
       size_t i = slot.hash & mask;
-      while (slots_[i].used) i = (i + 1) & mask;
+      while (slots_[i].used()) i = (i + 1) & mask;
       slots_[i] = slot;
     }
   }
@@ -120,15 +126,16 @@ class NameIndex {
   size_t count_ = 0;
 };
 
+NameIndex TheIndex;
+
+// The index, made anew should anything have added or removed names behind
+// the back of the functions below (the maps are changed through them).
 NameIndex& Index() {
-  static NameIndex index;
-  // The maps are changed through the functions below; should anything have
-  // added or removed names behind their back, the index is made anew.
-  if (index.size() != ResourceNameToId.size()) {
-    index.Clear();
-    for (const auto& [name, id] : ResourceNameToId) index.Set(name, id);
+  if (TheIndex.size() != ResourceNameToId.size()) [[unlikely]] {
+    TheIndex.Clear();
+    for (const auto& [name, id] : ResourceNameToId) TheIndex.Set(name, id);
   }
-  return index;
+  return TheIndex;
 }
 
 }  // namespace

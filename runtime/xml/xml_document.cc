@@ -1,6 +1,7 @@
 #include "runtime/xml/xml_document.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,17 +62,30 @@ void CSMXMLBase::MakeFilePath(const char* name, CSMString& path, const char* fol
     base = folder_.view();
   }
   const std::string_view rest(name);
-  // Built in one block, then handed over: `name` or `folder` may lie in
-  // `path` itself.
-  CSMString built;
-  if (!base.empty() || !rest.empty()) {
-    char* text = built.GetBuffer(static_cast<int>(base.size() + rest.size()));
-    std::memcpy(text, base.data(), base.size());
-    std::memcpy(text + base.size(), rest.data(), rest.size());
-    text[base.size() + rest.size()] = 0;
-    built.ReleaseBuffer();
+  if (base.empty() && rest.empty()) {
+    path = CSMString();
+    return;
   }
-  path = std::move(built);
+  // Into the path's own block when it has room (a path reused from element
+  // to element is not allocated again), else into a new one; a name or
+  // folder that lies in the path itself is copied out first.
+  const std::less<const char*> before;
+  const char* start = path.c_str();
+  const char* end = start + path.Capacity() + 1;
+  const bool inside = (!before(base.data(), start) && before(base.data(), end)) ||
+                      (!before(rest.data(), start) && before(rest.data(), end));
+  CSMString copied;
+  if (inside) {
+    copied = CSMString(std::string_view(base.data(), base.size()));
+    copied.AppendData(rest.data(), static_cast<int>(rest.size()));
+    path = std::move(copied);
+    return;
+  }
+  char* text = path.GetBuffer(static_cast<int>(base.size() + rest.size()));
+  std::memcpy(text, base.data(), base.size());
+  std::memcpy(text + base.size(), rest.data(), rest.size());
+  text[base.size() + rest.size()] = 0;
+  path.ReleaseBuffer();
 }
 
 XMLContentFactory RegisterXMLContent(const char* root_name, XMLContentFactory factory) {

@@ -154,10 +154,10 @@ const XMLFoldedName* FoldedNames(XMLElement* e) {
   return e->folded_names;
 }
 
-// The attribute is the name: equal folded forms, and for long names equal
-// letters.
-bool IsNamed(const XMLElement* e, int32_t i, const XMLFoldedName& folded, const XMLName& name) {
-  return e->folded_names[i] == folded && (!folded.longer || SameNameNoCase(e->attributes[i].name, name.text));
+// Attribute i, whose folded form equals the name's, is the name: names
+// longer than the folded form also need their letters compared.
+bool IsNamed(const XMLElement* e, int32_t i, const XMLName& name) {
+  return !name.folded.longer || SameNameNoCase(e->attributes[i].name, name.text);
 }
 
 // The first attribute of that name, without regard to case.
@@ -165,7 +165,7 @@ const XMLAttribute* FindAttribute(XMLElement* e, const XMLName& name) {
   if (e == nullptr || name.text == nullptr || e->attribute_count == 0) return nullptr;
   FoldedNames(e);
   for (int32_t i = 0; i < e->attribute_count; ++i) {
-    if (IsNamed(e, i, name.folded, name)) return &e->attributes[i];
+    if (e->folded_names[i] == name.folded && IsNamed(e, i, name)) return &e->attributes[i];
   }
   return nullptr;
 }
@@ -261,7 +261,7 @@ bool CSMXMLNode::HasAttribute(const XMLName& name) const {
   return FindAttribute(element_, name) != nullptr;
 }
 
-void CSMXMLNode::FindAttributes(const XMLName* names, const int8_t* slots, size_t slot_count,
+void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,
                                 const char** values) const {
   const size_t mask = slot_count - 1;  // a power of two
   XMLElement* e = element_;
@@ -270,12 +270,13 @@ void CSMXMLNode::FindAttributes(const XMLName* names, const int8_t* slots, size_
   // The first attribute of each name counts, as with GetAttribute.
   uint64_t found = 0;
   for (int32_t a = 0; a < e->attribute_count; ++a) {
-    for (size_t slot = folded[a].hash & mask; slots[slot] >= 0; slot = (slot + 1) & mask) {
-      const int name = slots[slot];
-      if (!(names[name].folded == folded[a])) continue;
+    const uint32_t hash = folded[a].hash;
+    for (size_t slot = hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
+      const int name = slots[slot].name;
+      if (slots[slot].hash != hash || !(names[name].folded == folded[a])) continue;
       // No other name of the set folds alike.
       const uint64_t bit = uint64_t{1} << name;
-      if ((found & bit) == 0 && IsNamed(e, a, folded[a], names[name])) {
+      if ((found & bit) == 0 && IsNamed(e, a, names[name])) {
         found |= bit;
         values[name] = e->attributes[a].value;
       }

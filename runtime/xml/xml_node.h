@@ -120,6 +120,29 @@ consteval XMLName operator""_xml(const char* text, size_t) {
   return XMLName{text, XMLFoldName(text)};
 }
 
+// One slot of the hash tables of names: the hash of the name in it, and
+// its index (-1 for a free slot).
+struct XMLNameSlot {
+  uint32_t hash = 0;
+  int32_t name = -1;
+};
+
+// Fills an open-addressed table (a power of two of slots, at most a quarter
+// used) with the folded names, at compile time; two names that fold alike
+// are refused, as the later one would never be found.
+template <size_t Slots, size_t N>
+constexpr void XMLFillNameTable(XMLNameSlot (&slots)[Slots], const XMLFoldedName (&names)[N]) {
+  static_assert((Slots & (Slots - 1)) == 0 && Slots >= 4 * N);
+  for (size_t i = 0; i < N; ++i) {
+    size_t slot = names[i].hash % Slots;
+    while (slots[slot].name >= 0) {
+      if (names[slots[slot].name] == names[i]) throw "two names fold alike";
+      slot = (slot + 1) % Slots;
+    }
+    slots[slot] = XMLNameSlot{names[i].hash, static_cast<int32_t>(i)};
+  }
+}
+
 // The attribute names a reader takes from one element, with a hash table of
 // them made at compile time: CSMXMLNode::GetAttributes finds all of them in
 // one pass over the element's attributes. Readers name the values by an
@@ -128,25 +151,20 @@ template <size_t N>
 class XMLNameSet {
  public:
   static_assert(N > 0 && N <= 64, "one set holds 1 to 64 names");
-  static constexpr size_t kSlots = N <= 8 ? 16 : N <= 16 ? 32 : N <= 32 ? 64 : 128;
+  static constexpr size_t kSlots = N <= 4 ? 16 : N <= 8 ? 32 : N <= 16 ? 64 : N <= 32 ? 128 : 256;
 
   consteval explicit XMLNameSet(const char* const (&names)[N]) {
-    for (int8_t& slot : slots_) slot = -1;
+    XMLFoldedName folded[N];
     for (size_t i = 0; i < N; ++i) {
-      names_[i] = XMLName{names[i], XMLFoldName(names[i])};
-      size_t slot = names_[i].folded.hash % kSlots;
-      while (slots_[slot] >= 0) {
-        // The later of two such names would never be found.
-        if (names_[slots_[slot]].folded == names_[i].folded) throw "two names of a set fold alike";
-        slot = (slot + 1) % kSlots;
-      }
-      slots_[slot] = static_cast<int8_t>(i);
+      folded[i] = XMLFoldName(names[i]);
+      names_[i] = XMLName{names[i], folded[i]};
     }
+    XMLFillNameTable(slots_, folded);
   }
   static constexpr size_t size() { return N; }
 
   XMLName names_[N]{};
-  int8_t slots_[kSlots]{};  // index into names_, -1 for a free slot
+  XMLNameSlot slots_[kSlots]{};
 };
 
 class CSMXMLNode {
@@ -225,7 +243,8 @@ class CSMXMLNode {
   friend class XMLParser;
   explicit CSMXMLNode(XMLElement* element);  // takes over one reference
   // Fills in the values of the names found (the others stay null).
-  void FindAttributes(const XMLName* names, const int8_t* slots, size_t slot_count, const char** values) const;
+  void FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,
+                      const char** values) const;
 
   XMLElement* element_ = nullptr;
 };

@@ -111,27 +111,24 @@ constexpr std::array<XMLFoldedName, std::size(kNamedRows)> kFoldedRows = [] {
   return folded;
 }();
 
-constexpr size_t kRowSlots = 128;
-constexpr std::array<int8_t, kRowSlots> kRowTable = [] {
-  std::array<int8_t, kRowSlots> table{};
-  for (int8_t& slot : table) slot = -1;
-  for (size_t n = 0; n < kFoldedRows.size(); ++n) {
-    size_t i = kFoldedRows[n].hash % kRowSlots;
-    while (table[i] >= 0) {
-      if (kFoldedRows[static_cast<size_t>(table[i])] == kFoldedRows[n]) throw "two element names fold alike";
-      i = (i + 1) % kRowSlots;
-    }
-    table[i] = static_cast<int8_t>(n);
-  }
+struct RowTable {
+  XMLNameSlot slots[256];
+};
+constexpr size_t kRowSlots = std::size(RowTable{}.slots);
+constexpr RowTable kRowTable = [] {
+  RowTable table{};
+  XMLFoldedName folded[std::size(kNamedRows)];
+  for (size_t n = 0; n < std::size(folded); ++n) folded[n] = kFoldedRows[n];
+  XMLFillNameTable(table.slots, folded);
   return table;
 }();
 
 Row RowOfName(const char* name) {
   if (name == nullptr) return kRowNone;
   const XMLFoldedName folded = XMLFoldName(name);
-  for (size_t i = folded.hash % kRowSlots; kRowTable[i] >= 0; i = (i + 1) % kRowSlots) {
-    const size_t n = static_cast<size_t>(kRowTable[i]);
-    if (!(kFoldedRows[n] == folded)) continue;
+  for (size_t i = folded.hash % kRowSlots; kRowTable.slots[i].name >= 0; i = (i + 1) % kRowSlots) {
+    const size_t n = static_cast<size_t>(kRowTable.slots[i].name);
+    if (kRowTable.slots[i].hash != folded.hash || !(kFoldedRows[n] == folded)) continue;
     return !folded.longer || XMLEqualsNoCase(name, kNamedRows[n].name) ? kNamedRows[n].row : kRowNone;
   }
   return kRowNone;
@@ -327,7 +324,9 @@ int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, i
   const char* folder = nullptr;
   if (parent != nullptr && parent->kind_ == kItemGroup)
     folder = static_cast<const CSMLayerItemGroup*>(parent)->folder_;
-  CSMString path;
+  // One block for the paths of all images: a path is only needed until
+  // its image is registered (the manager keeps copies).
+  static CSMString path;
   const bool inside = ResolveFile(source, path, folder);
   const char* id_name = by_id ? id_text : nullptr;
   CSMResourceManager* resources = CSMResourceManager::Current();
@@ -361,6 +360,11 @@ int CSMLayerContent::ReadOptionalImage(const CSMXMLNode& element, const char* fi
 
 CSMLayerConstantValue* CSMLayerContent::StoreConstant(int id, std::unique_ptr<CSMLayerConstantValue> value) {
   CSMLayerConstantValue* stored = value.get();
+  // Ids of new names grow through a file, so most constants go at the end.
+  if (constants_.empty() || constants_.rbegin()->first < id) {
+    constants_.emplace_hint(constants_.end(), id, std::move(value));
+    return stored;
+  }
   std::unique_ptr<CSMLayerConstantValue>& slot = constants_[id];
   if (slot) replaced_constants_.push_back(std::move(slot));
   slot = std::move(value);

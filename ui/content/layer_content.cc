@@ -312,36 +312,53 @@ bool CSMLayerContent::ResolveFile(const char* name, CSMString& path, const char*
   return false;
 }
 
-int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode,
-                                        const CSMLayerItem* parent) {
-  enum { kId, kSrc, kLoadAlpha, kTransparentColor };
-  static constexpr XMLNameSet kNames({"ID", "Src", "LoadAlpha", "TransparentColor"});
-  const char* values[kNames.size()];
-  element.GetAttributes(kNames, values);
-  const char* id_text = values[kId];
-  const char* source = values[kSrc];
-  if (source == nullptr) return CSMResourceManager::GetResourceId(id_text);
+namespace {
+
+// The values of "ID", "Src", "LoadAlpha" and "TransparentColor".
+struct ImageReferenceValues {
+  const char* id;
+  const char* source;
+  const char* load_alpha;
+  const char* colour_key;
+};
+
+// ReadImageReference for values already found.
+int ImageReferenceOf(CSMLayerContent& content, const ImageReferenceValues& values, bool by_id, int load_mode,
+                     const CSMLayerItem* parent) {
+  if (values.source == nullptr) return CSMResourceManager::GetResourceId(values.id);
   const char* folder = nullptr;
   if (parent != nullptr && parent->kind_ == kItemGroup)
     folder = static_cast<const CSMLayerItemGroup*>(parent)->folder_;
   // One block for the paths of all images: a path is only needed until
   // its image is registered (the manager keeps copies).
   static CSMString path;
-  const bool inside = ResolveFile(source, path, folder);
-  const char* id_name = by_id ? id_text : nullptr;
+  const bool inside = content.ResolveFile(values.source, path, folder);
+  const char* id_name = by_id ? values.id : nullptr;
   CSMResourceManager* resources = CSMResourceManager::Current();
   int id;
   if (inside && resources != nullptr) {
-    const bool alpha = values[kLoadAlpha] != nullptr && XMLEqualsNoCase(values[kLoadAlpha], "true");
-    id = resources->RegisterImage(path, id_name, alpha, static_cast<int32_t>(ParseColorValue(values[kTransparentColor])),
+    const bool alpha = values.load_alpha != nullptr && XMLEqualsNoCase(values.load_alpha, "true");
+    id = resources->RegisterImage(path, id_name, alpha, static_cast<int32_t>(ParseColorValue(values.colour_key)),
                                   load_mode != kLoadAtOnce);
   } else {
     // A refused file is a missing one: an id without a picture.
     id =
         id_name != nullptr && id_name[0] != 0 ? CSMResourceManager::GetResourceId(id_name) : NextResourceId();
   }
-  if (load_mode != kLoadAtOnce) deferred_images_[id] = DeferredImageUse{load_mode, 0};
+  if (load_mode != kLoadAtOnce) content.deferred_images_[id] = DeferredImageUse{load_mode, 0};
   return id;
+}
+
+}  // namespace
+
+int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode,
+                                        const CSMLayerItem* parent) {
+  enum { kId, kSrc, kLoadAlpha, kTransparentColor };
+  static constexpr XMLNameSet kNames({"ID", "Src", "LoadAlpha", "TransparentColor"});
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  return ImageReferenceOf(*this, {v[kId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, by_id, load_mode,
+                          parent);
 }
 
 int CSMLayerContent::ReadOptionalImage(const CSMXMLNode& element, const char* file_attribute,
@@ -455,33 +472,50 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
 // ---- Static images and texts ------------------------------------------------------
 
 void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent) {
-  const int image = ReadImageReference(element, true, ReadLoadMode(element), parent);
+  // The attributes of ReadLoadMode, ReadImageReference and ReadItemTransform
+  // in one pass.
+  enum { kDelayLoad, kId, kSrc, kLoadAlpha, kTransparentColor, kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible };
+  static constexpr XMLNameSet kNames({"DelayLoad", "ID", "Src", "LoadAlpha", "TransparentColor", "x", "y", "xScale",
+                                      "yScale", "Rotate", "Alpha", "Visible"});
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  const int image = ImageReferenceOf(*this, {v[kId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, true,
+                                     LoadModeOf(v[kDelayLoad]), parent);
   if (image == -1) return;
   auto item = std::make_unique<CSMLayerItemImage>();
   item->id_ = image;
   // Without a full position the element only declares its image.
-  if (!ReadItemTransform(element, *item, false, parent)) return;
+  if (!ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], nullptr},
+                          *item, false, parent))
+    return;
   static_items_.push_back(std::move(item));
 }
 
 void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) {
-  enum { kFontId, kAlign, kLineHeight, kMaxWidth, kMaxHeight };
-  static constexpr XMLNameSet kNames({"FontID", "Align", "LineHeight", "MaxWidth", "MaxHeight"});
-  const char* values[kNames.size()];
-  element.GetAttributes(kNames, values);
-  CSMImageText* font = FontNamed(values[kFontId]);
+  // Its own attributes, those of ReadDisplayText and those of
+  // ReadItemTransform in one pass.
+  enum {
+    kFontId, kAlign, kLineHeight, kMaxWidth, kMaxHeight, kDisplayId, kDisplay,
+    kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible, kId,
+  };
+  static constexpr XMLNameSet kNames({"FontID", "Align", "LineHeight", "MaxWidth", "MaxHeight", "DisplayID",
+                                      "Display", "x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible", "ID"});
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  CSMImageText* font = FontNamed(v[kFontId]);
   if (font == nullptr) return;
   auto item = std::make_unique<CSMLayerItemText>();
   item->font_ = font;
   int dx = 0;
   int dy = 0;
-  const char* text = ReadDisplayText(element, &dx, &dy);
+  const char* text = DisplayTextOf(v[kDisplayId], v[kDisplay], &dx, &dy);
   item->text_ = text != nullptr ? text : "";
-  item->alignment_ = AlignCodeOf(values[kAlign]);
-  XMLReadInt(values[kLineHeight], item->line_height_);
-  XMLReadInt(values[kMaxWidth], item->max_width_);
-  XMLReadInt(values[kMaxHeight], item->max_height_);
-  ReadItemTransform(element, *item, true, parent);
+  item->alignment_ = AlignCodeOf(v[kAlign]);
+  XMLReadInt(v[kLineHeight], item->line_height_);
+  XMLReadInt(v[kMaxWidth], item->max_width_);
+  XMLReadInt(v[kMaxHeight], item->max_height_);
+  ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]}, *item,
+                     true, parent);
   item->x_ += dx;
   item->y_ += dy;
   static_items_.push_back(std::move(item));

@@ -74,8 +74,7 @@ int32_t ReadColourAttribute(const CSMXMLNode& element, const XMLName& name) {
   return static_cast<int32_t>(ParseColorValue(element.GetAttribute(name)));
 }
 
-const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
-  const char* display_id = element.GetAttribute("DisplayID"_xml);
+const char* DisplayTextOf(const char* display_id, const char* display, int* dx, int* dy) {
   if (GlobalStringTable != nullptr && display_id != nullptr && display_id[0] != 0) {
     auto entry = GlobalStringTable->find(display_id);
     if (entry != GlobalStringTable->end()) {
@@ -84,7 +83,11 @@ const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
       return entry->second.text.c_str();
     }
   }
-  return element.GetAttribute("Display"_xml);
+  return display;
+}
+
+const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
+  return DisplayTextOf(element.GetAttribute("DisplayID"_xml), element.GetAttribute("Display"_xml), dx, dy);
 }
 
 const char* ReadDisplayText(const CSMXMLNode& element) {
@@ -107,24 +110,30 @@ bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
   return has_x && has_y;
 }
 
+bool ApplyItemTransform(const ItemTransformValues& values, CSMLayerItemStock& item, bool with_id,
+                        CSMLayerItem* parent) {
+  const bool has_x = XMLReadInt(values.x, item.x_);
+  const bool has_y = XMLReadInt(values.y, item.y_);
+  const bool placed = has_x && has_y;
+  if (!placed) item.visible_ = false;
+  XMLReadFloat(values.x_scale, item.x_scale_);
+  XMLReadFloat(values.y_scale, item.y_scale_);
+  XMLReadFloat(values.rotate, item.rotation_);
+  XMLReadInt(values.alpha, item.alpha_);
+  XMLReadBool(values.visible, item.visible_);
+  if (with_id) item.id_ = CSMResourceManager::GetResourceId(values.id);
+  if (parent != nullptr && parent->kind_ == kItemGroup) item.group_ = static_cast<CSMLayerItemGroup*>(parent);
+  return placed;
+}
+
 bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
                        CSMLayerItem* parent) {
   enum { kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible, kId };
   static constexpr XMLNameSet kNames({"x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible", "ID"});
-  const char* values[kNames.size()];
-  element.GetAttributes(kNames, values);
-  const bool has_x = XMLReadInt(values[kX], item.x_);
-  const bool has_y = XMLReadInt(values[kY], item.y_);
-  const bool placed = has_x && has_y;
-  if (!placed) item.visible_ = false;
-  XMLReadFloat(values[kXScale], item.x_scale_);
-  XMLReadFloat(values[kYScale], item.y_scale_);
-  XMLReadFloat(values[kRotate], item.rotation_);
-  XMLReadInt(values[kAlpha], item.alpha_);
-  XMLReadBool(values[kVisible], item.visible_);
-  if (with_id) item.id_ = CSMResourceManager::GetResourceId(values[kId]);
-  if (parent != nullptr && parent->kind_ == kItemGroup) item.group_ = static_cast<CSMLayerItemGroup*>(parent);
-  return placed;
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  return ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]},
+                            item, with_id, parent);
 }
 
 void ReadClipRect(const CSMXMLNode& element, RECT& rect) {

@@ -34,10 +34,26 @@ CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const XMLName& name);
 int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name);
 int32_t ReadColourAttribute(const CSMXMLNode& element, const XMLName& name);
 
-// The same rules for values already found (CSMXMLNode::GetAttributes).
+// The same rules for values already found (CSMXMLNode::GetAttributes), for
+// readers that take all attributes of their element in one pass.
 CSMImageText* FontNamed(const char* name);
 int LoadModeOf(const char* text);
 int AlignCodeOf(const char* text);
+const char* DisplayTextOf(const char* display_id, const char* display, int* dx, int* dy);
+// The values of "x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible"
+// and "ID" (null for absent ones).
+struct ItemTransformValues {
+  const char* x;
+  const char* y;
+  const char* x_scale;
+  const char* y_scale;
+  const char* rotate;
+  const char* alpha;
+  const char* visible;
+  const char* id;
+};
+bool ApplyItemTransform(const ItemTransformValues& values, CSMLayerItemStock& item, bool with_id,
+                        CSMLayerItem* parent);
 
 // The text an element shows: the global string table's entry of its
 // "DisplayID" (adding the entry's x and y to `dx` and `dy`), else its

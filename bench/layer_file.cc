@@ -2,12 +2,15 @@
 // sequences): reading it into a content once its XML is parsed, laying it
 // out, and building a layer's children from it, beside the plain XML parse
 // of the same text by our parser and by pugixml. Reading a layer file costs
-// the parse plus the content step; the content step should cost less than
-// the parse.
+// the parse plus the content step (BM_ContentStep: reading, laying out and
+// freeing a content); the content step should cost less than the parse.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "runtime/core/app_globals.h"
@@ -132,6 +135,68 @@ void BM_ReadContent(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContent)->Unit(benchmark::kMicrosecond);
 
+// The whole content step of a file that has been parsed: read, laid out
+// and, as every content eventually is, freed.
+void BM_ContentStep(benchmark::State& state) {
+  World& world = TheWorld();
+  const CSMXMLNode root = XMLDocumentRoot(world.tree);
+  CSMLayer layer;
+  layer.manager_ = &world.manager;
+  for (auto _ : state) {
+    CSMLayerContent content;
+    content.ReadElement(root);
+    content.LayOutItems(&layer);
+    benchmark::DoNotOptimize(content.static_items_.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_ContentStep)->Unit(benchmark::kMicrosecond);
+
+// A layer file as the game loads it: parsed, then the content step on the
+// tree just made. Less BM_ParseOurs, this is the content step as a load
+// pays it.
+void BM_ParseAndContentStep(benchmark::State& state) {
+  World& world = TheWorld();
+  CSMLayer layer;
+  layer.manager_ = &world.manager;
+  for (auto _ : state) {
+    const CSMXMLNode tree = CSMXMLNode::ParseString(world.text.c_str());
+    CSMLayerContent content;
+    content.ReadElement(XMLDocumentRoot(tree));
+    content.LayOutItems(&layer);
+    benchmark::DoNotOptimize(content.static_items_.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * world.text.size()));
+}
+BENCHMARK(BM_ParseAndContentStep)->Unit(benchmark::kMicrosecond);
+
+// The parse and the content step of the same file in turns, each timed on
+// its own: on a busy machine both see the same load, so the median of the
+// ratio of each pair is steadier than a ratio of two separate runs.
+void BM_ContentStepPerParse(benchmark::State& state) {
+  World& world = TheWorld();
+  CSMLayer layer;
+  layer.manager_ = &world.manager;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const CSMXMLNode tree = CSMXMLNode::ParseString(world.text.c_str());
+    const auto parsed = std::chrono::steady_clock::now();
+    {
+      CSMLayerContent content;
+      content.ReadElement(XMLDocumentRoot(tree));
+      content.LayOutItems(&layer);
+      benchmark::DoNotOptimize(content.static_items_.data());
+    }
+    const auto done = std::chrono::steady_clock::now();
+    ratios.push_back(std::chrono::duration<double>(done - parsed).count() /
+                     std::chrono::duration<double>(parsed - start).count());
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["content_per_parse"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_ContentStepPerParse)->Unit(benchmark::kMicrosecond);
+
 // Laying the content out (once per content at run time).
 void BM_LayOut(benchmark::State& state) {
   World& world = TheWorld();
@@ -164,4 +229,11 @@ BENCHMARK(BM_CreateChildren)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TheWorld();  // made before any timing starts
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

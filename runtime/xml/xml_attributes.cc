@@ -41,9 +41,23 @@ int64_t ReadInteger(const char* p, int base) {
   return negative ? -value : value;
 }
 
+// ReadInteger in base 10, the readers' common case, on its own.
+int64_t ReadDecimal(const char* p) {
+  while (IsBlank(*p)) ++p;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  int64_t value = 0;
+  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+    value = value * 10 + digit;
+    // Further digits only make it larger.
+    if (value >= kIntegerCap) break;
+  }
+  return negative ? -value : value;
+}
+
 // strtol with a 32-bit long: decimal numbers saturate at the int range.
 int32_t DecimalInt32(const char* text) {
-  int64_t value = ReadInteger(text, 10);
+  int64_t value = ReadDecimal(text);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);

@@ -24,6 +24,9 @@ struct XMLArena {
   void Release();
   // Gives back the whole pool at once.
   void Destroy();
+  // Blocks start on an 8-byte boundary and take whole 8-byte words, so a
+  // string of the pool may be read a word at a time up to the word that
+  // holds its terminating zero.
   void* Allocate(size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<size_t>(7);
     if (chunks == nullptr || chunks->size - chunks->used < bytes) AddChunk(bytes);
@@ -69,9 +72,6 @@ struct XMLElement {
   const char** texts;
   XMLClearSection* clears;
   XMLAttribute* attributes;
-  // Each attribute name folded (XMLFoldName), worked out at the first lookup
-  // (null until then); stored where the attributes are.
-  XMLFoldedName* folded_names;
   int32_t* order;  // index x 4 + XMLEntryKind, in document order
   int32_t refs;
   // The arrays were regrown outside a parse and live on the heap; a parse

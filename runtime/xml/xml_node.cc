@@ -1,5 +1,6 @@
 #include "runtime/xml/xml_node.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -60,7 +61,6 @@ XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, X
   element->texts = nullptr;
   element->clears = nullptr;
   element->attributes = nullptr;
-  element->folded_names = nullptr;
   element->order = nullptr;
   element->refs = 1;
   element->heap_arrays = false;
@@ -87,7 +87,6 @@ void ReleaseXMLElement(XMLElement* element) {
       std::free(e->texts);
       std::free(e->clears);
       std::free(e->attributes);
-      std::free(e->folded_names);
       std::free(e->order);
     }
     e->arena->Release();
@@ -120,7 +119,6 @@ void PrepareToGrow(XMLElement* e) {
     e->texts = HeapCopy(e->texts, e->text_count);
     e->clears = HeapCopy(e->clears, e->clear_count);
     e->attributes = HeapCopy(e->attributes, e->attribute_count);
-    if (e->folded_names != nullptr) e->folded_names = HeapCopy(e->folded_names, e->attribute_count);
     e->order = HeapCopy(e->order, e->EntryCount());
     e->heap_arrays = true;
     ++e->arena->heap_elements;
@@ -142,36 +140,54 @@ bool SameNameNoCase(const char* a, const char* b) {
   }
 }
 
-// The folded names of an element's attributes, made at its first lookup:
-// in the pool beside a parse's arrays, on the heap beside regrown ones.
-const XMLFoldedName* FoldedNames(XMLElement* e) {
-  if (e->folded_names != nullptr) return e->folded_names;
-  const size_t bytes = sizeof(XMLFoldedName) * static_cast<size_t>(e->attribute_count);
-  void* names = e->heap_arrays ? std::malloc(bytes) : e->arena->Allocate(bytes);
-  if (names == nullptr) throw std::bad_alloc();
-  e->folded_names = static_cast<XMLFoldedName*>(names);
-  for (int32_t i = 0; i < e->attribute_count; ++i) e->folded_names[i] = XMLFoldName(e->attributes[i].name);
-  return e->folded_names;
+// Folds the bytes of a word as the table does; bytes from 0x80 go through
+// the table, the others through arithmetic on all eight at once.
+[[gnu::always_inline]] inline uint64_t FoldWord(uint64_t word) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  if ((word & kHigh) != 0) {
+    uint64_t folded = 0;
+    for (int shift = 0; shift < 64; shift += 8)
+      folded |= static_cast<uint64_t>(kXMLFoldCase[(word >> shift) & 0xFF]) << shift;
+    return folded;
+  }
+  // The high bit of each byte: above 'Z', and from 'A' on (no byte carries
+  // into the next, as all are below 0x80).
+  const uint64_t above_z = word + 0x2525252525252525ull;
+  const uint64_t from_a = word + 0x3F3F3F3F3F3F3F3Full;
+  return word | ((from_a & ~above_z & kHigh) >> 2);
 }
 
-// Attribute i, whose folded form equals the name's, is the name: names
-// longer than the folded form also need their letters compared.
-bool IsNamed(const XMLElement* e, int32_t i, const XMLName& name) {
-  return !name.folded.longer || SameNameNoCase(e->attributes[i].name, name.text);
+// XMLFoldName for a name that lies in a pool, a word at a time (see
+// XMLArena::Allocate): the same words, without a loop over the letters.
+[[gnu::always_inline]] inline XMLFoldedName FoldPoolName(const char* name) {
+  XMLFoldedName folded;
+  const char* p = name;
+  for (uint64_t& word : folded.words) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    // The lowest marked byte is the first zero byte.
+    const uint64_t zero = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+    if (zero != 0) {
+      const int kept = std::countr_zero(zero) / 8;
+      word = FoldWord(kept == 0 ? 0 : bytes & (~uint64_t{0} >> (64 - 8 * kept)));
+      folded.Seal();
+      return folded;
+    }
+    word = FoldWord(bytes);
+    p += sizeof bytes;
+  }
+  folded.longer = *p != 0;
+  folded.Seal();
+  return folded;
 }
 
 // The first attribute of that name, without regard to case.
-const XMLAttribute* FindAttribute(XMLElement* e, const XMLName& name) {
-  if (e == nullptr || name.text == nullptr || e->attribute_count == 0) return nullptr;
-  FoldedNames(e);
+const XMLAttribute* FindAttribute(const XMLElement* e, const char* name) {
+  if (e == nullptr || name == nullptr) return nullptr;
   for (int32_t i = 0; i < e->attribute_count; ++i) {
-    if (e->folded_names[i] == name.folded && IsNamed(e, i, name)) return &e->attributes[i];
+    if (SameNameNoCase(e->attributes[i].name, name)) return &e->attributes[i];
   }
   return nullptr;
-}
-
-const XMLAttribute* FindAttribute(XMLElement* e, const char* name) {
-  return name != nullptr ? FindAttribute(e, XMLName{name, XMLFoldName(name)}) : nullptr;
 }
 
 }  // namespace
@@ -239,6 +255,15 @@ CSMXMLNode CSMXMLNode::ParseBytes(const void* bytes, size_t size, XMLParseResult
 const char* CSMXMLNode::GetName() const {
   return element_ ? element_->name : nullptr;
 }
+
+XMLFoldedName CSMXMLNode::GetFoldedName() const {
+  if (element_ == nullptr || element_->name == nullptr) {
+    XMLFoldedName none;
+    none.Seal();
+    return none;
+  }
+  return FoldPoolName(element_->name);
+}
 bool CSMXMLNode::IsDeclaration() const {
   return element_ && element_->declaration;
 }
@@ -249,7 +274,7 @@ const char* CSMXMLNode::GetAttribute(const char* name) const {
 }
 
 const char* CSMXMLNode::GetAttribute(const XMLName& name) const {
-  const XMLAttribute* attribute = FindAttribute(element_, name);
+  const XMLAttribute* attribute = FindAttribute(element_, name.text);
   return attribute ? attribute->value : nullptr;
 }
 
@@ -258,7 +283,7 @@ bool CSMXMLNode::HasAttribute(const char* name) const {
 }
 
 bool CSMXMLNode::HasAttribute(const XMLName& name) const {
-  return FindAttribute(element_, name) != nullptr;
+  return FindAttribute(element_, name.text) != nullptr;
 }
 
 void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,
@@ -266,17 +291,18 @@ void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, 
   const size_t mask = slot_count - 1;  // a power of two
   XMLElement* e = element_;
   if (e == nullptr || e->attribute_count == 0) return;
-  const XMLFoldedName* folded = FoldedNames(e);
   // The first attribute of each name counts, as with GetAttribute.
   uint64_t found = 0;
   for (int32_t a = 0; a < e->attribute_count; ++a) {
-    const uint32_t hash = folded[a].hash;
-    for (size_t slot = hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
+    // Folded here, once per pass: the tree keeps no copies.
+    const XMLFoldedName folded = FoldPoolName(e->attributes[a].name);
+    for (size_t slot = folded.hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
       const int name = slots[slot].name;
-      if (slots[slot].hash != hash || !(names[name].folded == folded[a])) continue;
-      // No other name of the set folds alike.
+      if (slots[slot].hash != folded.hash || !(names[name].folded == folded)) continue;
+      // No other name of the set folds alike; names longer than the folded
+      // words also need their letters compared.
       const uint64_t bit = uint64_t{1} << name;
-      if ((found & bit) == 0 && IsNamed(e, a, names[name])) {
+      if ((found & bit) == 0 && (!folded.longer || SameNameNoCase(e->attributes[a].name, names[name].text))) {
         found |= bit;
         values[name] = e->attributes[a].value;
       }
@@ -365,10 +391,6 @@ void CSMXMLNode::AddAttribute(std::string_view name, const char* value) {
   PrepareToGrow(element_);
   AppendOrder(element_, element_->attribute_count, kXMLAttribute);
   element_->attributes = GrowByOne(element_->attributes, element_->attribute_count);
-  if (element_->folded_names != nullptr) {
-    element_->folded_names = GrowByOne(element_->folded_names, element_->attribute_count);
-    element_->folded_names[element_->attribute_count] = XMLFoldName(attribute.name);
-  }
   element_->attributes[element_->attribute_count++] = attribute;
 }
 

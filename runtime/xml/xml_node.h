@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -88,6 +89,12 @@ struct XMLFoldedName {
     return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2] &&
            longer == other.longer;
   }
+  // Sets the hash from the words (one multiplication: it lies on the path
+  // of every lookup).
+  constexpr void Seal() {
+    const uint64_t mixed = (words[0] ^ std::rotl(words[1], 21) ^ std::rotl(words[2], 42)) * 0x9E3779B97F4A7C15ull;
+    hash = static_cast<uint32_t>(mixed >> 32);
+  }
 };
 
 // Folds a zero-terminated name (also at compile time).
@@ -102,10 +109,7 @@ constexpr XMLFoldedName XMLFoldName(const char* name) {
     word = gathered;
   }
   folded.longer = *p != 0;
-  uint64_t mixed = (folded.words[0] ^ (folded.words[1] * 0x9E3779B97F4A7C15ull) ^
-                    (folded.words[2] * 0xC2B2AE3D27D4EB4Full)) *
-                   0xFF51AFD7ED558CCDull;
-  folded.hash = static_cast<uint32_t>(mixed >> 32);
+  folded.Seal();
   return folded;
 }
 
@@ -195,6 +199,8 @@ class CSMXMLNode {
   bool IsEmpty() const { return element_ == nullptr; }
   // Null for a handle without an element and for the nameless top element.
   const char* GetName() const;
+  // XMLFoldName (GetName), all zero without a name.
+  XMLFoldedName GetFoldedName() const;
   bool IsDeclaration() const;
   // The value of the first attribute of that name (without regard to case);
   // null when there is none or it has no value.

@@ -123,9 +123,10 @@ constexpr RowTable kRowTable = [] {
   return table;
 }();
 
-Row RowOfName(const char* name) {
+Row RowOfName(const CSMXMLNode& element) {
+  const char* name = element.GetName();
   if (name == nullptr) return kRowNone;
-  const XMLFoldedName folded = XMLFoldName(name);
+  const XMLFoldedName folded = element.GetFoldedName();
   for (size_t i = folded.hash % kRowSlots; kRowTable.slots[i].name >= 0; i = (i + 1) % kRowSlots) {
     const size_t n = static_cast<size_t>(kRowTable.slots[i].name);
     if (kRowTable.slots[i].hash != folded.hash || !(kFoldedRows[n] == folded)) continue;
@@ -137,8 +138,8 @@ Row RowOfName(const char* name) {
 // The row that takes an element: its name's row, except that inside an
 // effect, an animation file or an emitter that item takes every name the
 // rows before it leave.
-Row RowOf(const char* name, int parent_kind) {
-  Row row = RowOfName(name);
+Row RowOf(const CSMXMLNode& element, int parent_kind) {
+  Row row = RowOfName(element);
   if (row == kRowImage && parent_kind == kItemAnimationFile) row = kRowNone;
   if (row >= kRowLayer && row <= kRowAnimationEffect) return row;
   if (parent_kind == kItemAnimationEffect) return kRowEffectSource;
@@ -207,7 +208,7 @@ bool CSMLayerContent::ReadElement(const CSMXMLNode& element) {
 
 bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent) {
   const int parent_kind = parent != nullptr ? parent->kind_ : -1;
-  const Row row = RowOf(element.GetName(), parent_kind);
+  const Row row = RowOf(element, parent_kind);
   CSMLayerItem* children_parent = parent;
   // The array and packed-image items only carry their element's children.
   std::unique_ptr<CSMLayerItem> carrier;

@@ -109,7 +109,7 @@ class CSMLayerContent : public CSMXMLBase {
   std::vector<std::unique_ptr<CSMLayerItemPos>> active_items_;    // in document order
   std::vector<std::unique_ptr<CSMLayerItemGroup>> groups_;        // in document order
   std::map<int, PackedImageEntry> packed_images_;
-  std::map<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
+  LayerPoolMap<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
   std::map<int, std::unique_ptr<CSMLayerItem>> radio_groups_;
   // The images the file defers; the resource manager counts their uses.
   DeferredImageUses deferred_images_;

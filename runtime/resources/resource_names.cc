@@ -14,45 +14,48 @@ namespace {
 ResourceNameTableFiller TableFiller = nullptr;
 
 // Layer and scene files ask for ids by name all the time, so the names are
-// also kept in a hash index beside ResourceNameToId: open addressing over
-// one pool of name bytes, the same pairs as the map.
+// also kept in a hash index beside ResourceNameToId: a small open-addressed
+// table of hashes over the entries in the order they came, and one pool of
+// their name bytes. The names of one file come one after another, so its
+// lookups walk the entries and the pool mostly in order.
 class NameIndex {
  public:
   const int32_t* Find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[Probe(name, Hash(name))];
-    return slot.used() ? &slot.id : nullptr;
+    return slot.used() ? &entries_[slot.entry].id : nullptr;
   }
 
   void Set(std::string_view name, int32_t id) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(name);
     Slot& slot = slots_[Probe(name, hash)];
     if (!slot.used()) {
-      slot = Slot{hash, 0, static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()) + 1};
+      slot = Slot{hash, static_cast<int32_t>(entries_.size())};
+      entries_.push_back(Entry{static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), id});
       names_.append(name);
-      ++count_;
     }
-    slot.id = id;
+    entries_[slot.entry].id = id;
   }
 
   void Clear() {
     slots_.clear();
+    entries_.clear();
     names_.clear();
-    count_ = 0;
   }
 
-  size_t size() const { return count_; }
+  size_t size() const { return entries_.size(); }
 
  private:
-  // Sixteen bytes, so that a probe reads few cache lines.
   struct Slot {
     uint32_t hash;
-    int32_t id;
+    int32_t entry = -1;  // -1 for a free slot
+    bool used() const { return entry >= 0; }
+  };
+  struct Entry {
     uint32_t offset;  // of the name in names_
-    uint32_t stored;  // the name's length + 1; 0 for a free slot
-    bool used() const { return stored != 0; }
-    size_t length() const { return stored - 1; }
+    uint32_t length;
+    int32_t id;
   };
 
   // Eight bytes at a time; the last, partial word is read as the eight
@@ -104,8 +107,9 @@ class NameIndex {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
       if (!slot.used()) return i;
-      if (slot.hash == hash && slot.length() == name.size() && SameBytes(names_.data() + slot.offset, name))
-        return i;
+      if (slot.hash != hash) continue;
+      const Entry& entry = entries_[slot.entry];
+      if (entry.length == name.size() && SameBytes(names_.data() + entry.offset, name)) return i;
     }
   }
 
@@ -122,8 +126,8 @@ class NameIndex {
   }
 
   std::vector<Slot> slots_;  // a power of two, at most half used
+  std::vector<Entry> entries_;
   std::string names_;
-  size_t count_ = 0;
 };
 
 NameIndex TheIndex;

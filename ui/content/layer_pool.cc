@@ -74,7 +74,7 @@ void* AllocateLayerObject(size_t size) {
   return ::operator new(size);
 }
 
-void FreeLayerObject(void* memory, size_t size) {
+void FreeLayerObject(void* memory, [[maybe_unused]] size_t size) {
   if (memory == nullptr) return;
 #ifndef LAYER_POOL_USES_HEAP
   if (size != 0 && size <= kLargest) {

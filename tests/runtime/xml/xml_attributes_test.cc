@@ -161,6 +161,37 @@ TEST(XMLAttributeNamesTest, NamesBeyondTheFoldedWordsCompareByLetters) {
   EXPECT_EQ(node.GetAttribute(std::string(23, 'a').c_str()), nullptr);
 }
 
+// Names of the tree are folded a word at a time; the letter-by-letter fold
+// is the rule.
+TEST(XMLAttributeNamesTest, TreeNamesFoldAsTheirLetters) {
+  std::mt19937 random(24);
+  CSMXMLNode parent = CSMXMLNode::ParseString("<e/>");
+  for (int n = 0; n < 5000; ++n) {
+    std::string name;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      // Letters of both cases, other ASCII, and bytes from 0x80.
+      const int pick = static_cast<int>(random() % 4);
+      name += pick == 0 ? static_cast<char>('A' + random() % 26)
+              : pick == 1 ? static_cast<char>('a' + random() % 26)
+              : pick == 2 ? static_cast<char>(0x21 + random() % 0x5E)
+                          : static_cast<char>(0x80 + random() % 0x80);
+    }
+    const XMLFoldedName expected = XMLFoldName(name.c_str());
+    const XMLFoldedName folded = parent.AddChild(name, false).GetFoldedName();
+    ASSERT_TRUE(folded == expected) << name;
+    ASSERT_EQ(folded.hash, expected.hash) << name;
+    // The parser's copies of names, with whatever follows them in the text.
+    if (length > 0 && name.find_first_of("<>/=\"' !?&-[]") == std::string::npos) {
+      const std::string text = "<" + name + " " + name + "='1'/>";
+      CSMXMLNode parsed = CSMXMLNode::ParseString(text.c_str());
+      ASSERT_TRUE(parsed.GetFoldedName() == expected) << name;
+      ASSERT_STREQ(parsed.GetAttribute(XMLName{name.c_str(), expected}), "1") << name;
+    }
+  }
+  EXPECT_TRUE(CSMXMLNode().GetFoldedName() == XMLFoldName(""));
+}
+
 // A set finds exactly what GetAttribute finds, on parsed elements, on built
 // ones and on parsed ones that grew after a lookup.
 TEST(XMLAttributeNamesTest, ASetFindsWhatSingleLookupsFind) {

@@ -298,7 +298,7 @@ void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, 
     const XMLFoldedName folded = FoldPoolName(e->attributes[a].name);
     for (size_t slot = folded.hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
       const int name = slots[slot].name;
-      if (slots[slot].hash != folded.hash || !(names[name].folded == folded)) continue;
+      if (!slots[slot].Holds(folded, names[name].folded)) continue;
       // No other name of the set folds alike; names longer than the folded
       // words also need their letters compared.
       const uint64_t bit = uint64_t{1} << name;

@@ -124,11 +124,21 @@ consteval XMLName operator""_xml(const char* text, size_t) {
   return XMLName{text, XMLFoldName(text)};
 }
 
-// One slot of the hash tables of names: the hash of the name in it, and
-// its index (-1 for a free slot).
+// One slot of the hash tables of names: the hash and the first folded word
+// of the name in it, whether that word is all of it, and its index (-1 for
+// a free slot). A name of up to eight bytes is matched by the slot alone.
 struct XMLNameSlot {
+  uint64_t first_word = 0;
   uint32_t hash = 0;
-  int32_t name = -1;
+  int16_t name = -1;
+  bool one_word = false;
+
+  // The slot holds this folded name; `named` is the folded form of its name,
+  // read only for names of more than one word.
+  constexpr bool Holds(const XMLFoldedName& folded, const XMLFoldedName& named) const {
+    if (hash != folded.hash || first_word != folded.words[0]) return false;
+    return one_word ? folded.words[1] == 0 : named == folded;
+  }
 };
 
 // Fills an open-addressed table (a power of two of slots, at most a quarter
@@ -143,7 +153,8 @@ constexpr void XMLFillNameTable(XMLNameSlot (&slots)[Slots], const XMLFoldedName
       if (names[slots[slot].name] == names[i]) throw "two names fold alike";
       slot = (slot + 1) % Slots;
     }
-    slots[slot] = XMLNameSlot{names[i].hash, static_cast<int32_t>(i)};
+    slots[slot] = XMLNameSlot{names[i].words[0], names[i].hash, static_cast<int16_t>(i),
+                              names[i].words[1] == 0};
   }
 }
 

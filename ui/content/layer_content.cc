@@ -129,7 +129,7 @@ Row RowOfName(const CSMXMLNode& element) {
   const XMLFoldedName folded = element.GetFoldedName();
   for (size_t i = folded.hash % kRowSlots; kRowTable.slots[i].name >= 0; i = (i + 1) % kRowSlots) {
     const size_t n = static_cast<size_t>(kRowTable.slots[i].name);
-    if (kRowTable.slots[i].hash != folded.hash || !(kFoldedRows[n] == folded)) continue;
+    if (!kRowTable.slots[i].Holds(folded, kFoldedRows[n])) continue;
     return !folded.longer || XMLEqualsNoCase(name, kNamedRows[n].name) ? kNamedRows[n].row : kRowNone;
   }
   return kRowNone;

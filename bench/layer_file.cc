@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,29 +172,38 @@ void BM_ParseAndContentStep(benchmark::State& state) {
 BENCHMARK(BM_ParseAndContentStep)->Unit(benchmark::kMicrosecond);
 
 // The parse and the content step of the same file in turns, each timed on
-// its own: on a busy machine both see the same load, so the median of the
-// ratio of each pair is steadier than a ratio of two separate runs.
+// its own: on a busy machine both see the same load, so the medians of the
+// ratios of each pair are steadier than ratios of separate runs. The
+// content step is read and laid out, as a layer file's content is once for
+// the run (it lives in the document cache); freeing it is timed apart.
 void BM_ContentStepPerParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   World& world = TheWorld();
   CSMLayer layer;
   layer.manager_ = &world.manager;
-  std::vector<double> ratios;
+  std::vector<double> step_per_parse;
+  std::vector<double> step_and_free_per_parse;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const CSMXMLNode tree = CSMXMLNode::ParseString(world.text.c_str());
-    const auto parsed = std::chrono::steady_clock::now();
-    {
-      CSMLayerContent content;
-      content.ReadElement(XMLDocumentRoot(tree));
-      content.LayOutItems(&layer);
-      benchmark::DoNotOptimize(content.static_items_.data());
-    }
-    const auto done = std::chrono::steady_clock::now();
-    ratios.push_back(std::chrono::duration<double>(done - parsed).count() /
-                     std::chrono::duration<double>(parsed - start).count());
+    const auto start = Clock::now();
+    auto tree = std::make_unique<CSMXMLNode>(CSMXMLNode::ParseString(world.text.c_str()));
+    const auto parsed = Clock::now();
+    auto content = std::make_unique<CSMLayerContent>();
+    content->ReadElement(XMLDocumentRoot(*tree));
+    content->LayOutItems(&layer);
+    const auto laid_out = Clock::now();
+    content.reset();
+    const auto freed = Clock::now();
+    tree.reset();
+    const double parse = std::chrono::duration<double>(parsed - start).count();
+    step_per_parse.push_back(std::chrono::duration<double>(laid_out - parsed).count() / parse);
+    step_and_free_per_parse.push_back(std::chrono::duration<double>(freed - parsed).count() / parse);
   }
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  state.counters["content_per_parse"] = ratios[ratios.size() / 2];
+  auto median = [](std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["step_per_parse"] = median(step_per_parse);
+  state.counters["with_free_per_parse"] = median(step_and_free_per_parse);
 }
 BENCHMARK(BM_ContentStepPerParse)->Unit(benchmark::kMicrosecond);
 

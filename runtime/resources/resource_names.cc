@@ -88,7 +88,9 @@ class NameIndex {
       }
       return Load<uint64_t>(a + size - 8) == Load<uint64_t>(b + size - 8);
     }
-    if (size >= 4) return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + size - 4) == Load<uint32_t>(b + size - 4);
+    if (size >= 4)
+      return Load<uint32_t>(a) == Load<uint32_t>(b) &&
+             Load<uint32_t>(a + size - 4) == Load<uint32_t>(b + size - 4);
     for (size_t i = 0; i < size; ++i) {
       if (a[i] != b[i]) return false;
     }

@@ -124,43 +124,6 @@ const char* SecondOfRange(const char* text) {
   return tilde ? tilde + 1 : nullptr;
 }
 
-// The readers, for names given as text or with their key.
-template <class Name>
-bool GetInt(const CSMXMLNode& node, const Name& name, int32_t& value) {
-  return XMLReadInt(node.GetAttribute(name), value);
-}
-
-template <class Name>
-bool GetFloat(const CSMXMLNode& node, const Name& name, float& value) {
-  return XMLReadFloat(node.GetAttribute(name), value);
-}
-
-template <class Name>
-bool GetBool(const CSMXMLNode& node, const Name& name, bool& value) {
-  return XMLReadBool(node.GetAttribute(name), value);
-}
-
-template <class Name>
-bool GetIntPair(const CSMXMLNode& node, const Name& name, int32_t* first, int32_t* second) {
-  const char* text = node.GetAttribute(name);
-  if (text == nullptr) return false;
-  const char* rest = SecondOfRange(text);
-  int32_t a = DecimalInt32(text);
-  *first = a;
-  *second = rest ? DecimalInt32(rest) : a;
-  return true;
-}
-
-template <class Name>
-bool GetFloatRange(const CSMXMLNode& node, const Name& name, float& low, float& high) {
-  const char* text = node.GetAttribute(name);
-  if (text == nullptr) return false;
-  const char* rest = SecondOfRange(text);
-  low = FloatOf(text);
-  high = rest ? FloatOf(rest) : low;
-  return true;
-}
-
 }  // namespace
 
 int32_t XMLParseInt(const char* text) {
@@ -203,56 +166,49 @@ uint32_t ParseColorValue(const char* text) {
 }
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value) {
-  return GetInt(node, name, value);
-}
-bool XMLGetIntAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& value) {
-  return GetInt(node, name, value);
+  return XMLReadInt(node.GetAttribute(name), value);
 }
 
 bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value) {
-  return GetFloat(node, name, value);
-}
-bool XMLGetFloatAttribute(const CSMXMLNode& node, const XMLName& name, float& value) {
-  return GetFloat(node, name, value);
+  return XMLReadFloat(node.GetAttribute(name), value);
 }
 
 bool XMLGetBoolAttribute(const CSMXMLNode& node, const char* name, bool& value) {
-  return GetBool(node, name, value);
-}
-bool XMLGetBoolAttribute(const CSMXMLNode& node, const XMLName& name, bool& value) {
-  return GetBool(node, name, value);
+  return XMLReadBool(node.GetAttribute(name), value);
 }
 
 bool XMLGetColorAttribute(const CSMXMLNode& node, uint32_t& color) {
-  const char* text = node.GetAttribute("Color"_xml);
+  const char* text = node.GetAttribute("Color");
   if (text == nullptr) return false;
   color = ParseColorValue(text);
   return true;
 }
 
 bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const char* name, int32_t& low, int32_t& high) {
-  return GetIntPair(node, name, &low, &high);
-}
-bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& low, int32_t& high) {
-  return GetIntPair(node, name, &low, &high);
+  return XMLGetIntPairAttribute(node, name, &low, &high);
 }
 
 bool XMLGetIntPairAttribute(const CSMXMLNode& node, const char* name, int32_t* first, int32_t* second) {
-  return GetIntPair(node, name, first, second);
-}
-bool XMLGetIntPairAttribute(const CSMXMLNode& node, const XMLName& name, int32_t* first, int32_t* second) {
-  return GetIntPair(node, name, first, second);
+  const char* text = node.GetAttribute(name);
+  if (text == nullptr) return false;
+  const char* rest = SecondOfRange(text);
+  int32_t a = DecimalInt32(text);
+  *first = a;
+  *second = rest ? DecimalInt32(rest) : a;
+  return true;
 }
 
 bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const char* name, float& low, float& high) {
-  return GetFloatRange(node, name, low, high);
-}
-bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const XMLName& name, float& low, float& high) {
-  return GetFloatRange(node, name, low, high);
+  const char* text = node.GetAttribute(name);
+  if (text == nullptr) return false;
+  const char* rest = SecondOfRange(text);
+  low = FloatOf(text);
+  high = rest ? FloatOf(rest) : low;
+  return true;
 }
 
 bool XMLGetColorRangeAttribute(const CSMXMLNode& node, uint32_t& low, uint32_t& high) {
-  const char* text = node.GetAttribute("Color"_xml);
+  const char* text = node.GetAttribute("Color");
   if (text == nullptr) return false;
   const char* rest = SecondOfRange(text);
   low = HexColor32(text);

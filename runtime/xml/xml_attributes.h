@@ -3,8 +3,7 @@
 // as they were when the attribute is absent (or has no value); a malformed
 // number reads as far as it can be read (0 when nothing can): as strtol
 // (base 10) and atof read it in the "C" locale, whatever the locale is.
-// Numbers keep 32-bit results, as the data was written for. Each reader also
-// takes a name with its key ("x"_xml), the faster lookup.
+// Numbers keep 32-bit results, as the data was written for.
 #pragma once
 
 #include <cstdint>
@@ -43,22 +42,16 @@ inline bool XMLReadBool(const char* text, bool& value) {
 }
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
-bool XMLGetIntAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& value);
 bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value);
-bool XMLGetFloatAttribute(const CSMXMLNode& node, const XMLName& name, float& value);
 // "true" or "false" without regard to case; any other text answers false
 // and writes nothing.
 bool XMLGetBoolAttribute(const CSMXMLNode& node, const char* name, bool& value);
-bool XMLGetBoolAttribute(const CSMXMLNode& node, const XMLName& name, bool& value);
 // The attribute "Color", through ParseColorValue.
 bool XMLGetColorAttribute(const CSMXMLNode& node, uint32_t& color);
 // "a~b", or "a" for a range of one value.
 bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const char* name, int32_t& low, int32_t& high);
-bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const XMLName& name, int32_t& low, int32_t& high);
 bool XMLGetIntPairAttribute(const CSMXMLNode& node, const char* name, int32_t* first, int32_t* second);
-bool XMLGetIntPairAttribute(const CSMXMLNode& node, const XMLName& name, int32_t* first, int32_t* second);
 bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const char* name, float& low, float& high);
-bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const XMLName& name, float& low, float& high);
 // The attribute "Color" as "a~b" or "a", plain hexadecimal numbers (not the
 // "r,g,b" form).
 bool XMLGetColorRangeAttribute(const CSMXMLNode& node, uint32_t& low, uint32_t& high);

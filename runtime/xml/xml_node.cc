@@ -273,17 +273,8 @@ const char* CSMXMLNode::GetAttribute(const char* name) const {
   return attribute ? attribute->value : nullptr;
 }
 
-const char* CSMXMLNode::GetAttribute(const XMLName& name) const {
-  const XMLAttribute* attribute = FindAttribute(element_, name.text);
-  return attribute ? attribute->value : nullptr;
-}
-
 bool CSMXMLNode::HasAttribute(const char* name) const {
   return FindAttribute(element_, name) != nullptr;
-}
-
-bool CSMXMLNode::HasAttribute(const XMLName& name) const {
-  return FindAttribute(element_, name.text) != nullptr;
 }
 
 void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,

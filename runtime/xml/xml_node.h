@@ -92,7 +92,8 @@ struct XMLFoldedName {
   // Sets the hash from the words (one multiplication: it lies on the path
   // of every lookup).
   constexpr void Seal() {
-    const uint64_t mixed = (words[0] ^ std::rotl(words[1], 21) ^ std::rotl(words[2], 42)) * 0x9E3779B97F4A7C15ull;
+    const uint64_t mixed =
+        (words[0] ^ std::rotl(words[1], 21) ^ std::rotl(words[2], 42)) * 0x9E3779B97F4A7C15ull;
     hash = static_cast<uint32_t>(mixed >> 32);
   }
 };
@@ -113,16 +114,11 @@ constexpr XMLFoldedName XMLFoldName(const char* name) {
   return folded;
 }
 
-// An attribute name with its folded form; `"x"_xml` folds it at compile
-// time.
+// A name with its folded form.
 struct XMLName {
   const char* text;
   XMLFoldedName folded;
 };
-
-consteval XMLName operator""_xml(const char* text, size_t) {
-  return XMLName{text, XMLFoldName(text)};
-}
 
 // One slot of the hash tables of names: the hash and the first folded word
 // of the name in it, whether that word is all of it, and its index (-1 for
@@ -153,8 +149,8 @@ constexpr void XMLFillNameTable(XMLNameSlot (&slots)[Slots], const XMLFoldedName
       if (names[slots[slot].name] == names[i]) throw "two names fold alike";
       slot = (slot + 1) % Slots;
     }
-    slots[slot] = XMLNameSlot{names[i].words[0], names[i].hash, static_cast<int16_t>(i),
-                              names[i].words[1] == 0};
+    slots[slot] =
+        XMLNameSlot{names[i].words[0], names[i].hash, static_cast<int16_t>(i), names[i].words[1] == 0};
   }
 }
 
@@ -216,11 +212,9 @@ class CSMXMLNode {
   // The value of the first attribute of that name (without regard to case);
   // null when there is none or it has no value.
   const char* GetAttribute(const char* name) const;
-  const char* GetAttribute(const XMLName& name) const;
   bool HasAttribute(const char* name) const;
-  bool HasAttribute(const XMLName& name) const;
-  // values[i] becomes GetAttribute(names.names_[i]) for every name of the
-  // set, in one pass over the attributes.
+  // values[i] becomes GetAttribute(names.names_[i].text) for every name of
+  // the set, in one pass over the attributes.
   template <size_t N>
   void GetAttributes(const XMLNameSet<N>& names, const char* (&values)[N]) const {
     for (const char*& value : values) value = nullptr;

@@ -3,7 +3,6 @@
 // (sounds, music, font files and fonts).
 #include "ui/content/layer_content.h"
 
-#include <array>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
@@ -105,31 +104,25 @@ constexpr NamedRow kNamedRows[] = {
 
 // The names folded, and an open-addressed table of them by hash, both made
 // at compile time: an element's name is folded once and compared once.
-constexpr std::array<XMLFoldedName, std::size(kNamedRows)> kFoldedRows = [] {
-  std::array<XMLFoldedName, std::size(kNamedRows)> folded{};
-  for (size_t n = 0; n < folded.size(); ++n) folded[n] = XMLFoldName(kNamedRows[n].name.data());
-  return folded;
-}();
-
-struct RowTable {
+struct RowNames {
+  XMLFoldedName folded[std::size(kNamedRows)];
   XMLNameSlot slots[256];
 };
-constexpr size_t kRowSlots = std::size(RowTable{}.slots);
-constexpr RowTable kRowTable = [] {
-  RowTable table{};
-  XMLFoldedName folded[std::size(kNamedRows)];
-  for (size_t n = 0; n < std::size(folded); ++n) folded[n] = kFoldedRows[n];
-  XMLFillNameTable(table.slots, folded);
-  return table;
+constexpr RowNames kRowNames = [] {
+  RowNames names{};
+  for (size_t n = 0; n < std::size(kNamedRows); ++n) names.folded[n] = XMLFoldName(kNamedRows[n].name.data());
+  XMLFillNameTable(names.slots, names.folded);
+  return names;
 }();
 
 Row RowOfName(const CSMXMLNode& element) {
+  constexpr size_t kSlots = std::size(kRowNames.slots);
   const char* name = element.GetName();
   if (name == nullptr) return kRowNone;
   const XMLFoldedName folded = element.GetFoldedName();
-  for (size_t i = folded.hash % kRowSlots; kRowTable.slots[i].name >= 0; i = (i + 1) % kRowSlots) {
-    const size_t n = static_cast<size_t>(kRowTable.slots[i].name);
-    if (!kRowTable.slots[i].Holds(folded, kFoldedRows[n])) continue;
+  for (size_t i = folded.hash % kSlots; kRowNames.slots[i].name >= 0; i = (i + 1) % kSlots) {
+    const size_t n = static_cast<size_t>(kRowNames.slots[i].name);
+    if (!kRowNames.slots[i].Holds(folded, kRowNames.folded[n])) continue;
     return !folded.longer || XMLEqualsNoCase(name, kNamedRows[n].name) ? kNamedRows[n].row : kRowNone;
   }
   return kRowNone;
@@ -339,7 +332,8 @@ int ImageReferenceOf(CSMLayerContent& content, const ImageReferenceValues& value
   int id;
   if (inside && resources != nullptr) {
     const bool alpha = values.load_alpha != nullptr && XMLEqualsNoCase(values.load_alpha, "true");
-    id = resources->RegisterImage(path, id_name, alpha, static_cast<int32_t>(ParseColorValue(values.colour_key)),
+    id = resources->RegisterImage(path, id_name, alpha,
+                                  static_cast<int32_t>(ParseColorValue(values.colour_key)),
                                   load_mode != kLoadAtOnce);
   } else {
     // A refused file is a missing one: an id without a picture.
@@ -402,20 +396,20 @@ void CSMLayerContent::AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group)
 // ---- The layer, includes and groups --------------------------------------------
 
 void CSMLayerContent::ReadLayer(const CSMXMLNode& element) {
-  XMLGetIntAttribute(element, "x"_xml, offset_x_);
-  XMLGetIntAttribute(element, "y"_xml, offset_y_);
-  const char* path = element.GetAttribute("Path"_xml);
+  XMLGetIntAttribute(element, "x", offset_x_);
+  XMLGetIntAttribute(element, "y", offset_y_);
+  const char* path = element.GetAttribute("Path");
   if (path != nullptr && path[0] != 0) {
     if (path[0] == '\\') ++path;
     folder_ += path;
     if (!folder_.IsEmpty() && folder_[folder_.GetLength() - 1] != '\\') folder_ += "\\";
   }
-  XMLGetBoolAttribute(element, "PaintFirst"_xml, content_first_);
+  XMLGetBoolAttribute(element, "PaintFirst", content_first_);
 }
 
 bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* parent) {
   CSMString path;
-  ResolveFile(element.GetAttribute("Src"_xml), path);
+  ResolveFile(element.GetAttribute("Src"), path);
   if (static_cast<int>(include_stack_.size()) >= kMaxIncludeDepth) {
     std::fprintf(stderr, "zandric: %s: includes nest deeper than %d; skipped\n", path.c_str(),
                  kMaxIncludeDepth);
@@ -452,15 +446,15 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
   ReadItemTransform(element, scratch, true, nullptr);
   int pivot_x = 0;
   int pivot_y = 0;
-  XMLGetIntAttribute(element, "xPivot"_xml, pivot_x);
-  XMLGetIntAttribute(element, "yPivot"_xml, pivot_y);
+  XMLGetIntAttribute(element, "xPivot", pivot_x);
+  XMLGetIntAttribute(element, "yPivot", pivot_y);
   BuildGroupMatrix(group->transform_, pivot_x, pivot_y, scratch.x_, scratch.y_, scratch.x_scale_,
                    scratch.y_scale_, scratch.rotation_);
   group->alpha_ = scratch.alpha_;
   group->id_ = scratch.id_;
-  XMLGetBoolAttribute(element, "Visible"_xml, group->visible_);
+  XMLGetBoolAttribute(element, "Visible", group->visible_);
   // Files are checked when they are resolved against the folder.
-  MakeFilePath(element.GetAttribute("Path"_xml), group->folder_);
+  MakeFilePath(element.GetAttribute("Path"), group->folder_);
   if (group->folder_.IsEmpty() || group->folder_[group->folder_.GetLength() - 1] != '\\')
     group->folder_ += "\\";
   group->saved_visible_ = group->visible_;
@@ -475,9 +469,22 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
 void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent) {
   // The attributes of ReadLoadMode, ReadImageReference and ReadItemTransform
   // in one pass.
-  enum { kDelayLoad, kId, kSrc, kLoadAlpha, kTransparentColor, kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible };
-  static constexpr XMLNameSet kNames({"DelayLoad", "ID", "Src", "LoadAlpha", "TransparentColor", "x", "y", "xScale",
-                                      "yScale", "Rotate", "Alpha", "Visible"});
+  enum {
+    kDelayLoad,
+    kId,
+    kSrc,
+    kLoadAlpha,
+    kTransparentColor,
+    kX,
+    kY,
+    kXScale,
+    kYScale,
+    kRotate,
+    kAlpha,
+    kVisible
+  };
+  static constexpr XMLNameSet kNames({"DelayLoad", "ID", "Src", "LoadAlpha", "TransparentColor", "x", "y",
+                                      "xScale", "yScale", "Rotate", "Alpha", "Visible"});
   const char* v[kNames.size()];
   element.GetAttributes(kNames, v);
   const int image = ImageReferenceOf(*this, {v[kId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, true,
@@ -496,11 +503,25 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
   // Its own attributes, those of ReadDisplayText and those of
   // ReadItemTransform in one pass.
   enum {
-    kFontId, kAlign, kLineHeight, kMaxWidth, kMaxHeight, kDisplayId, kDisplay,
-    kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible, kId,
+    kFontId,
+    kAlign,
+    kLineHeight,
+    kMaxWidth,
+    kMaxHeight,
+    kDisplayId,
+    kDisplay,
+    kX,
+    kY,
+    kXScale,
+    kYScale,
+    kRotate,
+    kAlpha,
+    kVisible,
+    kId
   };
   static constexpr XMLNameSet kNames({"FontID", "Align", "LineHeight", "MaxWidth", "MaxHeight", "DisplayID",
-                                      "Display", "x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible", "ID"});
+                                      "Display", "x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible",
+                                      "ID"});
   const char* v[kNames.size()];
   element.GetAttributes(kNames, v);
   CSMImageText* font = FontNamed(v[kFontId]);
@@ -515,8 +536,8 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
   XMLReadInt(v[kLineHeight], item->line_height_);
   XMLReadInt(v[kMaxWidth], item->max_width_);
   XMLReadInt(v[kMaxHeight], item->max_height_);
-  ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]}, *item,
-                     true, parent);
+  ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]},
+                     *item, true, parent);
   item->x_ += dx;
   item->y_ += dy;
   static_items_.push_back(std::move(item));
@@ -525,12 +546,12 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
 // ---- Resources ----------------------------------------------------------------------
 
 void CSMLayerContent::ReadSound(const CSMXMLNode& element, bool music) {
-  const int id = CSMResourceManager::GetResourceId(element.GetAttribute("ID"_xml));
+  const int id = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (id == -1 || resources == nullptr || resources->sound() == nullptr) return;
   CSMString file;
-  ResolveFile(element.GetAttribute("Src"_xml), file);
-  const bool loop = AttributeIsTrue(element, "Loop"_xml);
+  ResolveFile(element.GetAttribute("Src"), file);
+  const bool loop = AttributeIsTrue(element, "Loop");
   if (music) {
     resources->sound()->LoadStream(id, file, loop);
   } else {
@@ -542,31 +563,31 @@ void CSMLayerContent::ReadFontFile(const CSMXMLNode& element) {
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (resources == nullptr) return;
   CSMString file;
-  ResolveFile(element.GetAttribute("Src"_xml), file);
-  resources->LoadFontFile(element.GetAttribute("ID"_xml), file);
+  ResolveFile(element.GetAttribute("Src"), file);
+  resources->LoadFontFile(element.GetAttribute("ID"), file);
 }
 
 void CSMLayerContent::ReadFont(const CSMXMLNode& element) {
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (resources == nullptr) return;
-  const char* name = element.GetAttribute("ID"_xml);
-  const char* face = element.GetAttribute("Face"_xml);
+  const char* name = element.GetAttribute("ID");
+  const char* face = element.GetAttribute("Face");
   if (face != nullptr && face[0] != 0) {
     int32_t point_size = 0;
     int32_t base_offset = 0;
     int32_t drop_shadow = 0;
-    XMLGetIntAttribute(element, "PointSize"_xml, point_size);
-    XMLGetIntAttribute(element, "BaseOffset"_xml, base_offset);
-    XMLGetIntAttribute(element, "DropShadow"_xml, drop_shadow);
-    resources->CreateTrueTypeFont(name, face, point_size, base_offset, AttributeIsTrue(element, "Bold"_xml),
-                                  AttributeIsTrue(element, "Italic"_xml), AttributeIsTrue(element, "Underlined"_xml),
-                                  ParseColorValue(element.GetAttribute("Color"_xml)), drop_shadow);
+    XMLGetIntAttribute(element, "PointSize", point_size);
+    XMLGetIntAttribute(element, "BaseOffset", base_offset);
+    XMLGetIntAttribute(element, "DropShadow", drop_shadow);
+    resources->CreateTrueTypeFont(name, face, point_size, base_offset, AttributeIsTrue(element, "Bold"),
+                                  AttributeIsTrue(element, "Italic"), AttributeIsTrue(element, "Underlined"),
+                                  ParseColorValue(element.GetAttribute("Color")), drop_shadow);
     return;
   }
   CSMString image;
   CSMString metrics;
-  ResolveFile(element.GetAttribute("SrcImage"_xml), image);
-  ResolveFile(element.GetAttribute("SrcData"_xml), metrics);
-  resources->LoadBitmapFont(name, image, metrics, AttributeIsTrue(element, "LoadAlpha"_xml),
-                            ReadColourAttribute(element, "TransparentColor"_xml));
+  ResolveFile(element.GetAttribute("SrcImage"), image);
+  ResolveFile(element.GetAttribute("SrcData"), metrics);
+  resources->LoadBitmapFont(name, image, metrics, AttributeIsTrue(element, "LoadAlpha"),
+                            ReadColourAttribute(element, "TransparentColor"));
 }

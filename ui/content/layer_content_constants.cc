@@ -25,13 +25,13 @@ RECT ReadRect(const CSMXMLNode& element) {
 
 POINT ReadPoint(const CSMXMLNode& element) {
   POINT point;
-  XMLGetIntAttribute(element, "x"_xml, point.x);
-  XMLGetIntAttribute(element, "y"_xml, point.y);
+  XMLGetIntAttribute(element, "x", point.x);
+  XMLGetIntAttribute(element, "y", point.y);
   return point;
 }
 
 int IdOf(const CSMXMLNode& element) {
-  return CSMResourceManager::GetResourceId(element.GetAttribute("ID"_xml));
+  return CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
 }
 
 // The array constant an "Item", "StringItem" or "Frame" adds to, when its
@@ -90,7 +90,7 @@ std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadConstant(const CSMXMLNode& el
 void CSMLayerContent::ReadArrayItem(const CSMXMLNode& element, CSMLayerItem* parent) {
   if (auto* ints = ParentArray<CSMLayerConstantIntArray>(parent, kConstantIntArray)) {
     int32_t value = 0;
-    XMLGetIntAttribute(element, "Value"_xml, value);
+    XMLGetIntAttribute(element, "Value", value);
     ints->elements_.push_back(value);
   } else if (auto* rects = ParentArray<CSMLayerConstantRECTArray>(parent, kConstantRectArray)) {
     rects->elements_.push_back(ReadRect(element));
@@ -125,11 +125,24 @@ void CSMLayerContent::ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* pare
   auto* sequence = ParentArray<CSMLayerConstantAniSeqArray>(parent, kConstantAniSeqArray);
   if (sequence == nullptr) return;
   enum {
-    kX, kY, kXScale, kXAcceleration, kYScale, kYAcceleration, kRotate,
-    kXSkew, kYSkew, kAcceleration, kAlpha, kVisible, kImageRate, kIndex,
+    kX,
+    kY,
+    kXScale,
+    kXAcceleration,
+    kYScale,
+    kYAcceleration,
+    kRotate,
+    kXSkew,
+    kYSkew,
+    kAcceleration,
+    kAlpha,
+    kVisible,
+    kImageRate,
+    kIndex
   };
-  static constexpr XMLNameSet kNames({"x", "y", "xScale", "xAcceleration", "yScale", "yAcceleration", "Rotate",
-                                      "xSkew", "ySkew", "Acceleration", "Alpha", "Visible", "ImageRate", "Index"});
+  static constexpr XMLNameSet kNames({"x", "y", "xScale", "xAcceleration", "yScale", "yAcceleration",
+                                      "Rotate", "xSkew", "ySkew", "Acceleration", "Alpha", "Visible",
+                                      "ImageRate", "Index"});
   const char* values[kNames.size()];
   element.GetAttributes(kNames, values);
   AnimationKeyFrame frame;

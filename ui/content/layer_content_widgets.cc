@@ -11,8 +11,8 @@ namespace {
 
 // "ImageDirection": HORIZONTAL 0, VERTICAL 1, anything else leaves it.
 void ReadImageDirection(const CSMXMLNode& element, int& orientation) {
-  if (AttributeIs(element, "ImageDirection"_xml, "HORIZONTAL")) orientation = 0;
-  if (AttributeIs(element, "ImageDirection"_xml, "VERTICAL")) orientation = 1;
+  if (AttributeIs(element, "ImageDirection", "HORIZONTAL")) orientation = 0;
+  if (AttributeIs(element, "ImageDirection", "VERTICAL")) orientation = 1;
 }
 
 }  // namespace
@@ -22,53 +22,53 @@ bool ReadButtonBase(CSMLayerContent& content, const CSMXMLNode& element, CSMLaye
   if (image == -1) return false;
   item.id_ = image;
   ReadItemPosition(element, item);
-  item.layer_id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"_xml));
-  XMLGetIntAttribute(element, "States"_xml, item.state_count_);
+  item.layer_id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+  XMLGetIntAttribute(element, "States", item.state_count_);
   int dx = 0;
   int dy = 0;
   const char* label = ReadDisplayText(element, &dx, &dy);
   item.label_ = label != nullptr ? label : "";
-  item.font_ = ReadFontAttribute(element, "FontID"_xml);
-  XMLGetIntAttribute(element, "xTextPos"_xml, item.label_x_);
-  XMLGetIntAttribute(element, "yTextPos"_xml, item.label_y_);
+  item.font_ = ReadFontAttribute(element, "FontID");
+  XMLGetIntAttribute(element, "xTextPos", item.label_x_);
+  XMLGetIntAttribute(element, "yTextPos", item.label_y_);
   item.label_x_ += dx;
   item.label_y_ += dy;
-  XMLGetIntAttribute(element, "DisabledAlpha"_xml, item.disabled_label_alpha_);
+  XMLGetIntAttribute(element, "DisabledAlpha", item.disabled_label_alpha_);
   ReadImageDirection(element, item.orientation_);
-  XMLGetIntAttribute(element, "HitArea"_xml, item.hit_margin_);
+  XMLGetIntAttribute(element, "HitArea", item.hit_margin_);
   item.hit_mask_image_ =
       content.ReadOptionalImage(element, "HitMaskSrc", "HitMaskLoadAlpha", "HitMaskTransparentColor");
   if (item.hit_mask_image_ != 0) {
-    XMLGetIntAttribute(element, "xHitMask"_xml, item.hit_mask_x_);
-    XMLGetIntAttribute(element, "yHitMask"_xml, item.hit_mask_y_);
+    XMLGetIntAttribute(element, "xHitMask", item.hit_mask_x_);
+    XMLGetIntAttribute(element, "yHitMask", item.hit_mask_y_);
   }
   return true;
 }
 
 void ReadEntryBase(const CSMXMLNode& element, CSMLayerItemEntry& item) {
-  item.id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"_xml));
+  item.id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
   ReadItemPosition(element, item);
-  XMLGetIntAttribute(element, "Width"_xml, item.width_);
-  XMLGetIntAttribute(element, "Height"_xml, item.height_);
-  XMLGetIntAttribute(element, "yTextPos"_xml, item.text_y_);
-  XMLGetIntAttribute(element, "DisabledAlpha"_xml, item.disabled_alpha_);
-  item.font_ = ReadFontAttribute(element, "FontID"_xml);
-  item.selection_colour_ = ReadColourAttribute(element, "SelectionColor"_xml);
-  item.frame_dark_colour_ = ReadColourAttribute(element, "BorderDarkColor"_xml);
-  item.frame_light_colour_ = ReadColourAttribute(element, "BorderLightColor"_xml);
-  item.frame_shadow_colour_ = ReadColourAttribute(element, "BorderShadowColor"_xml);
+  XMLGetIntAttribute(element, "Width", item.width_);
+  XMLGetIntAttribute(element, "Height", item.height_);
+  XMLGetIntAttribute(element, "yTextPos", item.text_y_);
+  XMLGetIntAttribute(element, "DisabledAlpha", item.disabled_alpha_);
+  item.font_ = ReadFontAttribute(element, "FontID");
+  item.selection_colour_ = ReadColourAttribute(element, "SelectionColor");
+  item.frame_dark_colour_ = ReadColourAttribute(element, "BorderDarkColor");
+  item.frame_light_colour_ = ReadColourAttribute(element, "BorderLightColor");
+  item.frame_shadow_colour_ = ReadColourAttribute(element, "BorderShadowColor");
 }
 
 CSMLayerItem* CSMLayerContent::ReadButton(const CSMXMLNode& element) {
   auto item = std::make_unique<CSMLayerItemButton>();
   if (!ReadButtonBase(*this, element, *item)) return nullptr;
-  XMLGetIntAttribute(element, "xTextOffset"_xml, item->pressed_offset_x_);
-  XMLGetIntAttribute(element, "yTextOffset"_xml, item->pressed_offset_y_);
-  XMLGetIntAttribute(element, "LineHeight"_xml, item->line_height_);
-  XMLGetFloatAttribute(element, "TextRotationDeg"_xml, item->label_angle_);
-  if (XMLGetIntAttribute(element, "GlowSize"_xml, item->glow_size_)) {
-    item->glow_colour_ = ReadColourAttribute(element, "GlowColor"_xml);
-    XMLGetIntAttribute(element, "GlowWeight"_xml, item->glow_weight_);
+  XMLGetIntAttribute(element, "xTextOffset", item->pressed_offset_x_);
+  XMLGetIntAttribute(element, "yTextOffset", item->pressed_offset_y_);
+  XMLGetIntAttribute(element, "LineHeight", item->line_height_);
+  XMLGetFloatAttribute(element, "TextRotationDeg", item->label_angle_);
+  if (XMLGetIntAttribute(element, "GlowSize", item->glow_size_)) {
+    item->glow_colour_ = ReadColourAttribute(element, "GlowColor");
+    XMLGetIntAttribute(element, "GlowWeight", item->glow_weight_);
   }
   CSMLayerItem* button = item.get();
   AddActiveItem(std::move(item));
@@ -81,17 +81,17 @@ void CSMLayerContent::ReadPopupHelp(const CSMXMLNode& element, CSMLayerItem* par
   const int image = ReadImageReference(element, false, kLoadAtOnce, nullptr);
   if (image == -1) return;
   button.popup_image_ = image;
-  XMLGetIntAttribute(element, "x"_xml, button.popup_x_);
-  XMLGetIntAttribute(element, "y"_xml, button.popup_y_);
-  XMLGetIntAttribute(element, "xTextPos"_xml, button.popup_text_x_);
-  XMLGetIntAttribute(element, "yTextPos"_xml, button.popup_text_y_);
+  XMLGetIntAttribute(element, "x", button.popup_x_);
+  XMLGetIntAttribute(element, "y", button.popup_y_);
+  XMLGetIntAttribute(element, "xTextPos", button.popup_text_x_);
+  XMLGetIntAttribute(element, "yTextPos", button.popup_text_y_);
   int dx = 0;
   int dy = 0;
   const char* text = ReadDisplayText(element, &dx, &dy);
   button.popup_text_ = text != nullptr ? text : "";
   button.popup_text_x_ += dx;
   button.popup_text_y_ += dy;
-  button.popup_font_ = ReadFontAttribute(element, "FontID"_xml);
+  button.popup_font_ = ReadFontAttribute(element, "FontID");
 }
 
 void CSMLayerContent::ReadCheckBox(const CSMXMLNode& element) {
@@ -104,9 +104,9 @@ void CSMLayerContent::ReadSlider(const CSMXMLNode& element) {
   if (knob == -1) return;
   auto item = std::make_unique<CSMLayerItemSlider>();
   item->id_ = knob;
-  item->layer_id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"_xml));
+  item->layer_id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
   ReadItemPosition(element, *item);
-  XMLGetIntAttribute(element, "Width"_xml, item->width_);
+  XMLGetIntAttribute(element, "Width", item->width_);
   ReadImageDirection(element, item->orientation_);
   AddActiveItem(std::move(item));
 }
@@ -114,18 +114,18 @@ void CSMLayerContent::ReadSlider(const CSMXMLNode& element) {
 void CSMLayerContent::ReadListBox(const CSMXMLNode& element) {
   auto item = std::make_unique<CSMLayerItemListBox>();
   ReadEntryBase(element, *item);
-  XMLGetIntAttribute(element, "ItemsVisible"_xml, item->visible_rows_);
-  XMLGetIntAttribute(element, "ItemsLocked"_xml, item->fixed_rows_);
-  XMLGetIntAttribute(element, "xTextPos"_xml, item->text_x_);
-  if (element.HasAttribute("UpSrc"_xml)) {
+  XMLGetIntAttribute(element, "ItemsVisible", item->visible_rows_);
+  XMLGetIntAttribute(element, "ItemsLocked", item->fixed_rows_);
+  XMLGetIntAttribute(element, "xTextPos", item->text_x_);
+  if (element.HasAttribute("UpSrc")) {
     item->up_image_ = ReadOptionalImage(element, "UpSrc", "UpLoadAlpha", "UpTransparentColor");
     item->down_image_ = ReadOptionalImage(element, "DownSrc", "DownLoadAlpha", "DownTransparentColor");
-    XMLGetIntAttribute(element, "UpDownMargin"_xml, item->arrow_margin_);
+    XMLGetIntAttribute(element, "UpDownMargin", item->arrow_margin_);
   }
-  if (element.HasAttribute("IconsSrc"_xml)) {
+  if (element.HasAttribute("IconsSrc")) {
     item->icon_image_ = ReadOptionalImage(element, "IconsSrc", "IconsLoadAlpha", "IconsTransparentColor");
-    XMLGetIntAttribute(element, "IconsCount"_xml, item->icon_count_);
-    XMLGetIntAttribute(element, "IconsColumns"_xml, item->icon_columns_);
+    XMLGetIntAttribute(element, "IconsCount", item->icon_count_);
+    XMLGetIntAttribute(element, "IconsColumns", item->icon_columns_);
   }
   ReadImageDirection(element, item->arrow_orientation_);
   AddActiveItem(std::move(item));
@@ -134,9 +134,9 @@ void CSMLayerContent::ReadListBox(const CSMXMLNode& element) {
 void CSMLayerContent::ReadTextEntry(const CSMXMLNode& element) {
   auto item = std::make_unique<CSMLayerItemTextEntry>();
   ReadEntryBase(element, *item);
-  XMLGetIntAttribute(element, "MaxChars"_xml, item->max_length_);
+  XMLGetIntAttribute(element, "MaxChars", item->max_length_);
   bool underline = item->underline_ != 0;
-  if (XMLGetBoolAttribute(element, "ShowUnderline"_xml, underline)) item->underline_ = underline ? 1 : 0;
-  item->caret_colour_ = ReadColourAttribute(element, "CaretColor"_xml);
+  if (XMLGetBoolAttribute(element, "ShowUnderline", underline)) item->underline_ = underline ? 1 : 0;
+  item->caret_colour_ = ReadColourAttribute(element, "CaretColor");
   AddActiveItem(std::move(item));
 }

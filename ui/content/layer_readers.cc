@@ -10,17 +10,6 @@
 #include "ui/content/layer_content.h"
 #include "ui/content/layer_items.h"
 
-namespace {
-
-// The helpers below, for names given as text or with their key.
-template <class Name>
-bool KeywordOf(const CSMXMLNode& element, const Name& name, const char* keyword) {
-  const char* text = element.GetAttribute(name);
-  return text != nullptr && EqualsNoCase(text, keyword);
-}
-
-}  // namespace
-
 CSMImageText* FontNamed(const char* name) {
   const int id = CSMResourceManager::GetResourceId(name);
   CSMResourceManager* resources = CSMResourceManager::Current();
@@ -35,9 +24,9 @@ int LoadModeOf(const char* text) {
 }
 
 int AlignCodeOf(const char* text) {
-  static constexpr std::string_view kKeywords[] = {"ALIGN_CENTER",      "ALIGN_LEFT",        "ALIGN_RIGHT",
-                                                   "ALIGN_TOP",         "ALIGN_BOTTOM",      "ALIGN_LEFT_TOP",
-                                                   "ALIGN_RIGHT_TOP",   "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
+  static constexpr std::string_view kKeywords[] = {
+      "ALIGN_CENTER",   "ALIGN_LEFT",      "ALIGN_RIGHT",       "ALIGN_TOP",         "ALIGN_BOTTOM",
+      "ALIGN_LEFT_TOP", "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
   if (text == nullptr) return 1;
   const std::string_view keyword(text);
   for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
@@ -47,30 +36,19 @@ int AlignCodeOf(const char* text) {
 }
 
 bool AttributeIs(const CSMXMLNode& element, const char* name, const char* keyword) {
-  return KeywordOf(element, name, keyword);
-}
-bool AttributeIs(const CSMXMLNode& element, const XMLName& name, const char* keyword) {
-  return KeywordOf(element, name, keyword);
+  const char* text = element.GetAttribute(name);
+  return text != nullptr && XMLEqualsNoCase(text, keyword);
 }
 
 bool AttributeIsTrue(const CSMXMLNode& element, const char* name) {
-  return KeywordOf(element, name, "true");
-}
-bool AttributeIsTrue(const CSMXMLNode& element, const XMLName& name) {
-  return KeywordOf(element, name, "true");
+  return AttributeIs(element, name, "true");
 }
 
 CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name) {
   return FontNamed(element.GetAttribute(name));
 }
-CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const XMLName& name) {
-  return FontNamed(element.GetAttribute(name));
-}
 
 int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name) {
-  return static_cast<int32_t>(ParseColorValue(element.GetAttribute(name)));
-}
-int32_t ReadColourAttribute(const CSMXMLNode& element, const XMLName& name) {
   return static_cast<int32_t>(ParseColorValue(element.GetAttribute(name)));
 }
 
@@ -87,7 +65,7 @@ const char* DisplayTextOf(const char* display_id, const char* display, int* dx, 
 }
 
 const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
-  return DisplayTextOf(element.GetAttribute("DisplayID"_xml), element.GetAttribute("Display"_xml), dx, dy);
+  return DisplayTextOf(element.GetAttribute("DisplayID"), element.GetAttribute("Display"), dx, dy);
 }
 
 const char* ReadDisplayText(const CSMXMLNode& element) {
@@ -97,16 +75,16 @@ const char* ReadDisplayText(const CSMXMLNode& element) {
 }
 
 int ReadLoadMode(const CSMXMLNode& element) {
-  return LoadModeOf(element.GetAttribute("DelayLoad"_xml));
+  return LoadModeOf(element.GetAttribute("DelayLoad"));
 }
 
 int ReadAlignKeyword(const CSMXMLNode& element) {
-  return AlignCodeOf(element.GetAttribute("Align"_xml));
+  return AlignCodeOf(element.GetAttribute("Align"));
 }
 
 bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
-  const bool has_x = XMLGetIntAttribute(element, "x"_xml, item.x_);
-  const bool has_y = XMLGetIntAttribute(element, "y"_xml, item.y_);
+  const bool has_x = XMLGetIntAttribute(element, "x", item.x_);
+  const bool has_y = XMLGetIntAttribute(element, "y", item.y_);
   return has_x && has_y;
 }
 
@@ -132,16 +110,17 @@ bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool 
   static constexpr XMLNameSet kNames({"x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible", "ID"});
   const char* v[kNames.size()];
   element.GetAttributes(kNames, v);
-  return ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]},
-                            item, with_id, parent);
+  return ApplyItemTransform(
+      {v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]}, item, with_id,
+      parent);
 }
 
 void ReadClipRect(const CSMXMLNode& element, RECT& rect) {
   rect = RECT{kNoClip, kNoClip, kNoClip, kNoClip};
-  XMLGetIntAttribute(element, "ClipLeft"_xml, rect.left);
-  XMLGetIntAttribute(element, "ClipTop"_xml, rect.top);
-  XMLGetIntAttribute(element, "ClipRight"_xml, rect.right);
-  XMLGetIntAttribute(element, "ClipBottom"_xml, rect.bottom);
+  XMLGetIntAttribute(element, "ClipLeft", rect.left);
+  XMLGetIntAttribute(element, "ClipTop", rect.top);
+  XMLGetIntAttribute(element, "ClipRight", rect.right);
+  XMLGetIntAttribute(element, "ClipBottom", rect.bottom);
 }
 
 bool IsClipRectGiven(const RECT& rect) {
@@ -149,8 +128,8 @@ bool IsClipRectGiven(const RECT& rect) {
 }
 
 void ReadStartSounds(const CSMXMLNode& element, StartSounds& sounds) {
-  sounds.sound_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartSound"_xml));
-  XMLGetBoolAttribute(element, "StartSoundOnce"_xml, sounds.sound_once);
-  sounds.voice_over_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartVoiceOver"_xml));
-  XMLGetBoolAttribute(element, "StartVoiceOverOnce"_xml, sounds.voice_over_once);
+  sounds.sound_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartSound"));
+  XMLGetBoolAttribute(element, "StartSoundOnce", sounds.sound_once);
+  sounds.voice_over_id = CSMResourceManager::GetResourceId(element.GetAttribute("StartVoiceOver"));
+  XMLGetBoolAttribute(element, "StartVoiceOverOnce", sounds.voice_over_once);
 }

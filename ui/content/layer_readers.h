@@ -23,16 +23,12 @@ class CSMLayerItemStock;
 
 // The attribute holds this keyword.
 bool AttributeIs(const CSMXMLNode& element, const char* name, const char* keyword);
-bool AttributeIs(const CSMXMLNode& element, const XMLName& name, const char* keyword);
 // "Loop" and the like: true only for "true".
 bool AttributeIsTrue(const CSMXMLNode& element, const char* name);
-bool AttributeIsTrue(const CSMXMLNode& element, const XMLName& name);
 // The font named by a "FontID" attribute (or another), or null.
 CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name);
-CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const XMLName& name);
 // A colour attribute, 0x00BBGGRR, or -1 when absent or malformed.
 int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name);
-int32_t ReadColourAttribute(const CSMXMLNode& element, const XMLName& name);
 
 // The same rules for values already found (CSMXMLNode::GetAttributes), for
 // readers that take all attributes of their element in one pass.

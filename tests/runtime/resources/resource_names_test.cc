@@ -98,10 +98,25 @@ TEST_F(ResourceNamesTest, IdsFollowTheNameMapAndTheCounterOrder) {
   std::mt19937 random(112);
   // Short and long names, shared beginnings and endings, names of the table
   // and the same letters in other case.
-  std::vector<std::string> pool = {"BTN_CONTINUE", "btn_continue", "A", "a", "AB", "IMG_1", "IMG_12", "IMG_123",
-                                   "TEXT_1234", "IMG_123456789", "IMG_1234567890123456", "X_IMG_123", "IMG_123_X",
-                                   "IDS_3DHARDWARE_CONFIRM", "IDR_OGG_BUBBLES2", "\xC4NGEL", "\xE4ngel"};
-  for (int i = 0; i < 3000; ++i) pool.push_back("NAME_" + std::to_string(random() % 5000) + std::string(i % 17, 'z'));
+  std::vector<std::string> pool = {"BTN_CONTINUE",
+                                   "btn_continue",
+                                   "A",
+                                   "a",
+                                   "AB",
+                                   "IMG_1",
+                                   "IMG_12",
+                                   "IMG_123",
+                                   "TEXT_1234",
+                                   "IMG_123456789",
+                                   "IMG_1234567890123456",
+                                   "X_IMG_123",
+                                   "IMG_123_X",
+                                   "IDS_3DHARDWARE_CONFIRM",
+                                   "IDR_OGG_BUBBLES2",
+                                   "\xC4NGEL",
+                                   "\xE4ngel"};
+  for (int i = 0; i < 3000; ++i)
+    pool.push_back("NAME_" + std::to_string(random() % 5000) + std::string(i % 17, 'z'));
   for (int n = 0; n < 20000; ++n) {
     const int action = static_cast<int>(random() % 100);
     const std::string& name = pool[random() % pool.size()];

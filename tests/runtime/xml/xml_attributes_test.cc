@@ -39,30 +39,97 @@ uint32_t ColorByTheRule(const char* text) {
   CSMString green = all.Tokenize(',', pos);
   CSMString blue = all.Tokenize(',', pos);
   if (red.IsEmpty() || green.IsEmpty() || blue.IsEmpty()) return 0xFFFFFFFF;
-  return (static_cast<uint32_t>(blue.ToInt()) & 0xFF) << 16 | (static_cast<uint32_t>(green.ToInt()) & 0xFF) << 8 |
-         (static_cast<uint32_t>(red.ToInt()) & 0xFF);
+  return (static_cast<uint32_t>(blue.ToInt()) & 0xFF) << 16 |
+         (static_cast<uint32_t>(green.ToInt()) & 0xFF) << 8 | (static_cast<uint32_t>(red.ToInt()) & 0xFF);
 }
 
 void ExpectReadLikeTheLibrary(const std::string& text) {
   const char* s = text.c_str();
   EXPECT_EQ(XMLParseInt(s), StrtolInt(s)) << '[' << text << ']';
   // Bit for bit, so that -0 and NaN count too.
-  EXPECT_EQ(std::bit_cast<uint32_t>(XMLParseFloat(s)), std::bit_cast<uint32_t>(static_cast<float>(std::atof(s))))
+  EXPECT_EQ(std::bit_cast<uint32_t>(XMLParseFloat(s)),
+            std::bit_cast<uint32_t>(static_cast<float>(std::atof(s))))
       << '[' << text << ']';
   EXPECT_EQ(ParseColorValue(s), ColorByTheRule(s)) << '[' << text << ']';
 }
 
 TEST(XMLNumbersTest, ReadAsTheCLibraryReadsThem) {
   const char* const cases[] = {
-      "", "0", "-0", "+0", "7", "-7", "+7", "  42", "\t\n\v\f\r42", " -9 ", "12abc", "+", "-", "--1", "+-1",
-      "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999999", "-99999999999",
-      "0x10", "0X1f", "x10", "1.5", "-1.5", ".5", "-.75", "1.", ".", "-0.0", "0.1", "0.30000000000000004",
-      "3.14159265358979323846", "1234567.891", "9007199254740993", "9007199254740992.5", "123456789012345678.5",
-      "0.000000000000000000000001", "1e3", "1E-2", "2.5e", "1e+", "  +2.5e7x", "inf", "-infinity", "nan",
-      "NAN(1)", "0x1p3", "1,5", "1~2", "00012", "-00012.50", "1.7976931348623157e309", "4.9e-324",
-      "100000000000000000000000", "12345678901234567890.1", "0.1234567890123456789012", "255,128,0",
-      "0x10,0x20,0x30", ",1,2", "1,,2", "1,2,", "1,2", "1,2,3,4", " 12 , 5, 7", "x1,x,1x2", "-1,256,999999999999",
-      "x0x10,0X1f,-x5", "zz", "1FFFFFFFF", "-FF", " 0x", "FFFFFFFF", "80FFFFFF",
+      "",
+      "0",
+      "-0",
+      "+0",
+      "7",
+      "-7",
+      "+7",
+      "  42",
+      "\t\n\v\f\r42",
+      " -9 ",
+      "12abc",
+      "+",
+      "-",
+      "--1",
+      "+-1",
+      "2147483647",
+      "2147483648",
+      "-2147483648",
+      "-2147483649",
+      "99999999999999999999999",
+      "-99999999999",
+      "0x10",
+      "0X1f",
+      "x10",
+      "1.5",
+      "-1.5",
+      ".5",
+      "-.75",
+      "1.",
+      ".",
+      "-0.0",
+      "0.1",
+      "0.30000000000000004",
+      "3.14159265358979323846",
+      "1234567.891",
+      "9007199254740993",
+      "9007199254740992.5",
+      "123456789012345678.5",
+      "0.000000000000000000000001",
+      "1e3",
+      "1E-2",
+      "2.5e",
+      "1e+",
+      "  +2.5e7x",
+      "inf",
+      "-infinity",
+      "nan",
+      "NAN(1)",
+      "0x1p3",
+      "1,5",
+      "1~2",
+      "00012",
+      "-00012.50",
+      "1.7976931348623157e309",
+      "4.9e-324",
+      "100000000000000000000000",
+      "12345678901234567890.1",
+      "0.1234567890123456789012",
+      "255,128,0",
+      "0x10,0x20,0x30",
+      ",1,2",
+      "1,,2",
+      "1,2,",
+      "1,2",
+      "1,2,3,4",
+      " 12 , 5, 7",
+      "x1,x,1x2",
+      "-1,256,999999999999",
+      "x0x10,0X1f,-x5",
+      "zz",
+      "1FFFFFFFF",
+      "-FF",
+      " 0x",
+      "FFFFFFFF",
+      "80FFFFFF",
   };
   for (const char* text : cases) ExpectReadLikeTheLibrary(text);
 }
@@ -92,11 +159,11 @@ TEST(XMLNumbersTest, RandomTextsReadAsTheCLibraryReadsThem) {
 TEST(XMLNumbersTest, RangesReadTheirSecondNumberAfterTheTilde) {
   CSMXMLNode node = CSMXMLNode::ParseString("<e Int=' 12x~-7.5' Float='1.25e~ .5' Color='x1F~0x20'/>");
   int32_t low = 0, high = 0;
-  ASSERT_TRUE(XMLGetIntRangeAttribute(node, "Int"_xml, low, high));
+  ASSERT_TRUE(XMLGetIntRangeAttribute(node, "Int", low, high));
   EXPECT_EQ(low, 12);
   EXPECT_EQ(high, -7);
   float a = 0, b = 0;
-  ASSERT_TRUE(XMLGetFloatRangeAttribute(node, "Float"_xml, a, b));
+  ASSERT_TRUE(XMLGetFloatRangeAttribute(node, "Float", a, b));
   EXPECT_EQ(a, 1.25f);
   EXPECT_EQ(b, 0.5f);
   uint32_t first = 0, second = 0;
@@ -114,17 +181,24 @@ TEST(XMLAttributeNamesTest, CaseIsFoldedAsCp1252Folds) {
     bool same;
   };
   const Case cases[] = {
-      {"Alpha", "ALPHA", true},         {"xScale", "XSCALE", true},     {"\xC4ngel", "\xE4NGEL", true},
-      {"\x8A\x8C\x8E", "\x9A\x9C\x9E", true}, {"\x9F", "\xFF", true},  {"\xD7", "\xF7", false},
-      {"@", "`", false},                {"[", "{", false},              {"^_", "~\x7F", false},
-      {"x", "xx", false},               {"Visible", "Visibl", false},   {"", "", true},
+      {"Alpha", "ALPHA", true},
+      {"xScale", "XSCALE", true},
+      {"\xC4ngel", "\xE4NGEL", true},
+      {"\x8A\x8C\x8E", "\x9A\x9C\x9E", true},
+      {"\x9F", "\xFF", true},
+      {"\xD7", "\xF7", false},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"^_", "~\x7F", false},
+      {"x", "xx", false},
+      {"Visible", "Visibl", false},
+      {"", "", true},
   };
   for (const Case& c : cases) {
     CSMXMLNode node = CSMXMLNode::ParseString("<e/>");
     node.AddAttribute(c.written, "v");
-    const XMLName asked{c.asked, XMLFoldName(c.asked)};
     EXPECT_EQ(node.GetAttribute(c.asked) != nullptr, c.same) << c.written << " / " << c.asked;
-    EXPECT_EQ(node.GetAttribute(asked) != nullptr, c.same) << c.written << " / " << c.asked;
+    EXPECT_EQ(XMLFoldName(c.written) == XMLFoldName(c.asked), c.same) << c.written << " / " << c.asked;
     EXPECT_EQ(XMLEqualsNoCase(c.written, c.asked), EqualsNoCase(c.written, c.asked)) << c.written;
   }
 }
@@ -138,11 +212,11 @@ TEST(XMLAttributeNamesTest, TheFirstOfTwoSameNamesCounts) {
   EXPECT_STREQ(values[0], "1");
   EXPECT_EQ(values[1], nullptr) << "the first y has no value";
   EXPECT_STREQ(values[2], "a");
-  EXPECT_STREQ(node.GetAttribute("x"_xml), "1");
+  EXPECT_STREQ(node.GetAttribute("x"), "1");
   EXPECT_EQ(node.GetAttribute("Y"), nullptr);
-  EXPECT_TRUE(node.HasAttribute("Y"_xml));
+  EXPECT_TRUE(node.HasAttribute("Y"));
   int32_t value = 7;
-  EXPECT_FALSE(XMLGetIntAttribute(node, "y"_xml, value));
+  EXPECT_FALSE(XMLGetIntAttribute(node, "y", value));
   EXPECT_EQ(value, 7);
 }
 
@@ -172,7 +246,7 @@ TEST(XMLAttributeNamesTest, TreeNamesFoldAsTheirLetters) {
     for (int i = 0; i < length; ++i) {
       // Letters of both cases, other ASCII, and bytes from 0x80.
       const int pick = static_cast<int>(random() % 4);
-      name += pick == 0 ? static_cast<char>('A' + random() % 26)
+      name += pick == 0   ? static_cast<char>('A' + random() % 26)
               : pick == 1 ? static_cast<char>('a' + random() % 26)
               : pick == 2 ? static_cast<char>(0x21 + random() % 0x5E)
                           : static_cast<char>(0x80 + random() % 0x80);
@@ -186,7 +260,7 @@ TEST(XMLAttributeNamesTest, TreeNamesFoldAsTheirLetters) {
       const std::string text = "<" + name + " " + name + "='1'/>";
       CSMXMLNode parsed = CSMXMLNode::ParseString(text.c_str());
       ASSERT_TRUE(parsed.GetFoldedName() == expected) << name;
-      ASSERT_STREQ(parsed.GetAttribute(XMLName{name.c_str(), expected}), "1") << name;
+      ASSERT_STREQ(parsed.GetAttribute(name.c_str()), "1") << name;
     }
   }
   EXPECT_TRUE(CSMXMLNode().GetFoldedName() == XMLFoldName(""));
@@ -195,13 +269,25 @@ TEST(XMLAttributeNamesTest, TreeNamesFoldAsTheirLetters) {
 // A set finds exactly what GetAttribute finds, on parsed elements, on built
 // ones and on parsed ones that grew after a lookup.
 TEST(XMLAttributeNamesTest, ASetFindsWhatSingleLookupsFind) {
-  static constexpr const char* kNameList[] = {"x",      "y",      "xScale", "ID",  "Src",
-                                              "Visible", "\xC4rger", "A_name_longer_than_twenty_four_bytes"};
+  static constexpr const char* kNameList[] = {
+      "x", "y", "xScale", "ID", "Src", "Visible", "\xC4rger", "A_name_longer_than_twenty_four_bytes"};
   static constexpr XMLNameSet kNames(kNameList);
-  const std::vector<std::string> pool = {"x",      "X",      "y",       "xscale", "XSCALE",  "xScal",  "id",
-                                         "Src",    "SRC",    "visible", "Other",  "\xE4rger", "\xC4RGER",
+  const std::vector<std::string> pool = {"x",
+                                         "X",
+                                         "y",
+                                         "xscale",
+                                         "XSCALE",
+                                         "xScal",
+                                         "id",
+                                         "Src",
+                                         "SRC",
+                                         "visible",
+                                         "Other",
+                                         "\xE4rger",
+                                         "\xC4RGER",
                                          "a_name_longer_than_twenty_four_bytes",
-                                         "A_name_longer_than_twenty_four_bytez", "xScale2"};
+                                         "A_name_longer_than_twenty_four_bytez",
+                                         "xScale2"};
   std::mt19937 random(7);
   auto check = [&](const CSMXMLNode& node) {
     const char* values[kNames.size()];
@@ -212,7 +298,6 @@ TEST(XMLAttributeNamesTest, ASetFindsWhatSingleLookupsFind) {
       if (values[i] != nullptr && single != nullptr) {
         EXPECT_STREQ(values[i], single) << kNameList[i];
       }
-      EXPECT_EQ(node.GetAttribute(kNames.names_[i]), single) << kNameList[i];
     }
   };
   for (int n = 0; n < 300; ++n) {

@@ -164,7 +164,16 @@ class XMLNameSet {
   static_assert(N > 0 && N <= 64, "one set holds 1 to 64 names");
   static constexpr size_t kSlots = N <= 4 ? 16 : N <= 8 ? 32 : N <= 16 ? 64 : N <= 32 ? 128 : 256;
 
-  consteval explicit XMLNameSet(const char* const (&names)[N]) {
+  consteval explicit XMLNameSet(const char* const (&names)[N]) { Fill(names); }
+  consteval explicit XMLNameSet(const std::array<const char*, N>& names) { Fill(names); }
+  static constexpr size_t size() { return N; }
+
+  XMLName names_[N]{};
+  XMLNameSlot slots_[kSlots]{};
+
+ private:
+  template <class Names>
+  consteval void Fill(const Names& names) {
     XMLFoldedName folded[N];
     for (size_t i = 0; i < N; ++i) {
       folded[i] = XMLFoldName(names[i]);
@@ -172,11 +181,18 @@ class XMLNameSet {
     }
     XMLFillNameTable(slots_, folded);
   }
-  static constexpr size_t size() { return N; }
-
-  XMLName names_[N]{};
-  XMLNameSlot slots_[kSlots]{};
 };
+
+// Two lists of names as one, for a set of a reader's own names followed by
+// those of a shared reader.
+template <size_t A, size_t B>
+consteval std::array<const char*, A + B> XMLJoinNames(const std::array<const char*, A>& first,
+                                                      const std::array<const char*, B>& second) {
+  std::array<const char*, A + B> joined{};
+  for (size_t i = 0; i < A; ++i) joined[i] = first[i];
+  for (size_t i = 0; i < B; ++i) joined[A + i] = second[i];
+  return joined;
+}
 
 class CSMXMLNode {
  public:

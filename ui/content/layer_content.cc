@@ -467,61 +467,34 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
 // ---- Static images and texts ------------------------------------------------------
 
 void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent) {
-  // The attributes of ReadLoadMode, ReadImageReference and ReadItemTransform
-  // in one pass.
-  enum {
-    kDelayLoad,
-    kId,
-    kSrc,
-    kLoadAlpha,
-    kTransparentColor,
-    kX,
-    kY,
-    kXScale,
-    kYScale,
-    kRotate,
-    kAlpha,
-    kVisible
-  };
-  static constexpr XMLNameSet kNames({"DelayLoad", "ID", "Src", "LoadAlpha", "TransparentColor", "x", "y",
-                                      "xScale", "yScale", "Rotate", "Alpha", "Visible"});
+  // The attributes of ReadLoadMode, ReadImageReference (its "ID" is the
+  // transform's) and ReadItemTransform in one pass.
+  enum { kDelayLoad, kSrc, kLoadAlpha, kTransparentColor, kTransform };
+  static constexpr XMLNameSet kNames(
+      XMLJoinNames(std::array<const char*, kTransform>{"DelayLoad", "Src", "LoadAlpha", "TransparentColor"},
+                   kItemTransformNames));
   const char* v[kNames.size()];
   element.GetAttributes(kNames, v);
-  const int image = ImageReferenceOf(*this, {v[kId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, true,
-                                     LoadModeOf(v[kDelayLoad]), parent);
+  const char* const* transform = v + kTransform;
+  const int image =
+      ImageReferenceOf(*this, {transform[kTransformId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, true,
+                       LoadModeOf(v[kDelayLoad]), parent);
   if (image == -1) return;
   auto item = std::make_unique<CSMLayerItemImage>();
   item->id_ = image;
   // Without a full position the element only declares its image.
-  if (!ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], nullptr},
-                          *item, false, parent))
-    return;
+  if (!ApplyItemTransform(transform, *item, false, parent)) return;
   static_items_.push_back(std::move(item));
 }
 
 void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) {
   // Its own attributes, those of ReadDisplayText and those of
   // ReadItemTransform in one pass.
-  enum {
-    kFontId,
-    kAlign,
-    kLineHeight,
-    kMaxWidth,
-    kMaxHeight,
-    kDisplayId,
-    kDisplay,
-    kX,
-    kY,
-    kXScale,
-    kYScale,
-    kRotate,
-    kAlpha,
-    kVisible,
-    kId
-  };
-  static constexpr XMLNameSet kNames({"FontID", "Align", "LineHeight", "MaxWidth", "MaxHeight", "DisplayID",
-                                      "Display", "x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible",
-                                      "ID"});
+  enum { kFontId, kAlign, kLineHeight, kMaxWidth, kMaxHeight, kDisplayId, kDisplay, kTransform };
+  static constexpr XMLNameSet kNames(
+      XMLJoinNames(std::array<const char*, kTransform>{"FontID", "Align", "LineHeight", "MaxWidth",
+                                                       "MaxHeight", "DisplayID", "Display"},
+                   kItemTransformNames));
   const char* v[kNames.size()];
   element.GetAttributes(kNames, v);
   CSMImageText* font = FontNamed(v[kFontId]);
@@ -536,8 +509,7 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
   XMLReadInt(v[kLineHeight], item->line_height_);
   XMLReadInt(v[kMaxWidth], item->max_width_);
   XMLReadInt(v[kMaxHeight], item->max_height_);
-  ApplyItemTransform({v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]},
-                     *item, true, parent);
+  ApplyItemTransform(v + kTransform, *item, true, parent);
   item->x_ += dx;
   item->y_ += dy;
   static_items_.push_back(std::move(item));

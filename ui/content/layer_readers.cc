@@ -88,31 +88,28 @@ bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
   return has_x && has_y;
 }
 
-bool ApplyItemTransform(const ItemTransformValues& values, CSMLayerItemStock& item, bool with_id,
+bool ApplyItemTransform(const char* const* values, CSMLayerItemStock& item, bool with_id,
                         CSMLayerItem* parent) {
-  const bool has_x = XMLReadInt(values.x, item.x_);
-  const bool has_y = XMLReadInt(values.y, item.y_);
+  const bool has_x = XMLReadInt(values[kTransformX], item.x_);
+  const bool has_y = XMLReadInt(values[kTransformY], item.y_);
   const bool placed = has_x && has_y;
   if (!placed) item.visible_ = false;
-  XMLReadFloat(values.x_scale, item.x_scale_);
-  XMLReadFloat(values.y_scale, item.y_scale_);
-  XMLReadFloat(values.rotate, item.rotation_);
-  XMLReadInt(values.alpha, item.alpha_);
-  XMLReadBool(values.visible, item.visible_);
-  if (with_id) item.id_ = CSMResourceManager::GetResourceId(values.id);
+  XMLReadFloat(values[kTransformXScale], item.x_scale_);
+  XMLReadFloat(values[kTransformYScale], item.y_scale_);
+  XMLReadFloat(values[kTransformRotate], item.rotation_);
+  XMLReadInt(values[kTransformAlpha], item.alpha_);
+  XMLReadBool(values[kTransformVisible], item.visible_);
+  if (with_id) item.id_ = CSMResourceManager::GetResourceId(values[kTransformId]);
   if (parent != nullptr && parent->kind_ == kItemGroup) item.group_ = static_cast<CSMLayerItemGroup*>(parent);
   return placed;
 }
 
 bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
                        CSMLayerItem* parent) {
-  enum { kX, kY, kXScale, kYScale, kRotate, kAlpha, kVisible, kId };
-  static constexpr XMLNameSet kNames({"x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible", "ID"});
-  const char* v[kNames.size()];
-  element.GetAttributes(kNames, v);
-  return ApplyItemTransform(
-      {v[kX], v[kY], v[kXScale], v[kYScale], v[kRotate], v[kAlpha], v[kVisible], v[kId]}, item, with_id,
-      parent);
+  static constexpr XMLNameSet kNames(kItemTransformNames);
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
+  return ApplyItemTransform(values, item, with_id, parent);
 }
 
 void ReadClipRect(const CSMXMLNode& element, RECT& rect) {

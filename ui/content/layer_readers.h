@@ -5,6 +5,7 @@
 // the field as it was.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,19 +37,23 @@ CSMImageText* FontNamed(const char* name);
 int LoadModeOf(const char* text);
 int AlignCodeOf(const char* text);
 const char* DisplayTextOf(const char* display_id, const char* display, int* dx, int* dy);
-// The values of "x", "y", "xScale", "yScale", "Rotate", "Alpha", "Visible"
-// and "ID" (null for absent ones).
-struct ItemTransformValues {
-  const char* x;
-  const char* y;
-  const char* x_scale;
-  const char* y_scale;
-  const char* rotate;
-  const char* alpha;
-  const char* visible;
-  const char* id;
+// The attributes of ReadItemTransform, for readers whose name sets hold
+// them after their own (XMLJoinNames): their values, in this order, go to
+// ApplyItemTransform.
+inline constexpr std::array<const char*, 8> kItemTransformNames = {"x",      "y",     "xScale",  "yScale",
+                                                                   "Rotate", "Alpha", "Visible", "ID"};
+enum ItemTransformName {
+  kTransformX,
+  kTransformY,
+  kTransformXScale,
+  kTransformYScale,
+  kTransformRotate,
+  kTransformAlpha,
+  kTransformVisible,
+  kTransformId
 };
-bool ApplyItemTransform(const ItemTransformValues& values, CSMLayerItemStock& item, bool with_id,
+// `values` points at the first of the eight (null for absent ones).
+bool ApplyItemTransform(const char* const* values, CSMLayerItemStock& item, bool with_id,
                         CSMLayerItem* parent);
 
 // The text an element shows: the global string table's entry of its

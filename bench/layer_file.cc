@@ -2,8 +2,9 @@
 // sequences): reading it into a content once its XML is parsed, laying it
 // out, and building a layer's children from it, beside the plain XML parse
 // of the same text by our parser and by pugixml. Reading a layer file costs
-// the parse plus the content step (BM_ContentStep: reading, laying out and
-// freeing a content); the content step should cost less than the parse.
+// the parse plus the content step (reading and laying out a content); the
+// content step should cost less than the parse. BM_ContentStepPerParse
+// times the two in turns and gives their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -152,24 +153,6 @@ void BM_ContentStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_ContentStep)->Unit(benchmark::kMicrosecond);
-
-// A layer file as the game loads it: parsed, then the content step on the
-// tree just made. Less BM_ParseOurs, this is the content step as a load
-// pays it.
-void BM_ParseAndContentStep(benchmark::State& state) {
-  World& world = TheWorld();
-  CSMLayer layer;
-  layer.manager_ = &world.manager;
-  for (auto _ : state) {
-    const CSMXMLNode tree = CSMXMLNode::ParseString(world.text.c_str());
-    CSMLayerContent content;
-    content.ReadElement(XMLDocumentRoot(tree));
-    content.LayOutItems(&layer);
-    benchmark::DoNotOptimize(content.static_items_.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * world.text.size()));
-}
-BENCHMARK(BM_ParseAndContentStep)->Unit(benchmark::kMicrosecond);
 
 // The parse and the content step of the same file in turns, each timed on
 // its own: on a busy machine both see the same load, so the medians of the

@@ -17,7 +17,3 @@ bool QuitGame() {
 CSMString GetPartnerURL() {
   return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
 }
-
-CSMString GetUserDataFolder() {
-  return GetSharedFolder();
-}

@@ -2,6 +2,7 @@
 // class for the game's own decisions (first screen, main screen, players).
 #pragma once
 
+#include "gamedata/app/user_data_folder.h"
 #include "runtime/shell/app.h"
 
 class CBaseApp : public CSMGameApp {
@@ -28,5 +29,3 @@ extern CBaseApp TheApp;
 bool QuitGame();
 // The main menu's logo address ("PartnerURL" of the machine settings).
 CSMString GetPartnerURL();
-// The folder of the player files and saves.
-CSMString GetUserDataFolder();

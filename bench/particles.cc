@@ -1,0 +1,324 @@
+// Ten particle fountains with 5,000 live particles between them, a frame
+// at a time: their update, their drawing on the software path (beside
+// pixman compositing the same sprites at the same places with the same
+// bilinear filter), and the CPU cost of a frame on the accelerated path with
+// a device that takes the triangles and does nothing with them (targets:
+// under 2 ms and under 1 ms). A last run checks that memory stays flat over
+// 10,000 frames.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/numbers.h"
+#include "platform/service.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/draw/draw_state.h"
+#include "runtime/image/image.h"
+#include "runtime/render/renderer.h"
+#include "runtime/screen/screen_manager.h"
+#include "ui/layers/layer.h"
+#include "ui/layers/screen.h"
+#include "ui/particles/particle_engine.h"
+
+#ifdef HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+namespace {
+
+constexpr int kSprite = 700;
+constexpr int kSpriteSize = 16;
+constexpr int kEngines = 10;
+constexpr int kFrameMs = 16;
+
+class NullDevice : public platform::HeadlessRenderDevice {
+ public:
+  bool SetTextureFilter(platform::TextureId, bool) override { return true; }
+  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t,
+                     const int32_t*, int32_t) override {
+    return true;
+  }
+};
+
+class GameWindow : public CSMRendererWindow {
+ public:
+  bool CreateWindowed(int32_t, int32_t) override { return window_.Create({}); }
+  bool CreateFullScreen() override { return window_.Create({}); }
+  void Destroy() override { window_.Destroy(); }
+  platform::Window* PlatformWindow() override { return window_.IsCreated() ? &window_ : nullptr; }
+  bool IsActive() override { return true; }
+
+ private:
+  platform::HeadlessWindow window_;
+};
+
+class Screen : public CSMScreen {
+ public:
+  void CreateLayers() override {}
+};
+
+// A fountain: 500 births a second living a second each, thrown up and
+// falling back, fading out.
+CSMParticleEngine* Fountain(int x, int y) {
+  auto* engine = new CSMParticleEngine(0);
+  engine->x_ = x;
+  engine->y_ = y;
+  auto* emitter = new CSMParticleEmitter(0);
+  emitter->SetTiles(kSprite, 1, 0, kTilesRandom);
+  emitter->SetEmitInterval(2);
+  emitter->SetParticleLife(1000, 1000);
+  emitter->x_min_ = -4, emitter->x_max_ = 4;
+  emitter->velocity_min_ = {-60, -320};
+  emitter->velocity_max_ = {60, -220};
+  emitter->force_y_ = 240;
+  emitter->AddVisual(0, 255, 1, 0, 0xFFFFFF);
+  emitter->AddVisual(700, 255, 1, 0, 0xFFFFFF);
+  emitter->AddVisual(1000, 0, 1, 0, 0xFFFFFF);
+  engine->AddEmitter(emitter);
+  return engine;
+}
+
+struct World {
+  explicit World(bool accelerated) {
+    ResetAppGlobals();
+    VersionText = "v.1.0.0.0";
+    DesktopBitsPerPixel = 32;
+    WindowedPossible = 1;
+    HardwareAcceleration = accelerated ? 1 : 0;
+    const platform::DisplayMode desktop = platform::Use<platform::Display>().DesktopMode();
+    ScreenWidth = desktop.width;
+    ScreenHeight = desktop.height;
+    LastTestVersion = VersionText;
+    LastTestBitCount = DesktopBitsPerPixel;
+    LastResolution = (desktop.height << 16) | (desktop.width & 0xFFFF);
+    manager = std::make_unique<CSMScreenManager>();
+    manager->SetRendererWindow(&window);
+    if (!manager->Init(nullptr, false, 16) || (Renderer3D != 0) != accelerated) std::abort();
+    RegisterSprite();
+    platform::SeedRand(7);
+    layer = new CSMLayer;
+    layer->AttachTo(manager.get(), 0, 0, &screen, nullptr);
+    screen.layers_.push_back(layer);
+    for (int i = 0; i < kEngines; ++i) {
+      CSMParticleEngine* engine = Fountain(100 + (i % 5) * 200, 350 + (i / 5) * 350);
+      layer->AddFrameProcessor(engine);
+      engine->SetRunning(true);
+    }
+    layer->Start(0);
+    ScreenListChanged = 0;
+    // Two seconds in: every fountain at its full 500 particles.
+    while (time < 2000) Update();
+  }
+  ~World() {
+    screen.DeleteLayers();
+    manager.reset();
+  }
+
+  void RegisterSprite() {
+    CSMImage* image = manager->Renderer->CreateImage(kSpriteSize, kSpriteSize);
+    for (int y = 0; y < kSpriteSize; ++y) {
+      for (int x = 0; x < kSpriteSize; ++x) {
+        uint8_t* p = image->Row(y) + 4 * x;
+        const float dx = x + 0.5f - kSpriteSize / 2.0f, dy = y + 0.5f - kSpriteSize / 2.0f;
+        const float d = std::sqrt(dx * dx + dy * dy) / (kSpriteSize / 2.0f);
+        p[0] = 255, p[1] = static_cast<uint8_t>(180 + 4 * y), p[2] = 120;
+        p[3] = static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d));
+      }
+    }
+    std::vector<uint8_t> bytes;
+    image->EncodeTGA(&bytes);
+    delete image;
+    manager->Renderer->LoadImageFromMemory(kSprite, bytes.data(), bytes.size(), 3, -1);
+  }
+
+  void Update() {
+    time += kFrameMs;
+    manager->GameTime = time;
+    layer->Update(time);
+  }
+  void Draw() {
+    manager->Renderer->BeginFrame(false);
+    screen.Draw();
+    manager->Renderer->EndFrame();
+  }
+  int Particles() const {
+    int count = 0;
+    for (CSMFrameProcessor* processor : layer->frame_processors_) {
+      count += static_cast<CSMParticleEngine*>(processor)->ParticleCount();
+    }
+    return count;
+  }
+
+  platform::HeadlessPlatform platform;
+  NullDevice device;
+  platform::ScopedService<platform::RenderDevice> install_device{&device};
+  GameWindow window;
+  std::unique_ptr<CSMScreenManager> manager;
+  Screen screen;
+  CSMLayer* layer = nullptr;
+  int time = 0;
+};
+
+void CountParticles(benchmark::State& state, const World& world) {
+  state.counters["particles"] = world.Particles();
+}
+
+void BM_Update(benchmark::State& state) {
+  World world(false);
+  for (auto _ : state) world.Update();
+  CountParticles(state, world);
+}
+BENCHMARK(BM_Update)->Name("Ours/Update")->Unit(benchmark::kMicrosecond);
+
+void BM_SoftwareDraw(benchmark::State& state) {
+  World world(false);
+  for (auto _ : state) {
+    world.Draw();
+    benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
+  }
+  CountParticles(state, world);
+}
+BENCHMARK(BM_SoftwareDraw)->Name("Ours/SoftwareDraw")->Unit(benchmark::kMicrosecond);
+
+void BM_SoftwareFrame(benchmark::State& state) {
+  World world(false);
+  for (auto _ : state) {
+    world.Update();
+    world.Draw();
+    benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
+  }
+  CountParticles(state, world);
+}
+BENCHMARK(BM_SoftwareFrame)->Name("Ours/SoftwareFrame")->Unit(benchmark::kMicrosecond);
+
+void BM_AcceleratedFrame(benchmark::State& state) {
+  World world(true);
+  for (auto _ : state) {
+    world.Update();
+    world.Draw();
+    world.device.ClearLog();
+  }
+  CountParticles(state, world);
+}
+BENCHMARK(BM_AcceleratedFrame)->Name("Ours/AcceleratedFrameCpu")->Unit(benchmark::kMicrosecond);
+
+#ifdef HAVE_PIXMAN
+// The same 5,000 sprites through pixman: the premultiplied sprite moved by
+// each particle's fractional position, filtered bilinearly, laid over the
+// picture.
+void BM_PixmanDraw(benchmark::State& state) {
+  World world(false);
+  CSMImage* sprite_image = world.manager->Renderer->GetImage(kSprite);
+  sprite_image->keep_both_copies_ = true;
+  sprite_image->MakePremultipliedCopy();
+  pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSpriteSize, kSpriteSize,
+                                                    reinterpret_cast<uint32_t*>(sprite_image->premultiplied_),
+                                                    sprite_image->premultiplied_pitch_);
+  pixman_image_set_filter(sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  std::vector<uint32_t> pixels(1024 * 768);
+  pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, pixels.data(), 1024 * 4);
+  struct Placed {
+    float x, y;
+  };
+  std::vector<Placed> placed;
+  for (CSMFrameProcessor* processor : world.layer->frame_processors_) {
+    for (const CSMParticleEmitter* e = static_cast<CSMParticleEngine*>(processor)->emitters_; e != nullptr;
+         e = e->next_) {
+      for (const CSMParticleState* p = e->Particles(); p != nullptr; p = p->next) {
+        placed.push_back({p->transform.m[2], p->transform.m[5]});
+      }
+    }
+  }
+  for (auto _ : state) {
+    for (const Placed& at : placed) {
+      const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+      pixman_transform_t shift;
+      pixman_transform_init_translate(&shift, pixman_double_to_fixed(x - at.x),
+                                      pixman_double_to_fixed(y - at.y));
+      pixman_image_set_transform(sprite, &shift);
+      pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, picture, 0, 0, 0, 0, x, y, kSpriteSize + 1,
+                               kSpriteSize + 1);
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["particles"] = static_cast<double>(placed.size());
+  pixman_image_unref(sprite);
+  pixman_image_unref(picture);
+}
+BENCHMARK(BM_PixmanDraw)->Name("Pixman/SoftwareDraw")->Unit(benchmark::kMicrosecond);
+#endif
+
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4;
+}
+
+// 10,000 frames on the accelerated path: the pool's blocks and the
+// process's resident memory before and after.
+void BM_TenThousandFrames(benchmark::State& state) {
+  World world(true);
+  for (int i = 0; i < 200; ++i) world.Update(), world.Draw();
+  const int blocks = CSMParticleStatePool::BlockCount();
+  const long resident = ResidentKilobytes();
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) {
+      world.Update();
+      world.Draw();
+      world.device.ClearLog();
+    }
+  }
+  state.counters["pool_blocks_grown"] = CSMParticleStatePool::BlockCount() - blocks;
+  state.counters["resident_kb_grown"] = static_cast<double>(ResidentKilobytes() - resident);
+}
+BENCHMARK(BM_TenThousandFrames)->Name("Ours/TenThousandFrames")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
+      auto [at, added] = times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
+      if (!added) at->second = std::min(at->second, run.GetAdjustedCPUTime());
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Print() const {
+    auto time = [this](const char* name) {
+      auto at = times_.find(name);
+      return at != times_.end() ? at->second / 1e3 : -1.0;
+    };
+    std::printf("5,000 particles, software frame (update and draw): %.3f ms (target under 2 ms)\n",
+                time("Ours/SoftwareFrame"));
+    std::printf("5,000 particles, accelerated frame, CPU: %.3f ms (target under 1 ms)\n",
+                time("Ours/AcceleratedFrameCpu"));
+    if (time("Pixman/SoftwareDraw") > 0 && time("Ours/SoftwareDraw") > 0) {
+      std::printf("software draw of 5,000 sprites: pixman / ours = %.2f\n",
+                  time("Pixman/SoftwareDraw") / time("Ours/SoftwareDraw"));
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Print();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,10 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_render_device.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/service.h"
+#include "bench/bench_world.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/image/image.h"
@@ -36,33 +33,6 @@ constexpr int kBackground = 600;
 constexpr int kSprite = 601;
 constexpr const char* kDigits = "1234567";
 
-// The device for the accelerated path: takes draws, keeps nothing.
-class NullDevice : public platform::HeadlessRenderDevice {
- public:
-  bool SetTextureFilter(platform::TextureId, bool) override { return true; }
-  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t, const int32_t*,
-                     int32_t) override {
-    return true;
-  }
-};
-
-class GameWindow : public CSMRendererWindow {
- public:
-  bool CreateWindowed(int32_t, int32_t) override { return window_.Create({}); }
-  bool CreateFullScreen() override { return window_.Create({}); }
-  void Destroy() override { window_.Destroy(); }
-  platform::Window* PlatformWindow() override { return window_.IsCreated() ? &window_ : nullptr; }
-  bool IsActive() override { return true; }
-
- private:
-  platform::HeadlessWindow window_;
-};
-
-class Screen : public CSMScreen {
- public:
-  void CreateLayers() override {}
-};
-
 // One drawing of the tree, as it reaches the picture.
 struct Composition {
   enum Kind { kImage, kGlyph, kFill, kBlend } kind;
@@ -79,11 +49,20 @@ class ItemLayer : public CSMLayer {
   explicit ItemLayer(Kind kind) : kind_(kind) {}
   void OnDraw() override {
     switch (kind_) {
-      case kImage: DrawImageById(kSprite, 0, 0); break;
-      case kText: manager_->Renderer->GetDefaultFont()->DrawText(this, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255); break;
-      case kFill: FillRect(RECT{0, 0, 60, 20}, 0x3060A0); break;
-      case kBlend: FillRectAlpha(RECT{0, 0, 60, 20}, 128, 0xA06030); break;
-      case kNone: break;
+      case kImage:
+        DrawImageById(kSprite, 0, 0);
+        break;
+      case kText:
+        manager_->Renderer->GetDefaultFont()->DrawText(this, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255);
+        break;
+      case kFill:
+        FillRect(RECT{0, 0, 60, 20}, 0x3060A0);
+        break;
+      case kBlend:
+        FillRectAlpha(RECT{0, 0, 60, 20}, 128, 0xA06030);
+        break;
+      case kNone:
+        break;
     }
   }
   Kind kind_;
@@ -106,30 +85,12 @@ class GlyphRecorder : public CSMTextCanvas {
 
 // The tree on a manager of the chosen path, and the list of compositions
 // it makes, for pixman.
-struct World {
-  explicit World(bool accelerated) {
-    ResetAppGlobals();
-    VersionText = "v.1.0.0.0";
-    DesktopBitsPerPixel = 32;
-    WindowedPossible = 1;
-    HardwareAcceleration = accelerated ? 1 : 0;
-    const platform::DisplayMode desktop = platform::Use<platform::Display>().DesktopMode();
-    ScreenWidth = desktop.width;
-    ScreenHeight = desktop.height;
-    LastTestVersion = VersionText;
-    LastTestBitCount = DesktopBitsPerPixel;
-    LastResolution = (desktop.height << 16) | (desktop.width & 0xFFFF);
-    manager = std::make_unique<CSMScreenManager>();
-    manager->SetRendererWindow(&window);
-    if (!manager->Init(nullptr, false, 16) || (Renderer3D != 0) != accelerated) std::abort();
+struct World : bench::ScreenWorld {
+  explicit World(bool accelerated) : bench::ScreenWorld(accelerated) {
     Register(kBackground, 1024, 768, false);
     Register(kSprite, 64, 64, true);
     manager->Renderer->GetDefaultFont()->DrawText(&glyphs, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255);
     Build();
-  }
-  ~World() {
-    screen.DeleteLayers();
-    manager.reset();
   }
 
   void Register(int id, int width, int height, bool round) {
@@ -143,16 +104,7 @@ struct World {
         p[3] = round ? static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d)) : 255;
       }
     }
-    std::vector<uint8_t> bytes;
-    image->EncodeTGA(&bytes);
-    delete image;
-    manager->Renderer->LoadImageFromMemory(id, bytes.data(), bytes.size(), 3, -1);
-  }
-
-  CSMLayer* Attach(CSMLayer* layer, int x, int y, CSMLayer* parent) {
-    layer->AttachTo(manager.get(), x, y, &screen, parent);
-    (parent != nullptr ? parent->children_ : screen.layers_).push_back(layer);
-    return layer;
+    RegisterImage(id, image);
   }
 
   // Twenty items in a panel's area: images, texts, fills and blends, each
@@ -162,8 +114,8 @@ struct World {
       auto kind = static_cast<ItemLayer::Kind>((i + seed) % 4);
       const POINT at{(i * 53 + seed * 7) % 290 - 20, (i * 37 + seed * 11) % 220 - 10};
       auto* item = static_cast<ItemLayer*>(Attach(new ItemLayer(kind), at.x, at.y, parent));
-      item->clip_ = RECT{clip.left - origin.x - at.x, clip.top - origin.y - at.y, clip.right - origin.x - at.x,
-                         clip.bottom - origin.y - at.y};
+      item->clip_ = RECT{clip.left - origin.x - at.x, clip.top - origin.y - at.y,
+                         clip.right - origin.x - at.x, clip.bottom - origin.y - at.y};
       const POINT picture{origin.x + at.x, origin.y + at.y};
       switch (kind) {
         case ItemLayer::kImage:
@@ -171,14 +123,17 @@ struct World {
           break;
         case ItemLayer::kText:
           for (const auto& [cell, offset] : glyphs.cells) {
-            compositions.push_back({Composition::kGlyph, cell, POINT{picture.x + offset.x, picture.y + offset.y},
-                                    {}, clip, 0});
+            compositions.push_back(
+                {Composition::kGlyph, cell, POINT{picture.x + offset.x, picture.y + offset.y}, {}, clip, 0});
           }
           break;
         case ItemLayer::kFill:
         case ItemLayer::kBlend:
-          compositions.push_back({kind == ItemLayer::kFill ? Composition::kFill : Composition::kBlend, {}, {},
-                                  RECT{picture.x, picture.y, picture.x + 60, picture.y + 20}, clip,
+          compositions.push_back({kind == ItemLayer::kFill ? Composition::kFill : Composition::kBlend,
+                                  {},
+                                  {},
+                                  RECT{picture.x, picture.y, picture.x + 60, picture.y + 20},
+                                  clip,
                                   kind == ItemLayer::kFill ? 0x3060A0u : 0xA06030u});
           break;
         case ItemLayer::kNone:
@@ -189,7 +144,8 @@ struct World {
 
   void Build() {
     Attach(new BackgroundLayer, 0, 0, nullptr);
-    compositions.push_back({Composition::kImage, RECT{0, 0, 1024, 768}, POINT{0, 0}, {}, RECT{0, 0, 1024, 768}, 0});
+    compositions.push_back(
+        {Composition::kImage, RECT{0, 0, 1024, 768}, POINT{0, 0}, {}, RECT{0, 0, 1024, 768}, 0});
     for (int p = 0; p < 9; ++p) {
       const POINT origin{20 + (p % 3) * 335, 20 + (p / 3) * 250};
       const RECT panel_clip{origin.x, origin.y, origin.x + 320, origin.y + 240};
@@ -210,18 +166,6 @@ struct World {
     return n;
   }
 
-  void Frame() {
-    manager->Renderer->BeginFrame(false);
-    screen.Draw();
-    manager->Renderer->EndFrame();
-  }
-
-  platform::HeadlessPlatform platform;
-  NullDevice device;
-  platform::ScopedService<platform::RenderDevice> install_device{&device};
-  GameWindow window;
-  std::unique_ptr<CSMScreenManager> manager;
-  Screen screen;
   GlyphRecorder glyphs;
   std::vector<Composition> compositions;
 };
@@ -229,7 +173,7 @@ struct World {
 void BM_SoftwarePath(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
-    world.Frame();
+    world.DrawFrame();
     benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
   }
 }
@@ -238,7 +182,7 @@ BENCHMARK(BM_SoftwarePath)->Name("Ours/SoftwareFrame")->Unit(benchmark::kMicrose
 void BM_AcceleratedPath(benchmark::State& state) {
   World world(true);
   for (auto _ : state) {
-    world.Frame();
+    world.DrawFrame();
     world.device.ClearLog();
   }
 }
@@ -263,7 +207,9 @@ void BM_Pixman(benchmark::State& state) {
   std::vector<uint32_t> pixels(1024 * 768);
   pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, pixels.data(), 1024 * 4);
   auto colour = [](uint32_t bgr, uint16_t alpha) {
-    const auto scale = [alpha](uint32_t c) { return static_cast<uint16_t>((c & 0xFF) * 257 * alpha / 0xFFFF); };
+    const auto scale = [alpha](uint32_t c) {
+      return static_cast<uint16_t>((c & 0xFF) * 257 * alpha / 0xFFFF);
+    };
     return pixman_color_t{scale(bgr), scale(bgr >> 8), scale(bgr >> 16), alpha};
   };
   for (auto _ : state) {
@@ -275,10 +221,12 @@ void BM_Pixman(benchmark::State& state) {
       switch (c.kind) {
         case Composition::kImage:
         case Composition::kGlyph: {
-          pixman_image_t* source = c.kind == Composition::kGlyph ? font : c.source.right == 1024 ? background : sprite;
-          pixman_image_composite32(c.source.right == 1024 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, picture,
-                                   c.source.left, c.source.top, 0, 0, c.at.x, c.at.y, c.source.Width(),
-                                   c.source.Height());
+          pixman_image_t* source = c.kind == Composition::kGlyph ? font
+                                   : c.source.right == 1024      ? background
+                                                                 : sprite;
+          pixman_image_composite32(c.source.right == 1024 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr,
+                                   picture, c.source.left, c.source.top, 0, 0, c.at.x, c.at.y,
+                                   c.source.Width(), c.source.Height());
           break;
         }
         case Composition::kFill:
@@ -287,8 +235,8 @@ void BM_Pixman(benchmark::State& state) {
           const pixman_rectangle16_t box{static_cast<int16_t>(c.area.left), static_cast<int16_t>(c.area.top),
                                          static_cast<uint16_t>(c.area.Width()),
                                          static_cast<uint16_t>(c.area.Height())};
-          pixman_image_fill_rectangles(c.kind == Composition::kFill ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture, &fill,
-                                       1, &box);
+          pixman_image_fill_rectangles(c.kind == Composition::kFill ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture,
+                                       &fill, 1, &box);
           break;
         }
       }
@@ -319,7 +267,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs->second / ours->second);
     auto accelerated = times_.find("Ours/AcceleratedFrameCpu");
     if (accelerated != times_.end())
-      std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n", accelerated->second / 1e3);
+      std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n",
+                  accelerated->second / 1e3);
   }
 
  private:

@@ -15,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_render_device.h"
-#include "platform/headless/headless_window_system.h"
+#include "bench/bench_world.h"
 #include "platform/numbers.h"
-#include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/image/image.h"
@@ -39,32 +36,6 @@ constexpr int kSprite = 700;
 constexpr int kSpriteSize = 16;
 constexpr int kEngines = 10;
 constexpr int kFrameMs = 16;
-
-class NullDevice : public platform::HeadlessRenderDevice {
- public:
-  bool SetTextureFilter(platform::TextureId, bool) override { return true; }
-  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t,
-                     const int32_t*, int32_t) override {
-    return true;
-  }
-};
-
-class GameWindow : public CSMRendererWindow {
- public:
-  bool CreateWindowed(int32_t, int32_t) override { return window_.Create({}); }
-  bool CreateFullScreen() override { return window_.Create({}); }
-  void Destroy() override { window_.Destroy(); }
-  platform::Window* PlatformWindow() override { return window_.IsCreated() ? &window_ : nullptr; }
-  bool IsActive() override { return true; }
-
- private:
-  platform::HeadlessWindow window_;
-};
-
-class Screen : public CSMScreen {
- public:
-  void CreateLayers() override {}
-};
 
 // A fountain: 500 births a second living a second each, thrown up and
 // falling back, fading out.
@@ -87,27 +58,11 @@ CSMParticleEngine* Fountain(int x, int y) {
   return engine;
 }
 
-struct World {
-  explicit World(bool accelerated) {
-    ResetAppGlobals();
-    VersionText = "v.1.0.0.0";
-    DesktopBitsPerPixel = 32;
-    WindowedPossible = 1;
-    HardwareAcceleration = accelerated ? 1 : 0;
-    const platform::DisplayMode desktop = platform::Use<platform::Display>().DesktopMode();
-    ScreenWidth = desktop.width;
-    ScreenHeight = desktop.height;
-    LastTestVersion = VersionText;
-    LastTestBitCount = DesktopBitsPerPixel;
-    LastResolution = (desktop.height << 16) | (desktop.width & 0xFFFF);
-    manager = std::make_unique<CSMScreenManager>();
-    manager->SetRendererWindow(&window);
-    if (!manager->Init(nullptr, false, 16) || (Renderer3D != 0) != accelerated) std::abort();
+struct World : bench::ScreenWorld {
+  explicit World(bool accelerated) : bench::ScreenWorld(accelerated) {
     RegisterSprite();
     platform::SeedRand(7);
-    layer = new CSMLayer;
-    layer->AttachTo(manager.get(), 0, 0, &screen, nullptr);
-    screen.layers_.push_back(layer);
+    layer = Attach(new CSMLayer, 0, 0);
     for (int i = 0; i < kEngines; ++i) {
       CSMParticleEngine* engine = Fountain(100 + (i % 5) * 200, 350 + (i / 5) * 350);
       layer->AddFrameProcessor(engine);
@@ -117,10 +72,6 @@ struct World {
     ScreenListChanged = 0;
     // Two seconds in: every fountain at its full 500 particles.
     while (time < 2000) Update();
-  }
-  ~World() {
-    screen.DeleteLayers();
-    manager.reset();
   }
 
   void RegisterSprite() {
@@ -134,21 +85,13 @@ struct World {
         p[3] = static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d));
       }
     }
-    std::vector<uint8_t> bytes;
-    image->EncodeTGA(&bytes);
-    delete image;
-    manager->Renderer->LoadImageFromMemory(kSprite, bytes.data(), bytes.size(), 3, -1);
+    RegisterImage(kSprite, image);
   }
 
   void Update() {
     time += kFrameMs;
     manager->GameTime = time;
     layer->Update(time);
-  }
-  void Draw() {
-    manager->Renderer->BeginFrame(false);
-    screen.Draw();
-    manager->Renderer->EndFrame();
   }
   int Particles() const {
     int count = 0;
@@ -158,12 +101,6 @@ struct World {
     return count;
   }
 
-  platform::HeadlessPlatform platform;
-  NullDevice device;
-  platform::ScopedService<platform::RenderDevice> install_device{&device};
-  GameWindow window;
-  std::unique_ptr<CSMScreenManager> manager;
-  Screen screen;
   CSMLayer* layer = nullptr;
   int time = 0;
 };
@@ -182,7 +119,7 @@ BENCHMARK(BM_Update)->Name("Ours/Update")->Unit(benchmark::kMicrosecond);
 void BM_SoftwareDraw(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
-    world.Draw();
+    world.DrawFrame();
     benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
   }
   CountParticles(state, world);
@@ -193,7 +130,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
     world.Update();
-    world.Draw();
+    world.DrawFrame();
     benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
   }
   CountParticles(state, world);
@@ -204,7 +141,7 @@ void BM_AcceleratedFrame(benchmark::State& state) {
   World world(true);
   for (auto _ : state) {
     world.Update();
-    world.Draw();
+    world.DrawFrame();
     world.device.ClearLog();
   }
   CountParticles(state, world);
@@ -268,13 +205,13 @@ long ResidentKilobytes() {
 // process's resident memory before and after.
 void BM_TenThousandFrames(benchmark::State& state) {
   World world(true);
-  for (int i = 0; i < 200; ++i) world.Update(), world.Draw();
+  for (int i = 0; i < 200; ++i) world.Update(), world.DrawFrame();
   const int blocks = CSMParticleStatePool::BlockCount();
   const long resident = ResidentKilobytes();
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
       world.Update();
-      world.Draw();
+      world.DrawFrame();
       world.device.ClearLog();
     }
   }

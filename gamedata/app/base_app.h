@@ -8,7 +8,8 @@
 class CBaseApp : public CSMGameApp {
  public:
   // Hands the game's resource-name table to the engine, which enters it into
-  // its name maps when the screen manager starts.
+  // its name maps when the screen manager starts, and has layer files read
+  // (with the global documents at the start).
   CBaseApp();
   ~CBaseApp() override = default;
 

@@ -9,12 +9,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_world.h"
+#include "bench/fastest_times.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/image/image.h"
@@ -249,39 +249,16 @@ void BM_Pixman(benchmark::State& state) {
 BENCHMARK(BM_Pixman)->Name("Pixman/SoftwareFrame")->Unit(benchmark::kMicrosecond);
 #endif
 
-// Keeps each benchmark's fastest time per frame for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
-      auto [at, added] = times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
-      if (!added) at->second = std::min(at->second, run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Print() const {
-    auto ours = times_.find("Ours/SoftwareFrame");
-    auto theirs = times_.find("Pixman/SoftwareFrame");
-    if (ours != times_.end() && theirs != times_.end() && ours->second > 0)
-      std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs->second / ours->second);
-    auto accelerated = times_.find("Ours/AcceleratedFrameCpu");
-    if (accelerated != times_.end())
-      std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n",
-                  accelerated->second / 1e3);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Print();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, [](const bench::FastestTimes& times) {
+    const double ours = times.Time("Ours/SoftwareFrame"), theirs = times.Time("Pixman/SoftwareFrame");
+    if (ours > 0 && theirs > 0)
+      std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs / ours);
+    const double accelerated = times.Time("Ours/AcceleratedFrameCpu");
+    if (accelerated > 0) {
+      std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n", accelerated / 1e3);
+    }
+  });
 }

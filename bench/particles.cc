@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_world.h"
+#include "bench/fastest_times.h"
 #include "platform/numbers.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/draw/draw_state.h"
@@ -220,42 +220,16 @@ void BM_TenThousandFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandFrames)->Name("Ours/TenThousandFrames")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
-      auto [at, added] = times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
-      if (!added) at->second = std::min(at->second, run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Print() const {
-    auto time = [this](const char* name) {
-      auto at = times_.find(name);
-      return at != times_.end() ? at->second / 1e3 : -1.0;
-    };
-    std::printf("5,000 particles, software frame (update and draw): %.3f ms (target under 2 ms)\n",
-                time("Ours/SoftwareFrame"));
-    std::printf("5,000 particles, accelerated frame, CPU: %.3f ms (target under 1 ms)\n",
-                time("Ours/AcceleratedFrameCpu"));
-    if (time("Pixman/SoftwareDraw") > 0 && time("Ours/SoftwareDraw") > 0) {
-      std::printf("software draw of 5,000 sprites: pixman / ours = %.2f\n",
-                  time("Pixman/SoftwareDraw") / time("Ours/SoftwareDraw"));
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Print();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, [](const bench::FastestTimes& times) {
+    std::printf("5,000 particles, software frame (update and draw): %.3f ms (target under 2 ms)\n",
+                times.Time("Ours/SoftwareFrame") / 1e3);
+    std::printf("5,000 particles, accelerated frame, CPU: %.3f ms (target under 1 ms)\n",
+                times.Time("Ours/AcceleratedFrameCpu") / 1e3);
+    const double ours = times.Time("Ours/SoftwareDraw"), theirs = times.Time("Pixman/SoftwareDraw");
+    if (ours > 0 && theirs > 0)
+      std::printf("software draw of 5,000 sprites: pixman / ours = %.2f\n", theirs / ours);
+  });
 }

@@ -6,14 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/numbers.h"
-#include "runtime/codec/png_writer.h"
-#include "runtime/draw/draw_state.h"
-#include "tests/ui/content/layer_file_fixture.h"
+#include "tests/ui/content/layer_picture_fixture.h"
 #include "ui/layers/layer.h"
 #include "ui/particles/particle_engine.h"
 #include "ui/particles/particle_state.h"
@@ -42,29 +38,22 @@ std::vector<uint8_t> RoundTga(int size, uint32_t rgb) {
   return bytes;
 }
 
-// The night behind the fountain.
+// The night behind the fountain (0x101830 in the picture).
 class NightLayer : public CSMLayer {
  public:
   using CSMLayer::CSMLayer;
   void OnDraw() override { FillRect(RECT{0, 0, 1024, 768}, 0x301810); }
 };
 
-class FountainTest : public LayerFileTest {
+class FountainTest : public LayerPictureTest {
  protected:
-  FountainTest() : picture_(1024 * 768, 0) {
+  FountainTest() : LayerPictureTest(0x101830) {
     platform::SeedRand(2024);
     CSMParticleStatePool::Reset();
-    Renderer3D = 0;
-    SoftwareBackBuffer = SoftwarePicture{reinterpret_cast<uint8_t*>(picture_.data()), 1024 * 4};
-    ScreenManager = &manager_;
     ScreenListChanged = 0;
     platform_.files.SetFile("/game/Data/Img/drop.tga", RoundTga(10, 0x8CD0FF));
     platform_.files.SetFile("/game/Data/Img/spark.tga", RoundTga(7, 0xFFFFB0));
     platform_.files.SetFile("/game/Data/Img/basin.tga", test_support::SolidTga(400, 40, 0xFF706050));
-  }
-  ~FountainTest() override {
-    SoftwareBackBuffer = SoftwarePicture{};
-    ScreenManager = nullptr;
   }
 
   // The picture after the frame at `time` ms.
@@ -73,24 +62,6 @@ class FountainTest : public LayerFileTest {
     layer.Update(time);
     layer.Draw();
   }
-  uint32_t At(int x, int y) const { return picture_[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; }
-  // Pixels in the area brighter than the night (water and sparkles).
-  int Lit(const RECT& area) const {
-    int lit = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) lit += ((At(x, y) >> 16) & 0xFF) > 0x40;
-    }
-    return lit;
-  }
-  void SavePicture(const std::string& name) const {
-    if (const char* folder = std::getenv("ZANDRIC_TEST_PICTURES")) {
-      std::vector<uint32_t> argb(picture_);
-      for (uint32_t& pixel : argb) pixel |= 0xFF000000;
-      WritePng(std::string(folder) + "/" + name + ".png", argb.data(), 1024, 768);
-    }
-  }
-
-  std::vector<uint32_t> picture_;
 };
 
 TEST_F(FountainTest, TheFountainRisesFallsBackAndFades) {
@@ -107,8 +78,7 @@ TEST_F(FountainTest, TheFountainRisesFallsBackAndFades) {
     const RECT crown{412, 300, 612, 400};   // about the top of the jet
     const RECT left_night{0, 0, 300, 580};  // nothing out there
     const RECT into_basin{312, 560, 712, 596};
-    int frame = 0;
-    for (int time = 0; time <= 3000; time += 16, ++frame) {
+    for (int time = 0; time <= 3000; time += 16) {
       FrameAt(layer, time);
       if (time == 160) {
         SavePicture("particle_fountain_0160ms");
@@ -125,7 +95,13 @@ TEST_F(FountainTest, TheFountainRisesFallsBackAndFades) {
     EXPECT_GT(Lit(crown), 200);
     EXPECT_GT(Lit(into_basin), 200);
     EXPECT_EQ(Lit(left_night), 0);
-    EXPECT_EQ(At(512, 620), 0x706050u);  // the basin is drawn first, water over it
+    // The basin is drawn first, the water over it.
+    EXPECT_EQ(At(512, 625), 0x706050u);
+    int wet = 0;
+    for (int y = 596; y < 606; ++y) {
+      for (int x = 452; x < 572; ++x) wet += At(x, y) != 0x706050u;
+    }
+    EXPECT_GT(wet, 20);
     const int particles = engine->ParticleCount();
     EXPECT_GT(particles, 400);
     EXPECT_LT(particles, 600);  // steady: as many born as die

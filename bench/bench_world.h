@@ -1,11 +1,17 @@
-// What the benches of whole screens stand on: the headless platform, a
-// render device that takes every draw and keeps nothing, and a started
-// screen manager on the chosen drawing path with an empty screen to hang
-// layers on.
+// What the screen benchmarks share: a started screen manager on the headless
+// platform, drawing on the software path (the 1024 x 768 picture in memory)
+// or the accelerated one (a device that takes the triangles and does nothing
+// with them), a screen to hang layers on, and registered test pictures.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
@@ -16,7 +22,6 @@
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
-#include "ui/layers/layer.h"
 #include "ui/layers/screen.h"
 
 namespace bench {
@@ -25,8 +30,8 @@ namespace bench {
 class NullDevice : public platform::HeadlessRenderDevice {
  public:
   bool SetTextureFilter(platform::TextureId, bool) override { return true; }
-  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t,
-                     const int32_t*, int32_t) override {
+  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t, const int32_t*,
+                     int32_t) override {
     return true;
   }
 };
@@ -48,9 +53,8 @@ class Screen : public CSMScreen {
   void CreateLayers() override {}
 };
 
+// The platform, the device and a manager started on the chosen path.
 struct ScreenWorld {
-  // The accelerated path, or the software one; aborts when the manager does
-  // not start on it.
   explicit ScreenWorld(bool accelerated) {
     ResetAppGlobals();
     VersionText = "v.1.0.0.0";
@@ -66,28 +70,33 @@ struct ScreenWorld {
     manager = std::make_unique<CSMScreenManager>();
     manager->SetRendererWindow(&window);
     if (!manager->Init(nullptr, false, 16) || (Renderer3D != 0) != accelerated) std::abort();
+    ScreenListChanged = 0;  // an earlier world's end may have left it set
   }
   ~ScreenWorld() {
     screen.DeleteLayers();
     manager.reset();
   }
-  ScreenWorld(const ScreenWorld&) = delete;
-  ScreenWorld& operator=(const ScreenWorld&) = delete;
 
-  // A layer at the top of the screen, or under `parent`.
-  CSMLayer* Attach(CSMLayer* layer, int x, int y, CSMLayer* parent = nullptr) {
-    layer->AttachTo(manager.get(), x, y, &screen, parent);
-    (parent != nullptr ? parent->children_ : screen.layers_).push_back(layer);
-    return layer;
-  }
-  // Registers the image (and deletes it) under the id, as a loaded file is.
-  void RegisterImage(int id, CSMImage* image) {
+  // A registered 32-bit picture: a colour pattern, opaque or a soft disc.
+  void Register(int id, int width, int height, bool round) {
+    CSMImage* image = manager->Renderer->CreateImage(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        uint8_t* p = image->Row(y) + 4 * x;
+        float dx = x - width / 2.0f, dy = y - height / 2.0f;
+        float d = std::sqrt(dx * dx + dy * dy) / (width / 2.0f);
+        p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x ^ y);
+        p[3] = round ? static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d)) : 255;
+      }
+    }
     std::vector<uint8_t> bytes;
     image->EncodeTGA(&bytes);
     delete image;
     manager->Renderer->LoadImageFromMemory(id, bytes.data(), bytes.size(), 3, -1);
   }
-  void DrawFrame() {
+
+  // One drawn picture.
+  void Frame() {
     manager->Renderer->BeginFrame(false);
     screen.Draw();
     manager->Renderer->EndFrame();
@@ -99,6 +108,28 @@ struct ScreenWorld {
   GameWindow window;
   std::unique_ptr<CSMScreenManager> manager;
   Screen screen;
+};
+
+// Keeps each benchmark's fastest CPU time per iteration, for the summary a
+// benchmark prints at its end.
+class FastestTimeReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
+      auto [at, added] = times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
+      if (!added) at->second = std::min(at->second, run.GetAdjustedCPUTime());
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // In the benchmark's unit; 0 when it did not run.
+  double Fastest(const std::string& name) const {
+    auto at = times_.find(name);
+    return at != times_.end() ? at->second : 0;
+  }
+
+ private:
+  std::map<std::string, double> times_;
 };
 
 }  // namespace bench

@@ -9,13 +9,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "bench/fastest_times.h"
-#include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
@@ -49,20 +48,11 @@ class ItemLayer : public CSMLayer {
   explicit ItemLayer(Kind kind) : kind_(kind) {}
   void OnDraw() override {
     switch (kind_) {
-      case kImage:
-        DrawImageById(kSprite, 0, 0);
-        break;
-      case kText:
-        manager_->Renderer->GetDefaultFont()->DrawText(this, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255);
-        break;
-      case kFill:
-        FillRect(RECT{0, 0, 60, 20}, 0x3060A0);
-        break;
-      case kBlend:
-        FillRectAlpha(RECT{0, 0, 60, 20}, 128, 0xA06030);
-        break;
-      case kNone:
-        break;
+      case kImage: DrawImageById(kSprite, 0, 0); break;
+      case kText: manager_->Renderer->GetDefaultFont()->DrawText(this, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255); break;
+      case kFill: FillRect(RECT{0, 0, 60, 20}, 0x3060A0); break;
+      case kBlend: FillRectAlpha(RECT{0, 0, 60, 20}, 128, 0xA06030); break;
+      case kNone: break;
     }
   }
   Kind kind_;
@@ -86,25 +76,17 @@ class GlyphRecorder : public CSMTextCanvas {
 // The tree on a manager of the chosen path, and the list of compositions
 // it makes, for pixman.
 struct World : bench::ScreenWorld {
-  explicit World(bool accelerated) : bench::ScreenWorld(accelerated) {
+  explicit World(bool accelerated) : ScreenWorld(accelerated) {
     Register(kBackground, 1024, 768, false);
     Register(kSprite, 64, 64, true);
     manager->Renderer->GetDefaultFont()->DrawText(&glyphs, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255);
     Build();
   }
 
-  void Register(int id, int width, int height, bool round) {
-    CSMImage* image = manager->Renderer->CreateImage(width, height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        uint8_t* p = image->Row(y) + 4 * x;
-        float dx = x - width / 2.0f, dy = y - height / 2.0f;
-        float d = std::sqrt(dx * dx + dy * dy) / (width / 2.0f);
-        p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x ^ y);
-        p[3] = round ? static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d)) : 255;
-      }
-    }
-    RegisterImage(id, image);
+  CSMLayer* Attach(CSMLayer* layer, int x, int y, CSMLayer* parent) {
+    layer->AttachTo(manager.get(), x, y, &screen, parent);
+    (parent != nullptr ? parent->children_ : screen.layers_).push_back(layer);
+    return layer;
   }
 
   // Twenty items in a panel's area: images, texts, fills and blends, each
@@ -114,8 +96,8 @@ struct World : bench::ScreenWorld {
       auto kind = static_cast<ItemLayer::Kind>((i + seed) % 4);
       const POINT at{(i * 53 + seed * 7) % 290 - 20, (i * 37 + seed * 11) % 220 - 10};
       auto* item = static_cast<ItemLayer*>(Attach(new ItemLayer(kind), at.x, at.y, parent));
-      item->clip_ = RECT{clip.left - origin.x - at.x, clip.top - origin.y - at.y,
-                         clip.right - origin.x - at.x, clip.bottom - origin.y - at.y};
+      item->clip_ = RECT{clip.left - origin.x - at.x, clip.top - origin.y - at.y, clip.right - origin.x - at.x,
+                         clip.bottom - origin.y - at.y};
       const POINT picture{origin.x + at.x, origin.y + at.y};
       switch (kind) {
         case ItemLayer::kImage:
@@ -123,17 +105,14 @@ struct World : bench::ScreenWorld {
           break;
         case ItemLayer::kText:
           for (const auto& [cell, offset] : glyphs.cells) {
-            compositions.push_back(
-                {Composition::kGlyph, cell, POINT{picture.x + offset.x, picture.y + offset.y}, {}, clip, 0});
+            compositions.push_back({Composition::kGlyph, cell, POINT{picture.x + offset.x, picture.y + offset.y},
+                                    {}, clip, 0});
           }
           break;
         case ItemLayer::kFill:
         case ItemLayer::kBlend:
-          compositions.push_back({kind == ItemLayer::kFill ? Composition::kFill : Composition::kBlend,
-                                  {},
-                                  {},
-                                  RECT{picture.x, picture.y, picture.x + 60, picture.y + 20},
-                                  clip,
+          compositions.push_back({kind == ItemLayer::kFill ? Composition::kFill : Composition::kBlend, {}, {},
+                                  RECT{picture.x, picture.y, picture.x + 60, picture.y + 20}, clip,
                                   kind == ItemLayer::kFill ? 0x3060A0u : 0xA06030u});
           break;
         case ItemLayer::kNone:
@@ -144,8 +123,7 @@ struct World : bench::ScreenWorld {
 
   void Build() {
     Attach(new BackgroundLayer, 0, 0, nullptr);
-    compositions.push_back(
-        {Composition::kImage, RECT{0, 0, 1024, 768}, POINT{0, 0}, {}, RECT{0, 0, 1024, 768}, 0});
+    compositions.push_back({Composition::kImage, RECT{0, 0, 1024, 768}, POINT{0, 0}, {}, RECT{0, 0, 1024, 768}, 0});
     for (int p = 0; p < 9; ++p) {
       const POINT origin{20 + (p % 3) * 335, 20 + (p / 3) * 250};
       const RECT panel_clip{origin.x, origin.y, origin.x + 320, origin.y + 240};
@@ -173,7 +151,7 @@ struct World : bench::ScreenWorld {
 void BM_SoftwarePath(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
-    world.DrawFrame();
+    world.Frame();
     benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
   }
 }
@@ -182,7 +160,7 @@ BENCHMARK(BM_SoftwarePath)->Name("Ours/SoftwareFrame")->Unit(benchmark::kMicrose
 void BM_AcceleratedPath(benchmark::State& state) {
   World world(true);
   for (auto _ : state) {
-    world.DrawFrame();
+    world.Frame();
     world.device.ClearLog();
   }
 }
@@ -207,9 +185,7 @@ void BM_Pixman(benchmark::State& state) {
   std::vector<uint32_t> pixels(1024 * 768);
   pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, pixels.data(), 1024 * 4);
   auto colour = [](uint32_t bgr, uint16_t alpha) {
-    const auto scale = [alpha](uint32_t c) {
-      return static_cast<uint16_t>((c & 0xFF) * 257 * alpha / 0xFFFF);
-    };
+    const auto scale = [alpha](uint32_t c) { return static_cast<uint16_t>((c & 0xFF) * 257 * alpha / 0xFFFF); };
     return pixman_color_t{scale(bgr), scale(bgr >> 8), scale(bgr >> 16), alpha};
   };
   for (auto _ : state) {
@@ -221,12 +197,10 @@ void BM_Pixman(benchmark::State& state) {
       switch (c.kind) {
         case Composition::kImage:
         case Composition::kGlyph: {
-          pixman_image_t* source = c.kind == Composition::kGlyph ? font
-                                   : c.source.right == 1024      ? background
-                                                                 : sprite;
-          pixman_image_composite32(c.source.right == 1024 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr,
-                                   picture, c.source.left, c.source.top, 0, 0, c.at.x, c.at.y,
-                                   c.source.Width(), c.source.Height());
+          pixman_image_t* source = c.kind == Composition::kGlyph ? font : c.source.right == 1024 ? background : sprite;
+          pixman_image_composite32(c.source.right == 1024 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, picture,
+                                   c.source.left, c.source.top, 0, 0, c.at.x, c.at.y, c.source.Width(),
+                                   c.source.Height());
           break;
         }
         case Composition::kFill:
@@ -235,8 +209,8 @@ void BM_Pixman(benchmark::State& state) {
           const pixman_rectangle16_t box{static_cast<int16_t>(c.area.left), static_cast<int16_t>(c.area.top),
                                          static_cast<uint16_t>(c.area.Width()),
                                          static_cast<uint16_t>(c.area.Height())};
-          pixman_image_fill_rectangles(c.kind == Composition::kFill ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture,
-                                       &fill, 1, &box);
+          pixman_image_fill_rectangles(c.kind == Composition::kFill ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture, &fill,
+                                       1, &box);
           break;
         }
       }
@@ -249,16 +223,21 @@ void BM_Pixman(benchmark::State& state) {
 BENCHMARK(BM_Pixman)->Name("Pixman/SoftwareFrame")->Unit(benchmark::kMicrosecond);
 #endif
 
+void PrintSummary(const bench::FastestTimeReporter& times) {
+  const double ours = times.Fastest("Ours/SoftwareFrame");
+  const double theirs = times.Fastest("Pixman/SoftwareFrame");
+  if (ours > 0 && theirs > 0) std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs / ours);
+  if (const double accelerated = times.Fastest("Ours/AcceleratedFrameCpu"); accelerated > 0)
+    std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n", accelerated / 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunBenchmarks(argc, argv, [](const bench::FastestTimes& times) {
-    const double ours = times.Time("Ours/SoftwareFrame"), theirs = times.Time("Pixman/SoftwareFrame");
-    if (ours > 0 && theirs > 0)
-      std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs / ours);
-    const double accelerated = times.Time("Ours/AcceleratedFrameCpu");
-    if (accelerated > 0) {
-      std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n", accelerated / 1e3);
-    }
-  });
+  benchmark::Initialize(&argc, argv);
+  bench::FastestTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintSummary(reporter);
+  benchmark::Shutdown();
+  return 0;
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "bench/fastest_times.h"
 #include "platform/numbers.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/draw/draw_state.h"
@@ -60,32 +59,19 @@ CSMParticleEngine* Fountain(int x, int y) {
 
 struct World : bench::ScreenWorld {
   explicit World(bool accelerated) : bench::ScreenWorld(accelerated) {
-    RegisterSprite();
+    Register(kSprite, kSpriteSize, kSpriteSize, true);
     platform::SeedRand(7);
-    layer = Attach(new CSMLayer, 0, 0);
+    layer = new CSMLayer;
+    layer->AttachTo(manager.get(), 0, 0, &screen, nullptr);
+    screen.layers_.push_back(layer);
     for (int i = 0; i < kEngines; ++i) {
       CSMParticleEngine* engine = Fountain(100 + (i % 5) * 200, 350 + (i / 5) * 350);
       layer->AddFrameProcessor(engine);
       engine->SetRunning(true);
     }
     layer->Start(0);
-    ScreenListChanged = 0;
     // Two seconds in: every fountain at its full 500 particles.
     while (time < 2000) Update();
-  }
-
-  void RegisterSprite() {
-    CSMImage* image = manager->Renderer->CreateImage(kSpriteSize, kSpriteSize);
-    for (int y = 0; y < kSpriteSize; ++y) {
-      for (int x = 0; x < kSpriteSize; ++x) {
-        uint8_t* p = image->Row(y) + 4 * x;
-        const float dx = x + 0.5f - kSpriteSize / 2.0f, dy = y + 0.5f - kSpriteSize / 2.0f;
-        const float d = std::sqrt(dx * dx + dy * dy) / (kSpriteSize / 2.0f);
-        p[0] = 255, p[1] = static_cast<uint8_t>(180 + 4 * y), p[2] = 120;
-        p[3] = static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d));
-      }
-    }
-    RegisterImage(kSprite, image);
   }
 
   void Update() {
@@ -119,7 +105,7 @@ BENCHMARK(BM_Update)->Name("Ours/Update")->Unit(benchmark::kMicrosecond);
 void BM_SoftwareDraw(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
-    world.DrawFrame();
+    world.Frame();
     benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
   }
   CountParticles(state, world);
@@ -130,7 +116,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
     world.Update();
-    world.DrawFrame();
+    world.Frame();
     benchmark::DoNotOptimize(SoftwareBackBuffer.pixels);
   }
   CountParticles(state, world);
@@ -141,7 +127,7 @@ void BM_AcceleratedFrame(benchmark::State& state) {
   World world(true);
   for (auto _ : state) {
     world.Update();
-    world.DrawFrame();
+    world.Frame();
     world.device.ClearLog();
   }
   CountParticles(state, world);
@@ -205,13 +191,13 @@ long ResidentKilobytes() {
 // process's resident memory before and after.
 void BM_TenThousandFrames(benchmark::State& state) {
   World world(true);
-  for (int i = 0; i < 200; ++i) world.Update(), world.DrawFrame();
+  for (int i = 0; i < 200; ++i) world.Update(), world.Frame();
   const int blocks = CSMParticleStatePool::BlockCount();
   const long resident = ResidentKilobytes();
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
       world.Update();
-      world.DrawFrame();
+      world.Frame();
       world.device.ClearLog();
     }
   }
@@ -220,16 +206,24 @@ void BM_TenThousandFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandFrames)->Name("Ours/TenThousandFrames")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void PrintSummary(const bench::FastestTimeReporter& times) {
+  std::printf("5,000 particles, software frame (update and draw): %.3f ms (target under 2 ms)\n",
+              times.Fastest("Ours/SoftwareFrame") / 1e3);
+  std::printf("5,000 particles, accelerated frame, CPU: %.3f ms (target under 1 ms)\n",
+              times.Fastest("Ours/AcceleratedFrameCpu") / 1e3);
+  const double ours = times.Fastest("Ours/SoftwareDraw");
+  const double theirs = times.Fastest("Pixman/SoftwareDraw");
+  if (ours > 0 && theirs > 0)
+    std::printf("software draw of 5,000 sprites: pixman / ours = %.2f\n", theirs / ours);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunBenchmarks(argc, argv, [](const bench::FastestTimes& times) {
-    std::printf("5,000 particles, software frame (update and draw): %.3f ms (target under 2 ms)\n",
-                times.Time("Ours/SoftwareFrame") / 1e3);
-    std::printf("5,000 particles, accelerated frame, CPU: %.3f ms (target under 1 ms)\n",
-                times.Time("Ours/AcceleratedFrameCpu") / 1e3);
-    const double ours = times.Time("Ours/SoftwareDraw"), theirs = times.Time("Pixman/SoftwareDraw");
-    if (ours > 0 && theirs > 0)
-      std::printf("software draw of 5,000 sprites: pixman / ours = %.2f\n", theirs / ours);
-  });
+  benchmark::Initialize(&argc, argv);
+  bench::FastestTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintSummary(reporter);
+  benchmark::Shutdown();
+  return 0;
 }

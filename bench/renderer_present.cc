@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless/headless_message_box.h"
+#include "platform/headless/headless_program_resources.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/render_device.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_render_device.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"

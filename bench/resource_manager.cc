@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/linux/linux_files.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
 

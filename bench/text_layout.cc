@@ -11,11 +11,12 @@
 #include <string>
 
 #include "platform/glyph_rasterizer.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/service.h"
-#include "runtime/image/image.h"
-#include "runtime/draw/image_draw.h"
-#include "runtime/text/image_text.h"
 #include "runtime/core/matrix.h"
+#include "runtime/draw/image_draw.h"
+#include "runtime/image/image.h"
+#include "runtime/text/image_text.h"
 
 namespace {
 

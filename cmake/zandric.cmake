@@ -1,7 +1,12 @@
 # zandric_library(NAME DEPS...): a static library made of every .cc below the
 # current folder; the repository root is the include root ("runtime/core/string.h").
 function(zandric_library name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  zandric_folder_library(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+endfunction()
+
+# zandric_folder_library(NAME FOLDER DEPS...): the same for every .cc below FOLDER.
+function(zandric_folder_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cc)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARGN})

@@ -11,11 +11,22 @@
 #include "platform/folders.h"
 #include "platform/glyph_rasterizer.h"
 #include "platform/instance_lock.h"
+#include "platform/linux/crash_handler.h"
+#include "platform/linux/embedded_program_resources.h"
+#include "platform/linux/file_instance_lock.h"
+#include "platform/linux/file_settings.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
+#include "platform/linux/linux_files.h"
+#include "platform/linux/linux_folders.h"
+#include "platform/linux/system_clock.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/render_device.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_cursors.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_render_device.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
@@ -25,7 +36,7 @@
 CBaseApp TheApp;
 
 int main(int argc, char** argv) {
-  InstallCrashHandler();
+  InstallCrashHandler(platform::SystemCrashHandler());
   platform::SystemClock clock;
   platform::EmbeddedProgramResources resources;
   platform::LinuxFolders folders;

@@ -1,6 +1,7 @@
 // The settings file parser on arbitrary text: no crash, and whatever it
 // keeps survives a rewrite unchanged.
 #include "platform/settings.h"
+#include "platform/settings_tree.h"
 
 #include <cstddef>
 #include <cstdint>

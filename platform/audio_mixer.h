@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
-#include "platform/sound_decoder.h"
+#include "platform/linux/sound_decoder.h"
 
 namespace platform {
 

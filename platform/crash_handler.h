@@ -87,23 +87,6 @@ class CrashHandler {
   virtual void ShowDialog(const char* title, const char* text) = 0;
 };
 
-// The signal handlers and the fork-and-show dialog of the desktop (SDL's
-// message box; standard error when there is no display).
-CrashHandler& SystemCrashHandler();
-
-// The same handlers, with a dialog that only writes its title and text to
-// `dialog_fd` (nothing when -1): for tests, which must not pop up windows.
-class HeadlessCrashHandler : public CrashHandler {
- public:
-  explicit HeadlessCrashHandler(int dialog_fd = -1) : dialog_fd_(dialog_fd) {}
-  bool Install(CrashReporter reporter) override;
-  void Uninstall() override;
-  void ShowDialog(const char* title, const char* text) override;
-
- private:
-  int dialog_fd_;
-};
-
 // --- Safe inside a crashed process -------------------------------------
 
 // The name of a fault code that has no name in the report's table: the

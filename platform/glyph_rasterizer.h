@@ -76,7 +76,4 @@ class GlyphRasterizer {
   virtual std::unique_ptr<GlyphFace> OpenFace(const FontRequest& request) = 0;
 };
 
-// The rasteriser on FreeType and fontconfig.
-std::unique_ptr<GlyphRasterizer> CreateFreeTypeGlyphRasterizer();
-
 }  // namespace platform

@@ -25,18 +25,4 @@ class InstanceLock {
   virtual void ServeRequests(const std::function<bool()>& raise_window) = 0;
 };
 
-class FileInstanceLock : public InstanceLock {
- public:
-  ~FileInstanceLock() override;
-  Result Acquire(const std::string& folder, const std::string& name) override;
-  void ServeRequests(const std::function<bool()>& raise_window) override;
-  // How long a second copy waits for the first to answer.
-  int answer_timeout_ms = 2000;
-
- private:
-  int lock_fd_ = -1;
-  int listen_fd_ = -1;
-  std::string socket_path_;
-};
-
 }  // namespace platform

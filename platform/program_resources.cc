@@ -2,18 +2,10 @@
 
 #include <cstdlib>
 
-#include "platform/embedded_resource.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
-
-const EmbeddedResource* FindEmbedded(std::string_view type, int id) {
-  for (const EmbeddedResource* entry = kEmbeddedResources; entry->type != nullptr; ++entry) {
-    if (entry->id == id && type == entry->type) return entry;
-  }
-  return nullptr;
-}
 
 std::string Unescape(std::string_view text) {
   std::string out;
@@ -49,34 +41,6 @@ std::map<int, std::string> ParseStringTable(std::string_view text) {
     table[static_cast<int>(id)] = Utf8ToCp1252(Unescape(line.substr(tab + 1)));
   }
   return table;
-}
-
-EmbeddedProgramResources::EmbeddedProgramResources() {
-  if (const EmbeddedResource* table = FindEmbedded("STRINGS", 1)) {
-    strings_ = ParseStringTable(std::string_view(reinterpret_cast<const char*>(table->data), table->size));
-  }
-}
-
-std::span<const uint8_t> EmbeddedProgramResources::Find(std::string_view type, int id) {
-  const EmbeddedResource* entry = FindEmbedded(type, id);
-  if (entry == nullptr) return {};
-  return {entry->data, entry->size};
-}
-
-bool EmbeddedProgramResources::LoadString(int id, std::string* out) {
-  auto found = strings_.find(id);
-  if (found == strings_.end()) {
-    out->clear();
-    return false;
-  }
-  *out = found->second;
-  return true;
-}
-
-std::span<const uint8_t> HeadlessProgramResources::Find(std::string_view type, int id) {
-  auto found = extra_.find({std::string(type), id});
-  if (found != extra_.end()) return {found->second.data(), found->second.size()};
-  return EmbeddedProgramResources::Find(type, id);
 }
 
 }  // namespace platform

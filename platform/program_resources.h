@@ -26,29 +26,4 @@ class ProgramResources {
 // "\n", "\t" and "\\" are escapes; lines starting with '#' are comments.
 std::map<int, std::string> ParseStringTable(std::string_view text);
 
-// The resources the build embedded.
-class EmbeddedProgramResources : public ProgramResources {
- public:
-  EmbeddedProgramResources();
-  std::span<const uint8_t> Find(std::string_view type, int id) override;
-  bool LoadString(int id, std::string* out) override;
-
- protected:
-  std::map<int, std::string> strings_;
-};
-
-// The embedded resources with entries a test puts over them.
-class HeadlessProgramResources : public EmbeddedProgramResources {
- public:
-  std::span<const uint8_t> Find(std::string_view type, int id) override;
-  void SetString(int id, std::string text) { strings_[id] = std::move(text); }
-  void RemoveString(int id) { strings_.erase(id); }
-  void SetResource(std::string type, int id, std::vector<uint8_t> bytes) {
-    extra_[{std::move(type), id}] = std::move(bytes);
-  }
-
- private:
-  std::map<std::pair<std::string, int>, std::vector<uint8_t>> extra_;
-};
-
 }  // namespace platform

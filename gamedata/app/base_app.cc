@@ -1,6 +1,7 @@
 #include "gamedata/app/base_app.h"
 
 #include "gamedata/resource_name_table.h"
+#include "gamedata/scene/scene_documents.h"
 #include "runtime/core/registry.h"
 #include "runtime/resources/resource_names.h"
 #include "ui/layers/screen.h"
@@ -19,6 +20,7 @@ class CEmptyScreen : public CSMScreen {
 
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);
+  RegisterSceneDocuments();
 }
 
 CSMScreenBase* CBaseApp::CreateFirstScreen() {

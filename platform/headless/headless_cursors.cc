@@ -1,4 +1,4 @@
-#include "platform/cursors.h"
+#include "platform/headless/headless_cursors.h"
 
 namespace platform {
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/headless/headless_window_system.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 // overflow can be reported), reads only what Install prepared, and writes
 // with write(2).
 #include "platform/crash_handler.h"
+#include "platform/linux/crash_handler.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

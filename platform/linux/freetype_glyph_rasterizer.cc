@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/glyph_rasterizer.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/text_encoding.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/linux/system_clock.h"
 
 namespace platform {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/text_encoding.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "runtime/image/pixel_convert.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {

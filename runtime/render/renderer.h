@@ -228,7 +228,12 @@ class CSMRenderer : public CSMImageOwner {
   struct TestObjects;
   void Set3DInitError(int string_id, int32_t result);
   void Add3DInitWarning(int string_id);
-  bool Run3DTests(TestObjects& objects);
+  // Enough video memory for the desktop and the game; sets UseDDTM.
+  bool CheckVideoMemory(const platform::DisplayMode& desktop, uint64_t video_memory);
+  // The driver's facts into the settings; false when it is not accepted.
+  bool CheckDisplayDriver();
+  // The test surface and texture, then every probe in turn.
+  bool RunProbes();
   void ChooseTextureFormats(const platform::DeviceInfo& info, int* found);
 
   bool PresentPicture();

@@ -12,7 +12,6 @@
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/screen/screen_manager_renderer.h"
-#include "runtime/screen/screen_manager_window.h"
 #include "runtime/sound/sound_controller.h"
 
 CSMScreenManager* ScreenManager = nullptr;
@@ -56,7 +55,6 @@ CSMScreenManager::~CSMScreenManager() {
   renderer_device_.reset();
   Renderer = nullptr;
   renderer_holder_.reset();
-  renderer_window_.reset();
 }
 
 uint32_t CSMScreenManager::Now() const { return platform::Use<platform::Clock>().NowMs(); }
@@ -65,19 +63,14 @@ void CSMScreenManager::SleepMs(uint32_t ms) { platform::Use<platform::Clock>().S
 
 // ---- Life -----------------------------------------------------------------
 
-bool CSMScreenManager::Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window, bool full_screen,
-                            int frame_period) {
+bool CSMScreenManager::Init(CSMShellHooks* shell, bool full_screen, int frame_period) {
   FramePeriod = frame_period;
   if (frame_period == -1) {
     period_from_refresh_ = true;
     FramePeriod = 16;
   }
-  hidden_window_ = hidden_window;
-  game_window_ = game_window;
-  if (game_window != nullptr) {
-    renderer_window_ = MakeRendererWindow(game_window, this);
-    SetRendererWindow(renderer_window_.get());
-  }
+  shell_ = shell != nullptr ? shell : &CSMShellHooks::None();
+  if (CSMRendererWindow* window = shell_->RendererWindow()) SetRendererWindow(window);
   LoadCursors();
   last_frame_start_ = Now();
 
@@ -667,7 +660,7 @@ void CSMScreenManager::DrawFullScreenExtras() {
       device_->FillScreenRect({0, 768, 1024, 769 + top}, 0);
     }
   }
-  if (WindowedModeUsable()) {
+  if (shell_->WindowedModeUsable()) {
     device_->DrawImage(51, WindowedModeButtonRect.left + 1, WindowedModeButtonRect.top + 4, !letterbox);
   }
 }

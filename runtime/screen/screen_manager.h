@@ -17,9 +17,8 @@
 #include "runtime/screen/layer_base.h"
 #include "runtime/screen/screen_base.h"
 #include "runtime/screen/screen_device.h"
+#include "runtime/screen/shell_hooks.h"
 
-class CSMGameWnd;
-class CSMHiddenWnd;
 class CSMRenderer;
 class CSMResourceManager;
 class CSMSoundController;
@@ -79,8 +78,10 @@ class CSMScreenManager {
 
   // Starts the manager: cursors, display mode (the renderer creates the game
   // window), the built-in images, audio, resource names, the archive and the
-  // global documents. `frame_period` is in ms, -1 to follow the display.
-  bool Init(CSMHiddenWnd* hidden_window, CSMGameWnd* game_window, bool full_screen, int frame_period);
+  // global documents. `shell` is the application shell's hooks (null: a
+  // shell without a window); `frame_period` is in ms, -1 to follow the
+  // display.
+  bool Init(CSMShellHooks* shell, bool full_screen, int frame_period);
   void Shutdown();
   // The quit path: every screen and the overlay get OnClose, then Shutdown.
   void CloseAllScreens();
@@ -291,9 +292,7 @@ class CSMScreenManager {
   CSMScreenDevice* device_ = nullptr;
   std::unique_ptr<struct RendererHolder> renderer_holder_;
   std::unique_ptr<class RendererScreenDevice> renderer_device_;  // the default device
-  std::unique_ptr<class CSMRendererWindow> renderer_window_;      // the game window for it
-  CSMGameWnd* game_window_ = nullptr;
-  CSMHiddenWnd* hidden_window_ = nullptr;
+  CSMShellHooks* shell_ = &CSMShellHooks::None();
 
   bool started_ = false;  // between Init and Shutdown
   bool period_from_refresh_ = false;

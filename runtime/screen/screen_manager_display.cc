@@ -8,7 +8,6 @@
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
-#include "runtime/screen/screen_manager_window.h"
 
 int DisplaySwitchDepth = 0;
 RECT WindowedModeButtonRect{1008, 0, 1024, 16};
@@ -29,7 +28,7 @@ void CSMScreenManager::FrameFromRefreshRate() {
 
 void CSMScreenManager::StopWindowedTimer() {
   if (!windowed_timer_on_) return;
-  StopFrameTimer(game_window_, kWindowedTimerId);
+  shell_->StopFrameTimer(kWindowedTimerId);
   windowed_timer_on_ = false;
 }
 
@@ -69,7 +68,7 @@ int CSMScreenManager::SetDisplayMode(bool recreate_window, bool full_screen, boo
   if (period_from_refresh_) FrameFromRefreshRate();
   if (!full_screen) {
     if (!windowed_timer_on_) {
-      StartFrameTimer(game_window_, kWindowedTimerId, static_cast<uint32_t>(10 * FramePeriod));
+      shell_->StartFrameTimer(kWindowedTimerId, static_cast<uint32_t>(10 * FramePeriod));
       windowed_timer_on_ = true;
     }
   } else {
@@ -95,7 +94,7 @@ void CSMScreenManager::EndSwitch() {
   EndClockPause();
 }
 
-bool CSMScreenManager::QuitAfterFailedSwitch() { return QuitGame(hidden_window_, game_window_); }
+bool CSMScreenManager::QuitAfterFailedSwitch() { return shell_->Quit(); }
 
 bool CSMScreenManager::SwitchFullScreen(bool on) {
   BeginSwitch();
@@ -108,7 +107,7 @@ bool CSMScreenManager::SwitchFullScreen(bool on) {
   }
   ApplyCursorMode();
   EndSwitch();
-  ShowGameWindow(game_window_);
+  shell_->ShowGameWindow();
   running_ = true;
   if (minimized_) {
     EndClockPause();
@@ -122,7 +121,7 @@ bool CSMScreenManager::SwitchFullScreen(bool on) {
 bool CSMScreenManager::SetFullScreen(bool on) {
   if ((FullScreenMode != 0) == on) return true;
   if (on && ScreenWidth < ScreenHeight && (device_ == nullptr || !device_->Passed3DTest())) return false;
-  if (!on && !WindowedModeUsable()) return false;
+  if (!on && !shell_->WindowedModeUsable()) return false;
   return SwitchFullScreen(on);
 }
 
@@ -136,7 +135,7 @@ bool CSMScreenManager::SwitchSetting(uint8_t* setting, bool on) {
   EndSwitch();
   if (rc < 0) {
     if (device_ != nullptr) device_->ReportError(rc);
-    if (GameCanQuit()) QuitAfterFailedSwitch();
+    if (shell_->CanQuit()) QuitAfterFailedSwitch();
     return false;
   }
   ApplyCursorMode();
@@ -221,7 +220,7 @@ void CSMScreenManager::OnSize(uint32_t size_type) {
 void CSMScreenManager::OnDisplayChange(uint32_t bits_per_pixel, uint32_t width, uint32_t height) {
   if (!FullScreenMode || minimized_) {
     DesktopBitsPerPixel = static_cast<int>(bits_per_pixel);
-    if (bits_per_pixel < 16 && !FullScreenMode && !minimized_) MinimizeGameWindow(game_window_);
+    if (bits_per_pixel < 16 && !FullScreenMode && !minimized_) shell_->MinimizeGameWindow();
   }
   bool was_portrait = ScreenWidth < ScreenHeight;
   bool portrait = width < height;

@@ -11,7 +11,6 @@
 #include "platform/window_messages.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
-#include "runtime/screen/screen_manager_window.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ POINT CSMScreenManager::ClientCursorPosition(bool* over_window) {
     return {9999, 9999};
   }
   bool over = false;
-  POINT point = cursors->MousePosition(GamePlatformWindow(game_window_), &over);
+  POINT point = cursors->MousePosition(shell_->GameWindow(), &over);
   if (over_window != nullptr) *over_window = over;
   return point;
 }
@@ -140,7 +139,7 @@ void CSMScreenManager::SetCursorPosition(int x, int y) {
     x = viewport.left + static_cast<int>(static_cast<int64_t>(x) * viewport.Width() / 1024);
     y = viewport.top + static_cast<int>(static_cast<int64_t>(y) * viewport.Height() / 768);
   }
-  cursors->WarpMouse(GamePlatformWindow(game_window_), x, y);
+  cursors->WarpMouse(shell_->GameWindow(), x, y);
 }
 
 // ---- Cursors ------------------------------------------------------------------------
@@ -187,7 +186,7 @@ void CSMScreenManager::FreeCursors() {
 }
 
 void CSMScreenManager::ShowCursorHandle(intptr_t handle) {
-  SetGameWindowCursor(game_window_, handle);
+  shell_->SetGameWindowCursor(handle);
   if (platform::Cursors* cursors = platform::Find<platform::Cursors>()) cursors->SetCursor(handle);
 }
 
@@ -291,7 +290,7 @@ bool CSMScreenManager::HoverCheck() {
 // ---- Mouse ------------------------------------------------------------------------------
 
 bool CSMScreenManager::IsFullScreenButton(const POINT& point) {
-  return FullScreenMode && WindowedModeUsable() && PtInRect(WindowedModeButtonRect, point);
+  return FullScreenMode && shell_->WindowedModeUsable() && PtInRect(WindowedModeButtonRect, point);
 }
 
 void CSMScreenManager::DragTo(int x, int y) {

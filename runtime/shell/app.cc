@@ -13,9 +13,9 @@
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "runtime/core/app_globals.h"
-#include "runtime/shell/crash_report.h"
 #include "runtime/core/registry.h"
 #include "runtime/render/renderer.h"
+#include "runtime/shell/crash_report.h"
 
 #ifndef ZANDRIC_VERSION_TEXT
 #define ZANDRIC_VERSION_TEXT "v.1.0.0.0"
@@ -71,10 +71,6 @@ CSMString GetFileNamePart(const CSMString& path) {
 
 CSMString GetSharedFolder() {
   return SharedFolder;
-}
-
-bool CanUseWindowedMode() {
-  return DesktopBitsPerPixel > 15 && WindowedPossible;
 }
 
 platform::MessageAnswer ShowMessageBox(int string_id, CSMWnd* owner, platform::MessageButtons buttons,
@@ -190,7 +186,7 @@ void CSMApp::SetupFolders() {
 
   // The settings files: the user's under the config folder, the machine's
   // beside the game's data.
-  if (auto* settings = dynamic_cast<platform::FileSettings*>(platform::Find<platform::Settings>())) {
+  if (platform::Settings* settings = platform::Find<platform::Settings>()) {
     std::string config = folders.UserConfigFolder();
     std::string user_file;
     if (!config.empty())
@@ -382,7 +378,7 @@ bool CSMGameApp::Init() {
   game_wnd_ = std::make_unique<CSMGameWnd>();
 
   // 14. The screen manager: cursors, display mode, images, sound, resources.
-  if (!screen_manager_.Init(hidden_wnd_.get(), game_wnd_.get(), full_screen, FramePeriodSetting))
+  if (!screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting))
     return false;
   Renderer3DAtStart = Renderer3D;
 

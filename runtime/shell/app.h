@@ -9,8 +9,9 @@
 #include <memory>
 
 #include "platform/message_box.h"
-#include "runtime/screen/screen_manager.h"
 #include "runtime/core/string.h"
+#include "runtime/screen/screen_manager.h"
+#include "runtime/shell/app_shell_hooks.h"
 #include "runtime/shell/wnd.h"
 
 class CSMScreen;
@@ -95,6 +96,8 @@ class CSMGameApp : public CSMApp, public CSMGameSettings {
 
   std::unique_ptr<CSMGameWnd> game_wnd_;
   std::unique_ptr<CSMHiddenWnd> hidden_wnd_;
+  // What the screen manager asks of the shell; it outlives the manager.
+  CSMAppShellHooks shell_hooks_{*this};
   CSMScreenManager screen_manager_;
   bool quitting_ = false;
   // "-no3d" or a held Shift/Ctrl turn 3D off for this run only: what is
@@ -118,7 +121,6 @@ CSMString MakeProductKeyName(const CSMString& title);
 // off first, so a dot in a folder name does not cut the path.
 CSMString GetFileNamePart(const CSMString& path);
 CSMString GetSharedFolder();
-bool CanUseWindowedMode();
 // A string-table entry in a message box with `AppTitle` as caption.
 platform::MessageAnswer ShowMessageBox(int string_id, CSMWnd* owner, platform::MessageButtons buttons,
                                        platform::MessageIcon icon);

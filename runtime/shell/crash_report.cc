@@ -145,8 +145,8 @@ void OnCrash(const platform::CrashFault& fault) { CrashExceptionFilter(fault); }
 
 }  // namespace
 
-void InstallCrashHandler(platform::CrashHandler* handler) {
-  g_handler = handler != nullptr ? handler : &platform::SystemCrashHandler();
+void InstallCrashHandler(platform::CrashHandler& handler) {
+  g_handler = &handler;
   g_handler->Install(OnCrash);
   // Beside the program until the folders are known.
   const char* program = platform::CrashProgramPath();

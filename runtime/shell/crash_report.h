@@ -24,9 +24,9 @@ extern volatile bool CrashFilterActive;
 // The dialog's text holds this many characters and a terminating zero.
 constexpr int kCrashDialogTextLength = 10003;
 
-// Starts catching faults with `handler` (the system's when null) and points
-// `CrashLogPath` beside the program.
-void InstallCrashHandler(platform::CrashHandler* handler = nullptr);
+// Starts catching faults with `handler` (the program hands it the system's)
+// and points `CrashLogPath` beside the program.
+void InstallCrashHandler(platform::CrashHandler& handler);
 // Puts the previous fault handling back.
 void RemoveCrashHandler();
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/headless/headless_audio_device.h"
+#include "platform/linux/sound_decoder.h"
 #include "platform/sdl/sdl_audio_device.h"
-#include "platform/sound_decoder.h"
 #include "support/sine_wav.h"
 
 // libvorbis (through libsndfile) leaks its header state when an OGG file

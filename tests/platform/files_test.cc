@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/headless/memory_files.h"
+#include "platform/linux/linux_files.h"
 #include "support/temp_folder.h"
 
 namespace {

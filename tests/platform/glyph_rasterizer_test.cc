@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/headless/box_glyph_rasterizer.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/instance_lock.h"
+#include "platform/linux/file_instance_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

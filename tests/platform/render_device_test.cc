@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless/headless_render_device.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_render_device.h"
 
 namespace platform {
 namespace {

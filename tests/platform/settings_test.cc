@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/linux/file_settings.h"
 #include "platform/paths.h"
+#include "platform/settings_tree.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/linux/linux_files.h"
 #include "platform/service.h"
 #include "runtime/resources/resource_archive.h"
 

@@ -1,12 +1,13 @@
-// The layer tree's core: attaching, tearing down, the visibility and enabled
-// flags with their propagation, starting and the layer clock, drawing the
-// tree and the default hit test. Layer files, content, timers, frame
-// processors and the drawing operations build on this.
+// The layer tree: construction on a layer file, attaching, tearing down,
+// the visibility and enabled flags with their propagation, the manager's
+// lists and the constants of the layer's content.
 #include "ui/layers/layer.h"
 
 #include <algorithm>
 
+#include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
+#include "ui/content/layer_content.h"
 #include "ui/layers/screen.h"
 
 namespace {
@@ -22,7 +23,25 @@ RECT UnionOf(const RECT& a, const RECT& b) {
 
 CSMLayer::CSMLayer() = default;
 
-CSMLayer::~CSMLayer() = default;
+CSMLayer::CSMLayer(const char* layer_file) {
+  if (layer_file == nullptr || ScreenManager == nullptr || ScreenManager->ResourceManager == nullptr) return;
+  CSMXMLBase* document = ScreenManager->ResourceManager->LoadXML(layer_file, true);
+  if (document != nullptr && document->GetRootName().CompareNoCase("Layer") == 0) {
+    content_ = static_cast<CSMLayerContent*>(document);
+  }
+}
+
+CSMLayer::~CSMLayer() {
+  for (Guard* guard = guards_; guard != nullptr; guard = guard->next) guard->alive = false;
+  // Normally Release tore the tree down already; a layer deleted without it
+  // still frees what it owns and leaves no list pointing at it.
+  for (CSMLayer* child : children_) delete child;
+  DropProcessors();
+  if (registered_hover_ || registered_commands_ || registered_mouse_ || registered_mouse_moves_ ||
+      registered_keys_ || registered_chars_ || registered_update_) {
+    UnregisterAll();
+  }
+}
 
 void CSMLayer::OnNotify(int, int, int, intptr_t, int) {}
 void CSMLayer::OnDraw() {}
@@ -37,9 +56,16 @@ bool CSMLayer::OnTimer(int, int, int) { return false; }
 void CSMLayer::OnVisibleChanged() {}
 void CSMLayer::OnEnabledChanged() {}
 void CSMLayer::OnFadeDone() {}
+// The push button replaces this factory's answer; until then no layer file
+// builds buttons.
 CSMButtonLayer* CSMLayer::CreateButton(int, int, int, int) { return nullptr; }
 
-bool CSMLayer::HitTest(int x, int y) { return PtInRect(drawn_bounds_, POINT{x, y}); }
+int CSMLayer::Now() const {
+  const CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
+  return manager != nullptr ? manager->GameTime : 0;
+}
+
+// ---- Tree ---------------------------------------------------------------------
 
 void CSMLayer::AttachTo(CSMScreenManager* manager, int x, int y, CSMScreen* screen, CSMLayer* parent) {
   screen_ = screen;
@@ -47,7 +73,14 @@ void CSMLayer::AttachTo(CSMScreenManager* manager, int x, int y, CSMScreen* scre
   manager_ = manager;
   x_ = x;
   y_ = y;
-  start_time_ = manager != nullptr ? manager->GameTime : 0;
+  start_time_ = Now();
+  if (hit_rect_pending_) SetHitMask(hit_mask_image_, hit_rect_);
+  if (content_ != nullptr) {
+    x_ += content_->offset_x_;
+    y_ += content_->offset_y_;
+    content_->CreateChildren(this);
+    content_->ResetItemStates();
+  }
   OnCreate();
 }
 
@@ -59,19 +92,51 @@ void CSMLayer::Release() {
     child->Release();
     delete child;
   }
-  if (screen_ != nullptr && registered_commands_) screen_->RemoveCommandListener(this);
+  DropProcessors();
+  UnregisterAll();
+  if (walks_ > 0) {
+    for (LayerTimer& timer : timers_) timer.removed = true;
+  } else {
+    timers_.clear();
+  }
+  clip_.reset();
+}
+
+void CSMLayer::DropProcessors() {
+  for (CSMFrameProcessor*& processor : frame_processors_) {
+    if (processor == nullptr) continue;
+    processor->owner_ = nullptr;
+    DisposeFrameProcessor(processor);
+    processor = nullptr;
+  }
+  if (walks_ == 0) frame_processors_.clear();
+}
+
+void CSMLayer::UnregisterAll() {
+  if (registered_commands_ && screen_ != nullptr) screen_->RemoveCommandListener(this);
+  // Off every list, and no longer the manager's capture, hovered or dragged
+  // layer.
   if (manager_ != nullptr) manager_->ForgetLayer(this);
   registered_hover_ = registered_commands_ = registered_mouse_ = registered_mouse_moves_ = false;
   registered_keys_ = registered_chars_ = registered_update_ = false;
   delta_ = 0;
-  timers_.clear();
-  delete clip_;
-  clip_ = nullptr;
+}
+
+void CSMLayer::Sweep() {
+  timers_.remove_if([](const LayerTimer& timer) { return timer.removed; });
+  frame_processors_.remove(nullptr);
 }
 
 CSMLayer* CSMLayer::FindChild(int id) {
   for (CSMLayer* child : children_) {
     if (child->id_ == id) return child;
+  }
+  return nullptr;
+}
+
+CSMFrameProcessor* CSMLayer::FindFrameProcessor(int id) {
+  for (CSMFrameProcessor* processor : frame_processors_) {
+    if (processor != nullptr && processor->id_ == id) return processor;
   }
   return nullptr;
 }
@@ -94,9 +159,11 @@ void CSMLayer::GetTreeBounds(RECT& out) const {
   for (const CSMLayer* child : children_) child->GetTreeBounds(out);
 }
 
+// ---- Flags ----------------------------------------------------------------------
+
 void CSMLayer::SetVisible(bool visible) {
   if (visible == visible_) return;
-  for (CSMLayer* child : children_) child->SetParentVisible(visible);
+  for (CSMLayer* child : children_) child->SetParentVisible(visible && parent_visible_);
   visible_ = visible;
   if (!visible) drawn_bounds_ = RECT{};
   if (manager_ != nullptr) manager_->RequestSyntheticMouseMove();
@@ -107,70 +174,103 @@ void CSMLayer::SetVisible(bool visible) {
 void CSMLayer::SetParentVisible(bool visible) {
   parent_visible_ = visible;
   drawn_bounds_ = RECT{};
-  for (CSMLayer* child : children_) child->SetParentVisible(visible);
+  for (CSMLayer* child : children_) child->SetParentVisible(visible_ && visible);
   OnVisibleChanged();
 }
 
 void CSMLayer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
-  for (CSMLayer* child : children_) child->SetParentEnabled(enabled);
+  const bool was_running = enabled_ && parent_enabled_;
+  for (CSMLayer* child : children_) child->SetParentEnabled(enabled && parent_enabled_);
   enabled_ = enabled;
-  SuspendClock(!enabled);
+  ApplyEnabledChange(was_running);
+  if (manager_ != nullptr) manager_->RequestSyntheticMouseMove();
+  OnEnabledChanged();
+  RedrawNeeded = 1;
 }
 
 void CSMLayer::SetParentEnabled(bool enabled) {
+  const bool was_running = enabled_ && parent_enabled_;
   parent_enabled_ = enabled;
-  for (CSMLayer* child : children_) child->SetParentEnabled(enabled);
-  SuspendClock(!enabled);
+  for (CSMLayer* child : children_) child->SetParentEnabled(enabled_ && enabled);
+  ApplyEnabledChange(was_running);
   OnEnabledChanged();
 }
 
-void CSMLayer::Start(int time) {
-  OnStart();
-  started_ = true;
-  start_time_ = time;
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Start(time);
+// The clock stands still exactly while the layer is disabled in its own
+// right or through its parents.
+void CSMLayer::ApplyEnabledChange(bool was_running) {
+  const bool running = enabled_ && parent_enabled_;
+  if (running != was_running) SuspendClock(!running);
 }
 
-int CSMLayer::GetTime() const {
-  if (!started_) return 0;
-  int now = manager_ != nullptr ? manager_->GameTime : 0;
-  if ((enabled_ && parent_enabled_) || clock_always_runs_) return now - start_time_;
-  return pause_time_ - start_time_;
+// ---- Registration -----------------------------------------------------------------
+
+void CSMLayer::RegisterHover() {
+  if (registered_hover_ || manager_ == nullptr) return;
+  registered_hover_ = true;
+  manager_->AddHoverLayer(this);
 }
 
-void CSMLayer::SuspendClock(bool freeze) {
-  int now = manager_ != nullptr ? manager_->GameTime : 0;
-  if (freeze && !clock_paused_) {
-    clock_paused_ = true;
-    pause_time_ = now;
-  } else if (!freeze && clock_paused_) {
-    clock_paused_ = false;
-    start_time_ += now - pause_time_;
-  }
+void CSMLayer::RegisterCommands() {
+  if (registered_commands_ || screen_ == nullptr) return;
+  registered_commands_ = true;
+  screen_->AddCommandListener(this);
 }
 
-bool CSMLayer::Update(int now) {
-  if (!started_) return false;
-  if (!IsShownAndEnabled() && active_only_when_shown_ && !clock_always_runs_) return false;
-  int local = now - start_time_;
-  delta_ = local - last_time_;
-  last_time_ = local;
-  return ScreenListChanged == 0 && OnTick();
+void CSMLayer::RegisterMouse() {
+  if (registered_mouse_ || manager_ == nullptr) return;
+  registered_mouse_ = true;
+  manager_->AddMouseLayer(this);
 }
 
-void CSMLayer::Draw() {
-  drawn_bounds_ = RECT{};
-  if (!IsVisible()) return;
-  OnDraw();
-  CSMLayer* on_top = nullptr;
-  for (CSMLayer* child : children_) {
-    if (child->draw_on_top_ && on_top == nullptr) {
-      on_top = child;
-      continue;
-    }
-    child->Draw();
-  }
-  if (on_top != nullptr) on_top->Draw();
-  OnDrawOver();
+void CSMLayer::RegisterMouseMoves() {
+  if (registered_mouse_moves_ || manager_ == nullptr) return;
+  registered_mouse_moves_ = true;
+  manager_->AddMouseMoveLayer(this);
+}
+
+void CSMLayer::RegisterKeys() {
+  if (registered_keys_ || manager_ == nullptr) return;
+  registered_keys_ = true;
+  manager_->AddKeyDownLayer(this);
+}
+
+void CSMLayer::RegisterChars() {
+  if (registered_chars_ || manager_ == nullptr) return;
+  registered_chars_ = true;
+  manager_->AddCharLayer(this);
+}
+
+void CSMLayer::RegisterUpdate() {
+  if (registered_update_ || manager_ == nullptr) return;
+  registered_update_ = true;
+  last_time_ = GetTime();
+  delta_ = 0;
+  manager_->AddUpdateLayer(this);
+}
+
+void CSMLayer::ChangeCursorShape(int shape) {
+  if (shape == cursor_shape_) return;
+  cursor_shape_ = shape;
+  if (manager_ == nullptr) return;
+  if (manager_->HoveredLayer == this) manager_->SetCursorShape(shape);
+  manager_->SetCursorLocked(false);
+}
+
+// ---- Constants ----------------------------------------------------------------------
+
+RECT CSMLayer::GetRectConstant(int id) const {
+  return content_ != nullptr ? content_->GetRectConstant(id, true) : RECT{};
+}
+
+POINT CSMLayer::GetPointConstant(int id) const {
+  return content_ != nullptr ? content_->GetPointConstant(id, true) : POINT{};
+}
+
+const AnimationKeyFrame* CSMLayer::GetAnimationSequence(int id, int& count) const {
+  const CSMLayerConstantValue* array = content_ != nullptr ? content_->GetArrayConstant(id, true) : nullptr;
+  const AnimationKeyFrame* frames = GetAniSeqArrayData(array);
+  count = frames != nullptr ? GetAniSeqArrayCount(array) : 0;
+  return frames;
 }

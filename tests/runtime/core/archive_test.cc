@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/memory_files.h"
+#include "platform/linux/linux_files.h"
 #include "platform/service.h"
 #include "runtime/core/string.h"
 #include "runtime/core/vector.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless_program_resources.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
 

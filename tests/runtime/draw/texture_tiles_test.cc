@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/headless/headless_render_device.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/render/renderer.h"

@@ -9,12 +9,13 @@
 
 #include <jpeglib.h>
 
+#include "platform/headless/headless_program_resources.h"
 #include "platform/headless/memory_files.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
-#include "runtime/image/image.h"
 #include "runtime/codec/inflate.h"
 #include "runtime/codec/png_decoder.h"
+#include "runtime/image/image.h"
 #include "runtime/resources/resource_manager.h"
 
 namespace {

@@ -6,6 +6,11 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_program_resources.h"
+#include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/headless/memory_settings.h"
 #include "platform/program_resources.h"
 #include "platform/render_device.h"
 #include "platform/service.h"

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_message_box.h"
+#include "platform/headless/headless_program_resources.h"
+#include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/render_device.h"

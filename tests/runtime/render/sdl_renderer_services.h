@@ -4,9 +4,13 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/headless/headless_message_box.h"
+#include "platform/headless/headless_program_resources.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/render_device.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_render_device.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "tests/runtime/render/renderer_test_support.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/linux/linux_files.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/xml/xml_string_map.h"

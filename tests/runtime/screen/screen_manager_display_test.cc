@@ -38,7 +38,7 @@ TEST(ScreenManagerDisplay, StartFallsBackStepByStep) {
     Renderer3D = 1;
     world.manager = std::make_unique<CSMScreenManager>();
     world.manager->UseDevice(&world.device);
-    EXPECT_EQ(world.manager->Init(nullptr, nullptr, true, -1), c.started);
+    EXPECT_EQ(world.manager->Init(nullptr, true, -1), c.started);
     EXPECT_EQ(world.device.inits, c.inits);
     EXPECT_EQ(HardwareAcceleration != 0, c.hardware);
     EXPECT_EQ(world.device.passed_3d, c.hardware);
@@ -59,7 +59,7 @@ TEST(ScreenManagerDisplay, PortraitStartGoesToAWindow) {
   ScreenHeight = 1024;
   world.manager = std::make_unique<CSMScreenManager>();
   world.manager->UseDevice(&world.device);
-  ASSERT_TRUE(world.manager->Init(nullptr, nullptr, true, -1));
+  ASSERT_TRUE(world.manager->Init(nullptr, true, -1));
   EXPECT_EQ(world.device.inits, (std::vector<Init>{{true, false, true}, {false, false, true}}));
   EXPECT_EQ(FullScreenMode, 0);
   ASSERT_EQ(world.platform.windows.timers.size(), 0u);  // no game window in this test

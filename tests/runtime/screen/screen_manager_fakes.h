@@ -10,7 +10,9 @@
 
 #include "platform/clipboard.h"
 #include "platform/cursors.h"
+#include "platform/headless/headless_cursors.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/memory_clipboard.h"
 #include "platform/headless/memory_files.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
@@ -190,7 +192,7 @@ struct ManagerWorld {
     ScreenHeight = 1024;
     manager = std::make_unique<CSMScreenManager>();
     manager->UseDevice(&device);
-    started = manager->Init(nullptr, nullptr, full_screen, frame_period);
+    started = manager->Init(nullptr, full_screen, frame_period);
   }
   ~ManagerWorld() {
     manager.reset();

@@ -237,7 +237,7 @@ struct LetterboxRouting : ::testing::Test {
     world.manager.reset();
     world.manager = std::make_unique<CSMScreenManager>();
     world.manager->UseDevice(&world.device);
-    EXPECT_TRUE(world.manager->Init(nullptr, nullptr, true, -1));
+    EXPECT_TRUE(world.manager->Init(nullptr, true, -1));
   }
   ManagerWorld world;
 };

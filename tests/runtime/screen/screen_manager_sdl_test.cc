@@ -11,11 +11,17 @@
 #include "platform/cursors.h"
 #include "platform/display.h"
 #include "platform/headless/headless_audio_device.h"
+#include "platform/headless/headless_message_box.h"
+#include "platform/headless/headless_program_resources.h"
+#include "platform/headless/memory_clipboard.h"
 #include "platform/headless/memory_files.h"
+#include "platform/linux/system_clock.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
 #include "platform/render_device.h"
 #include "platform/sdl/sdl_cursors.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_render_device.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
@@ -87,7 +93,7 @@ TEST(ScreenManagerSdl, FramesRunAndTheSwitchesWork) {
   {
     CSMScreenManager manager;
     manager.SetRendererWindow(&window);
-    ASSERT_TRUE(manager.Init(nullptr, nullptr, false, -1));
+    ASSERT_TRUE(manager.Init(nullptr, false, -1));
     EXPECT_EQ(FullScreenMode, 0);
     EXPECT_GE(manager.FramePeriod, 10);
     EXPECT_LE(manager.FramePeriod, 16);

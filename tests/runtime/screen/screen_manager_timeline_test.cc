@@ -222,7 +222,7 @@ TEST(ScreenManagerTimeline, FramePeriodFollowsTheRefreshRate) {
     world.device.refresh_rate = c.rate;
     CSMScreenManager manager;
     manager.UseDevice(&world.device);
-    ASSERT_TRUE(manager.Init(nullptr, nullptr, false, -1));
+    ASSERT_TRUE(manager.Init(nullptr, false, -1));
     EXPECT_EQ(manager.FramePeriod, c.period);
     // A frame that does nothing sleeps out the rest of its period.
     uint32_t start = world.platform.clock.NowMs();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "runtime/core/app_globals.h"

@@ -1,3 +1,4 @@
+#include "platform/linux/crash_handler.h"
 #include "runtime/shell/crash_report.h"
 
 #include <fcntl.h>
@@ -58,7 +59,7 @@ class CrashReportTest : public ::testing::Test {
     if (child == 0) {
       close(pipe_fds[0]);
       static platform::HeadlessCrashHandler handler(pipe_fds[1]);
-      InstallCrashHandler(&handler);
+      InstallCrashHandler(handler);
       // The shell's folder set-up, in the engine's backslash form.
       std::string path = (folder_ / "Error.txt").string();
       for (char& c : path) c = c == '/' ? '\\' : c;
@@ -162,7 +163,7 @@ TEST(CrashReport, ExceptionNames) {
 
 TEST(CrashReport, LogStartsBesideTheProgram) {
   platform::HeadlessCrashHandler handler;
-  InstallCrashHandler(&handler);
+  InstallCrashHandler(handler);
   std::string expected = fs::read_symlink("/proc/self/exe").parent_path() / "Error.txt";
   EXPECT_EQ(std::string(CrashLogPath), expected);
   SetCrashLogPath(std::string(kCrashLogPathSize, 'a').c_str());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_audio_device.h"
+#include "platform/headless/headless_program_resources.h"
 #include "platform/headless/memory_files.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"

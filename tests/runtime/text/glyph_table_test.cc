@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/linux/embedded_program_resources.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
 

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "platform/headless/box_glyph_rasterizer.h"
+#include "platform/linux/embedded_program_resources.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/program_resources.h"
 #include "platform/service.h"
-#include "runtime/image/image.h"
 #include "runtime/core/matrix.h"
 #include "runtime/core/string.h"
+#include "runtime/image/image.h"
 
 namespace {
 

@@ -222,7 +222,7 @@ TEST(Screen, InactiveScreenDimsWhatItsLayersDrew) {
   {
     CSMScreenManager manager;
     manager.UseDevice(&device);
-    ASSERT_TRUE(manager.Init(nullptr, nullptr, false, -1));
+    ASSERT_TRUE(manager.Init(nullptr, false, -1));
     auto* below = new TestScreen;
     below->layers_.push_back(new Painter({10, 20, 110, 220}));
     below->layers_.push_back(new Painter({50, 50, 300, 100}));
@@ -265,7 +265,7 @@ TEST(Screen, LogoImageLoadsFromTheProgramFolderEitherWay) {
   {
     CSMScreenManager manager;
     manager.UseDevice(&device);
-    ASSERT_TRUE(manager.Init(nullptr, nullptr, false, -1));
+    ASSERT_TRUE(manager.Init(nullptr, false, -1));
     EXPECT_FALSE(LoadLogoImage("Missing.PNG"));
     EXPECT_EQ(manager.GetImageInfo(327).width, 0);
     EXPECT_TRUE(LoadLogoImage("\\MenuLogo.PNG"));

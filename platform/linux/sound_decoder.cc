@@ -1,4 +1,4 @@
-#include "platform/sound_decoder.h"
+#include "platform/linux/sound_decoder.h"
 
 #include <sndfile.h>
 

@@ -1,4 +1,4 @@
-#include "platform/folders.h"
+#include "platform/linux/linux_folders.h"
 
 #include <limits.h>
 #include <pwd.h>

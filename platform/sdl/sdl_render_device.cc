@@ -1,4 +1,4 @@
-#include "platform/render_device.h"
+#include "platform/sdl/sdl_render_device.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <vector>
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/instance_lock.h"
+#include "platform/linux/file_instance_lock.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,10 +1,9 @@
-#include "platform/settings.h"
+#include "platform/settings_tree.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/paths.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -152,43 +151,6 @@ void SettingsTree::Write(std::string_view key, std::string_view name, const Sett
   auto& slot = entry.values[Fold(name)];
   if (slot.first.empty()) slot.first = std::string(name);
   slot.second = value;
-}
-
-bool MemorySettings::KeyExists(SettingsRoot root, std::string_view key) {
-  return tree(root).KeyExists(key);
-}
-
-std::optional<SettingValue> MemorySettings::Read(SettingsRoot root, std::string_view key,
-                                                 std::string_view name) {
-  return tree(root).Read(key, name);
-}
-
-bool MemorySettings::Write(std::string_view key, std::string_view name, const SettingValue& value) {
-  ++write_count_;
-  if (writes_fail_) return false;
-  user_.Write(key, name, value);
-  return true;
-}
-
-void FileSettings::Open(std::string user_file, std::string machine_file) {
-  user_file_ = std::move(user_file);
-  user_ = SettingsTree();
-  machine_ = SettingsTree();
-  std::string text;
-  if (!user_file_.empty() && ReadNativeFile(user_file_, &text)) user_.Parse(text);
-  if (!machine_file.empty() && ReadNativeFile(machine_file, &text)) machine_.Parse(text);
-}
-
-bool FileSettings::Write(std::string_view key, std::string_view name, const SettingValue& value) {
-  ++write_count_;
-  if (writes_fail_) return false;
-  // The value is kept for this run even when the file cannot be written.
-  user_.Write(key, name, value);
-  if (user_file_.empty()) return false;
-  size_t slash = user_file_.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !CreateOwnerOnlyFolders(user_file_.substr(0, slash)))
-    return false;
-  return WriteNativeFileAtomically(user_file_, user_.Serialize());
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/headless/headless_render_device.h"
 #include "platform/render_device.h"
 
 namespace platform {

@@ -1,0 +1,68 @@
+#include "ui/animation/frame_processor.h"
+
+#include <vector>
+
+#include "runtime/screen/screen_manager.h"
+#include "runtime/sound/sound_controller.h"
+#include "ui/layers/layer.h"
+#include "ui/layers/screen.h"
+
+namespace {
+
+int walk_depth = 0;
+std::vector<CSMFrameProcessor*> disposed;
+
+}  // namespace
+
+FrameProcessorWalk::FrameProcessorWalk() { ++walk_depth; }
+
+FrameProcessorWalk::~FrameProcessorWalk() {
+  if (walk_depth > 1) {
+    --walk_depth;
+    return;
+  }
+  // Destructors may dispose of more processors; those join the queue.
+  while (!disposed.empty()) {
+    CSMFrameProcessor* processor = disposed.back();
+    disposed.pop_back();
+    delete processor;
+  }
+  walk_depth = 0;
+}
+
+void DisposeFrameProcessor(CSMFrameProcessor* processor) {
+  if (processor == nullptr) return;
+  if (walk_depth > 0) {
+    disposed.push_back(processor);
+  } else {
+    delete processor;
+  }
+}
+
+CSMFrameProcessor::~CSMFrameProcessor() = default;
+
+bool CSMFrameProcessor::RemoveWhenDone() { return false; }
+
+void CSMFrameProcessor::OnAttach() {}
+
+void CSMFrameProcessor::Rewind() {}
+
+void CSMFrameProcessor::Notify(int event) {
+  FrameProcessorWalk walk;  // the handlers may dispose of this processor
+  if (notify_screen_ && owner_ != nullptr && owner_->screen_ != nullptr) {
+    owner_->screen_->OnNotify(id_, event, 0, 0, param_);
+  }
+  // The screen's handler may have taken the layer away (owner_ is then
+  // cleared).
+  if (notify_layer_ && owner_ != nullptr) owner_->OnNotify(id_, event, 0, 0, param_);
+  CSMSoundController* sound = ScreenManager != nullptr ? ScreenManager->SoundController : nullptr;
+  if (sound == nullptr) return;
+  if (start_sound_id_ != -1) {
+    sound->PlaySample(start_sound_id_);
+    if (start_sound_once_) start_sound_id_ = -1;
+  }
+  if (start_voice_over_id_ != -1) {
+    sound->PlayStream(start_voice_over_id_, true, 0, 0, 0, kVoiceSlot);
+    if (start_voice_over_once_) start_voice_over_id_ = -1;
+  }
+}

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "gamedata/app/base_app.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/paths.h"
+#include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_names.h"
@@ -13,6 +15,7 @@
 #include "runtime/shell/wnd.h"
 #include "ui/layers/layer.h"
 #include "ui/layers/screen.h"
+#include "ui/splash/splash_screen.h"
 
 // The program's static objects, as frontend/main.cc defines them for the game.
 CBaseApp TheApp;
@@ -106,6 +109,7 @@ GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
   ResetAppGlobals();
   ResetResourceNames();
   ClearDeferredMessages();
+  CSplashScreen::ResetMusicStarted();
 }
 
 GameDriver::~GameDriver() {

@@ -41,8 +41,9 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 }
 
 // Plays the chain until a screen that is not a splash is on top; answers
-// what each splash showed.
-std::vector<Shown> PlayChain(GameDriver& game) {
+// what each splash showed. With a picture name, each splash's picture is
+// kept as NAME_1.png, NAME_2.png ...
+std::vector<Shown> PlayChain(GameDriver& game, const std::string& pictures = "") {
   std::vector<Shown> shown;
   CSplashScreen* current = nullptr;
   uint32_t first_tick = 0;
@@ -63,6 +64,7 @@ std::vector<Shown> PlayChain(GameDriver& game) {
       int x = top->final_ ? 512 : layer->image_x_ + shown.back().logo_width / 2;
       int y = top->final_ ? 384 : layer->image_y_ + shown.back().logo_height / 2;
       shown.back().centre = game.PixelAt(x, y) & 0xFFFFFF;
+      if (!pictures.empty()) game.SavePicture(pictures + "_" + std::to_string(shown.size()));
     }
     if (layer->countdown_ == 0 && shown.back().shown_ms < 0) {
       shown.back().shown_ms = static_cast<int>(game.Now() - first_tick);
@@ -184,7 +186,7 @@ void ExpectMusicStartedOnce(GameDriver& game) {
 TEST(Splash, ChainOnTheDataSet) {
   GameDriver game;
   ASSERT_TRUE(game.Start());
-  std::vector<Shown> shown = PlayChain(game);
+  std::vector<Shown> shown = PlayChain(game, "splash_data_set");
   // The data set has "SplashLogo1" (a PNG) and "SplashLogo" (a JPEG).
   ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
   EXPECT_EQ(shown[0].image_number, 2);

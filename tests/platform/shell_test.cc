@@ -1,6 +1,7 @@
 // Opening web addresses: which texts count as one, and the address reaching
 // xdg-open as its one argument, untouched by any shell.
-#include "platform/shell.h"
+#include "platform/headless/headless_shell.h"
+#include "platform/linux/linux_shell.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

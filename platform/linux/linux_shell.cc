@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/linux/linux_shell.h"
 
 extern char** environ;
 

@@ -3,13 +3,15 @@
 # changing on screen the process stays under 5% of one core at the display's
 # rate (measured from /proc over five seconds; not under the sanitizers,
 # which slow everything down), and a close request ends it with status 0.
+# The game runs on an empty data folder, so that its splash chain is only the
+# built-in title picture and is over before the measurement starts.
 set -euo pipefail
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
     "$game" $mode &
     pid=$!
-    sleep 3
+    sleep 7
     kill -0 "$pid" || { echo "the game did not stay up ($mode)"; exit 1; }
     ticks=$(getconf CLK_TCK)
     cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
@@ -30,8 +32,9 @@ fi
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy ZANDRIC_DIR="$home/empty"
+mkdir -p "$ZANDRIC_DIR"
 # Xvfb has no display adapter: Mesa draws the once-a-second present in
 # software, and its pool of drawing threads would otherwise be most of what
 # gets measured.

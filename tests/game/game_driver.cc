@@ -1,5 +1,7 @@
 #include "game_driver.h"
 
+#include <time.h>
+
 #include <cstring>
 #include <new>
 #include <sstream>
@@ -30,6 +32,13 @@ constexpr const char* kGameKey = "Software\\Marrowick\\Zandric";
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time this thread has used, in milliseconds.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Shown layers first, then the whole tree, top screen first.
@@ -123,6 +132,7 @@ GameDriver::~GameDriver() {
 
 bool GameDriver::Start() {
   started_at_ = std::chrono::steady_clock::now();
+  started_cpu_ms_ = CpuMs();
   std::vector<const char*> argv = {folders_.program_file.c_str()};
   for (const std::string& argument : options_.arguments) argv.push_back(argument.c_str());
   IsNT5OrLater = 1;
@@ -156,6 +166,7 @@ void GameDriver::Frame() {
   if (clock_.NowMs() == before) clock_.Advance(static_cast<uint32_t>(Manager().FramePeriod));
   if (first_picture_ms_ < 0 && Manager().PresentCount() != presents && TopScreen() != nullptr) {
     first_picture_ms_ = MsSince(started_at_);
+    first_picture_cpu_ms_ = CpuMs() - started_cpu_ms_;
   }
 }
 

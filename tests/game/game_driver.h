@@ -82,10 +82,12 @@ class GameDriver {
   // The shell's start: settings, window, engine (and with it the global
   // documents), the game's first screen. False when the game refused to start.
   bool Start();
-  // Milliseconds of real time Start() took, and of real time from the start
-  // until the first frame that drew a screen of the game.
+  // Milliseconds Start() took, and from the start until the first frame that
+  // drew a screen of the game: real time, and the processor time the game
+  // spent (which other work on the machine does not stretch). -1 until then.
   double start_ms() const { return start_ms_; }
   double first_picture_ms() const { return first_picture_ms_; }
+  double first_picture_cpu_ms() const { return first_picture_cpu_ms_; }
 
   // ---- Frames ---------------------------------------------------------------
 
@@ -191,8 +193,10 @@ class GameDriver {
   std::unique_ptr<Installed> installed_;
 
   std::chrono::steady_clock::time_point started_at_;
+  double started_cpu_ms_ = 0;
   double start_ms_ = 0;
   double first_picture_ms_ = -1;
+  double first_picture_cpu_ms_ = -1;
   bool started_ = false;
 };
 

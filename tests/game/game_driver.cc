@@ -12,6 +12,7 @@
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/shell/wnd.h"
@@ -119,6 +120,7 @@ GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
   ResetResourceNames();
   ClearDeferredMessages();
   CSplashScreen::ResetMusicStarted();
+  ResetMissingDataFiles();
 }
 
 GameDriver::~GameDriver() {

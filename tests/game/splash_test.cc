@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-// jpeglib.h needs FILE declared before it.
 #include <cstdio>
-#include <jpeglib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "runtime/image/image.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
+#include "support/jpeg_encoder.h"
 
 namespace {
 
@@ -103,30 +101,9 @@ void WriteLogo(const std::filesystem::path& path, Kind kind, int width, int heig
     }
     ASSERT_TRUE(image.EncodeBMP(&bytes));
   } else if (kind == Kind::kJpeg) {
-    jpeg_compress_struct jpeg;
-    jpeg_error_mgr errors;
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&jpeg);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&jpeg, &out, &size);
-    jpeg.image_width = static_cast<JDIMENSION>(width);
-    jpeg.image_height = static_cast<JDIMENSION>(height);
-    jpeg.input_components = 3;
-    jpeg.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&jpeg);
-    jpeg_set_quality(&jpeg, 95, TRUE);
-    jpeg_start_compress(&jpeg, TRUE);
-    std::vector<JSAMPLE> row;
-    for (int x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
-    while (jpeg.next_scanline < jpeg.image_height) {
-      JSAMPROW rows[1] = {row.data()};
-      jpeg_write_scanlines(&jpeg, rows, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    bytes.assign(out, out + size);
-    jpeg_destroy_compress(&jpeg);
-    free(out);
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), {r, g, b});
+    bytes = EncodeJpeg(width, height, 3, JCS_RGB, rgb);
   } else {
     bytes = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
   }

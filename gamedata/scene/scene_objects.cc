@@ -1,6 +1,5 @@
 #include "gamedata/scene/scene_objects.h"
 
-#include "gamedata/scene/zandric_scene.h"
 #include "runtime/image/image.h"
 
 namespace {
@@ -75,14 +74,4 @@ CSMImage* CHintObject::GetOverlayImage() const {
 void CCollectionObject::Serialize(CSMArchive& archive) {
   SerializeFlag(archive, visible_);
   SerializeFlag(archive, active_);
-}
-
-int CCollectionObject::CountVisiblePieces(const CXMLZandricScene& scene) const {
-  if (group_ == 0) return IsVisible() ? 1 : 0;
-  int count = 0;
-  for (const CCollectionObject* piece = scene.FindGroupLeader(display_name_); piece != nullptr;
-       piece = piece->next_in_group_) {
-    count += piece->IsVisible() ? 1 : 0;
-  }
-  return count;
 }

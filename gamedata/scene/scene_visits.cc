@@ -73,6 +73,13 @@ std::unique_ptr<CActivityIngredientCollection> CActivityIngredientCollection::Cr
   return activity;
 }
 
+std::unique_ptr<CActivityBase> CreateActivity(const CSMXMLNode& node) {
+  if (NameIs(node, "IngredientCollection")) return CActivityIngredientCollection::Create(node);
+  if (NameIs(node, "HiddenObject")) return CActivityHiddenObject::Create(node);
+  if (NameIs(node, "Adventure")) return CActivityAdventure::Create(node);
+  return nullptr;
+}
+
 CActivityBase* CSceneVisit::GetActivity(int index) const {
   if (index < 0 || index >= GetActivityCount()) return nullptr;
   return activities_[index].get();
@@ -107,12 +114,8 @@ void CXMLSceneVisits::ParseSceneVisit(const CSMXMLNode& node) {
     CSMXMLNode child = node.GetChild(i);
     if (NameIs(child, "Conversation")) {
       ParseConversation(child);
-    } else if (NameIs(child, "IngredientCollection")) {
-      visit->activities_.push_back(CActivityIngredientCollection::Create(child));
-    } else if (NameIs(child, "HiddenObject")) {
-      visit->activities_.push_back(CActivityHiddenObject::Create(child));
-    } else if (NameIs(child, "Adventure")) {
-      visit->activities_.push_back(CActivityAdventure::Create(child));
+    } else if (std::unique_ptr<CActivityBase> activity = CreateActivity(child)) {
+      visit->activities_.push_back(std::move(activity));
     }
   }
   visits_.push_back(std::move(visit));
@@ -123,21 +126,24 @@ void CXMLSceneVisits::ParseConversation(const CSMXMLNode& node) {
   conversation->id = node.GetAttribute("ID");
   for (int i = 0; i < node.GetChildCount(); ++i) {
     CSMXMLNode child = node.GetChild(i);
-    if (!NameIs(child, "Line")) continue;
-    // A line without a position stands at 0, 0.
-    ConversationLine line;
-    XMLGetIntAttribute(child, "x", line.x);
-    XMLGetIntAttribute(child, "y", line.y);
-    line.character_id = ResourceIdAttribute(child, "CharacterID");
-    line.face_image_id = ResourceIdAttribute(child, "FaceImageID");
-    line.sound_id = ResourceIdAttribute(child, "SoundID");
-    line.display = child.GetAttribute("Display");
-    line.pause = IsTrue(child, "Pause");
-    line.click_through = IsTrue(child, "ClickThrough");
-    AddConversationLine(*conversation, std::move(line));
+    if (NameIs(child, "Line")) ParseConversationLine(*conversation, child);
   }
   const std::string id = conversation->id.str();
   conversations_[id] = std::move(conversation);
+}
+
+void CXMLSceneVisits::ParseConversationLine(Conversation& conversation, const CSMXMLNode& node) {
+  // A line without a position stands at 0, 0.
+  ConversationLine line;
+  XMLGetIntAttribute(node, "x", line.x);
+  XMLGetIntAttribute(node, "y", line.y);
+  line.character_id = ResourceIdAttribute(node, "CharacterID");
+  line.face_image_id = ResourceIdAttribute(node, "FaceImageID");
+  line.sound_id = ResourceIdAttribute(node, "SoundID");
+  line.display = node.GetAttribute("Display");
+  line.pause = IsTrue(node, "Pause");
+  line.click_through = IsTrue(node, "ClickThrough");
+  AddConversationLine(conversation, std::move(line));
 }
 
 CSceneVisit* CXMLSceneVisits::GetVisit(int32_t scene_index, int32_t visit_index) const {

@@ -87,6 +87,11 @@ class CActivityIngredientCollection : public CActivityCollection {
   CSMString sample_object_id_;
 };
 
+// The activity of a visit's child element ("IngredientCollection",
+// "HiddenObject" or "Adventure", without regard to case); null for any
+// other element.
+std::unique_ptr<CActivityBase> CreateActivity(const CSMXMLNode& node);
+
 class CSceneVisit {
  public:
   virtual ~CSceneVisit() = default;
@@ -146,6 +151,7 @@ class CXMLSceneVisits : public CSMXMLBase {
 
  private:
   void ParseConversation(const CSMXMLNode& node);
+  static void ParseConversationLine(Conversation& conversation, const CSMXMLNode& node);
 
   std::vector<std::unique_ptr<CSceneVisit>> visits_;
   std::map<int32_t, std::vector<CSceneVisit*>> visits_by_scene_;

@@ -291,6 +291,16 @@ int CXMLZandricScene::GetObjectListIndex(const CGameBaseObject* object) const {
   return -1;
 }
 
+int CCollectionObject::CountVisiblePieces(const CXMLZandricScene& scene) const {
+  if (group_ == 0) return IsVisible() ? 1 : 0;
+  int count = 0;
+  for (const CCollectionObject* piece = scene.FindGroupLeader(display_name_); piece != nullptr;
+       piece = piece->next_in_group_) {
+    count += piece->IsVisible() ? 1 : 0;
+  }
+  return count;
+}
+
 CCollectionObject* CXMLZandricScene::FindGroupLeader(const CSMString& name) const {
   SceneObjectWalk walk;
   for (CCollectionObject* object = FirstCollectionObject(walk); object; object = NextCollectionObject(walk)) {

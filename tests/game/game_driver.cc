@@ -124,8 +124,7 @@ GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
 }
 
 GameDriver::~GameDriver() {
-  if (started_ && !TheApp.IsQuitting()) TheApp.Quit();
-  if (started_) TheApp.Exit();
+  Quit();
   // The engine lets its screens, images and sounds go while the services
   // are still there.
   TheApp.GetScreenManager().Shutdown();
@@ -144,6 +143,13 @@ bool GameDriver::Start() {
   started_ = TheApp.RegisterWindowClasses() && TheApp.Init();
   start_ms_ = MsSince(started_at_);
   return started_;
+}
+
+void GameDriver::Quit() {
+  if (!started_ || ended_) return;
+  ended_ = true;
+  if (!TheApp.IsQuitting()) TheApp.Quit();
+  TheApp.Exit();
 }
 
 CSMScreenManager& GameDriver::Manager() const {

@@ -82,6 +82,11 @@ class GameDriver {
   // The shell's start: settings, window, engine (and with it the global
   // documents), the game's first screen. False when the game refused to start.
   bool Start();
+  // The game quits as its quit button does, and the shell's end runs (the
+  // settings written back, the players saved, the missing-music notice). The
+  // driver does it when it goes, unless the test did.
+  void Quit();
+
   // Milliseconds Start() took, and from the start until the first frame that
   // drew a screen of the game: real time, and the processor time the game
   // spent (which other work on the machine does not stretch). -1 until then.
@@ -198,6 +203,7 @@ class GameDriver {
   double first_picture_ms_ = -1;
   double first_picture_cpu_ms_ = -1;
   bool started_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace game_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "game_folder.h"
 #include "runtime/codec/png_writer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/image/image.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using game_test::GameDriver;
+using game_test::GameFolder;
 using game_test::GameOptions;
 
 // One splash screen as the chain showed it.
@@ -113,8 +115,6 @@ void WriteLogo(const std::filesystem::path& path, Kind kind, int width, int heig
   std::fclose(file);
 }
 
-// A game folder that shares the data set's Data folder and holds the given
-// logos and no archive.
 struct LogoFile {
   const char* name;
   Kind kind;
@@ -122,24 +122,13 @@ struct LogoFile {
   uint8_t r, g, b;
 };
 
-class GameFolder {
- public:
-  explicit GameFolder(const std::vector<LogoFile>& logos) {
-    std::filesystem::create_directory_symlink(std::filesystem::path(ZANDRIC_GAME_FOLDER) / "Data",
-                                              folder_.path() / "Data");
-    for (const LogoFile& logo : logos) {
-      WriteLogo(folder_.path() / logo.name, logo.kind, logo.width, logo.height, logo.r, logo.g, logo.b);
-    }
+// A game folder on the data set's Data folder with the given logos.
+GameOptions WithLogos(const GameFolder& folder, const std::vector<LogoFile>& logos) {
+  for (const LogoFile& logo : logos) {
+    WriteLogo(folder.path() / logo.name, logo.kind, logo.width, logo.height, logo.r, logo.g, logo.b);
   }
-  GameOptions Options() const {
-    GameOptions options;
-    options.game_folder = folder_.path().string();
-    return options;
-  }
-
- private:
-  TempFolder folder_;
-};
+  return folder.Options();
+}
 
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
@@ -182,7 +171,7 @@ TEST(Splash, ChainOnTheDataSet) {
 }
 
 TEST(Splash, FinalPictureShowsTheVersion) {
-  GameFolder folder({});
+  GameFolder folder;
   GameDriver game(folder.Options());
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.RunUntil([&] {
@@ -243,8 +232,8 @@ TEST(Splash, LogoSets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameFolder folder(c.logos);
-    GameDriver game(folder.Options());
+    GameFolder folder;
+    GameDriver game(WithLogos(folder, c.logos));
     ASSERT_TRUE(game.Start());
     std::vector<Shown> shown = PlayChain(game);
     ASSERT_EQ(shown.size(), c.chain.size()) << testing::PrintToString(shown);
@@ -267,8 +256,8 @@ TEST(Splash, LogoSets) {
 }
 
 TEST(Splash, LogoPlacedCentredAcrossAndAThirdDown) {
-  GameFolder folder({{"SplashLogo1.PNG", Kind::kPng, 640, 480, 240, 200, 40}});
-  GameDriver game(folder.Options());
+  GameFolder folder;
+  GameDriver game(WithLogos(folder, {{"SplashLogo1.PNG", Kind::kPng, 640, 480, 240, 200, 40}}));
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.RunUntil([&] {
     auto* top = game.Top<CSplashScreen>();

@@ -47,5 +47,17 @@ check rule_fails sox "$work/Empty.wav.sox" "$(command -v sox)" "$work/Empty.wav.
 printf 'synth 0.1 no-such-wave 440\n' > "$work/Bad.wav.sox"
 check rule_fails sox "$work/Bad.wav.sox" "$(command -v sox)" "$work/Bad.wav.sox: sox cannot make the sound"
 
+# Speech: espeak-ng's voice, made 44100 Hz stereo like every other sound.
+speaks() {
+  printf '# a line of a conversation\nvoice: en-gb\nspeed: 150\nThe kettle is singing.\n' > "$work/Line.ogg.say"
+  cmake -DKIND=say -DSOURCE="$work/Line.ogg.say" -DOUTPUT="$work/said/Line.ogg" -DTOOL="$(command -v espeak-ng)" \
+    -DSOX="$(command -v sox)" -P "$rule" || return 1
+  local info
+  info="$(sox --i "$work/said/Line.ogg")"
+  [[ "$info" == *"Sample Rate    : 44100"* && "$info" == *"Channels       : 2"* ]] || { echo "$info"; return 1; }
+  [ "$(ls -A "$work/said")" = "Line.ogg" ] || { echo "left behind: $(ls -A "$work/said")"; return 1; }
+}
+check speaks
+
 echo "data step: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

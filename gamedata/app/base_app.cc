@@ -4,6 +4,7 @@
 #include "gamedata/scene/scene_documents.h"
 #include "runtime/core/registry.h"
 #include "runtime/resources/resource_names.h"
+#include "ui/content/global_documents.h"
 #include "ui/layers/screen.h"
 #include "ui/splash/splash_screen.h"
 
@@ -20,6 +21,7 @@ class CEmptyScreen : public CSMScreen {
 
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);
+  InstallLayerFiles();
   RegisterSceneDocuments();
 }
 
@@ -37,8 +39,4 @@ bool QuitGame() {
 
 CSMString GetPartnerURL() {
   return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
-}
-
-CSMString GetUserDataFolder() {
-  return GetSharedFolder();
 }

@@ -6,12 +6,15 @@
 # The game runs on an empty data folder, so that its splash chain is only the
 # built-in title picture and is over before the measurement starts.
 set -euo pipefail
+source "$(dirname "$0")/support/wait.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
     "$game" $mode &
     pid=$!
-    sleep 7
+    wait_for_window "$pid" || { echo "the game did not come up ($mode)"; exit 1; }
+    # The title picture's 2.5 seconds and the fades around it.
+    sleep 5
     kill -0 "$pid" || { echo "the game did not stay up ($mode)"; exit 1; }
     ticks=$(getconf CLK_TCK)
     cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "gamedata/app/base_app.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/paths.h"
 #include "platform/service.h"
@@ -22,6 +24,8 @@
 
 // The program's static objects, as frontend/main.cc defines them for the game.
 CBaseApp TheApp;
+CUserData CurrentUser;
+CUserListData UserList;
 
 namespace game_test {
 
@@ -114,6 +118,8 @@ GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
   if (driver_ran) {
     TheApp.~CBaseApp();
     new (&TheApp) CBaseApp();
+    CurrentUser = CUserData();
+    UserList = CUserListData();
   }
   driver_ran = true;
   ResetAppGlobals();

@@ -31,6 +31,10 @@ class GameFolder {
     }
   }
 
+  // A game folder with nothing in it: no Data folder, no archive.
+  struct Empty {};
+  explicit GameFolder(Empty) {}
+
   const std::filesystem::path& path() const { return folder_.path(); }
   GameOptions Options() const {
     GameOptions options;

@@ -54,4 +54,21 @@ TEST(MissingData, TheGameGoesOnAndNamesEachMissingFileOnce) {
   EXPECT_EQ(Count(said, "zandric: missing data file"), 3) << said;
 }
 
+TEST(MissingData, AnEmptyGameFolderStillShowsTheTitlePicture) {
+  GameFolder folder{GameFolder::Empty{}};
+  testing::internal::CaptureStderr();
+  {
+    GameDriver game(folder.Options());
+    ASSERT_TRUE(game.Start());
+    CSplashScreen* splash = game.WaitForScreen<CSplashScreen>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->final_);
+    ASSERT_TRUE(game.RunUntil([&] { return game.TopScreen() != nullptr && game.Top<CSplashScreen>() == nullptr; }));
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const char* file : {"Data\\Global.xml", "Data\\GlobalStrings.xml", "Data\\GlobalItems.xml"}) {
+    EXPECT_EQ(Count(said, std::string("zandric: missing data file ") + file + "\n"), 1) << file << " in:\n" << said;
+  }
+}
+
 }  // namespace

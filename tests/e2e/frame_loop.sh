@@ -7,6 +7,7 @@
 # built-in title picture and is over before the measurement starts.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
+source "$(dirname "$0")/support/home.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
@@ -32,16 +33,9 @@ if [ "${2:-}" = "--inside-display" ]; then
   done
   exit 0
 fi
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy ZANDRIC_DIR="$home/empty"
+use_fresh_home
+# An empty data folder: the splash chain is only the built-in title picture.
+export ZANDRIC_DIR="$home/empty"
 mkdir -p "$ZANDRIC_DIR"
-# Xvfb has no display adapter: Mesa draws the once-a-second present in
-# software, and its pool of drawing threads would otherwise be most of what
-# gets measured.
-export LP_NUM_THREADS=1
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
 echo "frame loop: 1 passed, 0 failed"

@@ -6,6 +6,7 @@
 # runs full screen and the picture lies on the display pixel for pixel. The
 # last screenshot is kept in test-pictures/ of the build folder.
 set -euo pipefail
+source "$(dirname "$0")/support/home.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 expected="$build/generated/res/res_PNG_87.png"
@@ -46,12 +47,7 @@ if [ "${2:-}" = "--inside-display" ]; then
 fi
 
 [ -f "$expected" ] || { echo "$expected is missing: build the program resources first"; exit 1; }
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_fresh_home
 # ImageMagick's own convert, whatever else is first on PATH.
 export PATH="/usr/bin:$PATH"
 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$game" --inside-display "$home"

@@ -42,7 +42,8 @@ class Panel : public CSMLayer {
     if (keys & platform::kMouseLeft) Note("drag", x, y);
   }
   bool OnKeyDown(uint32_t key, uint32_t, uint32_t) override {
-    heard.push_back("key " + std::to_string(key) + (GetMouseKeyState() & platform::kMouseShift ? " shift" : ""));
+    heard.push_back("key " + std::to_string(key) +
+                    (GetMouseKeyState() & platform::kMouseShift ? " shift" : ""));
     return true;
   }
   void OnChar(uint32_t ch, uint32_t, uint32_t) override { heard.push_back(std::string("char ") + char(ch)); }
@@ -85,10 +86,10 @@ TEST(GameDriver, InputReachesTheLayers) {
   game.Type("Ann");
   game.PressKey(platform::vk::kReturn);
   game.PressKey(platform::vk::kTab, true);
-  EXPECT_EQ(heard, (std::vector<std::string>{"down 100,50", "up 100,50", "down 10,20", "up 10,20", "right 20,30",
-                                             "down 30,40", "up 30,40", "double 30,40", "down 40,50",
-                                             "drag 60,70", "drag 80,90", "up 80,90", "char A", "char n",
-                                             "char n", "key 13", "key 9 shift"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"down 100,50", "up 100,50", "down 10,20", "up 10,20",
+                                             "right 20,30", "down 30,40", "up 30,40", "double 30,40",
+                                             "down 40,50", "drag 60,70", "drag 80,90", "up 80,90", "char A",
+                                             "char n", "char n", "key 13", "key 9 shift"}));
   EXPECT_FALSE(game.SavePicture("driver_input").empty());
 }
 

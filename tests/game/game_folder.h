@@ -16,9 +16,7 @@ namespace game_test {
 class GameFolder {
  public:
   // The data set's Data folder, shared.
-  GameFolder() {
-    std::filesystem::create_directory_symlink(DataSet() / "Data", folder_.path() / "Data");
-  }
+  GameFolder() { std::filesystem::create_directory_symlink(DataSet() / "Data", folder_.path() / "Data"); }
   // A copy of the data set's Data folder without the files named (paths
   // below the game folder, "Data/Music/MainMenu.ogg").
   explicit GameFolder(const std::set<std::string>& left_out) {

@@ -40,7 +40,8 @@ namespace {
 TEST(GameStart, ReachesTheFirstSplashQuickly) {
   GameDriver game;
   ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.RunUntil([&] { return game.Top<CSplashScreen>() != nullptr && game.first_picture_ms() >= 0; }));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return game.Top<CSplashScreen>() != nullptr && game.first_picture_ms() >= 0; }));
   std::printf("start %.1f ms; first splash on screen after %.1f ms (%.1f ms of processor time)\n",
               game.start_ms(), game.first_picture_ms(), game.first_picture_cpu_ms());
 #ifndef ZANDRIC_SANITIZED

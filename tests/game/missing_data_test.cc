@@ -34,7 +34,8 @@ TEST(MissingData, TheGameGoesOnAndNamesEachMissingFileOnce) {
     ASSERT_TRUE(game.Start());
     // The whole chain: this folder has no logos, so the title picture, then
     // the main screen.
-    ASSERT_TRUE(game.RunUntil([&] { return game.TopScreen() != nullptr && game.Top<CSplashScreen>() == nullptr; }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.TopScreen() != nullptr && game.Top<CSplashScreen>() == nullptr; }));
     CSMScreenManager& manager = game.Manager();
     // No music plays; the click comes from the program's own sound; the
     // italic book face is drawn from the regular one.
@@ -48,8 +49,10 @@ TEST(MissingData, TheGameGoesOnAndNamesEachMissingFileOnce) {
     EXPECT_NE(game.message_box().shown[0].text.find("music"), std::string::npos);
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  for (const char* file : {"Data\\Music\\MainMenu.ogg", "Data\\Sounds\\Click.wav", "Data\\Fonts\\EBGaramond-Italic.ttf"}) {
-    EXPECT_EQ(Count(said, std::string("zandric: missing data file ") + file + "\n"), 1) << file << " in:\n" << said;
+  for (const char* file :
+       {"Data\\Music\\MainMenu.ogg", "Data\\Sounds\\Click.wav", "Data\\Fonts\\EBGaramond-Italic.ttf"}) {
+    EXPECT_EQ(Count(said, std::string("zandric: missing data file ") + file + "\n"), 1) << file << " in:\n"
+                                                                                        << said;
   }
   EXPECT_EQ(Count(said, "zandric: missing data file"), 3) << said;
 }
@@ -63,11 +66,13 @@ TEST(MissingData, AnEmptyGameFolderStillShowsTheTitlePicture) {
     CSplashScreen* splash = game.WaitForScreen<CSplashScreen>();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->final_);
-    ASSERT_TRUE(game.RunUntil([&] { return game.TopScreen() != nullptr && game.Top<CSplashScreen>() == nullptr; }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.TopScreen() != nullptr && game.Top<CSplashScreen>() == nullptr; }));
   }
   const std::string said = testing::internal::GetCapturedStderr();
   for (const char* file : {"Data\\Global.xml", "Data\\GlobalStrings.xml", "Data\\GlobalItems.xml"}) {
-    EXPECT_EQ(Count(said, std::string("zandric: missing data file ") + file + "\n"), 1) << file << " in:\n" << said;
+    EXPECT_EQ(Count(said, std::string("zandric: missing data file ") + file + "\n"), 1) << file << " in:\n"
+                                                                                        << said;
   }
 }
 

@@ -1,7 +1,5 @@
 // The splash chain the game starts with, played on the data set and on small
 // game folders with logo files of their own.
-#include "ui/splash/splash_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
 #include "support/jpeg_encoder.h"
+#include "ui/splash/splash_screen.h"
 
 namespace {
 
@@ -55,7 +54,8 @@ std::vector<Shown> PlayChain(GameDriver& game, const std::string& pictures = "")
     if (top != current) {
       current = top;
       ImageInfo logo = game.Manager().GetImageInfo(kSplashLogoImageId);
-      Shown entry{top->image_number_, top->final_, top->final_ ? 0 : logo.width, top->final_ ? 0 : logo.height};
+      Shown entry{top->image_number_, top->final_, top->final_ ? 0 : logo.width,
+                  top->final_ ? 0 : logo.height};
       shown.push_back(entry);
     }
     if (layer->countdown_ == kSplashShowMs) first_tick = game.Now();
@@ -176,7 +176,8 @@ TEST(Splash, FinalPictureShowsTheVersion) {
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.RunUntil([&] {
     auto* top = game.Top<CSplashScreen>();
-    return top != nullptr && game.Manager().TransitionState() == kTransitionNone && game.Manager().PresentCount();
+    return top != nullptr && game.Manager().TransitionState() == kTransitionNone &&
+           game.Manager().PresentCount();
   }));
   game.Frames(2);
   game.SavePicture("final_splash");
@@ -218,15 +219,19 @@ TEST(Splash, LogoSets) {
   const uint32_t red = Rgb(200, 30, 30), green = Rgb(30, 200, 30), blue = Rgb(30, 30, 200);
   const Case cases[] = {
       {"a PNG logo 1 and a BMP logo 0",
-       {{"SplashLogo1.PNG", Kind::kPng, 320, 200, 200, 30, 30}, {"SplashLogo.BMP", Kind::kBmp, 200, 100, 30, 200, 30}},
+       {{"SplashLogo1.PNG", Kind::kPng, 320, 200, 200, 30, 30},
+        {"SplashLogo.BMP", Kind::kBmp, 200, 100, 30, 200, 30}},
        {{2, false, 320, 200, red}, {0, false, 200, 100, green}, {-1, true}}},
       {"JPEG and PNG of logo 2: the JPEG",
-       {{"SplashLogo2.JPG", Kind::kJpeg, 256, 128, 30, 30, 200}, {"SplashLogo2.PNG", Kind::kPng, 128, 64, 200, 30, 30}},
+       {{"SplashLogo2.JPG", Kind::kJpeg, 256, 128, 30, 30, 200},
+        {"SplashLogo2.PNG", Kind::kPng, 128, 64, 200, 30, 30}},
        {{2, false, 256, 128, blue}, {1, true}}},
       {"a logo that does not decode counts as missing",
-       {{"SplashLogo1.JPG", Kind::kBroken, 0, 0, 0, 0, 0}, {"SplashLogo1.PNG", Kind::kPng, 100, 100, 30, 200, 30}},
+       {{"SplashLogo1.JPG", Kind::kBroken, 0, 0, 0, 0, 0},
+        {"SplashLogo1.PNG", Kind::kPng, 100, 100, 30, 200, 30}},
        {{2, false, 100, 100, green}, {0, true}}},
-      {"file names in any case", {{"splashlogo.png", Kind::kPng, 64, 64, 200, 30, 30}},
+      {"file names in any case",
+       {{"splashlogo.png", Kind::kPng, 64, 64, 200, 30, 30}},
        {{2, false, 64, 64, red}, {-1, true}}},
       {"no logo at all: the final splash first", {}, {{2, true}}},
   };

@@ -2,13 +2,15 @@
 // the pictures the game loads.
 #pragma once
 
-// jpeglib.h needs FILE declared before it.
-#include <cstdio>
-#include <cstdlib>
-#include <jpeglib.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+// jpeglib.h needs FILE declared before it.
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
 
 // `samples` holds height rows of width x components bytes.
 inline std::vector<uint8_t> EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space,

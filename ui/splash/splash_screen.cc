@@ -37,7 +37,8 @@ bool LoadLogoFile(CSMScreenManager* manager, const CSMString& path, const char* 
 CSplashScreen::CSplashScreen(int image_number) : image_number_(image_number) {}
 
 CSplashScreen::~CSplashScreen() {
-  if (manager_ != nullptr && manager_->Renderer != nullptr) manager_->Renderer->DeleteImage(kSplashLogoImageId);
+  if (manager_ != nullptr && manager_->Renderer != nullptr)
+    manager_->Renderer->DeleteImage(kSplashLogoImageId);
 }
 
 bool CSplashScreen::MusicStarted() {
@@ -83,7 +84,8 @@ void CSplashScreen::CreateLayers() {
 
 // ---- CSplashLayer -------------------------------------------------------------
 
-CSplashLayer::CSplashLayer(bool final_splash, int next_number) : final_(final_splash), next_number_(next_number) {}
+CSplashLayer::CSplashLayer(bool final_splash, int next_number)
+    : final_(final_splash), next_number_(next_number) {}
 
 void CSplashLayer::OnCreate() {
   CSMRenderer* renderer = manager_->Renderer;

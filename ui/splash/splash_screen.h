@@ -60,6 +60,6 @@ class CSplashLayer : public CSMLayer {
   int image_x_ = 0;                    // where the logo is drawn
   int image_y_ = 0;
   bool final_;
-  int next_number_;  // the image number of the next splash
+  int next_number_;               // the image number of the next splash
   CSMImageText* font_ = nullptr;  // the built-in digits font
 };

@@ -103,11 +103,12 @@ struct GameDriver::Installed {
   platform::ScopedService<platform::GlyphRasterizer> glyphs;
 };
 
-GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
+GameDriver::GameDriver(GameOptions options)
+    : options_(std::move(options)), home_(options_.user_folder.empty() ? own_home_.path() : options_.user_folder) {
   folders_.program_file = options_.game_folder + "/zandric";
-  folders_.config_folder = user_folder_ / "config";
-  folders_.data_folder = user_folder_ / "data";
-  folders_.runtime_folder = user_folder_ / "run";
+  folders_.config_folder = (home_ / "config").string();
+  folders_.data_folder = (home_ / "data").string();
+  folders_.runtime_folder = (home_ / "run").string();
   settings_.tree(platform::SettingsRoot::kUser)
       .Write(kGameKey, "FullScreen", platform::SettingValue::Number(options_.full_screen ? 1 : 0));
   glyphs_ = platform::CreateFreeTypeGlyphRasterizer();

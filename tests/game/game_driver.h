@@ -70,6 +70,10 @@ struct GameOptions {
   std::vector<std::string> arguments = {"-no3d"};
   // Windowed (1024 x 768 window, picture = window) unless asked otherwise.
   bool full_screen = false;
+  // The player's home (settings, player files, saves): a fresh one of the
+  // driver's own unless a test gives one, so that a second start finds
+  // what the first left.
+  std::filesystem::path user_folder;
 };
 
 class GameDriver {
@@ -170,7 +174,9 @@ class GameDriver {
   // The web addresses the game asked the desktop to open.
   platform::HeadlessShell& shell() { return shell_; }
   // Holds the player's files, saves and settings of this run.
-  const TempFolder& user_folder() const { return user_folder_; }
+  const std::filesystem::path& user_folder() const { return home_; }
+  // The folder of the player list, the player files and the scene saves.
+  std::filesystem::path players_folder() const { return home_ / "data" / "Marrowick" / "Zandric"; }
 
  private:
   void PostMouse(uint32_t message, uint32_t keys, int x, int y);
@@ -179,7 +185,8 @@ class GameDriver {
   void NoteFirstPicture();
 
   GameOptions options_;
-  TempFolder user_folder_;
+  TempFolder own_home_;
+  std::filesystem::path home_;
   platform::ManualClock clock_{1000};
   platform::EmbeddedProgramResources resources_;
   platform::HeadlessFolders folders_;

@@ -203,6 +203,10 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int max_ms) {
   return true;
 }
 
+bool GameDriver::PassSplashScreens(int max_ms) {
+  return RunUntil([&] { return TopScreen() != nullptr && Top<CSplashScreen>() == nullptr; }, max_ms);
+}
+
 std::vector<CSMScreen*> GameDriver::Screens() const {
   std::vector<CSMScreen*> screens;
   for (CSMScreenBase* screen : Manager().Screens()) screens.push_back(AsScreen(screen));

@@ -12,7 +12,6 @@
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
 #include "support/temp_folder.h"
-#include "ui/splash/splash_screen.h"
 
 namespace {
 
@@ -25,10 +24,8 @@ GameOptions AtHome(const TempFolder& home) {
   return options;
 }
 
-// The splash chain runs to its end: the main screen is on top.
 void RunToMainScreen(GameDriver& game) {
-  ASSERT_TRUE(game.RunUntil([&] { return game.TopScreen() != nullptr && game.Top<CSplashScreen>() == nullptr; }))
-      << game.DescribeScreens();
+  ASSERT_TRUE(game.PassSplashScreens()) << game.DescribeScreens();
 }
 
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {

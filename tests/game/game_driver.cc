@@ -204,7 +204,12 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int max_ms) {
 }
 
 bool GameDriver::PassSplashScreens(int max_ms) {
-  return RunUntil([&] { return TopScreen() != nullptr && Top<CSplashScreen>() == nullptr; }, max_ms);
+  return RunUntil(
+      [&] {
+        return TopScreen() != nullptr && Top<CSplashScreen>() == nullptr &&
+               Manager().TransitionState() == kTransitionNone;
+      },
+      max_ms);
 }
 
 std::vector<CSMScreen*> GameDriver::Screens() const {

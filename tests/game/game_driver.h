@@ -109,7 +109,8 @@ class GameDriver {
   // Frames until `done` answers true; false when `max_ms` of clock time
   // passed first.
   bool RunUntil(const std::function<bool()>& done, int max_ms = 30000);
-  // Frames until the splash chain has ended and the main screen is on top;
+  // Frames until the splash chain has ended and the main screen is on top,
+  // faded in from black;
   // false when it did not within `max_ms` of clock time.
   bool PassSplashScreens(int max_ms = 60000);
   // Frames until the top screen is of type S (and has built its layers).

@@ -50,6 +50,15 @@ void MakeAnnAndBo() {
   ASSERT_TRUE(UserList.Save());
 }
 
+// A first run of the game on the home that leaves Ann and Bo there; answers
+// the folder of their files.
+std::filesystem::path LeaveAnnAndBo(const TempFolder& home) {
+  GameDriver game(AtHome(home));
+  EXPECT_TRUE(game.Start());
+  MakeAnnAndBo();
+  return game.players_folder();
+}
+
 TEST(PlayersAtStart, AFreshHomeHasNoPlayerAndExitWritesNone) {
   GameDriver game;
   ASSERT_TRUE(game.Start());
@@ -62,11 +71,7 @@ TEST(PlayersAtStart, AFreshHomeHasNoPlayerAndExitWritesNone) {
 
 TEST(PlayersAtStart, TheCurrentPlayerIsLoadedAtStartAndSavedAtExit) {
   TempFolder home;
-  {
-    GameDriver game(AtHome(home));
-    ASSERT_TRUE(game.Start());
-    MakeAnnAndBo();
-  }
+  LeaveAnnAndBo(home);
   {
     GameDriver game(AtHome(home));
     ASSERT_TRUE(game.Start());
@@ -87,13 +92,7 @@ TEST(PlayersAtStart, TheCurrentPlayerIsLoadedAtStartAndSavedAtExit) {
 
 TEST(PlayersAtStart, ADamagedPlayerFileIsSetAsideAndRaisesTheFlagForTheMenu) {
   TempFolder home;
-  std::filesystem::path players;
-  {
-    GameDriver game(AtHome(home));
-    ASSERT_TRUE(game.Start());
-    MakeAnnAndBo();
-    players = game.players_folder();
-  }
+  const std::filesystem::path players = LeaveAnnAndBo(home);
   std::filesystem::resize_file(players / "1.usr", 20);
   {
     GameDriver game(AtHome(home));
@@ -116,13 +115,7 @@ TEST(PlayersAtStart, ADamagedPlayerFileIsSetAsideAndRaisesTheFlagForTheMenu) {
 
 TEST(PlayersAtStart, ADamagedListIsRebuiltFromThePlayerFiles) {
   TempFolder home;
-  std::filesystem::path players;
-  {
-    GameDriver game(AtHome(home));
-    ASSERT_TRUE(game.Start());
-    MakeAnnAndBo();
-    players = game.players_folder();
-  }
+  const std::filesystem::path players = LeaveAnnAndBo(home);
   std::ofstream(players / "list.usr", std::ios::binary | std::ios::trunc) << "LI?";
   GameDriver game(AtHome(home));
   ASSERT_TRUE(game.Start());

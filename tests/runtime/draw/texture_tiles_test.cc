@@ -18,8 +18,18 @@ TEST(TextureTilePlanTest, TheTable) {
     int width, height;
     bool square;
     std::vector<TextureTilePlan> tiles;
+    int32_t max_width = 512;
+    int32_t max_height = 512;
   };
   const Case cases[] = {
+      // Square tiles take the larger side when the limits differ.
+      {600,
+       300,
+       true,
+       {{RECT{0, 0, 512, 300}, 512, 512}, {RECT{512, 0, 600, 300}, 512, 512}},
+       256,
+       512},
+      {200, 300, true, {{RECT{0, 0, 200, 256}, 256, 256}, {RECT{0, 256, 200, 300}, 256, 256}}, 512, 128},
       {600, 300, false, {{RECT{0, 0, 512, 300}, 512, 512}, {RECT{512, 0, 600, 300}, 128, 512}}},
       {600, 300, true, {{RECT{0, 0, 512, 300}, 512, 512}, {RECT{512, 0, 600, 300}, 512, 512}}},
       {1100,
@@ -33,6 +43,8 @@ TEST(TextureTilePlanTest, TheTable) {
   for (const Case& c : cases) {
     TextureLimits limits;
     limits.square_only = c.square;
+    limits.max_width = c.max_width;
+    limits.max_height = c.max_height;
     std::vector<TextureTilePlan> plan = PlanTextureTiles(c.width, c.height, limits);
     ASSERT_EQ(plan.size(), c.tiles.size()) << c.width;
     for (size_t i = 0; i < plan.size(); ++i) {

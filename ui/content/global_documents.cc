@@ -6,6 +6,7 @@
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
+#include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -76,4 +77,5 @@ void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
+  InstallWidgetItems();
 }

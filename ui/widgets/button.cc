@@ -122,29 +122,17 @@ void CSMButtonLayer::DrawImageNormal() {
 }
 
 // A state the strip has no cell for looks normal; its own label follows.
-void CSMButtonLayer::DrawImageHover() {
-  if (cell_width_ > 0 && state_count_ > 1) {
-    DrawStripCell(kCellHover);
+void CSMButtonLayer::DrawStateCell(int cell) {
+  if (cell_width_ > 0 && state_count_ > cell) {
+    DrawStripCell(cell);
   } else {
     DrawNormal();
   }
 }
 
-void CSMButtonLayer::DrawImagePressed() {
-  if (cell_width_ > 0 && state_count_ > 2) {
-    DrawStripCell(kCellPressed);
-  } else {
-    DrawNormal();
-  }
-}
-
-void CSMButtonLayer::DrawImageDisabled() {
-  if (cell_width_ > 0 && state_count_ > 3) {
-    DrawStripCell(kCellDisabled);
-  } else {
-    DrawNormal();
-  }
-}
+void CSMButtonLayer::DrawImageHover() { DrawStateCell(kCellHover); }
+void CSMButtonLayer::DrawImagePressed() { DrawStateCell(kCellPressed); }
+void CSMButtonLayer::DrawImageDisabled() { DrawStateCell(kCellDisabled); }
 
 void CSMButtonLayer::DrawNormal() {
   if (cell_width_ > 0) DrawImageNormal();

@@ -128,6 +128,8 @@ class CSMButtonLayer : public CSMLayer {
   void DrawStripCell(int cell);
 
  private:
+  // The state's cell, or the normal look when the strip has none.
+  void DrawStateCell(int cell);
   // The label with the alpha, through the label transform.
   void DrawLabelText(int alpha);
   void PrepareLabelImages();

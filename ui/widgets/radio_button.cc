@@ -17,7 +17,9 @@ void CSMRadioButtonGroup::Select(int id) {
 
 void CSMRadioButtonGroup::Remove(CSMRadioButtonLayer* button) {
   auto found = std::find(members_.begin(), members_.end(), button);
-  if (found != members_.end()) members_.erase(found);
+  if (found == members_.end()) return;
+  (*found)->group_ = nullptr;
+  members_.erase(found);
 }
 
 void CSMRadioButtonGroup::Clear() {

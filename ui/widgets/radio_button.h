@@ -22,7 +22,8 @@ class CSMRadioButtonGroup {
   // The member with the layer id becomes the selected one; the same id
   // again changes nothing.
   void Select(int id);
-  // Takes the button out of the members (nothing when it is none).
+  // Takes the button out of the members (nothing when it is none); a button
+  // taken out belongs to no group any more.
   void Remove(CSMRadioButtonLayer* button);
   // Forgets every member (a new build of the layer joins again).
   void Clear();

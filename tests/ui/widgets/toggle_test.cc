@@ -242,6 +242,7 @@ TEST(RadioButtonTest, MembersLeaveTheGroupWhenTheyGo) {
   world.group.Remove(world.buttons[0]);
   world.group.Remove(world.buttons[0]);  // not a member: nothing
   EXPECT_EQ(world.group.members_.size(), 1u);
+  EXPECT_EQ(world.buttons[0]->group_, nullptr);
 
   // A group that goes first leaves its members without one.
   auto* group = new CSMRadioButtonGroup;

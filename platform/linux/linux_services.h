@@ -31,6 +31,7 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
+#include "platform/linux/linux_shell.h"
 #include "platform/shell.h"
 
 namespace platform {

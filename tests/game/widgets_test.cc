@@ -27,10 +27,15 @@ class WidgetScreenTest : public ::testing::Test {
     options.game_folder = folder_.path().string();
     game_ = std::make_unique<GameDriver>(options);
     ASSERT_TRUE(game_->Start());
+    // In the place of the splash screens, which would end in the game's own
+    // next screen.
     screen_ = new widget_screen::WidgetTestScreen([this](const std::string& line) { log_.push_back(line); });
-    game_->Manager().PushScreen(screen_, false, false);
-    game_->Frames(3);
-    ASSERT_EQ(game_->TopScreen(), screen_);
+    game_->Manager().ChangeScreen(screen_);
+    ASSERT_TRUE(game_->RunUntil([this] {
+      return game_->TopScreen() == screen_ && game_->Manager().TransitionState() == kTransitionNone;
+    }));
+    game_->Frames(2);
+    ASSERT_EQ(game_->Screens(), std::vector<CSMScreen*>{screen_});
   }
   int Count(const std::string& line) const { return static_cast<int>(std::count(log_.begin(), log_.end(), line)); }
   template <class T>

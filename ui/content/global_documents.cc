@@ -7,6 +7,7 @@
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
+#include "ui/particles/particle_items.h"
 #include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
@@ -81,5 +82,6 @@ void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
+  InstallParticleItems();
   InstallWidgetItems();
 }

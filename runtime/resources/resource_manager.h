@@ -18,12 +18,13 @@ class CSMSoundController;
 class CSMXMLBase;
 
 // One deferred image as a layer content names it: when it loads (1 when a
-// layer of the content is built, 2 when code asks for it) and whether the
-// content holds one use of it. The content owns the map; the manager reads
-// and marks it.
+// layer of the content is built, 2 when code asks for it) and how many uses
+// of it the content holds. Several layers may be built from one content, so
+// each release gives back one use, not all of them. The content owns the
+// map; the manager reads and counts it.
 struct DeferredImageUse {
   int32_t load_mode = 0;
-  uint8_t held = 0;
+  int32_t held = 0;
 };
 using DeferredImageUses = std::map<int32_t, DeferredImageUse>;
 
@@ -116,7 +117,8 @@ class CSMResourceManager {
   void AcquireImage(int32_t id, DeferredImageUses& content);
   // One use of every image the content loads when it is built (mode 1).
   void AcquireContentImages(DeferredImageUses& content);
-  // Gives back every use the content holds.
+  // Gives back one use of every image the content holds (a layer built from
+  // it is released).
   void ReleaseContentImages(DeferredImageUses& content);
 
  private:

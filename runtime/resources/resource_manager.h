@@ -91,9 +91,9 @@ class CSMResourceManager {
   // A "Font" element without a face: the glyph image is loaded under the
   // font name's own id (so an image file that another font or image already
   // uses still gives this font its picture), with its alpha companion when
-  // asked, and the renderer makes the font from the metrics text. An id that
-  // has a font gives true; false for an empty name, without a renderer or
-  // when the metrics file cannot be read.
+  // asked, and the renderer makes the font from the metrics text; metrics
+  // that cannot be read give a font without glyphs. True, except for an
+  // empty name or without a renderer.
   bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
                       int32_t colour_key);
 

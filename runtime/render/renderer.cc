@@ -161,6 +161,9 @@ int32_t CSMRenderer::InitDevice(bool full_screen, bool use_desktop_depth, CSMScr
   if (full_screen) {
     LetterboxActive = CustomScreenSize;
     UpdateViewportRect();
+  } else {
+    // A window shows the picture unscaled, whatever full screen did before.
+    LetterboxActive = 0;
   }
   if (recreate_window) {
     bool created = false;

@@ -86,7 +86,9 @@ void CSMScreenManager::DropCapture(bool notify) {
 // ---- Picture coordinates --------------------------------------------------------
 
 void CSMScreenManager::ScreenToPicture(int x, int y, POINT* out) {
-  if (device_ != nullptr && device_->LetterboxActive()) {
+  // Only a full-screen picture is scaled, like everything else that tests
+  // the letterbox.
+  if (FullScreenMode && device_ != nullptr && device_->LetterboxActive()) {
     RECT viewport = device_->ViewportRect();
     if (viewport.Width() > 0 && viewport.Height() > 0) {
       out->x = static_cast<int32_t>((static_cast<int64_t>(x) - viewport.left) * 1024 / viewport.Width());

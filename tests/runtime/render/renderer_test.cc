@@ -296,6 +296,17 @@ TEST_F(RendererTest, FramesOnTheAcceleratedBackEnd) {
   EXPECT_EQ(GetVirtualScreenExtent(), (POINT{1024 + 171, 0})) << "the display's right edge in picture units";
 }
 
+TEST_F(RendererTest, AWindowAfterALetterboxedFullScreenIsNotLetterboxed) {
+  SetDesktop(1920, 1080, {{1920, 1080, 32, 60}, {1024, 768, 32, 60}});
+  RememberTest(true);
+  WideScreen = 1;
+  ASSERT_EQ(Init(true), 0);
+  ASSERT_TRUE(LetterboxActive);
+  ASSERT_EQ(Init(false), 0);
+  EXPECT_FALSE(LetterboxActive);
+  EXPECT_EQ(renderer_->LetterboxView(), platform::View{});
+}
+
 TEST_F(RendererTest, TextureFormatsOfTheDevice) {
   RememberTest(true);
   platform::DeviceInfo info = device_.Info();

@@ -255,6 +255,20 @@ TEST_F(LetterboxRouting, WindowPointsBecomePicturePoints) {
   world.manager->ForgetLayer(&layer);
 }
 
+// A stale letterbox flag must not move the points of a window.
+TEST_F(LetterboxRouting, InAWindowClientPointsArePicturePoints) {
+  FullScreenMode = 0;
+  POINT point;
+  world.manager->ScreenToPicture(512, 384, &point);
+  EXPECT_EQ(point, (POINT{512, 384}));
+  FakeLayer layer(&world.log, "layer", {500, 380, 520, 390});
+  world.manager->AddMouseLayer(&layer);
+  world.manager->OnLButtonDown(0, 512, 384);
+  EXPECT_EQ(world.log.lines.back(), "layer ldown 12,4");
+  world.manager->ForgetLayer(&layer);
+  FullScreenMode = 1;
+}
+
 TEST_F(LetterboxRouting, WindowedModeButtonSitsInTheDisplayCorner) {
   EXPECT_EQ(WindowedModeButtonRect, (RECT{1008, -51, 1024, -35}));
   // A layer also takes the click; the game still goes to a window.

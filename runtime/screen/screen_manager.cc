@@ -367,6 +367,11 @@ void CSMScreenManager::CrossFadeToScreen(CSMScreenBase* screen, int duration) {
   CaptureLayer = nullptr;
   HoveredLayer = nullptr;
   SetCursorShape(kCursorArrow);
+  // Screens pushed since the last frame belong to the stack that fades away:
+  // they start now and leave with it.
+  std::vector<CSMScreenBase*> pending;
+  pending.swap(pending_);
+  for (CSMScreenBase* waiting : pending) StartScreen(waiting);
   previous_.swap(stack_);
   cross_fade_screen_ = screen;
   HandOver(screen);
@@ -384,6 +389,8 @@ void CSMScreenManager::FinishCrossFade() {
 }
 
 void CSMScreenManager::SetOverlayScreen(CSMScreenBase* screen) {
+  // The overlay shown now stays as it is.
+  if (screen != nullptr && screen == overlay_) return;
   if (overlay_ != nullptr) {
     CSMScreenBase* old = overlay_;
     overlay_ = nullptr;

@@ -153,6 +153,23 @@ TEST(ScreenManagerTimeline, SecondCrossFadeFinishesTheFirst) {
   EXPECT_FALSE(world.device.vblank);
 }
 
+TEST(ScreenManagerTimeline, AScreenPushedInTheFrameOfACrossFadeGoesWithTheOldStack) {
+  ManagerWorld world;
+  CSMScreenManager& manager = *world.manager;
+  manager.PushScreen(world.Screen("old"), false, false);
+  manager.RunFrame();
+  manager.PushScreen(world.Screen("dialog"), true, false);  // not started yet
+  auto* next = world.Screen("next");
+  manager.CrossFadeToScreen(next, 500);
+  manager.RunFrame();
+  EXPECT_EQ(manager.Screens(), (std::vector<CSMScreenBase*>{next}));
+  manager.Update(manager.GameTime + 600, 16);
+  EXPECT_EQ(manager.TransitionState(), kTransitionNone);
+  EXPECT_TRUE(world.log.Has("dialog close"));
+  EXPECT_TRUE(world.log.Has("dialog delete"));
+  EXPECT_EQ(manager.Screens(), (std::vector<CSMScreenBase*>{next}));
+}
+
 TEST(ScreenManagerTimeline, ChangeWhileOnTheWayToBlackDropsTheSupersededScreen) {
   ManagerWorld world;
   CSMScreenManager& manager = *world.manager;
@@ -274,6 +291,15 @@ TEST(ScreenManagerTimeline, OverlayAndMapScreen) {
   manager.RunFrame();
   EXPECT_TRUE(world.log.Has("overlay delete"));
   EXPECT_EQ(world.log.lines.back(), "overlay2 draw 255");  // drawn over everything
+
+  // The same overlay again: nothing happens to it.
+  world.log.lines.clear();
+  manager.SetOverlayScreen(manager.OverlayScreen());
+  RedrawNeeded = 1;
+  manager.RunFrame();
+  EXPECT_FALSE(world.log.Has("overlay2 close"));
+  EXPECT_FALSE(world.log.Has("overlay2 delete"));
+  EXPECT_EQ(world.log.lines.back(), "overlay2 draw 255");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void CSMScreenManager::Shutdown() {
     RemoveDimming(screen);
     if (next_screen_ == screen) next_screen_ = nullptr;
     if (cross_fade_screen_ == screen) cross_fade_screen_ = nullptr;
-    delete screen;
+    Discard(screen);
     ScreenListChanged = 1;
   }
   pending_.clear();
@@ -125,13 +125,14 @@ void CSMScreenManager::Shutdown() {
   CSMScreenBase* next = next_screen_;
   next_screen_ = nullptr;
   cross_fade_screen_ = nullptr;
-  delete next;
+  if (next != nullptr) Discard(next);
   CSMScreenBase* overlay = overlay_;
   overlay_ = nullptr;
-  delete overlay;
+  if (overlay != nullptr) Discard(overlay);
   CSMScreenBase* replaced = replaced_overlay_;
   replaced_overlay_ = nullptr;
-  delete replaced;
+  if (replaced != nullptr) Discard(replaced);
+  if (!keep_closed_) DeleteClosedScreens();
   dimming_list_.Clear();
   fading_list_.Clear();
   if (transition_state_ != kTransitionNone) {
@@ -150,7 +151,25 @@ void CSMScreenManager::Shutdown() {
 void CSMScreenManager::CloseAllScreens() {
   for (size_t i = 0; i < stack_.size(); ++i) stack_[i]->OnClose();
   if (overlay_ != nullptr) overlay_->OnClose();
+  keep_closed_ = true;
   Shutdown();
+  keep_closed_ = false;
+}
+
+void CSMScreenManager::Discard(CSMScreenBase* screen) {
+  if (keep_closed_) {
+    closed_.push_back(screen);
+  } else {
+    delete screen;
+  }
+}
+
+void CSMScreenManager::DeleteClosedScreens() {
+  while (!closed_.empty()) {
+    std::vector<CSMScreenBase*> screens;
+    screens.swap(closed_);
+    for (CSMScreenBase* screen : screens) delete screen;
+  }
 }
 
 // ---- The vertical-blank hold --------------------------------------------------
@@ -430,7 +449,7 @@ void CSMScreenManager::RemoveAllScreens(bool notify) {
     if (next_screen_ == screen) next_screen_ = nullptr;
     if (cross_fade_screen_ == screen) cross_fade_screen_ = nullptr;
     if (notify) screen->OnClose();
-    delete screen;
+    Discard(screen);
   }
   ScreenListChanged = 1;
 }
@@ -443,7 +462,7 @@ void CSMScreenManager::DeletePreviousScreens() {
     RemoveDimming(screen);
     if (next_screen_ == screen) next_screen_ = nullptr;
     screen->OnClose();
-    delete screen;
+    Discard(screen);
   }
   if (!screens.empty()) ScreenListChanged = 1;
 }

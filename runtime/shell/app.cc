@@ -226,6 +226,8 @@ bool CSMGameApp::Quit() {
   screen_manager_.CloseAllScreens();
   if (hidden_wnd_) hidden_wnd_->Destroy();
   if (game_wnd_) game_wnd_->Destroy();
+  // What was queued behind the request is for a game that has ended.
+  ClearDeferredMessages();
   platform::Use<platform::WindowSystem>().PostQuit(0);
   return true;
 }
@@ -406,12 +408,15 @@ int CSMGameApp::Run() {
         return static_cast<int>(message.wparam);
       }
       WindowProc(message);
+      // Screens closed by a quit go once the handler that quit has returned.
+      screen_manager_.DeleteClosedScreens();
       if (Renderer3D) continue;
     }
     if (lock != nullptr) lock->ServeRequests([this] { return RaiseGameWindow(); });
     ProcessDeferredMessages();
     uint32_t before = clock.NowMs();
     screen_manager_.RunFrame();
+    screen_manager_.DeleteClosedScreens();
     // When no frame ran (the game is not running, or is paused by a display
     // switch), wait for the desktop instead of spinning.
     if (!taken && clock.NowMs() == before && system.Wait(&message, 10)) system.Post(message);

@@ -274,6 +274,38 @@ TEST(ScreenManagerTimeline, FailedBeginKeepsTheRedrawForTheNextFrame) {
   EXPECT_EQ(RedrawNeeded, 0);
 }
 
+// A screen's handler that quits the game: every screen hears OnClose at
+// once, but none is deleted before the handler has returned.
+TEST(ScreenManagerTimeline, ClosingAllScreensFromAHandlerLetsItReturnFirst) {
+  struct ListeningScreen : FakeScreen {
+    using FakeScreen::FakeScreen;
+    std::vector<std::function<void()>> listeners;
+    void Command() {
+      for (auto& listener : listeners) listener();  // the screen must outlive the walk
+    }
+  };
+  ManagerWorld world;
+  CSMScreenManager& manager = *world.manager;
+  auto* screen = new ListeningScreen(&world.log, "menu");
+  manager.PushScreen(screen, false, false);
+  manager.SetOverlayScreen(world.Screen("overlay"));
+  manager.RunFrame();
+  int heard = 0;
+  screen->listeners.push_back([&] { manager.CloseAllScreens(); });
+  screen->listeners.push_back([&] { ++heard; });
+  screen->Command();
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(world.log.Has("menu close"));
+  EXPECT_TRUE(world.log.Has("overlay close"));
+  EXPECT_FALSE(world.log.Has("menu delete"));
+  EXPECT_FALSE(manager.IsRunning());
+  EXPECT_TRUE(manager.Screens().empty());
+  manager.DeleteClosedScreens();
+  EXPECT_TRUE(world.log.Has("menu delete"));
+  EXPECT_TRUE(world.log.Has("overlay delete"));
+  EXPECT_EQ(world.log.Count("menu close"), 1);
+}
+
 TEST(ScreenManagerTimeline, OverlayAndMapScreen) {
   ManagerWorld world;
   CSMScreenManager& manager = *world.manager;

@@ -342,6 +342,33 @@ TEST_F(AppTest, CloseBoxQuitsAtTheNextFrameAndASecondRequestIsANoOp) {
   EXPECT_EQ(app_.saves, 1);
 }
 
+// Input queued behind the close request in the same drain never runs: no
+// display switch after the quit, no window made again, and the stored mode
+// is the one the player had.
+TEST_F(AppTest, InputQueuedBehindTheCloseRequestIsDropped) {
+  world_.settings.Write(kKey, "FullScreen", SettingValue::Number(0));
+  Start();
+  ASSERT_TRUE(started_);
+  platform::Window* w = app_.GetGameWnd()->GetWindow();
+  size_t modes = device_.modes.size();
+  WindowProc({w, msg::kSysCommand, platform::syscmd::kClose, 0});
+  WindowProc({w, msg::kSysChar, 13, platform::PackKeyInfo(1, platform::kKeyFlagAltDown)});
+  WindowProc({w, msg::kSysCommand, platform::syscmd::kMaximize, 0});
+  ProcessDeferredMessages();
+  EXPECT_TRUE(app_.IsQuitting());
+  EXPECT_EQ(DeferredMessageCount(), 0u);
+  EXPECT_EQ(device_.modes.size(), modes) << "no display switch after the quit";
+  EXPECT_FALSE(app_.GetGameWnd()->HasWindow());
+  EXPECT_EQ(FullScreenMode, 0);
+  // Asked directly, the stopped manager refuses every switch.
+  CSMScreenManager& manager = app_.GetScreenManager();
+  EXPECT_FALSE(manager.SetFullScreen(true));
+  EXPECT_FALSE(manager.SetWideScreen(!WideScreen));
+  EXPECT_EQ(device_.modes.size(), modes);
+  app_.Exit();
+  EXPECT_EQ(Stored(kKey, "FullScreen"), SettingValue::Number(0));
+}
+
 TEST_F(AppTest, SecondCopyIsRefused) {
   struct Busy : platform::InstanceLock {
     Result result;

@@ -77,6 +77,11 @@ bool CSMScreenManager::Init(CSMShellHooks* shell, bool full_screen, int frame_pe
   int rc = SetDisplayMode(true, full_screen, true);
   if (rc < 0) {
     if (device_ != nullptr) device_->ReportError(rc);
+    // Nothing of a failed start outlives it: the program's services end
+    // before the static objects go.
+    StopWindowedTimer();
+    FreeCursors();
+    if (Renderer != nullptr && device_ == renderer_device_.get()) Renderer->ReleaseDevice(false);
     return false;
   }
   Renderer3DAtStart = Renderer3D;

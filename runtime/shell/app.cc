@@ -309,9 +309,13 @@ bool CSMGameApp::Init() {
   ReadHardwareAcceleration(windows);
   ActivateLinks = ReadRegistryDword(RegistryRoot::kLocalMachine, nullptr, "ActivateLinks", 0) == 1;
   LoadUserData();
-  if (!CreateWindows()) return false;
   // The screen manager: cursors, display mode, images, sound, resources.
-  if (!screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting)) return false;
+  if (!CreateWindows() || !screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting)) {
+    // The windows go now, while the platform that made them is there.
+    if (game_wnd_) game_wnd_->Destroy();
+    if (hidden_wnd_) hidden_wnd_->Destroy();
+    return false;
+  }
   Renderer3DAtStart = Renderer3D;
   ApplyVolumes();
   if (game_wnd_->HasWindow()) game_wnd_->GetWindow()->Show();

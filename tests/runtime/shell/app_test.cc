@@ -47,7 +47,7 @@ class FakeScreenDevice : public CSMScreenDevice {
       if (!created) return -1;
       game->SetScreenManager(&GetGameApp()->GetScreenManager());
     }
-    return 0;
+    return fail ? -1 : 0;
   }
   void ReportError(int32_t) override {}
   int32_t GetRefreshRate() override { return 60; }
@@ -71,6 +71,7 @@ class FakeScreenDevice : public CSMScreenDevice {
 
   std::vector<bool> modes;
   int presents = 0;
+  bool fail = false;  // fails after the window is made
 };
 
 // A window that records what reaches it.
@@ -367,6 +368,19 @@ TEST_F(AppTest, InputQueuedBehindTheCloseRequestIsDropped) {
   EXPECT_EQ(device_.modes.size(), modes);
   app_.Exit();
   EXPECT_EQ(Stored(kKey, "FullScreen"), SettingValue::Number(0));
+}
+
+// A start that fails after the game window was made leaves no window
+// behind for the end of the program.
+TEST_F(AppTest, AFailedStartDestroysWhatItMade) {
+  device_.fail = true;
+  Start();
+  EXPECT_FALSE(started_);
+  ASSERT_FALSE(device_.modes.empty()) << "the window was made";
+  EXPECT_FALSE(app_.GetGameWnd() != nullptr && app_.GetGameWnd()->HasWindow());
+  EXPECT_FALSE(app_.GetHiddenWnd() != nullptr && app_.GetHiddenWnd()->HasWindow());
+  EXPECT_TRUE(world_.windows.windows.empty());
+  EXPECT_TRUE(world_.cursors.made.empty()) << "the cursors went too";
 }
 
 TEST_F(AppTest, SecondCopyIsRefused) {

@@ -276,6 +276,16 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   if (input.window == nullptr && input.kind != RawInput::Kind::kQuitSignal) return;
   std::vector<WindowMessage> out;
   translator_.Translate(input, &out);
+  // A move right after a move of the same window and buttons replaces it,
+  // as the desktop merges them: the game gets one move to the latest
+  // point instead of a frame for every step of the way.
+  if (out.size() == 1 && out[0].message == msg::kMouseMove && !pending_.empty()) {
+    WindowMessage& last = pending_.back();
+    if (last.message == msg::kMouseMove && last.window == out[0].window && last.wparam == out[0].wparam) {
+      last = out[0];
+      return;
+    }
+  }
   pending_.insert(pending_.end(), out.begin(), out.end());
 }
 

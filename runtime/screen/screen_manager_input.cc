@@ -400,10 +400,12 @@ void CSMScreenManager::OnButton(uint32_t message, uint32_t keys, int x, int y) {
 }
 
 void CSMScreenManager::OnLButtonDown(uint32_t keys, int x, int y) {
+  // A click while a layer holds the capture belongs to that layer alone.
+  bool captured = CaptureLayer != nullptr;
   OnButton(platform::msg::kLButtonDown, keys, x, y);
   POINT point;
   ScreenToPicture(x, y, &point);
-  if (IsFullScreenButton(point)) SwitchToWindowedFromButton();
+  if (!captured && IsFullScreenButton(point)) SwitchToWindowedFromButton();
   RenderFrame(false);
 }
 

@@ -3,6 +3,9 @@
 // The application object is built before main runs, without touching the
 // desktop; main then installs the Linux platform services and hands over to
 // the shell, which starts the engine in its fixed order.
+#include <cstdio>
+#include <cstdlib>
+
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -62,6 +65,11 @@ int main(int argc, char** argv) {
   platform::Install<platform::Shell>(&shell);
 
   platform::SdlWindowSystem windows;
+  if (!windows.started()) {
+    std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "zandric", windows.start_error().c_str());
+    RemoveCrashHandler();
+    return EXIT_FAILURE;
+  }
   platform::SdlDisplay display;
   platform::SdlRenderDevice render_device;
   platform::SdlAudioDevice audio;

@@ -298,6 +298,7 @@ void CSMGameApp::WriteSettings() {
 bool CSMGameApp::Init() {
   platform::WindowSystem& windows = platform::Use<platform::WindowSystem>();
   if (!TakeInstanceLock(windows)) return false;
+  windows.SetDisplayLostHandler(&CSMGameApp::SaveAfterDisplayLoss);
   ReadSettings();
   platform::Display* display = platform::Find<platform::Display>();
   platform::DisplayMode desktop = display ? display->DesktopMode() : platform::DisplayMode{};
@@ -316,11 +317,19 @@ bool CSMGameApp::Init() {
     if (hidden_wnd_) hidden_wnd_->Destroy();
     return false;
   }
+  display_mode_set_ = true;
   Renderer3DAtStart = Renderer3D;
   ApplyVolumes();
   if (game_wnd_->HasWindow()) game_wnd_->GetWindow()->Show();
   screen_manager_.ChangeScreen(CreateFirstScreen());
   return true;
+}
+
+void CSMGameApp::SaveAfterDisplayLoss() {
+  CSMGameApp* app = GetGameApp();
+  if (app == nullptr || !app->display_mode_set_) return;
+  app->WriteSettings();
+  app->SaveUserData();
 }
 
 bool CSMGameApp::TakeInstanceLock(platform::WindowSystem& windows) {

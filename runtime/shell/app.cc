@@ -336,8 +336,11 @@ bool CSMGameApp::TakeInstanceLock(platform::WindowSystem& windows) {
   platform::InstanceLock* lock = platform::Find<platform::InstanceLock>();
   if (lock == nullptr) return true;
   platform::Folders& folders = platform::Use<platform::Folders>();
+  // The runtime folder, else the shared data folder; the program folder (the
+  // shared folder's last resort) is nobody's, so without either the lock
+  // service takes a private folder of its own.
   std::string lock_folder = folders.RuntimeFolder();
-  if (lock_folder.empty()) lock_folder = NativeFolder(SharedFolder);
+  if (lock_folder.empty() && SharedFolder != AppFolder) lock_folder = NativeFolder(SharedFolder);
   platform::InstanceLock::Result result = lock->Acquire(lock_folder, ProductKeyName.str());
   if (result == platform::InstanceLock::Result::kAcquired) return true;
   if (result == platform::InstanceLock::Result::kOtherNoWindow) ShowErrorMessage(72);

@@ -506,7 +506,18 @@ CrashTime CrashLocalTime() {
 }
 
 int OpenCrashLog(const char* path) {
-  return open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC, 0600);
+  // Only a regular file takes the report: opening a FIFO for writing would
+  // wait for a reader.
+  struct stat info {};
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 void WriteCrashLog(int fd, const char* data, size_t size) {

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_files.h"
 
+#include "platform/paths.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -236,10 +238,10 @@ std::string MapHostPath(std::string_view path) {
 
 std::unique_ptr<FileReader> LinuxFiles::OpenRead(std::string_view path) {
   std::string host = MapHostPath(path);
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(host);
   if (fd < 0) return nullptr;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
     close(fd);
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "runtime/resources/resource_archive.h"
 
+#include <algorithm>
 #include <new>
 #include <set>
 
@@ -20,6 +21,17 @@ uint8_t UpperCp1252(uint8_t ch) {
   if (ch == 0x9A || ch == 0x9C || ch == 0x9E) return static_cast<uint8_t>(ch - 16);
   if (ch == 0xFF) return 0x9F;
   return ch;
+}
+
+// Orders names as their keys (MakeArchiveKey) would, without making them.
+int CompareAsKeys(std::string_view a, std::string_view b) {
+  size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < common; ++i) {
+    uint8_t x = UpperCp1252(static_cast<uint8_t>(a[i]));
+    uint8_t y = UpperCp1252(static_cast<uint8_t>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 void PutU32(std::vector<uint8_t>* out, uint32_t value) {
@@ -60,7 +72,14 @@ bool CSMResourceArchive::Open(std::unique_ptr<platform::FileReader> file) {
   if (index_offset > file_size || !file->Seek(index_offset)) return false;
   file_ = std::move(file);
   index_offset_ = index_offset;
-  if (index_offset < 4 || index_offset > kMaxArchiveSize || !ReadIndex(file_size)) {
+  bool read = false;
+  try {
+    read = index_offset >= 4 && index_offset <= kMaxArchiveSize && ReadIndex(file_size);
+  } catch (const std::bad_alloc&) {
+    // An index too large to hold is a broken archive like any other.
+    read = false;
+  }
+  if (!read) {
     Close();
     return false;
   }
@@ -71,7 +90,9 @@ void CSMResourceArchive::Close() {
   file_.reset();
   index_offset_ = 0;
   entries_.clear();
-  keys_.clear();
+  entries_.shrink_to_fit();
+  by_key_.clear();
+  by_key_.shrink_to_fit();
 }
 
 bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
@@ -88,9 +109,10 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
 
   auto keep_previous = [&](uint32_t end) {
     previous.size = end - previous.offset;
-    if (!previous_named) return;
-    keys_[MakeArchiveKey(previous.name)] = entries_.size();
+    if (!previous_named) return true;
+    if (entries_.size() == kMaxArchiveEntries) return false;
     entries_.push_back(std::move(previous));
+    return true;
   };
 
   std::vector<uint8_t> chunk(kIndexChunk);
@@ -119,7 +141,7 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
       // A whole entry: its offset must lie between the header and the index
       // and must not go back, or the sizes would be garbage.
       if (offset < 4 || offset > index_offset_ || (have_previous && offset < previous.offset)) return false;
-      if (have_previous) keep_previous(offset);
+      if (have_previous && !keep_previous(offset)) return false;
       previous = CSMResourceArchiveEntry{std::move(name), offset, 0};
       previous_named = !previous.name.empty() && !name_too_long;
       have_previous = true;
@@ -130,13 +152,29 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
   }
   if (remaining > 0) return false;  // the file did not deliver its index
   // A trailing entry without its four offset bytes is ignored.
-  if (have_previous) keep_previous(index_offset_);
+  if (have_previous && !keep_previous(index_offset_)) return false;
+  // The key order; of equal keys the later entry stands.
+  by_key_.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) by_key_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(by_key_.begin(), by_key_.end(), [&](uint32_t a, uint32_t b) {
+    return CompareAsKeys(entries_[a].name, entries_[b].name) < 0;
+  });
+  auto same_key = [&](uint32_t a, uint32_t b) { return CompareAsKeys(entries_[a].name, entries_[b].name) == 0; };
+  size_t kept = 0;
+  for (size_t i = 0; i < by_key_.size(); ++i) {
+    if (i + 1 < by_key_.size() && same_key(by_key_[i], by_key_[i + 1])) continue;
+    by_key_[kept++] = by_key_[i];
+  }
+  by_key_.resize(kept);
   return true;
 }
 
 const CSMResourceArchiveEntry* CSMResourceArchive::Find(std::string_view key) const {
-  auto found = keys_.find(key);
-  return found == keys_.end() ? nullptr : &entries_[found->second];
+  auto found = std::lower_bound(by_key_.begin(), by_key_.end(), key, [&](uint32_t entry, std::string_view wanted) {
+    return CompareAsKeys(entries_[entry].name, wanted) < 0;
+  });
+  if (found == by_key_.end() || CompareAsKeys(entries_[*found].name, key) != 0) return nullptr;
+  return &entries_[*found];
 }
 
 std::unique_ptr<uint8_t[]> CSMResourceArchive::ReadMember(const CSMResourceArchiveEntry& entry,

@@ -47,6 +47,16 @@ std::string HandMadeArchive(uint32_t index_offset, const std::string& data,
   return bytes;
 }
 
+// An archive of `count` empty one-letter members: six bytes of index each,
+// and far more in memory.
+std::string ManyEmptyMembers(size_t count) {
+  std::string entry = Scrambled("\\A") + std::string("\0\x04\0\0\0", 5);
+  std::string bytes("\x04\0\0\0", 4);
+  bytes.reserve(4 + count * entry.size());
+  for (size_t i = 0; i < count; ++i) bytes += entry;
+  return bytes;
+}
+
 class ResourceManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { AppFolder = app_root().c_str(); }
@@ -140,6 +150,7 @@ TEST_F(ResourceManagerTest, DamagedArchivesFallBackToDisk) {
       {"offsets not ascending", HandMadeArchive(12, "aaaabbbb", {{"\\A.png", 8}, {"\\B.png", 4}})},
       {"truncated in the members", valid.substr(0, 10)},
       {"garbage", std::string(64, '\xff')},
+      {"more members than any game holds", ManyEmptyMembers(kMaxArchiveEntries + 1)},
   };
   for (const Case& c : cases) {
     folder_.Write("app/Resources.mwr", c.bytes);

@@ -202,6 +202,28 @@ TEST_F(TextureTilesTest, FiltersAndClipping) {
   EXPECT_FALSE(image.textures_uploaded_);
 }
 
+TEST_F(TextureTilesTest, PremultipliedPixelsBlendWithOneAndFadeInEveryChannel) {
+  CSMImage label;
+  MakeImage(label, 8, 8, 32);
+  label.premultiplied_pixels_ = true;
+  const RECT all{0, 0, 8, 8};
+  CSMMatrix3 at;
+  ASSERT_TRUE(label.DrawToScreen(all, at, 128, nullptr));
+  ASSERT_EQ(device_.draws().size(), 1u);
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kPremultiplied);
+  EXPECT_EQ(device_.draws()[0].vertices[0].color, 0x80808080u);
+  // The texels are the pixels as they are.
+  const auto* texture = device_.texture(static_cast<CSMDeviceTexture*>(label.tiles_)->texture());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(std::memcmp(texture->pixels.data(), label.Row(0), 32), 0);
+  // Straight pixels keep the usual blend with a white vertex colour.
+  device_.ClearLog();
+  label.premultiplied_pixels_ = false;
+  ASSERT_TRUE(label.DrawToScreen(all, at, 128, nullptr));
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kBlend);
+  EXPECT_EQ(device_.draws()[0].vertices[0].color, 0x80FFFFFFu);
+}
+
 TEST_F(TextureTilesTest, ASheetLargerThanOneTextureIsNotBatched) {
   CSMImage sheet;
   MakeImage(sheet, 600, 100, 32);

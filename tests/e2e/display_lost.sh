@@ -6,21 +6,15 @@
 # at all it says that it needs one and fails at once.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
+source "$(dirname "$0")/support/home.sh"
 game="$1"
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
-home="$(mktemp -d)"
+use_fresh_home
+unset WAYLAND_DISPLAY
 server=""
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true; rm -rf "$home"' EXIT
 settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
 
 # No display: a message and a failure, not an unseen game.

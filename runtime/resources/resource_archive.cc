@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/service.h"
+#include "runtime/core/string.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ uint8_t UpperCp1252(uint8_t ch) {
   if (ch == 0x9A || ch == 0x9C || ch == 0x9E) return static_cast<uint8_t>(ch - 16);
   if (ch == 0xFF) return 0x9F;
   return ch;
-}
-
-// Orders names as their keys (MakeArchiveKey) would, without making them.
-int CompareAsKeys(std::string_view a, std::string_view b) {
-  size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < common; ++i) {
-    uint8_t x = UpperCp1252(static_cast<uint8_t>(a[i]));
-    uint8_t y = UpperCp1252(static_cast<uint8_t>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 void PutU32(std::vector<uint8_t>* out, uint32_t value) {
@@ -157,9 +147,9 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
   by_key_.resize(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) by_key_[i] = static_cast<uint32_t>(i);
   std::stable_sort(by_key_.begin(), by_key_.end(), [&](uint32_t a, uint32_t b) {
-    return CompareAsKeys(entries_[a].name, entries_[b].name) < 0;
+    return CompareTextNoCase(entries_[a].name, entries_[b].name) < 0;
   });
-  auto same_key = [&](uint32_t a, uint32_t b) { return CompareAsKeys(entries_[a].name, entries_[b].name) == 0; };
+  auto same_key = [&](uint32_t a, uint32_t b) { return CompareTextNoCase(entries_[a].name, entries_[b].name) == 0; };
   size_t kept = 0;
   for (size_t i = 0; i < by_key_.size(); ++i) {
     if (i + 1 < by_key_.size() && same_key(by_key_[i], by_key_[i + 1])) continue;
@@ -171,9 +161,9 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
 
 const CSMResourceArchiveEntry* CSMResourceArchive::Find(std::string_view key) const {
   auto found = std::lower_bound(by_key_.begin(), by_key_.end(), key, [&](uint32_t entry, std::string_view wanted) {
-    return CompareAsKeys(entries_[entry].name, wanted) < 0;
+    return CompareTextNoCase(entries_[entry].name, wanted) < 0;
   });
-  if (found == by_key_.end() || CompareAsKeys(entries_[*found].name, key) != 0) return nullptr;
+  if (found == by_key_.end() || CompareTextNoCase(entries_[*found].name, key) != 0) return nullptr;
   return &entries_[*found];
 }
 

@@ -75,8 +75,9 @@ class CSMResourceArchive {
   std::unique_ptr<platform::FileReader> file_;
   uint32_t index_offset_ = 0;
   std::vector<CSMResourceArchiveEntry> entries_;
-  // The entries' positions in the order of their keys (upper case); of
-  // entries with the same key only the last is listed.
+  // The entries' positions in the order of their names without regard to
+  // case (the order of their keys); of entries with the same key only the
+  // last is listed.
   std::vector<uint32_t> by_key_;
 };
 

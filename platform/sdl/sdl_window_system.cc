@@ -212,7 +212,7 @@ SdlWindowSystem::SdlWindowSystem() {
   started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (started_) {
     timer_event_ = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
+    SDL_StopTextInput();  // SDL starts it with the video; a text field asks for it
   }
 }
 
@@ -364,6 +364,13 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   }
   if (input.window == nullptr && input.kind != RawInput::Kind::kQuitSignal) return;
   translator_.Translate(input, &out);
+  // Without text input the space bar still types its blank, which screens
+  // without a text field take as a key.
+  if (event.type == SDL_KEYDOWN && !text_input_ && input.virtual_key == vk::kSpace && !input.alt) {
+    input.kind = RawInput::Kind::kText;
+    input.text = " ";
+    translator_.Translate(input, &out);
+  }
   pending_.insert(pending_.end(), out.begin(), out.end());
 }
 
@@ -408,6 +415,16 @@ bool SdlWindowSystem::IsKeyDown(int virtual_key) {
     }
   }
   return false;
+}
+
+void SdlWindowSystem::SetTextInput(bool on) {
+  if (!started_ || on == text_input_) return;
+  text_input_ = on;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 void SdlWindowSystem::StartTimer(Window* window, uint32_t id, uint32_t period_ms) {

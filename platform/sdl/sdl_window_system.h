@@ -26,6 +26,7 @@ class SdlWindowSystem : public WindowSystem {
   void PostQuit(int exit_code) override;
   void Post(const WindowMessage& message) override { pending_.push_back(message); }
   bool IsKeyDown(int virtual_key) override;
+  void SetTextInput(bool on) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
 
@@ -40,6 +41,7 @@ class SdlWindowSystem : public WindowSystem {
   Window* MainWindow() const;
 
   bool started_ = false;
+  bool text_input_ = false;
   uint32_t timer_event_ = 0;
   InputTranslator translator_;
   std::deque<WindowMessage> pending_;

@@ -88,6 +88,10 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
       return SDL_BLENDMODE_BLEND;
     case BlendMode::kAdd:
       return SDL_BLENDMODE_ADD;
+    case BlendMode::kPremultiplied:
+      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   }
   return SDL_BLENDMODE_NONE;
 }
@@ -326,7 +330,12 @@ bool SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Ve
   if (texture != 0) {
     sdl_texture = state_->Find(texture);
     if (sdl_texture == nullptr) return false;
-    SDL_SetTextureBlendMode(sdl_texture, SdlBlend(blend));
+    // Renderers without custom blending (SDL's software one) refuse the
+    // premultiplied mode: those blend as usual.
+    if (SDL_SetTextureBlendMode(sdl_texture, SdlBlend(blend)) != 0 && blend == BlendMode::kPremultiplied) {
+      blend = BlendMode::kBlend;
+      SDL_SetTextureBlendMode(sdl_texture, SDL_BLENDMODE_BLEND);
+    }
   }
   SDL_SetRenderDrawBlendMode(state_->renderer, SdlBlend(blend));
   std::vector<SDL_Vertex> sdl(static_cast<size_t>(vertex_count));

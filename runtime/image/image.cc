@@ -157,6 +157,7 @@ void CSMImage::Free() {
     pixels_ = nullptr;
     owns_pixels_ = false;
   }
+  premultiplied_pixels_ = false;
   if (renderer_ != nullptr) renderer_->ForgetImage(this);
   DisableBumpEffect();
 }

@@ -6,6 +6,8 @@
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
+#include "ui/widgets/list_box.h"
+#include "ui/widgets/text_entry.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -76,4 +78,6 @@ void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
+  InstallListBoxBuilder();
+  InstallTextEntryBuilder();
 }

@@ -101,3 +101,6 @@ class CSMListBoxLayer : public CSMLayer {
   bool SelectAt(int x, int y);
   void DrawRow(int row, const ListBoxItem& item, int alpha);
 };
+
+// Layer files build their "ListBox" items into list boxes from then on.
+void InstallListBoxBuilder();

@@ -127,3 +127,6 @@ class CSMTextEntryLayer : public CSMLayer {
 // Whether any text entry has the keyboard focus (the desktop's text input
 // is on exactly then).
 bool AnyTextEntryFocused();
+
+// Layer files build their "TextEntry" items into text entries from then on.
+void InstallTextEntryBuilder();

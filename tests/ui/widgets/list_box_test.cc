@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/content/layer_file_fixture.h"
 #include "tests/ui/widgets/widget_world.h"
+#include "ui/content/layer_content.h"
 
 namespace widget_test {
 namespace {
@@ -222,3 +224,63 @@ TEST(ListBox, ArrowsWidenTheFrameAndIconsComeFromTheirSheet) {
 
 }  // namespace
 }  // namespace widget_test
+
+namespace {
+
+TEST_F(LayerFileTest, ListBoxesFromALayerFile) {
+  std::unique_ptr<CSMLayerContent> content = Read(R"(<Layer>
+    <Font ID="FONT_T" Face="Box" PointSize="12"/>
+    <ListBox ID="LST_1" x="30" y="40" Width="120" Height="18" ItemsVisible="5" ItemsLocked="1" xTextPos="3"
+             yTextPos="9" DisabledAlpha="70" FontID="FONT_T" SelectionColor="0,0,255" BorderDarkColor="1,2,3"
+             BorderLightColor="4,5,6" BorderShadowColor="7,8,9" UpSrc="Data\Img\up.tga" DownSrc="Data\Img\down.tga"
+             UpDownMargin="2" IconsSrc="Data\Img\sheet.tga" IconsCount="4" IconsColumns="2"/>
+    <ListBox ID="LST_2" Width="100" Height="20" ItemsVisible="3" UpSrc="Data\Img\up.tga" IconsCount="4"/>
+  </Layer>)");
+  ASSERT_NE(content, nullptr);
+  CSMLayer root;
+  root.AttachTo(&manager_, 0, 0, nullptr, nullptr);
+  content->CreateChildren(&root);
+  ASSERT_EQ(root.children_.size(), 2u);
+  auto* full = dynamic_cast<CSMListBoxLayer*>(root.children_[0]);
+  auto* plain = dynamic_cast<CSMListBoxLayer*>(root.children_[1]);
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(plain, nullptr);
+
+  EXPECT_EQ(full->id_, Id("LST_1"));
+  EXPECT_EQ(full->x_, 30);
+  EXPECT_EQ(full->y_, 40);
+  EXPECT_EQ(full->row_height_, 18);
+  EXPECT_EQ(full->width_, 120);
+  EXPECT_EQ(full->visible_rows_, 5);
+  EXPECT_EQ(full->fixed_rows_, 1);
+  EXPECT_EQ(full->scroll_top_, 1);
+  EXPECT_EQ(full->text_x_, 3);
+  EXPECT_EQ(full->text_y_, 9);
+  EXPECT_EQ(full->disabled_alpha_, 70);
+  EXPECT_EQ(full->font_, renderer_.GetFont(Id("FONT_T")));
+  EXPECT_EQ(full->selection_colour_, 0xFF0000u);
+  EXPECT_TRUE(full->draw_frame_);
+  EXPECT_EQ(full->frame_dark_colour_, 0x030201u);
+  EXPECT_EQ(full->frame_light_colour_, 0x060504u);
+  EXPECT_EQ(full->frame_shadow_colour_, 0x090807u);
+  // Arrows of a 16 x 8 strip (cells 2 x 8) with a margin of 2.
+  EXPECT_TRUE(full->has_arrows_);
+  EXPECT_EQ(full->separator_x_, 122);
+  EXPECT_EQ(full->frame_rect_, (RECT{0, 0, 122 + 2 + 4, 5 * 18 + 2}));
+  // Icons of a 16 x 8 sheet, 2 by 2.
+  EXPECT_EQ(full->icon_columns_, 2);
+  EXPECT_EQ(full->icon_rows_, 2);
+  EXPECT_EQ(full->icon_cell_width_, 7);
+  EXPECT_EQ(full->icon_cell_height_, 3);
+  EXPECT_EQ(full->cursor_shape_, kCursorHand);
+
+  // "UpSrc" without "DownSrc", "IconsCount" without "IconsSrc": neither.
+  EXPECT_FALSE(plain->has_arrows_);
+  EXPECT_EQ(plain->icon_image_, -1);
+  EXPECT_FALSE(plain->draw_frame_);
+  EXPECT_EQ(plain->selection_colour_, 0u);
+  EXPECT_EQ(plain->fixed_rows_, 0);
+  root.Release();
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 
 #include <optional>
 
+#include "tests/ui/content/layer_file_fixture.h"
 #include "tests/ui/widgets/widget_world.h"
+#include "ui/content/layer_content.h"
 
 namespace widget_test {
 namespace {
@@ -250,3 +252,64 @@ TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
 
 }  // namespace
 }  // namespace widget_test
+
+namespace {
+
+class BuildScreen : public CSMScreen {
+ public:
+  void CreateLayers() override {}
+};
+
+TEST_F(LayerFileTest, TextEntriesFromALayerFileTheFirstTakingTheFocus) {
+  std::unique_ptr<CSMLayerContent> content = Read(R"(<Layer>
+    <Font ID="FONT_T" Face="Box" PointSize="12"/>
+    <TextEntry ID="TXT_1" x="5" y="6" Width="100" Height="20" MaxChars="12" yTextPos="10" DisabledAlpha="90"
+               FontID="FONT_T" SelectionColor="0,0,255" CaretColor="255,0,0" ShowUnderline="true"
+               BorderDarkColor="1,2,3" BorderLightColor="4,5,6" BorderShadowColor="7,8,9"/>
+    <TextEntry ID="TXT_2" Width="80" Height="16" MaxChars="8" CaretColor="255,0,0" BorderDarkColor="1,2,3"/>
+  </Layer>)");
+  ASSERT_NE(content, nullptr);
+  BuildScreen screen;
+  CSMLayer root;
+  root.AttachTo(&manager_, 0, 0, &screen, nullptr);
+  content->CreateChildren(&root);
+  ASSERT_EQ(root.children_.size(), 2u);
+  auto* first = dynamic_cast<CSMTextEntryLayer*>(root.children_[0]);
+  auto* second = dynamic_cast<CSMTextEntryLayer*>(root.children_[1]);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(screen.focus_chain_, (std::vector<CSMTextEntryLayer*>{first, second}));
+  EXPECT_EQ(screen.focus_index_, 0);
+  EXPECT_TRUE(first->focused_);
+  EXPECT_FALSE(second->focused_);
+
+  EXPECT_EQ(first->id_, Id("TXT_1"));
+  EXPECT_EQ(first->x_, 5);
+  EXPECT_EQ(first->y_, 6);
+  EXPECT_EQ(first->width_, 100);
+  EXPECT_EQ(first->height_, 20);
+  EXPECT_EQ(first->max_length_, 12);
+  EXPECT_TRUE(first->underline_);
+  EXPECT_EQ(first->text_y_, 10);
+  EXPECT_EQ(first->disabled_alpha_, 90);
+  EXPECT_EQ(first->font_, renderer_.GetFont(Id("FONT_T")));
+  EXPECT_EQ(first->selection_colour_, 0xFF0000u);
+  EXPECT_EQ(first->caret_colour_, 0xFF0000u);  // the selection's colour, not the caret's own
+  EXPECT_TRUE(first->draw_frame_);
+  EXPECT_EQ(first->frame_dark_colour_, 0x030201u);
+  EXPECT_EQ(first->frame_light_colour_, 0x060504u);
+  EXPECT_EQ(first->frame_shadow_colour_, 0x090807u);
+  EXPECT_EQ(first->frame_rect_, (RECT{-4, -2, 104, 24}));
+  EXPECT_EQ(first->cursor_shape_, kCursorText);
+  EXPECT_TRUE(first->accepts_double_clicks_);
+
+  // A caret colour alone, or one frame colour, leaves the entry's own.
+  EXPECT_EQ(second->caret_colour_, 0xFFFFFFu);
+  EXPECT_EQ(second->selection_colour_, 0xFF0033u);
+  EXPECT_FALSE(second->draw_frame_);
+  EXPECT_FALSE(second->underline_);
+  EXPECT_EQ(second->font_, nullptr);
+  root.Release();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "runtime/sound/sound_controller.h"
 #include "runtime/text/image_text.h"
 #include "ui/layers/screen.h"
+#include "ui/widgets/entry_frame.h"
 
 namespace {
 
@@ -213,12 +214,7 @@ bool CSMListBoxLayer::OnLButtonDblClk(uint32_t, int x, int y) {
 
 void CSMListBoxLayer::OnDraw() {
   if (draw_frame_) {
-    RECT frame = frame_rect_;
-    DrawFrame(frame, frame_shadow_colour_);
-    OffsetRect(&frame, -1, -1);
-    DrawFrame(frame, frame_dark_colour_);
-    OffsetRect(&frame, -1, -1);
-    DrawFrame(frame, frame_light_colour_);
+    DrawEntryFrame(*this, frame_rect_, frame_shadow_colour_, frame_dark_colour_, frame_light_colour_);
     if (has_arrows_) {
       const int top = frame_rect_.top;
       const int bottom = frame_rect_.bottom - 2;

@@ -2,6 +2,7 @@
 #include "ui/content/layer_content.h"
 #include "ui/content/layer_extensions.h"
 #include "ui/content/layer_items.h"
+#include "ui/widgets/entry_frame.h"
 #include "ui/widgets/list_box.h"
 
 namespace {
@@ -18,12 +19,7 @@ void BuildListBox(CSMLayerContent&, CSMLayer& layer, CSMLayerItem& base) {
   list->text_y_ = item.text_y_;
   list->disabled_alpha_ = item.disabled_alpha_;
   if (item.selection_colour_ != -1) list->selection_colour_ = static_cast<uint32_t>(item.selection_colour_);
-  if (item.frame_dark_colour_ != -1 && item.frame_light_colour_ != -1 && item.frame_shadow_colour_ != -1) {
-    list->draw_frame_ = true;
-    list->frame_dark_colour_ = static_cast<uint32_t>(item.frame_dark_colour_);
-    list->frame_light_colour_ = static_cast<uint32_t>(item.frame_light_colour_);
-    list->frame_shadow_colour_ = static_cast<uint32_t>(item.frame_shadow_colour_);
-  }
+  ApplyEntryFrame(item, *list);
   if (GivesImage(item.up_image_) && GivesImage(item.down_image_)) {
     list->SetScrollArrows(item.up_image_, item.down_image_, item.arrow_orientation_, item.arrow_margin_);
   }

@@ -10,6 +10,7 @@
 #include "runtime/screen/screen_manager.h"
 #include "runtime/text/image_text.h"
 #include "ui/layers/screen.h"
+#include "ui/widgets/entry_frame.h"
 
 namespace {
 
@@ -416,14 +417,7 @@ int CSMTextEntryLayer::VisibleWidth(int end) {
 
 void CSMTextEntryLayer::OnDraw() {
   if (underline_) FillRect(RECT{0, height_ - 1, width_, height_}, 0xFFFFFF);
-  if (draw_frame_) {
-    RECT frame = frame_rect_;
-    DrawFrame(frame, frame_shadow_colour_);
-    OffsetRect(&frame, -1, -1);
-    DrawFrame(frame, frame_dark_colour_);
-    OffsetRect(&frame, -1, -1);
-    DrawFrame(frame, frame_light_colour_);
-  }
+  if (draw_frame_) DrawEntryFrame(*this, frame_rect_, frame_shadow_colour_, frame_dark_colour_, frame_light_colour_);
   if (font_ == nullptr) return;
   ScrollToCaret();
   const bool enabled = enabled_ && parent_enabled_;

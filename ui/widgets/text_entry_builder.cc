@@ -2,6 +2,7 @@
 #include "ui/content/layer_content.h"
 #include "ui/content/layer_extensions.h"
 #include "ui/content/layer_items.h"
+#include "ui/widgets/entry_frame.h"
 #include "ui/layers/screen.h"
 #include "ui/widgets/text_entry.h"
 
@@ -20,12 +21,7 @@ void BuildTextEntry(CSMLayerContent&, CSMLayer& layer, CSMLayerItem& base) {
     entry->selection_colour_ = static_cast<uint32_t>(item.selection_colour_);
     entry->caret_colour_ = static_cast<uint32_t>(item.AppliedCaretColour());
   }
-  if (item.frame_dark_colour_ != -1 && item.frame_light_colour_ != -1 && item.frame_shadow_colour_ != -1) {
-    entry->draw_frame_ = true;
-    entry->frame_dark_colour_ = static_cast<uint32_t>(item.frame_dark_colour_);
-    entry->frame_light_colour_ = static_cast<uint32_t>(item.frame_light_colour_);
-    entry->frame_shadow_colour_ = static_cast<uint32_t>(item.frame_shadow_colour_);
-  }
+  ApplyEntryFrame(item, *entry);
   entry->id_ = item.id_;
 }
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "tests/ui/content/layer_file_fixture.h"
-#include "tests/ui/widgets/widget_world.h"
+#include "tests/ui/widgets/entry_world.h"
 #include "ui/content/layer_content.h"
 
-namespace widget_test {
+namespace entry_test {
 namespace {
 
 constexpr int kLeft = 100;
@@ -26,8 +26,8 @@ constexpr uint32_t kSelectionColour = 0x00FF0000;  // blue, 0x00BBGGRR
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlue = 0xFF0000FF;  // as the picture holds it
 
-struct ListWorld : WidgetWorld {
-  ListWorld() : WidgetWorld(false) {}
+struct ListWorld : EntryWorld {
+  ListWorld() : EntryWorld(false) {}
   // Item i reads as i + 1 letters, so that a row tells which item it shows.
   CSMListBoxLayer* MakeList(int count, int visible_rows, int fixed_rows) {
     list = AddTop<CSMListBoxLayer>(kLeft, kTop, kRowHeight, kWidth, visible_rows, fixed_rows);
@@ -223,7 +223,7 @@ TEST(ListBox, ArrowsWidenTheFrameAndIconsComeFromTheirSheet) {
 }
 
 }  // namespace
-}  // namespace widget_test
+}  // namespace entry_test
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "tests/ui/content/layer_file_fixture.h"
-#include "tests/ui/widgets/widget_world.h"
+#include "tests/ui/widgets/entry_world.h"
 #include "ui/content/layer_content.h"
 
-namespace widget_test {
+namespace entry_test {
 namespace {
 
 namespace vk = platform::vk;
@@ -61,7 +61,7 @@ struct Script {
   bool clipboard_fails = false;
 };
 
-void Play(WidgetWorld& world, CSMTextEntryLayer* entry, const Step& step) {
+void Play(EntryWorld& world, CSMTextEntryLayer* entry, const Step& step) {
   world.Hold(step.shift, step.control);
   const int y = kTop + 10;
   switch (step.kind) {
@@ -169,7 +169,7 @@ TEST(TextEntry, EditScripts) {
   };
   for (const Script& s : scripts) {
     SCOPED_TRACE(s.name);
-    WidgetWorld world;
+    EntryWorld world;
     if (s.clipboard.has_value()) {
       world.platform.clipboard.contents = *s.clipboard;
       world.platform.clipboard.has_text = true;
@@ -220,7 +220,7 @@ TEST(TextEntry, WordsAndPoints) {
 }
 
 TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
-  WidgetWorld world;
+  EntryWorld world;
   auto* first = world.AddTop<CSMTextEntryLayer>(kLeft, kTop, 20, 200, 30, false);
   auto* second = world.AddTop<CSMTextEntryLayer>(kLeft, kTop + 40, 20, 200, 30, false);
   for (CSMTextEntryLayer* entry : {first, second}) entry->font_ = world.font;
@@ -251,7 +251,7 @@ TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
 }
 
 }  // namespace
-}  // namespace widget_test
+}  // namespace entry_test
 
 namespace {
 

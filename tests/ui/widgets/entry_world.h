@@ -10,12 +10,12 @@
 #include "platform/window_messages.h"
 #include "tests/ui/layers/layer_world.h"
 
-namespace widget_test {
+namespace entry_test {
 
 constexpr int kFontId = 900;
 constexpr int kAdvance = 9;
 
-class RecordingScreen : public layer_test::TestScreen {
+class EntryScreen : public layer_test::TestScreen {
  public:
   bool OnCommand(int id) override {
     commands.push_back(id);
@@ -36,9 +36,9 @@ class RecordingScreen : public layer_test::TestScreen {
   std::vector<std::string> notified_texts;
 };
 
-struct WidgetWorld : layer_test::LayerWorld {
-  explicit WidgetWorld(bool accelerated = true) : LayerWorld(accelerated) {
-    auto* recording = new RecordingScreen;
+struct EntryWorld : layer_test::LayerWorld {
+  explicit EntryWorld(bool accelerated = true) : LayerWorld(accelerated) {
+    auto* recording = new EntryScreen;
     screen.reset(recording);
     screen->manager_ = manager.get();
     recorder = recording;
@@ -71,9 +71,9 @@ struct WidgetWorld : layer_test::LayerWorld {
     manager->OnLButtonUp(0, x, y);
   }
 
-  RecordingScreen* recorder = nullptr;
+  EntryScreen* recorder = nullptr;
   CSMImageText* font = nullptr;
   bool started = false;
 };
 
-}  // namespace widget_test
+}  // namespace entry_test

@@ -106,7 +106,7 @@ void CSMTextEntryLayer::SetText(const CSMString& text) {
 void CSMTextEntryLayer::KeepCaretInText() {
   caret_ = std::clamp(caret_, 0, Length());
   if (anchor_ > Length()) anchor_ = Length();
-  first_visible_ = std::clamp(first_visible_, 0, caret_);
+  first_visible_ = std::clamp(first_visible_, 0, Length());
 }
 
 // ---- Editing ------------------------------------------------------------------------

@@ -16,8 +16,12 @@ if [ "${2:-}" = "--inside-display" ]; then
   out="$3"
   ZANDRIC_DIR="$data" "$program" -no3d >"$out" &
   pid=$!
-  sleep 4
-  kill -0 "$pid" || { echo "the typing window did not stay up"; exit 1; }
+  for _ in $(seq 60); do  # until its window shows (slow under the sanitizers)
+    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+    kill -0 "$pid" || { echo "the typing window did not come up"; exit 1; }
+    sleep 0.5
+  done
+  sleep 1
   xdotool type --delay 80 "hello world"; sleep 0.5
   press ctrl Left
   key BackSpace

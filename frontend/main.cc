@@ -4,11 +4,18 @@
 // desktop; main then installs the Linux platform services and hands over to
 // the shell, which starts the engine in its fixed order.
 #include "gamedata/app/base_app.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "platform/linux/crash_handler.h"
 #include "platform/linux/linux_platform.h"
 #include "runtime/shell/crash_report.h"
 
+// The program's static objects, in this order: the application, the current
+// player (a reset record without a player until the list is loaded), the
+// player list.
 CBaseApp TheApp;
+CUserData CurrentUser;
+CUserListData UserList;
 
 int main(int argc, char** argv) {
   InstallCrashHandler(platform::SystemCrashHandler());

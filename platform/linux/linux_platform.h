@@ -22,6 +22,7 @@
 #include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_folders.h"
+#include "platform/linux/linux_shell.h"
 #include "platform/linux/system_clock.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
@@ -34,7 +35,6 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
 #include "platform/window.h"
 
 namespace platform {

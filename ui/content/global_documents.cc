@@ -7,6 +7,7 @@
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
+#include "ui/particles/particle_items.h"
 #include "ui/widgets/list_box.h"
 #include "ui/widgets/text_entry.h"
 
@@ -82,6 +83,7 @@ void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
+  InstallParticleItems();
   InstallListBoxBuilder();
   InstallTextEntryBuilder();
 }

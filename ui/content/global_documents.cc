@@ -10,6 +10,7 @@
 #include "ui/particles/particle_items.h"
 #include "ui/widgets/list_box.h"
 #include "ui/widgets/text_entry.h"
+#include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -84,6 +85,7 @@ void InstallLayerFiles() {
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
   InstallParticleItems();
+  InstallWidgetItems();
   InstallListBoxBuilder();
   InstallTextEntryBuilder();
 }

@@ -6,6 +6,7 @@
 #include "runtime/sound/sound_controller.h"
 #include "runtime/text/image_text.h"
 #include "ui/layers/screen.h"
+#include "ui/widgets/button.h"
 #include "ui/widgets/entry_frame.h"
 
 namespace {
@@ -106,13 +107,8 @@ void CSMListBoxLayer::SetScrollArrows(int up_id, int down_id, int orientation, i
   up_arrow_id_ = up_id;
   down_arrow_id_ = down_id;
   has_arrows_ = true;
-  // The arrow's cell, as its button cuts its strip.
-  const ImageInfo info = GetImageInfo(up_id);
-  const int cell_width = orientation == 1 ? info.width : (info.width - 2 * kArrowStates + 2) / kArrowStates;
-  const int cell_height = orientation == 1 ? (info.height - 2 * kArrowStates + 2) / kArrowStates : info.height;
-  auto make_arrow = [&](int id, int x, int y) -> CSMLayer* {
-    CSMLayer* arrow = MakeArrowButton(id, orientation);
-    if (arrow == nullptr) return nullptr;
+  auto make_arrow = [&](int id, int x, int y) {
+    auto* arrow = new CSMButtonLayer(id, kArrowStates, orientation, false);
     arrow->AttachTo(manager_, x, y, screen_, this);
     children_.push_back(arrow);
     arrow->SetEnabled(false);
@@ -120,9 +116,10 @@ void CSMListBoxLayer::SetScrollArrows(int up_id, int down_id, int orientation, i
   };
   const int x = frame_rect_.right + margin;
   up_arrow_ = make_arrow(up_id, x, frame_rect_.top + margin + 2);
-  down_arrow_ = make_arrow(down_id, x, frame_rect_.bottom - cell_height - margin);
+  // The button measured its cell when it was attached.
+  down_arrow_ = make_arrow(down_id, x, frame_rect_.bottom - up_arrow_->cell_height_ - margin);
   separator_x_ = frame_rect_.right;
-  frame_rect_.right += cell_width + 2 * margin;
+  frame_rect_.right += up_arrow_->cell_width_ + 2 * margin;
 }
 
 void CSMListBoxLayer::SetIcons(int image_id, int count, int columns) {
@@ -142,9 +139,6 @@ void CSMListBoxLayer::SetIcons(int image_id, int count, int columns) {
   CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
   if (manager != nullptr) manager->PadSpriteSheet(image_id, columns, rows);
 }
-
-// The push button arrives with the buttons' own code.
-CSMLayer* CSMListBoxLayer::MakeArrowButton(int, int) { return nullptr; }
 
 // ---- Scrolling -------------------------------------------------------------------
 

@@ -70,8 +70,8 @@ class CSMListBoxLayer : public CSMLayer {
   int separator_x_ = 0;
   int up_arrow_id_ = -1;
   int down_arrow_id_ = -1;
-  CSMLayer* up_arrow_ = nullptr;  // children of the list box
-  CSMLayer* down_arrow_ = nullptr;
+  CSMButtonLayer* up_arrow_ = nullptr;  // children of the list box; commands are their image ids
+  CSMButtonLayer* down_arrow_ = nullptr;
   int width_;
   int row_height_;
   int visible_rows_;
@@ -94,8 +94,6 @@ class CSMListBoxLayer : public CSMLayer {
  private:
   // The highest scroll top that still fills the scrolling rows.
   int LastScrollTop() const;
-  // A plain 4-state button of the image, whose command is the image id.
-  CSMLayer* MakeArrowButton(int image_id, int orientation);
   void FollowScroll(int step);
   bool Scroll(int step);
   bool SelectAt(int x, int y);

@@ -61,7 +61,13 @@ struct EntryWorld : layer_test::LayerWorld {
     if (shift) platform.windows.held_keys.push_back(platform::vk::kShift);
     if (control) platform.windows.held_keys.push_back(platform::vk::kControl);
   }
+  // The mouse as the window reports it (windowed: picture coordinates).
+  void Move(int x, int y) {
+    platform.cursors.mouse = {x, y};
+    manager->OnMouseMove(0, x, y);
+  }
   void Click(int x, int y) {
+    platform.cursors.mouse = {x, y};
     manager->OnLButtonDown(platform::kMouseLeft, x, y);
     manager->OnLButtonUp(0, x, y);
   }

@@ -10,6 +10,7 @@
 #include "tests/ui/content/layer_file_fixture.h"
 #include "tests/ui/widgets/entry_world.h"
 #include "ui/content/layer_content.h"
+#include "ui/widgets/button.h"
 
 namespace entry_test {
 namespace {
@@ -180,6 +181,49 @@ TEST(ListBox, Scenarios) {
     EXPECT_EQ(commands, s.commands);
     EXPECT_EQ(world.recorder->double_clicks, s.double_clicks);
   }
+}
+
+TEST(ListBox, ArrowsAreEnabledOnlyWhileTheItemsDoNotFitOrTheListIsScrolled) {
+  ListWorld world;
+  CSMListBoxLayer* list = world.MakeList(3, 4, 0);
+  ASSERT_NE(list->up_arrow_, nullptr);
+  ASSERT_NE(list->down_arrow_, nullptr);
+  EXPECT_EQ(list->children_, (std::vector<CSMLayer*>{list->up_arrow_, list->down_arrow_}));
+  // At the right of the rows, inside the frame's arrow column.
+  EXPECT_EQ(list->up_arrow_->x_, kWidth + 2 + 1);
+  EXPECT_EQ(list->up_arrow_->y_, 3);
+  EXPECT_EQ(list->down_arrow_->y_, 4 * kRowHeight + 2 - 14 - 1);
+  EXPECT_EQ(list->down_arrow_->state_count_, 4);
+  auto enabled = [&] {
+    EXPECT_EQ(list->up_arrow_->enabled_, list->down_arrow_->enabled_);
+    return list->down_arrow_->enabled_;
+  };
+  EXPECT_FALSE(enabled());
+  list->AddItem("xxxx", 3, 0);
+  EXPECT_FALSE(enabled());  // four items fill four rows
+  list->AddItem("xxxxx", 4, 0);
+  EXPECT_TRUE(enabled());
+  world.Frame();
+
+  // A click on the down arrow reaches the list box through the screen.
+  const int x = kLeft + list->down_arrow_->x_ + 7;
+  const int y = kTop + list->down_arrow_->y_ + 7;
+  world.Move(x, y);
+  world.Click(x, y);
+  world.Frame();
+  EXPECT_EQ(list->scroll_top_, 1);
+  EXPECT_EQ(world.ShownInRow(0), 1);
+  EXPECT_EQ(world.recorder->commands, (std::vector<int>{kDownId}));
+  world.Click(x, y);  // at the end: nothing more
+  EXPECT_EQ(list->scroll_top_, 1);
+
+  list->RemoveItem(0);  // four left: back to the top, and nothing to scroll
+  EXPECT_EQ(list->scroll_top_, 0);
+  EXPECT_FALSE(enabled());
+  list->AddItem("x", 5, 0);
+  EXPECT_TRUE(enabled());
+  list->Clear();
+  EXPECT_FALSE(enabled());
 }
 
 TEST(ListBox, ArrowsWidenTheFrameAndIconsComeFromTheirSheet) {

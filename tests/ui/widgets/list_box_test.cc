@@ -28,7 +28,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlue = 0xFF0000FF;  // as the picture holds it
 
 struct ListWorld : EntryWorld {
-  ListWorld() : EntryWorld(false) {}
   // Item i reads as i + 1 letters, so that a row tells which item it shows.
   CSMListBoxLayer* MakeList(int count, int visible_rows, int fixed_rows) {
     list = AddTop<CSMListBoxLayer>(kLeft, kTop, kRowHeight, kWidth, visible_rows, fixed_rows);
@@ -46,12 +45,7 @@ struct ListWorld : EntryWorld {
     Frame();
     return list;
   }
-  uint32_t Pixel(int x, int y) {
-    std::vector<uint32_t> argb;
-    int32_t width = 0, height = 0;
-    if (!manager->Renderer->CapturePicture(&argb, &width, &height)) return 0;
-    return argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
+  uint32_t Pixel(int x, int y) const { return PictureAt(x, y) | 0xFF000000u; }
   // The item a row shows, read from the number of letters drawn (-1: none).
   int ShownInRow(int row) {
     const int y = kTop + row * kRowHeight + 8;

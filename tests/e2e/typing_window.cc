@@ -7,20 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/headless_audio_device.h"
 #include "platform/headless/memory_settings.h"
-#include "platform/linux/embedded_program_resources.h"
-#include "platform/linux/file_instance_lock.h"
-#include "platform/linux/freetype_glyph_rasterizer.h"
-#include "platform/linux/linux_files.h"
-#include "platform/linux/linux_folders.h"
-#include "platform/linux/system_clock.h"
-#include "platform/sdl/sdl_cursors.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_message_box.h"
-#include "platform/sdl/sdl_render_device.h"
-#include "platform/sdl/sdl_window_system.h"
-#include "platform/service.h"
+#include "platform/linux/linux_services.h"
 #include "runtime/shell/app.h"
 #include "ui/content/global_documents.h"
 #include "ui/layers/layer.h"
@@ -78,36 +66,8 @@ TypingApp app;
 
 }  // namespace
 
-// The real window, its input, drawing and clipboard; settings in memory and
-// no sound, which the test needs neither of.
 int main(int argc, char** argv) {
-  platform::SystemClock clock;
-  platform::EmbeddedProgramResources resources;
-  platform::LinuxFolders folders;
-  platform::LinuxFiles files;
-  platform::MemorySettings settings;
-  platform::FileInstanceLock instance_lock;
-  platform::SdlMessageBox message_box;
-  platform::ScopedService<platform::Clock> install_clock(&clock);
-  platform::ScopedService<platform::ProgramResources> install_resources(&resources);
-  platform::ScopedService<platform::Folders> install_folders(&folders);
-  platform::ScopedService<platform::Files> install_files(&files);
-  platform::ScopedService<platform::Settings> install_settings(&settings);
-  platform::ScopedService<platform::InstanceLock> install_lock(&instance_lock);
-  platform::ScopedService<platform::MessageBox> install_message_box(&message_box);
-  platform::SdlWindowSystem windows;
-  platform::SdlDisplay display;
-  platform::SdlRenderDevice render_device;
-  platform::HeadlessAudioDevice audio;
-  platform::SdlCursors cursors;
-  platform::SdlClipboard clipboard;
-  std::unique_ptr<platform::GlyphRasterizer> glyphs = platform::CreateFreeTypeGlyphRasterizer();
-  platform::ScopedService<platform::WindowSystem> install_windows(&windows);
-  platform::ScopedService<platform::Display> install_display(&display);
-  platform::ScopedService<platform::RenderDevice> install_render_device(&render_device);
-  platform::ScopedService<platform::AudioDevice> install_audio(&audio);
-  platform::ScopedService<platform::Cursors> install_cursors(&cursors);
-  platform::ScopedService<platform::Clipboard> install_clipboard(&clipboard);
-  platform::ScopedService<platform::GlyphRasterizer> install_glyphs(glyphs.get());
+  platform::MemorySettings settings;  // the test keeps no settings
+  platform::LinuxServices services(settings);
   return WinMain(argc, argv);
 }

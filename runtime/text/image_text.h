@@ -147,6 +147,9 @@ class CSMImageText {
 
   int font_id() const { return font_id_; }
   int line_height() const { return line_height_; }
+  // What a text's last glyph reaches past its measured width (images made
+  // for a text are that much wider).
+  int end_adjust() const { return end_adjust_; }
   int space_width() const { return space_width_; }
   int baseline() const { return baseline_; }
   int rows_per_page() const { return rows_per_page_; }

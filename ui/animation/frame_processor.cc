@@ -49,12 +49,7 @@ void CSMFrameProcessor::Rewind() {}
 
 void CSMFrameProcessor::Notify(int event) {
   FrameProcessorWalk walk;  // the handlers may dispose of this processor
-  if (notify_screen_ && owner_ != nullptr && owner_->screen_ != nullptr) {
-    owner_->screen_->OnNotify(id_, event, 0, 0, param_);
-  }
-  // The screen's handler may have taken the layer away (owner_ is then
-  // cleared).
-  if (notify_layer_ && owner_ != nullptr) owner_->OnNotify(id_, event, 0, 0, param_);
+  NotifyValues(event, 0, 0);
   CSMSoundController* sound = ScreenManager != nullptr ? ScreenManager->SoundController : nullptr;
   if (sound == nullptr) return;
   if (start_sound_id_ != -1) {
@@ -65,4 +60,19 @@ void CSMFrameProcessor::Notify(int event) {
     sound->PlayStream(start_voice_over_id_, true, 0, 0, 0, kVoiceSlot);
     if (start_voice_over_once_) start_voice_over_id_ = -1;
   }
+}
+
+void CSMFrameProcessor::NotifyValues(int event, int value1, intptr_t value2) {
+  FrameProcessorWalk walk;
+  if (notify_screen_ && owner_ != nullptr && owner_->screen_ != nullptr) {
+    owner_->screen_->OnNotify(id_, event, value1, value2, param_);
+  }
+  // The screen's handler may have taken the layer away (owner_ is then
+  // cleared).
+  if (notify_layer_ && owner_ != nullptr) owner_->OnNotify(id_, event, value1, value2, param_);
+}
+
+int CSMFrameProcessor::GameTimeNow() const {
+  const CSMScreenManager* manager = owner_ != nullptr && owner_->manager_ != nullptr ? owner_->manager_ : ScreenManager;
+  return manager != nullptr ? manager->GameTime : 0;
 }

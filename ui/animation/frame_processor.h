@@ -51,6 +51,12 @@ class CSMFrameProcessor {
   // (each only once when asked). The owner may be deleted by the screen's
   // handler: the layer is then not told.
   void Notify(int event);
+  // Reports an event with values (a key frame, a cycle's end), to the
+  // screen and then the layer as the notify flags say; no sounds.
+  void NotifyValues(int event, int value1, intptr_t value2);
+  // The screen manager's game time, the clock processors run on (0 before
+  // there is a manager).
+  int GameTimeNow() const;
 
   CSMLayer* owner_ = nullptr;
   int id_ = -1;

@@ -1,9 +1,11 @@
-// Our inflate on arbitrary zlib streams, whole and handed out in pieces.
+// Our inflate on arbitrary zlib streams, whole and handed out in pieces, with
+// the vector loops and the plain ones.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "runtime/codec/codec_vector.h"
 #include "runtime/codec/inflate.h"
 
 namespace {
@@ -46,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool split_ok = InflateZlib(&pieces, out.data(), out.size(), &split);
   // The answer must not depend on how the data is cut.
   if (ok != split_ok || whole != split || (ok && !std::equal(first.begin(), first.end(), out.begin()))) {
+    __builtin_trap();
+  }
+  // Nor on whether the vector loops run.
+  const bool vector = UseVectorCodecLoops(false);
+  size_t plain = 0;
+  const bool plain_ok = InflateZlib(data, size, out.data(), out.size(), &plain);
+  UseVectorCodecLoops(vector);
+  if (ok != plain_ok || (ok && (whole != plain || !std::equal(first.begin(), first.end(), out.begin())))) {
     __builtin_trap();
   }
   return 0;

@@ -1,11 +1,13 @@
 // The PNG decoder on arbitrary files: open, decode, and every row converter
-// that fits the file; then the image loader's PNG branch.
+// that fits the file, with the vector loops and the plain ones; then the
+// image loader's PNG branch.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "runtime/image/image.h"
+#include "runtime/codec/codec_vector.h"
 #include "runtime/codec/png_decoder.h"
+#include "runtime/image/image.h"
 
 namespace {
 
@@ -32,8 +34,14 @@ void DecodeEveryWay(const uint8_t* data, size_t size) {
     for (uint32_t layout = 0; layout <= 14; ++layout) {
       const size_t row = PngOutputRowBytes(png, layout);
       if (row == 0) continue;
+      // The vector row loops must give the plain loops' answer and bytes.
       std::vector<uint8_t> out(row * png.height);
-      PngDecoder_Convert(&png, out.data(), layout, static_cast<ptrdiff_t>(row));
+      std::vector<uint8_t> plain(out.size());
+      const bool ok = PngDecoder_Convert(&png, out.data(), layout, static_cast<ptrdiff_t>(row));
+      const bool vector = UseVectorCodecLoops(false);
+      const bool plain_ok = PngDecoder_Convert(&png, plain.data(), layout, static_cast<ptrdiff_t>(row));
+      UseVectorCodecLoops(vector);
+      if (ok != plain_ok || out != plain) __builtin_trap();
     }
   }
   PngDecoder_Close(&png);

@@ -39,6 +39,13 @@ inline bool IntersectRect(RECT* out, const RECT& a, const RECT& b) {
 // Left and top inclusive, right and bottom exclusive.
 inline bool PtInRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline RECT UnionRect(const RECT& a, const RECT& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 inline void OffsetRect(RECT* r, int32_t dx, int32_t dy) {
   r->left += dx;
   r->right += dx;

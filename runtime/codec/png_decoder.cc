@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/codec/codec_vector.h"
 #include "runtime/codec/inflate.h"
 
 namespace {
@@ -42,6 +43,10 @@ ChunkKind KindOf(const uint8_t* type) {
   if (first == 'I' && rest("END")) return ChunkKind::kIend;
   return (type[0] & 0x20) ? ChunkKind::kAncillary : ChunkKind::kUnknownCritical;
 }
+
+// Bytes past the raw data and past each work row that the vector row loops
+// may read or write (a 4-byte load or store at the last 3-byte pixel).
+constexpr size_t kRowSlack = 8;
 
 const uint8_t* SourceEnd(const PngDecoder& png) { return png.source + png.source_size; }
 
@@ -351,7 +356,7 @@ bool PngDecoder_Decode(PngDecoder* png) {
   // Refuse sizes the data cannot possibly fill before allocating them.
   const uint64_t raw_size = static_cast<uint64_t>(stride) * png->height;
   if (raw_size > MaxInflatedSize(png->source_size) || raw_size > std::numeric_limits<size_t>::max()) return false;
-  uint8_t* raw = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(raw_size)));
+  uint8_t* raw = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(raw_size) + kRowSlack));
   if (raw == nullptr) return false;
   IdatData data(*png);
   size_t written = 0;
@@ -371,19 +376,29 @@ bool PngDecoder_Convert(PngDecoder* png, uint8_t* output, uint32_t layout, ptrdi
   if (output == nullptr || PngOutputRowBytes(*png, layout) == 0) return Fail(png, kPngBadStructure);
   const size_t n = PngRowBytes(*png);
   const size_t fd = BitsPerPixel(*png) >= 8 ? static_cast<size_t>(BitsPerPixel(*png) / 8) : 1;
-  uint8_t* rows = static_cast<uint8_t*>(std::calloc(2, n));
+  uint8_t* rows = static_cast<uint8_t*>(std::calloc(2, n + kRowSlack));
   if (rows == nullptr) return false;
   uint8_t* prev = rows;
-  uint8_t* cur = rows + n;
+  uint8_t* cur = rows + n + kRowSlack;
   const uint32_t converter = layout & 0xFF;
+  // The vector loops take filter distances of 3 and 4 bytes and the two
+  // layouts of the image loader that reorder bytes.
+  const bool vector = VectorCodecLoops();
+  const bool vector_rows = vector && (fd == 3 || fd == 4);
   bool ok = true;
   for (uint32_t y = 0; y < png->height; ++y) {
     const uint8_t* stored = png->raw + static_cast<size_t>(y) * (n + 1);
-    if (!Unfilter(stored[0], stored + 1, prev, cur, n, fd)) {
+    if (!(vector_rows && codec_vector::UnfilterRow(stored[0], stored + 1, prev, cur, n, fd)) &&
+        !Unfilter(stored[0], stored + 1, prev, cur, n, fd)) {
       ok = Fail(png, kPngBadStructure);
       break;
     }
-    ConvertRow(converter, cur, output + static_cast<ptrdiff_t>(y) * pitch, png->width, n);
+    uint8_t* const row = output + static_cast<ptrdiff_t>(y) * pitch;
+    uint32_t done = 0;  // pixels the vector loop converted
+    if (vector && converter == kPngRgbaToBgra) done = codec_vector::RgbaToBgra(cur, row, png->width);
+    if (vector && converter == kPngRgbToBgr) done = codec_vector::RgbToBgr(cur, row, png->width);
+    const size_t skip = static_cast<size_t>(done) * fd;  // as many bytes a pixel in as out
+    ConvertRow(converter, cur + skip, row + skip, png->width - done, n - skip);
     uint8_t* t = prev;
     prev = cur;
     cur = t;

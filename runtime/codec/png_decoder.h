@@ -1,5 +1,5 @@
 // Our own PNG decoder: takes a PNG file held in memory, checks its chunks,
-// inflates the image data (runtime/inflate.h) and hands back reconstructed
+// inflates the image data (runtime/codec/inflate.h) and hands back reconstructed
 // rows in a requested layout. Interlaced files are refused.
 #pragma once
 

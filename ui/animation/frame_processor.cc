@@ -21,12 +21,10 @@ FrameProcessorWalk::~FrameProcessorWalk() {
     --walk_depth;
     return;
   }
-  // Destructors may dispose of more processors; those join the queue.
-  while (!disposed.empty()) {
-    CSMFrameProcessor* processor = disposed.back();
-    disposed.pop_back();
-    delete processor;
-  }
+  // In the order they were disposed of; destructors may dispose of more,
+  // which join the queue.
+  for (size_t i = 0; i < disposed.size(); ++i) delete disposed[i];
+  disposed.clear();
   walk_depth = 0;
 }
 

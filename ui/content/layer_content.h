@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/rect.h"
+#include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_constants.h"
 
@@ -50,6 +51,8 @@ class CSMLayerContent : public CSMXMLBase {
   bool content_first_ = true;  // "PaintFirst"
   std::map<int, PackedImageEntry> packed_images_;
   std::map<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
+  // The images the file defers; the resource manager counts their uses.
+  DeferredImageUses deferred_images_;
 
  private:
   const CSMLayerConstantValue* FindConstant(int id, bool global_first) const;

@@ -12,11 +12,11 @@
 
 namespace {
 
-RECT UnionOf(const RECT& a, const RECT& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
+// Sets the flag and answers true when the layer is to join the list now.
+bool Joins(const CSMScreenManager* manager, bool& flag) {
+  if (flag || manager == nullptr) return false;
+  flag = true;
+  return true;
 }
 
 }  // namespace
@@ -26,9 +26,9 @@ CSMLayer::CSMLayer() = default;
 CSMLayer::CSMLayer(const char* layer_file) {
   if (layer_file == nullptr || ScreenManager == nullptr || ScreenManager->ResourceManager == nullptr) return;
   CSMXMLBase* document = ScreenManager->ResourceManager->LoadXML(layer_file, true);
-  if (document != nullptr && document->GetRootName().CompareNoCase("Layer") == 0) {
-    content_ = static_cast<CSMLayerContent*>(document);
-  }
+  if (document == nullptr || document->GetRootName().CompareNoCase("Layer") != 0) return;
+  content_ = static_cast<CSMLayerContent*>(document);
+  ScreenManager->ResourceManager->AcquireContentImages(content_->deferred_images_);
 }
 
 CSMLayer::~CSMLayer() {
@@ -100,6 +100,12 @@ void CSMLayer::Release() {
     timers_.clear();
   }
   clip_.reset();
+  // The content stays in the cache; the images it loads for its layers lose
+  // this layer's use.
+  CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
+  if (content_ != nullptr && manager != nullptr && manager->ResourceManager != nullptr) {
+    manager->ResourceManager->ReleaseContentImages(content_->deferred_images_);
+  }
 }
 
 void CSMLayer::DropProcessors() {
@@ -155,7 +161,7 @@ POINT CSMLayer::GetScreenPosition() {
 }
 
 void CSMLayer::GetTreeBounds(RECT& out) const {
-  out = UnionOf(out, drawn_bounds_);
+  out = UnionRect(out, drawn_bounds_);
   for (const CSMLayer* child : children_) child->GetTreeBounds(out);
 }
 
@@ -207,9 +213,7 @@ void CSMLayer::ApplyEnabledChange(bool was_running) {
 // ---- Registration -----------------------------------------------------------------
 
 void CSMLayer::RegisterHover() {
-  if (registered_hover_ || manager_ == nullptr) return;
-  registered_hover_ = true;
-  manager_->AddHoverLayer(this);
+  if (Joins(manager_, registered_hover_)) manager_->AddHoverLayer(this);
 }
 
 void CSMLayer::RegisterCommands() {
@@ -219,32 +223,23 @@ void CSMLayer::RegisterCommands() {
 }
 
 void CSMLayer::RegisterMouse() {
-  if (registered_mouse_ || manager_ == nullptr) return;
-  registered_mouse_ = true;
-  manager_->AddMouseLayer(this);
+  if (Joins(manager_, registered_mouse_)) manager_->AddMouseLayer(this);
 }
 
 void CSMLayer::RegisterMouseMoves() {
-  if (registered_mouse_moves_ || manager_ == nullptr) return;
-  registered_mouse_moves_ = true;
-  manager_->AddMouseMoveLayer(this);
+  if (Joins(manager_, registered_mouse_moves_)) manager_->AddMouseMoveLayer(this);
 }
 
 void CSMLayer::RegisterKeys() {
-  if (registered_keys_ || manager_ == nullptr) return;
-  registered_keys_ = true;
-  manager_->AddKeyDownLayer(this);
+  if (Joins(manager_, registered_keys_)) manager_->AddKeyDownLayer(this);
 }
 
 void CSMLayer::RegisterChars() {
-  if (registered_chars_ || manager_ == nullptr) return;
-  registered_chars_ = true;
-  manager_->AddCharLayer(this);
+  if (Joins(manager_, registered_chars_)) manager_->AddCharLayer(this);
 }
 
 void CSMLayer::RegisterUpdate() {
-  if (registered_update_ || manager_ == nullptr) return;
-  registered_update_ = true;
+  if (!Joins(manager_, registered_update_)) return;
   last_time_ = GetTime();
   delta_ = 0;
   manager_->AddUpdateLayer(this);

@@ -295,8 +295,9 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   CSMImage* GetRendererImage(int id) const;
   // The packed entry of the id: "Data\Global.xml" first, then the content.
   bool FindPacked(int id, int* packed_image_id, RECT* rect) const;
-  // One due check of a timer; true when it is finished. The layer may be
-  // gone afterwards (the guard tells).
+  // One due check of a timer: false when its handler stops it. The layer
+  // may be gone afterwards (a walk's guard tells); nothing of it may be read
+  // then, the timer included.
   bool FireTimer(LayerTimer& timer);
   void ApplyEnabledChange(bool was_running);
   void UnregisterAll();

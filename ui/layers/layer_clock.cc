@@ -55,9 +55,9 @@ bool CSMLayer::Update(int now) {
   for (auto it = timers_.begin(); it != timers_.end() && !ScreenListChanged; ++it) {
     LayerTimer& timer = *it;
     if (timer.removed || local - timer.start <= timer.interval) continue;
-    const bool finished = FireTimer(timer);
+    const bool keep = FireTimer(timer);
     if (walk.gone()) return changed;
-    if (finished) timer.removed = true;
+    if (!keep || timer.remaining == 0) timer.removed = true;
   }
 
   // Frame processors run on the game time, not the layer time.
@@ -112,14 +112,10 @@ bool CSMLayer::FireTimer(LayerTimer& timer) {
   // One interval a check: a late timer catches up one firing a frame.
   timer.start += timer.interval;
   timer.remaining -= 1;
-  if (timer.sound) {
-    CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
-    if (manager != nullptr && manager->SoundController != nullptr) manager->SoundController->PlaySample(timer.id);
-  } else if (!OnTimer(timer.id, timer.count - timer.remaining - 1, timer.param)) {
-    // The layer may be gone; the caller looks before it reads the answer.
-    return true;
-  }
-  return timer.remaining == 0;
+  if (!timer.sound) return OnTimer(timer.id, timer.count - timer.remaining - 1, timer.param);
+  CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;
+  if (manager != nullptr && manager->SoundController != nullptr) manager->SoundController->PlaySample(timer.id);
+  return true;
 }
 
 // ---- Frame processors -------------------------------------------------------------

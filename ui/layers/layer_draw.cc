@@ -13,13 +13,6 @@
 
 namespace {
 
-RECT UnionOf(const RECT& a, const RECT& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 int ScreenAlpha(const CSMScreen* screen) { return screen != nullptr ? screen->alpha_ : 255; }
 
 }  // namespace
@@ -105,7 +98,7 @@ void CSMLayer::DrawImage(int alpha, int x, int y, CSMImage* image, const RECT* s
   if (alpha_ != 255) alpha = alpha * alpha_ / 255;
   const RECT covered =
       renderer->DrawImage(x + pos.x, y + pos.y, image, alpha, source, transform, clipped ? &clip : nullptr);
-  if (track_bounds_) drawn_bounds_ = UnionOf(drawn_bounds_, covered);
+  if (track_bounds_) drawn_bounds_ = UnionRect(drawn_bounds_, covered);
 }
 
 void CSMLayer::DrawImageById(int id, int x, int y, const RECT* source, const CSMMatrix3* transform, int alpha,
@@ -160,7 +153,7 @@ void CSMLayer::FillPictureRect(RECT rect, int alpha, uint32_t colour) {
   } else {
     device->FadeScreenRect(rect, colour, alpha);
   }
-  if (track_bounds_) drawn_bounds_ = UnionOf(drawn_bounds_, rect);
+  if (track_bounds_) drawn_bounds_ = UnionRect(drawn_bounds_, rect);
 }
 
 void CSMLayer::FillRect(const RECT& rect, uint32_t colour) { FillPictureRect(rect, -1, colour); }

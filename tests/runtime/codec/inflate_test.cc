@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
+
+#include "runtime/codec/codec_vector.h"
 
 #ifdef HAVE_ZLIB
 #include <zlib.h>
@@ -98,14 +101,36 @@ bool Inflate(const std::vector<uint8_t>& stream, size_t out_size, std::vector<ui
   return ok;
 }
 
+// Runs `body` with the vector loops, then with the plain ones.
+template <typename Body>
+void BothWays(Body body) {
+  const bool before = UseVectorCodecLoops(true);
+  for (bool vector : {true, false}) {
+    UseVectorCodecLoops(vector);
+    SCOPED_TRACE(vector ? "vector loops" : "plain loops");
+    body();
+  }
+  UseVectorCodecLoops(before);
+}
+
 TEST(Inflate, Adler32KnownValues) {
-  const uint8_t text[] = "Wikipedia";
-  EXPECT_EQ(Adler32(1, text, 9), 0x11E60398u);
-  EXPECT_EQ(Adler32(1, nullptr, 0), 1u);
-  std::vector<uint8_t> ones(100000, 0xFF);
+  BothWays([] {
+    const uint8_t text[] = "Wikipedia";
+    EXPECT_EQ(Adler32(1, text, 9), 0x11E60398u);
+    EXPECT_EQ(Adler32(1, nullptr, 0), 1u);
+    // All ones is the worst case for the sums before each modulo; the
+    // lengths cross the 64-byte steps and the blocks between two modulos.
+    std::vector<uint8_t> ones(100000, 0xFF);
+    std::vector<uint8_t> mixed = SampleData(20000, 3);
+    for (size_t size : {size_t{63}, size_t{64}, size_t{65}, size_t{5503}, size_t{5504}, size_t{5553}, size_t{100000}}) {
+      const uint32_t start = static_cast<uint32_t>(size) * 7919 % 65521 << 16 | 65520;  // large sums carried in
 #ifdef HAVE_ZLIB
-  EXPECT_EQ(Adler32(1, ones.data(), ones.size()), adler32(1, ones.data(), static_cast<uInt>(ones.size())));
+      EXPECT_EQ(Adler32(start, ones.data(), size), adler32(start, ones.data(), static_cast<uInt>(size))) << size;
+      const size_t n = std::min(size, mixed.size() - 5);
+      EXPECT_EQ(Adler32(1, mixed.data() + 5, n), adler32(1, mixed.data() + 5, static_cast<uInt>(n))) << size;
 #endif
+    }
+  });
 }
 
 TEST(Inflate, HandMadeBlocks) {
@@ -219,26 +244,35 @@ std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& data, int level, i
 }
 
 TEST(Inflate, MatchesZlibAtEveryLevelAndStrategy) {
-  struct Case {
-    int level, strategy;
-  } cases[] = {{0, Z_DEFAULT_STRATEGY}, {1, Z_DEFAULT_STRATEGY}, {6, Z_DEFAULT_STRATEGY}, {9, Z_DEFAULT_STRATEGY},
-               {9, Z_FIXED},            {6, Z_RLE},              {6, Z_HUFFMAN_ONLY},      {9, Z_FILTERED}};
-  for (size_t size : {size_t{0}, size_t{1}, size_t{300}, size_t{70000}, size_t{400000}}) {
-    std::vector<uint8_t> data = SampleData(size, static_cast<uint32_t>(size));
-    for (const Case& c : cases) {
-      std::vector<uint8_t> stream = ZlibCompress(data, c.level, c.strategy);
-      std::vector<uint8_t> out;
-      ASSERT_TRUE(Inflate(stream, size, &out)) << size << " level " << c.level << " strategy " << c.strategy;
-      ASSERT_EQ(out, data);
-      // The same stream handed out in small pieces.
-      PiecesSource pieces(stream, c.level * 7 + c.strategy);
-      out.assign(size + 1, 0);
-      size_t written = 0;
-      ASSERT_TRUE(InflateZlib(&pieces, out.data(), out.size(), &written));
-      out.resize(written);
-      ASSERT_EQ(out, data);
+  BothWays([] {
+    struct Case {
+      int level, strategy;
+    } cases[] = {{0, Z_DEFAULT_STRATEGY},
+                 {1, Z_DEFAULT_STRATEGY},
+                 {6, Z_DEFAULT_STRATEGY},
+                 {9, Z_DEFAULT_STRATEGY},
+                 {9, Z_FIXED},
+                 {6, Z_RLE},
+                 {6, Z_HUFFMAN_ONLY},
+                 {9, Z_FILTERED}};
+    for (size_t size : {size_t{0}, size_t{1}, size_t{300}, size_t{70000}, size_t{400000}}) {
+      std::vector<uint8_t> data = SampleData(size, static_cast<uint32_t>(size));
+      for (const Case& c : cases) {
+        std::vector<uint8_t> stream = ZlibCompress(data, c.level, c.strategy);
+        std::vector<uint8_t> out;
+        ASSERT_TRUE(Inflate(stream, size, &out))
+            << size << " level " << c.level << " strategy " << c.strategy;
+        ASSERT_EQ(out, data);
+        // The same stream handed out in small pieces.
+        PiecesSource pieces(stream, c.level * 7 + c.strategy);
+        out.assign(size + 1, 0);
+        size_t written = 0;
+        ASSERT_TRUE(InflateZlib(&pieces, out.data(), out.size(), &written));
+        out.resize(written);
+        ASSERT_EQ(out, data);
+      }
     }
-  }
+  });
 }
 
 TEST(Inflate, TruncatedStreamsFail) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image/image.h"
+#include "runtime/codec/codec_vector.h"
 #include "runtime/codec/inflate.h"
+#include "runtime/image/image.h"
 
 #ifdef HAVE_ZLIB
 #include <zlib.h>
@@ -336,37 +337,59 @@ Bytes SampleRows(int width, int height, int depth, int channels, uint32_t seed) 
   return rows;
 }
 
+// Blue, green, red (alpha) from stored 8-bit red, green, blue (alpha) rows.
+Bytes SwapRedAndBlue(Bytes rows, int channels) {
+  for (size_t i = 0; i + 2 < rows.size(); i += channels) std::swap(rows[i], rows[i + 2]);
+  return rows;
+}
+
+// Every kind, filter and level, at widths that leave the vector loops a
+// tail, with the vector loops and the plain ones: the same rows as libpng,
+// and for 8-bit colour files the same pixels in the image loader's layouts.
 TEST(PngDecoder, GeneratedCorpusMatchesLibpng) {
   struct Kind {
     int type, depth;
   } kinds[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
                {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+  const bool before = UseVectorCodecLoops(true);
   int files = 0;
   for (const Kind& kind : kinds) {
     const int channels = PngChannels(static_cast<uint8_t>(kind.type));
     for (int filter = 0; filter < 6; ++filter) {
       for (int level : {0, 1, 9}) {
-        const int width = 37 + filter;
-        const int height = 13 + level;
-        Bytes rows = SampleRows(width, height, kind.depth, channels, filter * 31 + level);
-        if (kind.type == 3) {
-          // Palette indexes must stay inside the palette.
-          for (uint8_t& b : rows) b &= kind.depth == 8 ? 0x7F : 0xFF;
+        for (int width : {1, 6, 37 + filter}) {
+          const int height = 13 + level;
+          Bytes rows = SampleRows(width, height, kind.depth, channels, filter * 31 + level + width);
+          if (kind.type == 3) {
+            // Palette indexes must stay inside the palette.
+            for (uint8_t& b : rows) b &= kind.depth == 8 ? 0x7F : 0xFF;
+          }
+          Bytes file = EncodeWithLibpng(rows, width, height, kind.depth, kind.type, filter, level);
+          ASSERT_FALSE(file.empty());
+          Bytes expected = DecodeWithLibpng(file);
+          ASSERT_EQ(expected, rows);
+          const uint32_t layout = kind.depth != 8 ? 0 : kind.type == 2 ? kPngLayoutBgr : kind.type == 6 ? kPngLayoutBgra : 0;
+          for (bool vector : {true, false}) {
+            UseVectorCodecLoops(vector);
+            SCOPED_TRACE(testing::Message() << "type " << kind.type << " depth " << kind.depth << " filter "
+                                            << filter << " level " << level << " width " << width
+                                            << (vector ? " vector" : " plain"));
+            uint32_t error = 0;
+            Bytes ours;
+            ASSERT_EQ(RunDecoder(file, &error, kPngRaw, &ours), Stage::kOk);
+            ASSERT_EQ(ours, expected);
+            if (layout != 0) {
+              ASSERT_EQ(RunDecoder(file, &error, layout, &ours), Stage::kOk);
+              ASSERT_EQ(ours, SwapRedAndBlue(expected, channels));
+            }
+          }
+          ++files;
         }
-        Bytes file = EncodeWithLibpng(rows, width, height, kind.depth, kind.type, filter, level);
-        ASSERT_FALSE(file.empty());
-        Bytes expected = DecodeWithLibpng(file);
-        ASSERT_EQ(expected, rows);
-        uint32_t error = 0;
-        Bytes ours;
-        ASSERT_EQ(RunDecoder(file, &error, kPngRaw, &ours), Stage::kOk)
-            << "type " << kind.type << " depth " << kind.depth << " filter " << filter << " level " << level;
-        ASSERT_EQ(ours, expected) << "type " << kind.type << " depth " << kind.depth << " filter " << filter;
-        ++files;
       }
     }
   }
-  EXPECT_EQ(files, 15 * 6 * 3);
+  UseVectorCodecLoops(before);
+  EXPECT_EQ(files, 15 * 6 * 3 * 3);
 }
 
 TEST(PngDecoder, ConvertersRearrangeSamples) {

@@ -36,6 +36,7 @@ enum class BlendMode : uint8_t {
   kNone,   // copy
   kBlend,  // source alpha over the target (source alpha, inverse source alpha)
   kAdd,    // source colour times source alpha added to the target
+  kPremultiplied,  // a source whose colour already holds its alpha over the target (one, inverse source alpha)
 };
 
 // A pixel layout: bit count and channel masks (0 for a missing channel).

@@ -88,6 +88,10 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
       return SDL_BLENDMODE_BLEND;
     case BlendMode::kAdd:
       return SDL_BLENDMODE_ADD;
+    case BlendMode::kPremultiplied:
+      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   }
   return SDL_BLENDMODE_NONE;
 }

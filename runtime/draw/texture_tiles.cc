@@ -166,11 +166,15 @@ bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& tr
   if (!image.textures_uploaded_ && !image.UploadTextures()) return false;
   alpha = std::clamp(alpha, 0, 255);
   const bool linear = transform.IsNotWholePixelShift() || PictureLetterboxed();
-  const platform::BlendMode blend =
-      ImageNeedsBlending(image, alpha) ? platform::BlendMode::kBlend : platform::BlendMode::kNone;
+  // Premultiplied pixels blend as such, their colour scaled with the alpha.
+  const bool premultiplied = image.pixels_premultiplied_;
+  const platform::BlendMode blend = !ImageNeedsBlending(image, alpha) ? platform::BlendMode::kNone
+                                    : premultiplied                  ? platform::BlendMode::kPremultiplied
+                                                                     : platform::BlendMode::kBlend;
   RECT picture{0, 0, kPictureWidth, kPictureHeight};
   const RECT* clip_rect = clip != nullptr ? clip : PictureLetterboxed() ? &picture : nullptr;
-  const uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu;
+  const uint32_t level = static_cast<uint32_t>(alpha);
+  const uint32_t colour = premultiplied ? level * 0x01010101u : (level << 24) | 0xFFFFFFu;
   const float(&m)[9] = transform.m;
 
   for (CSMImageTextures* tile = image.tiles_; tile != nullptr; tile = tile->next) {

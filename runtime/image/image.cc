@@ -157,6 +157,7 @@ void CSMImage::Free() {
     pixels_ = nullptr;
     owns_pixels_ = false;
   }
+  pixels_premultiplied_ = false;
   if (renderer_ != nullptr) renderer_->ForgetImage(this);
   DisableBumpEffect();
 }
@@ -261,6 +262,15 @@ bool CSMImage::SetPixelsFromRGB(const uint8_t* rows, intptr_t pitch, bool top_do
     const int target = top_down ? y : height_ - 1 - y;
     ConvertRow24To32(rows + y * pitch, Row(target), width_);
   }
+  return true;
+}
+
+bool CSMImage::PremultiplyPixels() {
+  if (pixels_ == nullptr || bits_per_pixel_ != 32) return false;
+  if (pixels_premultiplied_) return true;
+  ReleaseTextures();
+  platform::PremultiplyRows(pixels_, pitch_, width_, height_);
+  pixels_premultiplied_ = true;
   return true;
 }
 

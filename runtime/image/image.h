@@ -129,6 +129,10 @@ class CSMImage : public CSMImageMem {
   // top_down the first source row is the top row, else the bottom row.
   bool SetPixelsFromRGB(const uint8_t* rows, intptr_t pitch, bool top_down) override;
   void SetStraightAlpha(bool straight) override { straight_alpha_target_ = straight; }
+  // Multiplies the colour of every pixel of a 32-bit image by its alpha and
+  // marks the pixels premultiplied; nothing when they already are. False for
+  // other depths.
+  bool PremultiplyPixels();
   // Sets the alpha byte of every pixel of a 32-bit image to 0.
   bool ClearAlpha() override;
   // Radius below 1: the alpha at (x, y) is above the threshold. Radius r: some
@@ -255,6 +259,12 @@ class CSMImage : public CSMImageMem {
   int32_t premultiplied_pitch_ = 0;
   bool created_blank_ = false;
   bool straight_alpha_target_ = false;
+  // The pixels already hold colour times alpha (an image that text or other
+  // images were composed into with the premultiplied over): the software
+  // path's premultiplied copy takes them as they are, and the accelerated
+  // path blends them as premultiplied, so soft edges are not darkened twice.
+  // Loading or freeing the pixels clears it.
+  bool pixels_premultiplied_ = false;
   CSMImageOwner* renderer_ = nullptr;
   bool sprite_gaps_filled_ = false;
   int32_t bump_state_ = 0;  // 0 off, 1 on

@@ -422,15 +422,7 @@ void CSMAnimation::Draw() {
 // ---- Pause and suspension --------------------------------------------------
 
 void CSMAnimation::UpdatePauseClock() {
-  if (just_started_) return;
-  const bool held = paused_ || suspended_;
-  if (!pause_clock_running_ && held) {
-    pause_start_ = GameTimeNow();
-    pause_clock_running_ = true;
-  } else if (pause_clock_running_ && !held) {
-    last_step_time_ += GameTimeNow() - pause_start_;
-    pause_clock_running_ = false;
-  }
+  last_step_time_ += StepPauseClock(paused_ || suspended_, pause_start_, pause_clock_running_);
 }
 
 void CSMAnimation::Pause(bool paused) {

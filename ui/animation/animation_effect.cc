@@ -505,15 +505,7 @@ POINT CSMAnimationEffect::GetPivot() const {
 // ---- Pause and suspension --------------------------------------------------
 
 void CSMAnimationEffect::UpdatePauseClock() {
-  if (just_started_) return;
-  const bool held = paused_ || suspended_;
-  if (!pause_clock_running_ && held) {
-    pause_start_ = GameTimeNow();
-    pause_clock_running_ = true;
-  } else if (pause_clock_running_ && !held) {
-    key_frame_start_ += GameTimeNow() - pause_start_;
-    pause_clock_running_ = false;
-  }
+  key_frame_start_ += StepPauseClock(paused_ || suspended_, pause_start_, pause_clock_running_);
 }
 
 void CSMAnimationEffect::Pause(bool paused) {
@@ -574,7 +566,7 @@ void CSMAnimationEffect::RenderTextImage() {
   if (glow_) {
     CSMImage* halo = owner_->CreateHaloImage(image, glow_colour_, glow_size_, glow_weight_, 0);
     if (halo != nullptr) {
-      PremultiplyPixels(*halo);
+      halo->PremultiplyPixels();
       BlitImageAt(halo, glow_size_, glow_size_, image);
       delete image;
       image = halo;

@@ -63,9 +63,7 @@ bool ReadTrack(MwanReader& in, AnimationFileTrack& track) {
     track.parts.resize(1);
     track.parts[0].image_index = in.Int16();
   } else {
-    if (static_cast<size_t>(parts) * kPartBytes > in.left() || !in.Take(static_cast<size_t>(parts) * kPartBytes)) {
-      return false;
-    }
+    if (!in.Take(static_cast<size_t>(parts) * kPartBytes)) return false;
     track.parts.resize(static_cast<size_t>(parts));
     for (AnimationFilePart& part : track.parts) {
       part.image_index = in.Int16();
@@ -238,15 +236,7 @@ void CSMAnimationFile::Draw() {
 // ---- Pause and suspension --------------------------------------------------
 
 void CSMAnimationFile::UpdatePauseClock() {
-  if (just_started_) return;
-  const bool held = paused_ || suspended_;
-  if (!pause_clock_running_ && held) {
-    pause_start_ = GameTimeNow();
-    pause_clock_running_ = true;
-  } else if (pause_clock_running_ && !held) {
-    start_time_ += GameTimeNow() - pause_start_;
-    pause_clock_running_ = false;
-  }
+  start_time_ += StepPauseClock(paused_ || suspended_, pause_start_, pause_clock_running_);
 }
 
 void CSMAnimationFile::Pause(bool paused) {

@@ -70,6 +70,18 @@ void CSMFrameProcessor::NotifyValues(int event, int value1, intptr_t value2) {
   if (notify_layer_ && owner_ != nullptr) owner_->OnNotify(id_, event, value1, value2, param_);
 }
 
+int CSMFrameProcessor::StepPauseClock(bool held, int& pause_start, bool& clock_running) const {
+  if (just_started_) return 0;
+  if (!clock_running && held) {
+    pause_start = GameTimeNow();
+    clock_running = true;
+  } else if (clock_running && !held) {
+    clock_running = false;
+    return GameTimeNow() - pause_start;
+  }
+  return 0;
+}
+
 int CSMFrameProcessor::GameTimeNow() const {
   const CSMScreenManager* manager = owner_ != nullptr && owner_->manager_ != nullptr ? owner_->manager_ : ScreenManager;
   return manager != nullptr ? manager->GameTime : 0;

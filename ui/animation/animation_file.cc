@@ -120,7 +120,7 @@ CSMAnimationFile::CSMAnimationFile() { kind_ = kProcessorAnimationFile; }
 
 bool CSMAnimationFile::Load(const uint8_t* bytes, size_t size) {
   tracks_.clear();
-  ready_ = false;
+  ready_ = loaded_ = false;
   frame_count_ = frames_per_second_ = track_count_ = image_count_ = 0;
   if (bytes == nullptr || size < kHeaderBytes || size > INT32_MAX || std::memcmp(bytes, kMagic, 4) != 0) {
     return false;
@@ -145,13 +145,14 @@ bool CSMAnimationFile::Load(const uint8_t* bytes, size_t size) {
   frames_per_second_ = rate;
   track_count_ = tracks;
   image_count_ = images;
+  loaded_ = true;
   SetAllTracks(0);
   return true;
 }
 
 bool CSMAnimationFile::ResolveImages(const std::vector<int>& image_ids) {
   ready_ = false;
-  bool fits = static_cast<int>(image_ids.size()) == image_count_;
+  bool fits = loaded_ && static_cast<int>(image_ids.size()) == image_count_;
   for (const AnimationFileTrack& track : tracks_) {
     for (const AnimationFilePart& part : track.parts) {
       if (part.image_index < 0 || part.image_index >= static_cast<int>(image_ids.size())) fits = false;

@@ -57,8 +57,8 @@ class CSMAnimationFile : public CSMFrameProcessor {
   // ends early, or a transform that is not finite.
   bool Load(const uint8_t* bytes, size_t size);
   // Every part takes the image id at its index in the list; false, and the
-  // file stays not ready, when the list's size is not the file's image count
-  // or a part's index lies outside it.
+  // file stays not ready, when no file was read, the list's size is not the
+  // file's image count or a part's index lies outside it.
   bool ResolveImages(const std::vector<int>& image_ids);
   void SetClipRect(const RECT* clip);
 
@@ -101,4 +101,6 @@ class CSMAnimationFile : public CSMFrameProcessor {
  private:
   void SetAllTracks(int frame);
   void UpdatePauseClock();
+
+  bool loaded_ = false;  // a whole file was read
 };

@@ -4,6 +4,8 @@
 // desktop; main then installs the Linux platform services and hands over to
 // the shell, which starts the engine in its fixed order.
 #include "gamedata/app/base_app.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -33,7 +35,12 @@
 #include "platform/shell.h"
 #include "runtime/shell/crash_report.h"
 
+// The program's static objects, in this order: the application, the current
+// player (a reset record without a player until the list is loaded), the
+// player list.
 CBaseApp TheApp;
+CUserData CurrentUser;
+CUserListData UserList;
 
 int main(int argc, char** argv) {
   InstallCrashHandler(platform::SystemCrashHandler());

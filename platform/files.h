@@ -45,11 +45,18 @@ class Files {
   // A writer that replaces (or creates) the file; null when the folder does
   // not exist or cannot take a temporary file.
   virtual std::unique_ptr<FileWriter> OpenWrite(std::string_view path) = 0;
+  // As OpenWrite, for a file that only its owner may read and write (the
+  // players' files), whatever the file it replaces allowed.
+  virtual std::unique_ptr<FileWriter> OpenWriteOwnerOnly(std::string_view path) = 0;
   // True for an existing file or folder.
   virtual bool Exists(std::string_view path) = 0;
   virtual bool IsFolder(std::string_view path) = 0;
   // Removes a file; false when there was none or it could not be removed.
   virtual bool Delete(std::string_view path) = 0;
+  // Gives a file another name, never replacing a file that has the new name
+  // already; false when the file is missing, the name is taken or the rename
+  // fails (the file then keeps its name).
+  virtual bool Rename(std::string_view from, std::string_view to) = 0;
   // Creates one folder (its parent must exist); true when it exists after.
   virtual bool CreateFolder(std::string_view path) = 0;
   // The names (without folder) of the files in a folder whose names match

@@ -36,7 +36,10 @@ enum class BlendMode : uint8_t {
   kNone,   // copy
   kBlend,  // source alpha over the target (source alpha, inverse source alpha)
   kAdd,    // source colour times source alpha added to the target
-  kPremultiplied,  // a source whose colour already holds its alpha over the target (one, inverse source alpha)
+  // Texels that hold colour times alpha already over the target (one,
+  // inverse source alpha); the vertex colour scales all four channels. A
+  // device that cannot blend so blends as kBlend.
+  kPremultiplied,
 };
 
 // A pixel layout: bit count and channel masks (0 for a missing channel).

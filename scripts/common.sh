@@ -40,7 +40,9 @@ ensure_packages() {
 
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
-# build_preset NAME: configure (once) and build one CMake preset.
+# build_preset NAME: configure and build one CMake preset. A folder is
+# configured again when the presets changed since it was last configured, so
+# that an edit of a preset reaches a build folder that exists.
 build_preset() {
   local preset="$1"
   local dir
@@ -48,8 +50,12 @@ build_preset() {
     default) dir=build ;;
     *) dir="build-$preset" ;;
   esac
-  if [ ! -f "$dir/build.ninja" ]; then
+  local stamp="$dir/.presets-configured"
+  local presets
+  presets="$(sha256sum CMakePresets.json | cut -d' ' -f1)"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$presets" ]; then
     cmake --preset "$preset" >/dev/null
+    echo "$presets" >"$stamp"
   fi
   cmake --build "$dir" -j "$JOBS"
 }

@@ -4,9 +4,11 @@
 #include "gamedata/scene/scene_documents.h"
 #include "runtime/core/registry.h"
 #include "runtime/resources/resource_names.h"
+#include "ui/content/global_documents.h"
 
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);
+  InstallLayerFiles();
   RegisterSceneDocuments();
 }
 
@@ -16,8 +18,4 @@ bool QuitGame() {
 
 CSMString GetPartnerURL() {
   return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
-}
-
-CSMString GetUserDataFolder() {
-  return GetSharedFolder();
 }

@@ -2,12 +2,14 @@
 // class for the game's own decisions (first screen, main screen, players).
 #pragma once
 
+#include "gamedata/app/user_data_folder.h"
 #include "runtime/shell/app.h"
 
 class CBaseApp : public CSMGameApp {
  public:
   // Hands the game's resource-name table to the engine, which enters it into
-  // its name maps when the screen manager starts.
+  // its name maps when the screen manager starts, and has layer files read
+  // (with the global documents at the start).
   CBaseApp();
   ~CBaseApp() override = default;
 
@@ -28,5 +30,3 @@ extern CBaseApp TheApp;
 bool QuitGame();
 // The main menu's logo address ("PartnerURL" of the machine settings).
 CSMString GetPartnerURL();
-// The folder of the player files and saves.
-CSMString GetUserDataFolder();

@@ -5,10 +5,12 @@
 // on, how many are left, where an object stands) is answered from its list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedata/scene/object_list.h"
 #include "gamedata/scene/scene_objects.h"
@@ -17,6 +19,9 @@
 
 class CSMArchive;
 class CSMImage;
+
+// A hidden-object search asks for this many objects.
+inline constexpr size_t kFindListSize = 12;
 
 // A positioned text of the scene file; x and y are -1000 for no position.
 struct HintTextEntry {
@@ -113,6 +118,34 @@ class CXMLZandricScene : public CSMXMLBase {
   void LinkGroupMembers(CCollectionObject* leader, bool activate) const;
   // Every object's state in list order; a load then links the groups again.
   void SerializeObjects(CSMArchive& archive);
+
+  // ---- Setting up the objects of a visit (visit_objects.cc) --------------------
+  // They read the current player's place and record.
+
+  // Before every activity: the hidden objects of the current visit, the
+  // nameless scenery and the kept objects present, none asked for; during a
+  // search only the adventure items that the activity names stay in the
+  // picture; at the first activity of a visit no bonus item.
+  void ResetVisitObjects();
+  // The find list of a hidden-object search of scene `scene`, visit `visit`:
+  // the required ids, then, at random, objects of the visit never asked for
+  // in this player's game (and not excluded), then whatever else the visit
+  // offers, all shuffled. Every chosen object becomes active (a group's
+  // leader with its pieces). Answers how many entries were handed out; the
+  // rest of `out` is null.
+  int SelectVisitObjects(int32_t scene, int32_t visit, const std::vector<int32_t>& required,
+                         const std::vector<int32_t>& excluded, std::array<CGameBaseObject*, kFindListSize>& out);
+  // Records the active hidden objects as asked for by this visit (only
+  // scenes 0..27, visits 0..3 keep a record).
+  void RecordActiveObjects(int32_t scene, int32_t visit);
+  // An ingredient collection: every hidden object of the current visit is
+  // present and asked for, groups with their pieces; answers how many the
+  // visit has.
+  int ActivateVisitObjects();
+  void SetVisitObjectsVisible(bool visible);
+  // The lab: every adventure object of a visit up to the current one is
+  // drawn ("VISIBLE").
+  void ShowAdventureObjectsUpToVisit();
 
   // ---- Drawing and hit tests (zandric_scene_draw.cc) ---------------------------
 

@@ -91,6 +91,10 @@ std::unique_ptr<FileWriter> MemoryFiles::OpenWrite(std::string_view path) {
   return std::make_unique<MemoryFileWriter>(this, key ? *key : normal);
 }
 
+std::unique_ptr<FileWriter> MemoryFiles::OpenWriteOwnerOnly(std::string_view path) {
+  return OpenWrite(path);
+}
+
 bool MemoryFiles::Exists(std::string_view path) {
   std::string normal = Normalize(path);
   return FindKey(normal) != nullptr || FolderExists(normal);
@@ -105,6 +109,18 @@ bool MemoryFiles::Delete(std::string_view path) {
   const std::string* key = FindKey(Normalize(path));
   if (key == nullptr) return false;
   files_.erase(*key);
+  return true;
+}
+
+bool MemoryFiles::Rename(std::string_view from, std::string_view to) {
+  const std::string* key = FindKey(Normalize(from));
+  std::string target = Normalize(to);
+  size_t slash = target.rfind('/');
+  if (key == nullptr || Exists(target) || !FolderExists(slash == std::string::npos ? "" : target.substr(0, slash)))
+    return false;
+  std::vector<uint8_t> bytes = std::move(files_.at(*key));
+  files_.erase(*key);
+  files_[target] = std::move(bytes);
   return true;
 }
 

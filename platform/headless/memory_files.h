@@ -14,9 +14,12 @@ class MemoryFiles : public Files {
  public:
   std::unique_ptr<FileReader> OpenRead(std::string_view path) override;
   std::unique_ptr<FileWriter> OpenWrite(std::string_view path) override;
+  // Memory has no permissions: the same as OpenWrite.
+  std::unique_ptr<FileWriter> OpenWriteOwnerOnly(std::string_view path) override;
   bool Exists(std::string_view path) override;
   bool IsFolder(std::string_view path) override;
   bool Delete(std::string_view path) override;
+  bool Rename(std::string_view from, std::string_view to) override;
   bool CreateFolder(std::string_view path) override;
   std::vector<std::string> FindFiles(std::string_view pattern) override;
 

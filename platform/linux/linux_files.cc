@@ -176,16 +176,25 @@ std::unique_ptr<FileReader> LinuxFiles::OpenRead(std::string_view path) {
   return std::make_unique<PosixFileReader>(fd, static_cast<uint64_t>(info.st_size));
 }
 
-std::unique_ptr<FileWriter> LinuxFiles::OpenWrite(std::string_view path) {
+std::unique_ptr<FileWriter> LinuxFiles::OpenAtomicWriter(std::string_view path, int mode) {
   std::string target = MapHostPath(path);
   if (target.empty() || target.back() == '/') return nullptr;
   struct stat info {};
   if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
   std::string temp = target + ".tmp-XXXXXX";
+  // mkostemp makes the file owner-only from the first byte.
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
-  fchmod(fd, NewFileMode(target));
+  fchmod(fd, mode != 0 ? static_cast<mode_t>(mode) : NewFileMode(target));
   return std::make_unique<AtomicFileWriter>(std::move(target), std::move(temp), fd);
+}
+
+std::unique_ptr<FileWriter> LinuxFiles::OpenWrite(std::string_view path) {
+  return OpenAtomicWriter(path, 0);
+}
+
+std::unique_ptr<FileWriter> LinuxFiles::OpenWriteOwnerOnly(std::string_view path) {
+  return OpenAtomicWriter(path, 0600);
 }
 
 bool LinuxFiles::Exists(std::string_view path) {
@@ -203,6 +212,18 @@ bool LinuxFiles::Delete(std::string_view path) {
   struct stat info {};
   if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return unlink(host.c_str()) == 0;
+}
+
+bool LinuxFiles::Rename(std::string_view from, std::string_view to) {
+  std::string source = MapHostPath(from);
+  std::string target = MapHostPath(to);
+  if (!PathExists(source)) return false;
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace rename: a second link fails when
+  // the name is taken, then the old name goes.
+  if (link(source.c_str(), target.c_str()) != 0) return false;
+  return unlink(source.c_str()) == 0;
 }
 
 bool LinuxFiles::CreateFolder(std::string_view path) {

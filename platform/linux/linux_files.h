@@ -15,11 +15,17 @@ class LinuxFiles : public Files {
  public:
   std::unique_ptr<FileReader> OpenRead(std::string_view path) override;
   std::unique_ptr<FileWriter> OpenWrite(std::string_view path) override;
+  std::unique_ptr<FileWriter> OpenWriteOwnerOnly(std::string_view path) override;
   bool Exists(std::string_view path) override;
   bool IsFolder(std::string_view path) override;
   bool Delete(std::string_view path) override;
+  bool Rename(std::string_view from, std::string_view to) override;
   bool CreateFolder(std::string_view path) override;
   std::vector<std::string> FindFiles(std::string_view pattern) override;
+
+ private:
+  // `mode` 0: the permissions of the file replaced, else the usual ones.
+  std::unique_ptr<FileWriter> OpenAtomicWriter(std::string_view path, int mode);
 };
 
 // The host path of an engine path: backslashes become slashes; when that

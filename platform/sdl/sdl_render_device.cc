@@ -330,7 +330,12 @@ bool SdlRenderDevice::DrawTriangles(TextureId texture, BlendMode blend, const Ve
   if (texture != 0) {
     sdl_texture = state_->Find(texture);
     if (sdl_texture == nullptr) return false;
-    SDL_SetTextureBlendMode(sdl_texture, SdlBlend(blend));
+    // Renderers without custom blending (SDL's software one) refuse the
+    // premultiplied mode: those blend as usual.
+    if (SDL_SetTextureBlendMode(sdl_texture, SdlBlend(blend)) != 0 && blend == BlendMode::kPremultiplied) {
+      blend = BlendMode::kBlend;
+      SDL_SetTextureBlendMode(sdl_texture, SDL_BLENDMODE_BLEND);
+    }
   }
   SDL_SetRenderDrawBlendMode(state_->renderer, SdlBlend(blend));
   std::vector<SDL_Vertex> sdl(static_cast<size_t>(vertex_count));

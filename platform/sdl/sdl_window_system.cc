@@ -248,10 +248,6 @@ Window* SdlWindowSystem::MainWindow() const {
 void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
   RawInput input;
-  auto window_of = [&](uint32_t id) {
-    auto found = windows_.find(id);
-    return found == windows_.end() ? nullptr : found->second;
-  };
   // A key event carries the modifiers of its own moment (a quick Alt+Enter
   // is over before the queue is read); other events take the state now.
   SDL_Keymod mods = SDL_GetModState();
@@ -259,112 +255,139 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   input.shift = (mods & KMOD_SHIFT) != 0;
   input.control = (mods & KMOD_CTRL) != 0;
   input.alt = (mods & KMOD_ALT) != 0;
-  std::vector<WindowMessage> out;
+  bool heard = false;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      input.kind = event.type == SDL_KEYDOWN ? RawInput::Kind::kKeyDown : RawInput::Kind::kKeyUp;
-      input.window = window_of(event.key.windowID);
-      input.virtual_key = VirtualKey(event.key.keysym.sym);
-      input.repeat = event.key.repeat != 0;
-      if (input.virtual_key == 0) return;
-      break;
     case SDL_TEXTINPUT:
-      input.kind = RawInput::Kind::kText;
-      input.window = window_of(event.text.windowID);
-      input.text = event.text.text;
-      break;
     case SDL_MOUSEMOTION:
-      input.kind = RawInput::Kind::kMouseMove;
-      input.window = window_of(event.motion.windowID);
-      input.x = event.motion.x;
-      input.y = event.motion.y;
-      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      input.kind =
-          event.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::kButtonDown : RawInput::Kind::kButtonUp;
-      input.window = window_of(event.button.windowID);
-      input.button = event.button.button == SDL_BUTTON_LEFT     ? 1
-                     : event.button.button == SDL_BUTTON_RIGHT  ? 3
-                     : event.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                : 0;
-      input.x = event.button.x;
-      input.y = event.button.y;
-      input.time_ms = event.button.timestamp;
+      heard = ReadInputEvent(event, &input);
       break;
     case SDL_WINDOWEVENT:
-      input.window = window_of(event.window.windowID);
-      input.x = event.window.data1;
-      input.y = event.window.data2;
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          input.kind = RawInput::Kind::kFocusGained;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          input.kind = RawInput::Kind::kFocusLost;
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          input.kind = RawInput::Kind::kMinimized;
-          break;
-        case SDL_WINDOWEVENT_RESTORED: {
-          input.kind = RawInput::Kind::kRestored;
-          if (input.window) {
-            RECT client = input.window->ClientRect();
-            input.x = client.Width();
-            input.y = client.Height();
-          }
-          break;
-        }
-        case SDL_WINDOWEVENT_MAXIMIZED: {
-          input.kind = RawInput::Kind::kMaximized;
-          if (SDL_Window* sdl = SDL_GetWindowFromID(event.window.windowID)) SDL_RestoreWindow(sdl);
-          break;
-        }
-        case SDL_WINDOWEVENT_MOVED:
-          input.kind = RawInput::Kind::kMoved;
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          input.kind = RawInput::Kind::kExposed;
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          input.kind = RawInput::Kind::kCloseButton;
-          break;
-        default:
-          return;
-      }
+      heard = ReadWindowEvent(event, &input);
       break;
-    case SDL_QUIT:
-      input.kind = RawInput::Kind::kQuitSignal;
-      input.window = MainWindow();
-      break;
-    case SDL_DISPLAYEVENT: {
-      SDL_DisplayMode mode;
-      if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
-      input.kind = RawInput::Kind::kDisplayChanged;
-      input.window = MainWindow();
-      input.x = mode.w;
-      input.y = mode.h;
-      input.bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
-      break;
-    }
     default:
-      if (event.type == timer_event_ && timer_event_ != 0) {
-        input.kind = RawInput::Kind::kTimer;
-        input.window = static_cast<Window*>(event.user.data1);
-        input.timer_id = static_cast<uint32_t>(event.user.code);
-        // A timer of a window that has gone since is dropped.
-        bool known = std::any_of(timers_.begin(), timers_.end(), [&](Timer* t) {
-          return t->window == input.window && t->id == input.timer_id;
-        });
-        if (!known) return;
-        break;
-      }
-      return;
+      heard = ReadSystemEvent(event, &input);
+      break;
   }
+  if (!heard) return;
   if (input.window == nullptr && input.kind != RawInput::Kind::kQuitSignal) return;
+  std::vector<WindowMessage> out;
   translator_.Translate(input, &out);
   pending_.insert(pending_.end(), out.begin(), out.end());
+}
+
+Window* SdlWindowSystem::WindowOf(uint32_t sdl_id) const {
+  auto found = windows_.find(sdl_id);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+bool SdlWindowSystem::ReadInputEvent(const SDL_Event& event, RawInput* input) const {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      input->kind = event.type == SDL_KEYDOWN ? RawInput::Kind::kKeyDown : RawInput::Kind::kKeyUp;
+      input->window = WindowOf(event.key.windowID);
+      input->virtual_key = VirtualKey(event.key.keysym.sym);
+      input->repeat = event.key.repeat != 0;
+      // A key without a virtual-key code is not heard.
+      return input->virtual_key != 0;
+    case SDL_TEXTINPUT:
+      input->kind = RawInput::Kind::kText;
+      input->window = WindowOf(event.text.windowID);
+      input->text = event.text.text;
+      return true;
+    case SDL_MOUSEMOTION:
+      input->kind = RawInput::Kind::kMouseMove;
+      input->window = WindowOf(event.motion.windowID);
+      input->x = event.motion.x;
+      input->y = event.motion.y;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      input->kind = event.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::kButtonDown : RawInput::Kind::kButtonUp;
+      input->window = WindowOf(event.button.windowID);
+      input->button = event.button.button == SDL_BUTTON_LEFT     ? 1
+                      : event.button.button == SDL_BUTTON_RIGHT  ? 3
+                      : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : 0;
+      input->x = event.button.x;
+      input->y = event.button.y;
+      input->time_ms = event.button.timestamp;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SdlWindowSystem::ReadWindowEvent(const SDL_Event& event, RawInput* input) const {
+  input->window = WindowOf(event.window.windowID);
+  input->x = event.window.data1;
+  input->y = event.window.data2;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      input->kind = RawInput::Kind::kFocusGained;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input->kind = RawInput::Kind::kFocusLost;
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      input->kind = RawInput::Kind::kMinimized;
+      return true;
+    case SDL_WINDOWEVENT_RESTORED:
+      input->kind = RawInput::Kind::kRestored;
+      if (input->window) {
+        RECT client = input->window->ClientRect();
+        input->x = client.Width();
+        input->y = client.Height();
+      }
+      return true;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // The game window has one size: a maximised window is put back.
+      input->kind = RawInput::Kind::kMaximized;
+      if (SDL_Window* sdl = SDL_GetWindowFromID(event.window.windowID)) SDL_RestoreWindow(sdl);
+      return true;
+    case SDL_WINDOWEVENT_MOVED:
+      input->kind = RawInput::Kind::kMoved;
+      return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+      input->kind = RawInput::Kind::kExposed;
+      return true;
+    case SDL_WINDOWEVENT_CLOSE:
+      input->kind = RawInput::Kind::kCloseButton;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SdlWindowSystem::ReadSystemEvent(const SDL_Event& event, RawInput* input) const {
+  if (event.type == SDL_QUIT) {
+    input->kind = RawInput::Kind::kQuitSignal;
+    input->window = MainWindow();
+    return true;
+  }
+  if (event.type == SDL_DISPLAYEVENT) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    input->kind = RawInput::Kind::kDisplayChanged;
+    input->window = MainWindow();
+    input->x = mode.w;
+    input->y = mode.h;
+    input->bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return true;
+  }
+  if (event.type == timer_event_ && timer_event_ != 0) {
+    input->kind = RawInput::Kind::kTimer;
+    input->window = static_cast<Window*>(event.user.data1);
+    input->timer_id = static_cast<uint32_t>(event.user.code);
+    // A timer of a window that has gone since is dropped.
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](Timer* t) { return t->window == input->window && t->id == input->timer_id; });
+  }
+  return false;
 }
 
 void SdlWindowSystem::Pump(bool wait, uint32_t timeout_ms) {

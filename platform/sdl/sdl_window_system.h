@@ -9,6 +9,9 @@
 #include "platform/input_translator.h"
 #include "platform/window.h"
 
+// SDL's event record, named here without SDL's headers.
+union SDL_Event;
+
 namespace platform {
 
 class SdlWindowSystem : public WindowSystem {
@@ -36,7 +39,15 @@ class SdlWindowSystem : public WindowSystem {
 
  private:
   void Pump(bool wait, uint32_t timeout_ms);
+  // One SDL event into the translator's raw input, then into messages.
   void TranslateSdlEvent(const void* sdl_event);
+  // Keys, text and the mouse; the game window's own events (focus, size,
+  // moves, exposure, the close button); the quit signal, display changes and
+  // timers. Each fills the raw input and answers whether the game hears it.
+  bool ReadInputEvent(const SDL_Event& event, RawInput* input) const;
+  bool ReadWindowEvent(const SDL_Event& event, RawInput* input) const;
+  bool ReadSystemEvent(const SDL_Event& event, RawInput* input) const;
+  Window* WindowOf(uint32_t sdl_id) const;
   Window* MainWindow() const;
 
   bool started_ = false;

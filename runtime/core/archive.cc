@@ -48,13 +48,22 @@ CSMArchive::~CSMArchive() {
   Close();
 }
 
-bool CSMArchive::OpenWrite(const char* path) {
+bool CSMArchive::StartWrite(const char* path, bool owner_only) {
   Reset(kStore);
   if (path == nullptr || *path == 0) return false;
-  writer_ = platform::Use<platform::Files>().OpenWrite(path);
+  platform::Files& files = platform::Use<platform::Files>();
+  writer_ = owner_only ? files.OpenWriteOwnerOnly(path) : files.OpenWrite(path);
   if (writer_ == nullptr) return false;
   buffer_.reserve(kFileBufferSize);
   return true;
+}
+
+bool CSMArchive::OpenWrite(const char* path) {
+  return StartWrite(path, false);
+}
+
+bool CSMArchive::OpenWriteOwnerOnly(const char* path) {
+  return StartWrite(path, true);
 }
 
 bool CSMArchive::OpenRead(const char* path) {

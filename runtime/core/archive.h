@@ -56,6 +56,8 @@ class CSMArchive {
   // then starts the register at 0xFFFFFFFF. False when the file cannot be
   // created or opened; nothing may be serialised then.
   bool OpenWrite(const char* path);
+  // As OpenWrite, for a file that only its owner may read and write.
+  bool OpenWriteOwnerOnly(const char* path);
   bool OpenRead(const char* path);
   // Loads from the caller's bytes, which must outlive the stream's use.
   void OpenMemory(const void* bytes, int size);
@@ -107,6 +109,7 @@ class CSMArchive {
   bool StoreFailed() const { return store_failed_; }
 
  private:
+  bool StartWrite(const char* path, bool owner_only);
   bool FillReadBuffer();
   void FlushWriteBuffer();
   void Reset(int mode);

@@ -38,7 +38,7 @@ bool CSMImage::MakePremultipliedCopy() {
                         height_, true)) {
     // 8-bit images are masks, never drawn: their copy stays transparent.
     std::memset(copy, 0, row * static_cast<size_t>(height_));
-  } else if (bits_per_pixel_ == 32 && !pixels_premultiplied_) {
+  } else if (bits_per_pixel_ == 32 && !premultiplied_pixels_) {
     platform::PremultiplyRows(copy, static_cast<intptr_t>(row), width_, height_);
   }
   premultiplied_ = copy;

@@ -166,15 +166,16 @@ bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& tr
   if (!image.textures_uploaded_ && !image.UploadTextures()) return false;
   alpha = std::clamp(alpha, 0, 255);
   const bool linear = transform.IsNotWholePixelShift() || PictureLetterboxed();
-  // Premultiplied pixels blend as such, their colour scaled with the alpha.
-  const bool premultiplied = image.pixels_premultiplied_;
+  // Premultiplied texels fade in all four channels, so the vertex colour
+  // carries the alpha in each.
+  const bool premultiplied = image.premultiplied_pixels_ && image.bits_per_pixel_ == 32;
   const platform::BlendMode blend = !ImageNeedsBlending(image, alpha) ? platform::BlendMode::kNone
-                                    : premultiplied                  ? platform::BlendMode::kPremultiplied
-                                                                     : platform::BlendMode::kBlend;
+                                    : premultiplied                   ? platform::BlendMode::kPremultiplied
+                                                                      : platform::BlendMode::kBlend;
   RECT picture{0, 0, kPictureWidth, kPictureHeight};
   const RECT* clip_rect = clip != nullptr ? clip : PictureLetterboxed() ? &picture : nullptr;
-  const uint32_t level = static_cast<uint32_t>(alpha);
-  const uint32_t colour = premultiplied ? level * 0x01010101u : (level << 24) | 0xFFFFFFu;
+  const uint32_t a = static_cast<uint32_t>(alpha);
+  const uint32_t colour = premultiplied ? a * 0x01010101u : (a << 24) | 0xFFFFFFu;
   const float(&m)[9] = transform.m;
 
   for (CSMImageTextures* tile = image.tiles_; tile != nullptr; tile = tile->next) {

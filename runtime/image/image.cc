@@ -157,7 +157,7 @@ void CSMImage::Free() {
     pixels_ = nullptr;
     owns_pixels_ = false;
   }
-  pixels_premultiplied_ = false;
+  premultiplied_pixels_ = false;
   if (renderer_ != nullptr) renderer_->ForgetImage(this);
   DisableBumpEffect();
 }
@@ -267,10 +267,10 @@ bool CSMImage::SetPixelsFromRGB(const uint8_t* rows, intptr_t pitch, bool top_do
 
 bool CSMImage::PremultiplyPixels() {
   if (pixels_ == nullptr || bits_per_pixel_ != 32) return false;
-  if (pixels_premultiplied_) return true;
+  if (premultiplied_pixels_) return true;
   ReleaseTextures();
   platform::PremultiplyRows(pixels_, pitch_, width_, height_);
-  pixels_premultiplied_ = true;
+  premultiplied_pixels_ = true;
   return true;
 }
 

@@ -9,7 +9,10 @@
 // - rows run top to bottom, `pitch_` bytes apart; buffers the image allocates
 //   round the row length up to a multiple of 32 bytes and start on a 32-byte
 //   boundary;
-// - alpha is straight; the premultiplied copy holds colour times alpha;
+// - alpha is straight; the premultiplied copy holds colour times alpha. An
+//   image composed in memory from premultiplied draws (a pre-rendered label)
+//   holds colour times alpha already and says so with
+//   `premultiplied_pixels_`, so that drawing it does not multiply again;
 // - colours handed to image operations are 0xAABBGGRR; the colour key is kept
 //   as 0x00RRGGBB, the little-endian value of a 24-bit pixel's three bytes.
 //
@@ -259,12 +262,11 @@ class CSMImage : public CSMImageMem {
   int32_t premultiplied_pitch_ = 0;
   bool created_blank_ = false;
   bool straight_alpha_target_ = false;
-  // The pixels already hold colour times alpha (an image that text or other
-  // images were composed into with the premultiplied over): the software
-  // path's premultiplied copy takes them as they are, and the accelerated
-  // path blends them as premultiplied, so soft edges are not darkened twice.
-  // Loading or freeing the pixels clears it.
-  bool pixels_premultiplied_ = false;
+  // The pixels already hold colour times alpha (set by their maker; a loader
+  // starts from straight pixels). The software path's premultiplied copy
+  // takes them as they are and the accelerated path blends them with
+  // (one, inverse source alpha).
+  bool premultiplied_pixels_ = false;
   CSMImageOwner* renderer_ = nullptr;
   bool sprite_gaps_filled_ = false;
   int32_t bump_state_ = 0;  // 0 off, 1 on

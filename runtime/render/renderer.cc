@@ -227,86 +227,98 @@ int32_t CSMRenderer::CreateDirectDraw() {
 
 int32_t CSMRenderer::CreateSurfaces() {
   best_fit_not_32_ = false;
-  int32_t depth = 0;
   mode_depth_ = 0;
   if (FullScreenMode) {
-    if (use_desktop_depth_) {
-      depth = DesktopBitsPerPixel;
-    } else {
-      if (!best_fit_mode_) {
-        depth = LetterboxActive && Renderer3D ? FindModeDepth(ScreenWidth, ScreenHeight) : FindModeDepth(1024, 768);
-      }
-      if (depth != 16 && depth != 24 && depth != 32) {
-        depth = FindBestMode(!(WideScreen && Renderer3D));
-        if (ScreenWidth == 0 || ScreenHeight == 0) return kRendererNoMode;
-        LetterboxActive = 1;
-        best_fit_mode_ = true;
-        UpdateViewportRect();
-        best_fit_not_32_ = depth != 32;
-      }
-    }
-    mode_depth_ = depth;
-    // The display keeps its real mode: the one set here is emulated by
-    // scaling the display rectangle to the whole desktop.
-    if (LetterboxActive && (Renderer3D || best_fit_mode_)) {
-      display_rect_ = {0, 0, ScreenWidth, ScreenHeight};
-    } else {
-      display_rect_ = {0, 0, 1024, 768};
-      LetterboxActive = 0;
-    }
-    present_rect_ = display_rect_;
+    int32_t result = ChooseFullScreenMode();
+    if (result < 0) return result;
   } else {
     display_rect_ = {0, 0, 1024, 768};
     platform::Window* window = GameWindow();
     present_rect_ = window != nullptr ? window->ClientRect() : display_rect_;
   }
-
   primary_format_ = device_->DisplayFormat();
-  conversion_kind_ = 0;
-  if (!Renderer3D) {
-    const platform::PixelLayout& f = primary_format_;
-    if (f.bits_per_pixel == 32 && f.red_mask == 0xFF0000 && f.green_mask == 0xFF00 && f.blue_mask == 0xFF) {
-      conversion_kind_ = 0;
-    } else if (f.bits_per_pixel == 24 && f.red_mask == 0xFF0000 && f.green_mask == 0xFF00 && f.blue_mask == 0xFF) {
-      conversion_kind_ = 1;
-    } else if (f.bits_per_pixel == 16 && f.red_mask == 0xF800 && f.green_mask == 0x07E0 && f.blue_mask == 0x001F) {
-      conversion_kind_ = 2;
-    } else if (f.bits_per_pixel == 16 && f.red_mask == 0x7C00 && f.green_mask == 0x03E0 && f.blue_mask == 0x001F) {
-      conversion_kind_ = 3;
-    } else {
-      conversion_kind_ = 4;
-      channel_layout_ = AnalyseChannelMasks(f);
+  ChooseConversion();
+  return Renderer3D ? CreateDrawTarget() : CreateSoftwarePicture();
+}
+
+int32_t CSMRenderer::ChooseFullScreenMode() {
+  int32_t depth = 0;
+  if (use_desktop_depth_) {
+    depth = DesktopBitsPerPixel;
+  } else {
+    if (!best_fit_mode_) {
+      depth = LetterboxActive && Renderer3D ? FindModeDepth(ScreenWidth, ScreenHeight) : FindModeDepth(1024, 768);
+    }
+    if (depth != 16 && depth != 24 && depth != 32) {
+      depth = FindBestMode(!(WideScreen && Renderer3D));
+      if (ScreenWidth == 0 || ScreenHeight == 0) return kRendererNoMode;
+      LetterboxActive = 1;
+      best_fit_mode_ = true;
+      UpdateViewportRect();
+      best_fit_not_32_ = depth != 32;
     }
   }
-
-  if (Renderer3D) {
-    target_ = device_->CreateTexture(display_rect_.Width(), display_rect_.Height(), platform::TextureFormat::kArgb8888,
-                                     platform::TextureUse::kTarget);
-    if (target_ == 0) return kRendererNoBuffer;
-    if (CustomCursor) {
-      // A cell holds what lies under the 32 x 32 cursor, scaled when the
-      // picture is.
-      bool scaled = FullScreenMode && LetterboxActive;
-      cursor_cell_width_ = scaled ? platform::MulDiv(32, ViewportRect.Width(), 1024) + 1 : 32;
-      cursor_cell_height_ = scaled ? platform::MulDiv(32, ViewportRect.Height(), 768) + 1 : 32;
-      cursor_store_ = device_->CreateTexture(2 * cursor_cell_width_, cursor_cell_height_,
-                                             platform::TextureFormat::kArgb8888, platform::TextureUse::kTarget);
-      if (cursor_store_ == 0) cursor_cell_width_ = cursor_cell_height_ = 0;
-    }
+  mode_depth_ = depth;
+  // The display keeps its real mode: the one set here is emulated by
+  // scaling the display rectangle to the whole desktop.
+  if (LetterboxActive && (Renderer3D || best_fit_mode_)) {
+    display_rect_ = {0, 0, ScreenWidth, ScreenHeight};
   } else {
-    stream_ = device_->CreateTexture(kPictureWidth, kPictureHeight, platform::TextureFormat::kDisplay,
-                                     platform::TextureUse::kStreaming);
-    int32_t bytes = std::max(primary_format_.bits_per_pixel / 8, 1);
-    surface_pitch_ = (kPictureWidth * bytes + 31) & ~31;
-    surface_.assign(static_cast<size_t>(surface_pitch_) * kPictureHeight, 0);
-    if (stream_ == 0) return kRendererNoBuffer;
-    if (conversion_kind_ == 0) {
-      SoftwareBackBuffer = {surface_.data(), surface_pitch_};
-    } else {
-      conversion_buffer_ = AllocPicture(&conversion_pitch_);
-      if (conversion_buffer_ == nullptr) return kRendererNoBuffer;
-      SoftwareBackBuffer = {conversion_buffer_, conversion_pitch_};
-    }
+    display_rect_ = {0, 0, 1024, 768};
+    LetterboxActive = 0;
+  }
+  present_rect_ = display_rect_;
+  return 0;
+}
+
+void CSMRenderer::ChooseConversion() {
+  conversion_kind_ = 0;
+  if (Renderer3D) return;
+  const platform::PixelLayout& f = primary_format_;
+  if (f.bits_per_pixel == 32 && f.red_mask == 0xFF0000 && f.green_mask == 0xFF00 && f.blue_mask == 0xFF) {
+    conversion_kind_ = 0;
+  } else if (f.bits_per_pixel == 24 && f.red_mask == 0xFF0000 && f.green_mask == 0xFF00 && f.blue_mask == 0xFF) {
+    conversion_kind_ = 1;
+  } else if (f.bits_per_pixel == 16 && f.red_mask == 0xF800 && f.green_mask == 0x07E0 && f.blue_mask == 0x001F) {
+    conversion_kind_ = 2;
+  } else if (f.bits_per_pixel == 16 && f.red_mask == 0x7C00 && f.green_mask == 0x03E0 && f.blue_mask == 0x001F) {
+    conversion_kind_ = 3;
+  } else {
+    conversion_kind_ = 4;
+    channel_layout_ = AnalyseChannelMasks(f);
+  }
+}
+
+int32_t CSMRenderer::CreateDrawTarget() {
+  target_ = device_->CreateTexture(display_rect_.Width(), display_rect_.Height(), platform::TextureFormat::kArgb8888,
+                                   platform::TextureUse::kTarget);
+  if (target_ == 0) return kRendererNoBuffer;
+  if (CustomCursor) {
+    // A cell holds what lies under the 32 x 32 cursor, scaled when the
+    // picture is.
+    bool scaled = FullScreenMode && LetterboxActive;
+    cursor_cell_width_ = scaled ? platform::MulDiv(32, ViewportRect.Width(), 1024) + 1 : 32;
+    cursor_cell_height_ = scaled ? platform::MulDiv(32, ViewportRect.Height(), 768) + 1 : 32;
+    cursor_store_ = device_->CreateTexture(2 * cursor_cell_width_, cursor_cell_height_,
+                                           platform::TextureFormat::kArgb8888, platform::TextureUse::kTarget);
+    if (cursor_store_ == 0) cursor_cell_width_ = cursor_cell_height_ = 0;
+  }
+  return 0;
+}
+
+int32_t CSMRenderer::CreateSoftwarePicture() {
+  stream_ = device_->CreateTexture(kPictureWidth, kPictureHeight, platform::TextureFormat::kDisplay,
+                                   platform::TextureUse::kStreaming);
+  int32_t bytes = std::max(primary_format_.bits_per_pixel / 8, 1);
+  surface_pitch_ = (kPictureWidth * bytes + 31) & ~31;
+  surface_.assign(static_cast<size_t>(surface_pitch_) * kPictureHeight, 0);
+  if (stream_ == 0) return kRendererNoBuffer;
+  if (conversion_kind_ == 0) {
+    SoftwareBackBuffer = {surface_.data(), surface_pitch_};
+  } else {
+    conversion_buffer_ = AllocPicture(&conversion_pitch_);
+    if (conversion_buffer_ == nullptr) return kRendererNoBuffer;
+    SoftwareBackBuffer = {conversion_buffer_, conversion_pitch_};
   }
   return 0;
 }

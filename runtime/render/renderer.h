@@ -236,6 +236,14 @@ class CSMRenderer : public CSMImageOwner {
   bool RunProbes();
   void ChooseTextureFormats(const platform::DeviceInfo& info, int* found);
 
+  // The surface set-up's steps (CreateSurfaces): the full-screen mode and
+  // display rectangle, the software picture's conversion into the display's
+  // format, and the drawing target of either back end.
+  int32_t ChooseFullScreenMode();
+  void ChooseConversion();
+  int32_t CreateDrawTarget();
+  int32_t CreateSoftwarePicture();
+
   bool PresentPicture();
   platform::Window* GameWindow() const;
 

@@ -1,5 +1,6 @@
 #include "runtime/resources/resource_manager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -23,8 +24,12 @@ void LoadGlobalDocuments() {
   if (load_global_documents != nullptr) load_global_documents();
 }
 
+CSMResourceManager* CSMResourceManager::current_ = nullptr;
+
 CSMResourceManager::CSMResourceManager(CSMSoundController* sound, CSMRenderer* renderer)
-    : renderer_(renderer), sound_(sound) {}
+    : renderer_(renderer), sound_(sound), previous_(current_) {
+  current_ = this;
+}
 
 CSMResourceManager::~CSMResourceManager() {
   // Documents first: their destructors may still ask for resources.
@@ -34,6 +39,7 @@ CSMResourceManager::~CSMResourceManager() {
   image_paths_.clear();
   if (free_global_documents != nullptr) free_global_documents();
   archive_.Close();
+  if (current_ == this) current_ = previous_;
 }
 
 bool CSMResourceManager::OpenArchive(const char* path) {
@@ -84,8 +90,15 @@ CSMXMLBase* CSMResourceManager::LoadXML(const char* name, bool keep) {
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
   if (!bytes) return nullptr;
-  std::unique_ptr<CSMXMLBase> document = CreateXMLContent(bytes.get(), static_cast<size_t>(size));
-  if (!document) return nullptr;
+  XMLParseResult parse;
+  std::unique_ptr<CSMXMLBase> document = CreateXMLContent(bytes.get(), static_cast<size_t>(size), &parse);
+  if (!document) {
+    // A document that is there but broken is a fault of the data: say where.
+    if (parse.error != kXMLOk) {
+      std::fprintf(stderr, "zandric: %s:%d: not a well-formed XML file (error %d)\n", name, parse.line, parse.error);
+    }
+    return nullptr;
+  }
   if (!keep) return document.release();
   CSMXMLBase* kept = document.get();
   documents_[name] = std::move(document);

@@ -47,6 +47,11 @@ class CSMResourceManager {
   CSMResourceManager(const CSMResourceManager&) = delete;
   CSMResourceManager& operator=(const CSMResourceManager&) = delete;
 
+  // The manager of the running game (the most recently built one that
+  // still lives): what layer files read their resources through, also while
+  // the screen manager is still starting.
+  static CSMResourceManager* Current() { return current_; }
+
   // Opens the archive and reads its index; false (plain files only) when it
   // is missing, truncated or its index is damaged.
   bool OpenArchive(const char* path);
@@ -95,6 +100,9 @@ class CSMResourceManager {
   // when the metrics file cannot be read.
   bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
                       int32_t colour_key);
+  // Gives the font files back to the glyph rasteriser (at the end of the
+  // run, while it is still there).
+  void RemoveFontFiles();
 
   // --- Images (resource_manager_images.cc) -----------------------------------
 
@@ -126,11 +134,9 @@ class CSMResourceManager {
     int32_t colour_key = -1;
     int32_t use_count = 0;
   };
-  void TakeImageUse(DeferredImage& record, int32_t id);
-
   std::unique_ptr<uint8_t[]> LoadFileFromDisk(const char* path, int32_t* size);
 
-  void RemoveFontFiles();
+  void TakeImageUse(DeferredImage& record, int32_t id);
 
   CSMResourceArchive archive_;
   std::map<int32_t, int> font_files_;  // resource id -> the rasteriser's handle
@@ -139,6 +145,8 @@ class CSMResourceManager {
   // By the file name as the caller gave it, with regard to case.
   std::map<std::string, std::unique_ptr<CSMXMLBase>> documents_;
   // Images loaded at registration, by their path below `AppFolder`.
-  std::map<std::string, int32_t> image_paths_;
+  std::map<std::string, int32_t, std::less<>> image_paths_;
   std::map<int32_t, DeferredImage> deferred_images_;
+  static CSMResourceManager* current_;
+  CSMResourceManager* previous_;
 };

@@ -20,22 +20,24 @@ std::string MakeAlphaImageName(std::string_view path) {
   return companion;
 }
 
-int32_t CSMResourceManager::RegisterImage(const char* path, const char* id_name, bool alpha, int32_t colour_key,
-                                          bool deferred) {
+int32_t CSMResourceManager::RegisterImage(const char* path, const char* id_name, bool alpha,
+                                          int32_t colour_key, bool deferred) {
   std::string_view full(path != nullptr ? path : "");
   std::string_view folder = AppFolder.view();
-  std::string key(!folder.empty() && full.starts_with(folder) ? full.substr(folder.size()) : full);
+  const std::string_view key =
+      !folder.empty() && full.starts_with(folder) ? full.substr(folder.size()) : full;
   auto known = image_paths_.find(key);
   if (known != image_paths_.end()) return known->second;
 
   const int32_t id = id_name != nullptr && id_name[0] != 0 ? GetResourceId(id_name) : NextResourceId();
   if (deferred) {
     // The first record of an id stays; the path map holds loaded images only.
-    deferred_images_.try_emplace(id, DeferredImage{CSMString(path != nullptr ? path : ""), alpha, colour_key, 0});
+    deferred_images_.try_emplace(id,
+                                 DeferredImage{CSMString(path != nullptr ? path : ""), alpha, colour_key, 0});
     return id;
   }
   LoadImageResource(path, id, alpha, colour_key);
-  image_paths_.emplace(std::move(key), id);
+  image_paths_.emplace(key, id);
   return id;
 }
 

@@ -144,6 +144,10 @@ void CSMScreenManager::Shutdown() {
     // The render device is one of those services: the renderer lets go of
     // it (and every texture) now.
     if (Renderer != nullptr && device_ == renderer_device_.get()) Renderer->ReleaseDevice(false);
+    // Fonts keep faces of the glyph rasteriser and the font files are its
+    // own: both go while it is still there.
+    if (Renderer != nullptr) Renderer->DeleteAllFonts();
+    if (ResourceManager != nullptr) ResourceManager->RemoveFontFiles();
   }
 }
 

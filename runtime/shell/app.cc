@@ -295,26 +295,43 @@ void CSMGameApp::WriteSettings() {
 
 bool CSMGameApp::Init() {
   platform::WindowSystem& windows = platform::Use<platform::WindowSystem>();
-
-  // 1. One running copy.
-  if (platform::InstanceLock* lock = platform::Find<platform::InstanceLock>()) {
-    platform::Folders& folders = platform::Use<platform::Folders>();
-    std::string lock_folder = folders.RuntimeFolder();
-    if (lock_folder.empty()) lock_folder = NativeFolder(SharedFolder);
-    platform::InstanceLock::Result result = lock->Acquire(lock_folder, ProductKeyName.str());
-    if (result != platform::InstanceLock::Result::kAcquired) {
-      if (result == platform::InstanceLock::Result::kOtherNoWindow) ShowErrorMessage(72);
-      windows.PostQuit(0);
-      return false;
-    }
-  }
-
-  // 2. The settings.
+  if (!TakeInstanceLock(windows)) return false;
   ReadSettings();
-
-  // 3. Screen size and wide screen from the command line.
   platform::Display* display = platform::Find<platform::Display>();
   platform::DisplayMode desktop = display ? display->DesktopMode() : platform::DisplayMode{};
+  ReadScreenSize(desktop);
+  ReadVersionText();
+  // No display at all ends the start.
+  if (display == nullptr || desktop.width <= 0) return false;
+  bool full_screen = ReadDesktop(*display, desktop);
+  ReadHardwareAcceleration(windows);
+  ActivateLinks = ReadRegistryDword(RegistryRoot::kLocalMachine, nullptr, "ActivateLinks", 0) == 1;
+  LoadUserData();
+  if (!CreateWindows()) return false;
+  // The screen manager: cursors, display mode, images, sound, resources.
+  if (!screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting)) return false;
+  Renderer3DAtStart = Renderer3D;
+  ApplyVolumes();
+  if (game_wnd_->HasWindow()) game_wnd_->GetWindow()->Show();
+  screen_manager_.ChangeScreen(CreateFirstScreen());
+  return true;
+}
+
+bool CSMGameApp::TakeInstanceLock(platform::WindowSystem& windows) {
+  platform::InstanceLock* lock = platform::Find<platform::InstanceLock>();
+  if (lock == nullptr) return true;
+  platform::Folders& folders = platform::Use<platform::Folders>();
+  std::string lock_folder = folders.RuntimeFolder();
+  if (lock_folder.empty()) lock_folder = NativeFolder(SharedFolder);
+  platform::InstanceLock::Result result = lock->Acquire(lock_folder, ProductKeyName.str());
+  if (result == platform::InstanceLock::Result::kAcquired) return true;
+  if (result == platform::InstanceLock::Result::kOtherNoWindow) ShowErrorMessage(72);
+  windows.PostQuit(0);
+  return false;
+}
+
+void CSMGameApp::ReadScreenSize(const platform::DisplayMode& desktop) {
+  // Screen size and wide screen from the command line.
   int width = GetCommandLineInt("-ScreenWidth");
   int height = GetCommandLineInt("-ScreenHeight");
   if (width > 0 && height > 0) {
@@ -327,8 +344,7 @@ bool CSMGameApp::Init() {
     CustomScreenSize = 0;
   }
   WideScreenSwitch = HasCommandLineOption("-Widescreen");
-
-  // 4. Wide screen is possible only off the 1024 x 768 screen.
+  // Wide screen is possible only off the 1024 x 768 screen.
   if (ScreenWidth == 1024 && ScreenHeight == 768) {
     WideScreenPossible = 0;
     WideScreen = 0;
@@ -336,64 +352,45 @@ bool CSMGameApp::Init() {
     WideScreenPossible = 1;
     WideScreen = ReadRegistryDword(RegistryRoot::kCurrentUser, nullptr, "WideScreen", 0) == 1;
   }
+}
 
-  // 5. The version.
-  ReadVersionText();
-
-  // 6. The desktop's colour depth; no display at all ends the start.
-  if (display == nullptr || desktop.width <= 0) return false;
+bool CSMGameApp::ReadDesktop(platform::Display& display, const platform::DisplayMode& desktop) {
   DesktopBitsPerPixel = desktop.bits_per_pixel;
   SetCrashScreenInfo(ScreenWidth, ScreenHeight, DesktopBitsPerPixel);
-
-  // 7. Whether the windowed game window fits the work area.
-  RECT work = display->UsableBounds();
+  // Whether the windowed game window fits the work area.
+  RECT work = display.UsableBounds();
   WindowedPossible = work.Width() >= 1024 && work.Height() >= CSMWnd::WindowedHeight();
-
-  // 8. The start mode.
+  // The start mode.
   bool full_screen = ReadRegistryDword(RegistryRoot::kCurrentUser, nullptr, "FullScreen", 1) == 1;
   if (DesktopBitsPerPixel < 16 || !WindowedPossible) full_screen = true;
+  return full_screen;
+}
 
-  // 9. 3D acceleration; "-no3d" or a held Shift or Ctrl turn it off for this run.
+void CSMGameApp::ReadHardwareAcceleration(platform::WindowSystem& windows) {
   stored_hardware_acceleration_ =
       ReadRegistryDword(RegistryRoot::kCurrentUser, nullptr, "HardwareAcceleration", 1);
   bool no3d = HasCommandLineOption("-no3d") || windows.IsKeyDown(platform::vk::kShift) ||
               windows.IsKeyDown(platform::vk::kControl);
   HardwareAcceleration = !no3d && stored_hardware_acceleration_ == 1;
   hardware_acceleration_at_start_ = HardwareAcceleration;
+}
 
-  // 10. Links.
-  ActivateLinks = ReadRegistryDword(RegistryRoot::kLocalMachine, nullptr, "ActivateLinks", 0) == 1;
-
-  // 11. The players.
-  LoadUserData();
-
-  // 12. The hidden window.
+bool CSMGameApp::CreateWindows() {
   hidden_wnd_ = std::make_unique<CSMHiddenWnd>();
   if (!hidden_wnd_->Create()) {
     ShowErrorMessage(71);
     return false;
   }
-
-  // 13. The game window object; the renderer creates its window.
+  // The game window object; the renderer creates its window.
   game_wnd_ = std::make_unique<CSMGameWnd>();
+  return true;
+}
 
-  // 14. The screen manager: cursors, display mode, images, sound, resources.
-  if (!screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting))
-    return false;
-  Renderer3DAtStart = Renderer3D;
-
-  // 15. Volumes and the click sound.
+void CSMGameApp::ApplyVolumes() {
   screen_manager_.SetMusicVolume(MusicVolume);
   screen_manager_.SetSoundVolume(SoundsVolume);
   screen_manager_.ApplyVoiceVolume();
   screen_manager_.LoadClickSample();
-
-  // 16. Show the window.
-  if (game_wnd_->HasWindow()) game_wnd_->GetWindow()->Show();
-
-  // 17. The first screen.
-  screen_manager_.ChangeScreen(CreateFirstScreen());
-  return true;
 }
 
 int CSMGameApp::Run() {
@@ -422,27 +419,26 @@ int CSMGameApp::Run() {
 }
 
 void CSMGameApp::Exit() {
-  // 1. 3D was switched on during the run although the 3D test had warned.
-  if (!Init3DWarning.IsEmpty() && !Renderer3DAtStart && Renderer3D) {
-    CSMString question = hardware_confirm_text ? hardware_confirm_text() : CSMString();
-    // Without its text the question is not asked and the setting kept.
-    if (!question.IsEmpty()) {
-      platform::MessageAnswer answer = platform::Use<platform::MessageBox>().Show(
-          question.str(), AppTitle.str(), platform::MessageButtons::kYesNo, platform::MessageIcon::kQuestion,
-          game_wnd_ ? game_wnd_->GetWindow() : nullptr);
-      if (answer == platform::MessageAnswer::kNo) {
-        HardwareAcceleration = 0;
-        hardware_acceleration_changed_ = true;
-      }
-    }
-  }
-  // 2. The write-back.
+  AskToKeepHardwareAcceleration();
   WriteSettings();
-  // 3. The players.
   SaveUserData();
-  // 4. Missing music.
   if (MusicProblemFlag) {
     ShowMessageBox(67, game_wnd_.get(), platform::MessageButtons::kOk, platform::MessageIcon::kError);
+  }
+}
+
+void CSMGameApp::AskToKeepHardwareAcceleration() {
+  // Only when 3D was switched on during the run although the 3D test warned.
+  if (Init3DWarning.IsEmpty() || Renderer3DAtStart || !Renderer3D) return;
+  CSMString question = hardware_confirm_text ? hardware_confirm_text() : CSMString();
+  // Without its text the question is not asked and the setting kept.
+  if (question.IsEmpty()) return;
+  platform::MessageAnswer answer = platform::Use<platform::MessageBox>().Show(
+      question.str(), AppTitle.str(), platform::MessageButtons::kYesNo, platform::MessageIcon::kQuestion,
+      game_wnd_ ? game_wnd_->GetWindow() : nullptr);
+  if (answer == platform::MessageAnswer::kNo) {
+    HardwareAcceleration = 0;
+    hardware_acceleration_changed_ = true;
   }
 }
 

@@ -15,6 +15,11 @@
 #include "runtime/shell/wnd.h"
 
 class CSMScreen;
+namespace platform {
+class Display;
+struct DisplayMode;
+class WindowSystem;
+}  // namespace platform
 
 class CSMApp {
  public:
@@ -89,7 +94,18 @@ class CSMGameApp : public CSMApp, public CSMGameSettings {
   int FramePeriodSetting = -1;
 
  private:
+  // The start's steps, in the order Init takes them.
+  bool TakeInstanceLock(platform::WindowSystem& windows);
   void ReadSettings();
+  void ReadScreenSize(const platform::DisplayMode& desktop);
+  // The desktop's depth and work area; answers whether the game starts full
+  // screen.
+  bool ReadDesktop(platform::Display& display, const platform::DisplayMode& desktop);
+  void ReadHardwareAcceleration(platform::WindowSystem& windows);
+  bool CreateWindows();
+  void ApplyVolumes();
+  // The exit question about keeping 3D acceleration.
+  void AskToKeepHardwareAcceleration();
   void WriteSettings();
   // Brings the game window to the front for a second copy of the program.
   bool RaiseGameWindow();

@@ -87,8 +87,9 @@ std::unique_ptr<CSMXMLBase> CreateXMLContent(const char* text) {
   return BuildContent(parsed, result);
 }
 
-std::unique_ptr<CSMXMLBase> CreateXMLContent(const void* bytes, size_t size) {
-  XMLParseResult result;
-  CSMXMLNode parsed = CSMXMLNode::ParseBytes(bytes, size, &result);
-  return BuildContent(parsed, result);
+std::unique_ptr<CSMXMLBase> CreateXMLContent(const void* bytes, size_t size, XMLParseResult* result) {
+  XMLParseResult own;
+  if (result == nullptr) result = &own;
+  CSMXMLNode parsed = CSMXMLNode::ParseBytes(bytes, size, result);
+  return BuildContent(parsed, *result);
 }

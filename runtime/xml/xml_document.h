@@ -57,5 +57,6 @@ CSMXMLNode XMLDocumentRoot(const CSMXMLNode& parsed);
 // caller owns the result.
 std::unique_ptr<CSMXMLBase> CreateXMLContent(const char* text);
 // The same for document bytes held in memory, such as a resource's data
-// (they need not end with a zero byte).
-std::unique_ptr<CSMXMLBase> CreateXMLContent(const void* bytes, size_t size);
+// (they need not end with a zero byte). `result`, when given, tells why the
+// text did not parse (its error is kXMLOk when it parsed).
+std::unique_ptr<CSMXMLBase> CreateXMLContent(const void* bytes, size_t size, XMLParseResult* result = nullptr);

@@ -148,7 +148,24 @@ class XMLParser {
     return StartsWithNoCase(p, kClearKinds[1].opener, kClearKinds[1].opener_length) ||
            StartsWithNoCase(p, kClearKinds[2].opener, kClearKinds[2].opener_length);
   }
+  // The content of an element up to its end tag: text, children, clear
+  // sections. Each step goes on, ends the element, or fails the parse.
+  enum class Step { kGoOn, kDone, kFailed };
+  // A "<"-token with the element name the fast path read after it (null
+  // `after_name`: the tokenizer read the token, the name is still to come).
+  struct Markup {
+    Token token{};
+    Token name{};
+    const char* after_name = nullptr;
+  };
+  // The steps are inlined into the content loop, which is the parser's
+  // hottest code.
   bool ParseContent(XMLElement* element, int depth);
+  [[gnu::always_inline]] inline void GatherText(const char* p);
+  [[gnu::always_inline]] inline Markup ReadMarkup(const char* p);
+  [[gnu::always_inline]] inline Step ParseChild(XMLElement* element, int depth, const Markup& markup);
+  [[gnu::always_inline]] inline Step ParseEndTag(XMLElement* element, int depth, const Markup& markup);
+  [[gnu::always_inline]] inline Step ParseClearSection(int depth, const Token& token);
   bool AtEndOfText(XMLElement* element);
   void Finalize(XMLElement* element, int depth);
   // Adds the text gathered so far, ended by the token at `end`.
@@ -522,115 +539,139 @@ bool XMLParser::AddValue(XMLElement* e, int depth, const Token& name, const Toke
   return true;
 }
 
+void XMLParser::GatherText(const char* p) {
+  // Everything up to the next "<" is text: plain words, quotes, "=", ">"
+  // and "/>" only extend the text that is being gathered.
+  if (pending_text_ == nullptr) pending_text_ = p;
+  const void* next = std::memchr(p, '<', static_cast<size_t>(end_ - p));
+  pos_ = next ? static_cast<const char*>(next) : end_;
+}
+
+XMLParser::Markup XMLParser::ReadMarkup(const char* p) {
+  // The common "<name" and "</name>" without the general tokenizer.
+  Markup m{};
+  if (*p == 0) {
+    // the end of the text: the tokenizer says so
+  } else if (p[1] == '/') {
+    if (StartsPlainName(p[2])) {
+      const char* name_end = ScanPlain(p + 3);
+      const char* q = name_end;
+      while (IsSpace(*q)) ++q;
+      if (*q == '>') {
+        m.token = Token{kEndTagOpen, p, p + 2, -1};
+        m.name = Token{kPlain, p + 2, name_end, -1};
+        m.after_name = q + 1;
+      }
+    }
+  } else if (StartsPlainName(p[1]) && p[1] != '!' && p[1] != '?' && !OpensClearSection(p)) {
+    m.token = Token{kOpen, p, p + 1, -1};
+    m.name = Token{kPlain, p + 1, ScanPlain(p + 2), -1};
+    m.after_name = m.name.end;
+  }
+  if (m.after_name != nullptr) {
+    pos_ = m.token.end;
+  } else {
+    m.token = Next();
+  }
+  return m;
+}
+
+XMLParser::Step XMLParser::ParseChild(XMLElement* e, int depth, const Markup& markup) {
+  const Token& t = markup.token;
+  Token name = markup.name;
+  if (!FlushText(depth, true, t.start)) return Step::kFailed;
+  if (markup.after_name != nullptr) {
+    pos_ = markup.after_name;
+  } else {
+    name = Next();
+    if (name.kind != kPlain) {
+      Fail(kXMLNoElementName);
+      return Step::kFailed;
+    }
+  }
+  XMLElement* child = NewXMLElement(arena_, CopyName(name), t.kind == kDeclOpen, e);
+  Frame& frame = FrameAt(depth);
+  frame.order.push_back(static_cast<int32_t>(frame.children.size()) * 4 + kXMLChild);
+  frame.children.push_back(child);
+  if (!ParseElement(child, true, depth + 1)) return Step::kFailed;
+  if (pending_end_tag_ == nullptr) return Step::kGoOn;
+  // An end tag that did not match the child closes this element or one
+  // further out.
+  if (e->name == nullptr) {
+    Fail(kXMLUnmatchedEndTag);
+    return Step::kFailed;
+  }
+  if (EndTagMatches(pending_end_tag_, e->name)) pending_end_tag_ = nullptr;
+  return Step::kDone;
+}
+
+XMLParser::Step XMLParser::ParseEndTag(XMLElement* e, int depth, const Markup& markup) {
+  Token name = markup.name;
+  if (!FlushText(depth, true, markup.token.start)) return Step::kFailed;
+  if (markup.after_name != nullptr) {
+    pos_ = markup.after_name;
+  } else {
+    name = Next();
+    if (name.kind != kPlain || Next().kind != kClose) {
+      Fail(kXMLBadEndTag);
+      return Step::kFailed;
+    }
+  }
+  if (EndTagMatches(name.start, e->name)) return Step::kDone;
+  // Not ours: this element was left open. The enclosing elements check the
+  // name in turn.
+  error_ = kXMLUnclosedElement;
+  missing_end_tag_pos_ = pos_;
+  pending_end_tag_ = name.start;
+  return Step::kDone;
+}
+
+XMLParser::Step XMLParser::ParseClearSection(int depth, const Token& t) {
+  if (!FlushText(depth, false, t.start)) return Step::kFailed;
+  const ClearKind& kind = kClearKinds[t.clear];
+  const char* found =
+      static_cast<const char*>(memmem(pos_, static_cast<size_t>(end_ - pos_), kind.closer, kind.closer_length));
+  if (found == nullptr) {
+    Fail(kXMLUnclosedSection);
+    return Step::kFailed;
+  }
+  Frame& frame = FrameAt(depth);
+  frame.order.push_back(static_cast<int32_t>(frame.clears.size()) * 4 + kXMLClear);
+  frame.clears.push_back(
+      XMLClearSection{arena_->CopyString(pos_, static_cast<size_t>(found - pos_)), kind.opener, kind.closer});
+  pos_ = found + kind.closer_length;
+  return Step::kGoOn;
+}
+
 bool XMLParser::ParseContent(XMLElement* e, int depth) {
   for (;;) {
-    // Everything up to the next "<" is text: plain words, quotes, "=", ">"
-    // and "/>" only extend the text that is being gathered.
     const char* p = SkipSpace(pos_);
     if (*p != '<' && *p != 0) {
-      if (pending_text_ == nullptr) pending_text_ = p;
-      const void* next = std::memchr(p, '<', static_cast<size_t>(end_ - p));
-      pos_ = next ? static_cast<const char*>(next) : end_;
+      GatherText(p);
       continue;
     }
-    // The common "<name" and "</name>" without the general tokenizer.
-    Token t{};
-    Token name{};
-    const char* after_name = nullptr;
-    if (*p == 0) {
-      // the end of the text, below
-    } else if (p[1] == '/') {
-      if (StartsPlainName(p[2])) {
-        const char* name_end = ScanPlain(p + 3);
-        const char* q = name_end;
-        while (IsSpace(*q)) ++q;
-        if (*q == '>') {
-          t = Token{kEndTagOpen, p, p + 2, -1};
-          name = Token{kPlain, p + 2, name_end, -1};
-          after_name = q + 1;
-        }
-      }
-    } else if (StartsPlainName(p[1]) && p[1] != '!' && p[1] != '?' && !OpensClearSection(p)) {
-      t = Token{kOpen, p, p + 1, -1};
-      name = Token{kPlain, p + 1, ScanPlain(p + 2), -1};
-      after_name = name.end;
-    }
-    if (after_name != nullptr) {
-      pos_ = t.end;
-    } else {
-      t = Next();
-    }
-    switch (t.kind) {
+    const Markup markup = ReadMarkup(p);
+    Step step = Step::kGoOn;
+    switch (markup.token.kind) {
       case kEndOfText:
         // Text still gathered at the end is dropped.
         pending_text_ = nullptr;
         return AtEndOfText(e);
       case kOpen:
-      case kDeclOpen: {
-        if (!FlushText(depth, true, t.start)) return false;
-        if (after_name != nullptr) {
-          pos_ = after_name;
-        } else {
-          name = Next();
-          if (name.kind != kPlain) {
-            Fail(kXMLNoElementName);
-            return false;
-          }
-        }
-        XMLElement* child = NewXMLElement(arena_, CopyName(name), t.kind == kDeclOpen, e);
-        Frame& frame = FrameAt(depth);
-        frame.order.push_back(static_cast<int32_t>(frame.children.size()) * 4 + kXMLChild);
-        frame.children.push_back(child);
-        if (!ParseElement(child, true, depth + 1)) return false;
-        if (pending_end_tag_ != nullptr) {
-          if (e->name == nullptr) {
-            Fail(kXMLUnmatchedEndTag);
-            return false;
-          }
-          if (EndTagMatches(pending_end_tag_, e->name)) pending_end_tag_ = nullptr;
-          return true;
-        }
+      case kDeclOpen:
+        step = ParseChild(e, depth, markup);
         break;
-      }
-      case kEndTagOpen: {
-        if (!FlushText(depth, true, t.start)) return false;
-        if (after_name != nullptr) {
-          pos_ = after_name;
-        } else {
-          name = Next();
-          if (name.kind != kPlain || Next().kind != kClose) {
-            Fail(kXMLBadEndTag);
-            return false;
-          }
-        }
-        if (EndTagMatches(name.start, e->name)) return true;
-        // Not ours: this element was left open. The enclosing elements check
-        // the name in turn.
-        error_ = kXMLUnclosedElement;
-        missing_end_tag_pos_ = pos_;
-        pending_end_tag_ = name.start;
-        return true;
-      }
-      case kClearToken: {
-        if (!FlushText(depth, false, t.start)) return false;
-        const ClearKind& kind = kClearKinds[t.clear];
-        const char* found = static_cast<const char*>(
-            memmem(pos_, static_cast<size_t>(end_ - pos_), kind.closer, kind.closer_length));
-        if (found == nullptr) {
-          Fail(kXMLUnclosedSection);
-          return false;
-        }
-        Frame& frame = FrameAt(depth);
-        frame.order.push_back(static_cast<int32_t>(frame.clears.size()) * 4 + kXMLClear);
-        frame.clears.push_back(XMLClearSection{arena_->CopyString(pos_, static_cast<size_t>(found - pos_)),
-                                               kind.opener, kind.closer});
-        pos_ = found + kind.closer_length;
+      case kEndTagOpen:
+        step = ParseEndTag(e, depth, markup);
         break;
-      }
+      case kClearToken:
+        step = ParseClearSection(depth, markup.token);
+        break;
       default:
         // Only "<"-tokens reach here.
         break;
     }
+    if (step != Step::kGoOn) return step == Step::kDone;
   }
 }
 

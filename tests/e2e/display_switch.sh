@@ -3,26 +3,24 @@
 # and back, in a real window under Xvfb; the mode in use when the game is
 # closed is the one stored.
 set -euo pipefail
+source "$(dirname "$0")/support/wait.sh"
 game="$1"
-window_size() {  # the size of the game's visible window
-  local id
-  id=$(xdotool search --onlyvisible --pid "$1" | head -1)
-  xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
 alt_enter() {  # held the way a player presses it
-  xdotool keydown alt; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup alt; sleep 2
+  xdotool keydown alt; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup alt
 }
 if [ "${2:-}" = "--inside-display" ]; then
   "$game" &
   pid=$!
-  sleep 3
-  start=$(window_size "$pid")
-  [ "$start" = "1280x1024" ] || { echo "the first start is not full screen: $start"; kill -TERM "$pid"; exit 1; }
+  wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
+  wait_for_window "$pid" 1280x1024 ||
+    { echo "the first start is not full screen: $(window_size "$pid")"; kill -TERM "$pid"; exit 1; }
   alt_enter
-  [ "$(window_size "$pid")" = "1024x768" ] || { echo "Alt+Enter gave no window: $(window_size "$pid")"; kill -TERM "$pid"; exit 1; }
+  wait_for_window "$pid" 1024x768 ||
+    { echo "Alt+Enter gave no window: $(window_size "$pid")"; kill -TERM "$pid"; exit 1; }
   alt_enter
-  [ "$(window_size "$pid")" = "1280x1024" ] || { echo "Alt+Enter did not go back to full screen"; kill -TERM "$pid"; exit 1; }
+  wait_for_window "$pid" 1280x1024 || { echo "Alt+Enter did not go back to full screen"; kill -TERM "$pid"; exit 1; }
   alt_enter
+  wait_for_window "$pid" 1024x768 || { echo "Alt+Enter gave no window again"; kill -TERM "$pid"; exit 1; }
   kill -TERM "$pid"
   status=0
   wait "$pid" || status=$?

@@ -4,13 +4,13 @@
 # rate (measured from /proc over five seconds; not under the sanitizers,
 # which slow everything down), and a close request ends it with status 0.
 set -euo pipefail
+source "$(dirname "$0")/support/wait.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
     "$game" $mode &
     pid=$!
-    sleep 3
-    kill -0 "$pid" || { echo "the game did not stay up ($mode)"; exit 1; }
+    wait_for_window "$pid" || { echo "the game did not come up ($mode)"; exit 1; }
     ticks=$(getconf CLK_TCK)
     cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     sleep 5

@@ -3,12 +3,12 @@
 # picture, takes SIGTERM as a close request, exits with status 0 and leaves
 # its settings file written. A second copy started meanwhile quits at once.
 set -euo pipefail
+source "$(dirname "$0")/support/wait.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   "$game" -no3d &
   first=$!
-  sleep 2
-  kill -0 "$first" || { echo "the game did not stay up"; exit 1; }
+  wait_for_window "$first" || { echo "the game did not come up"; exit 1; }
   timeout 20 "$game" || { echo "the second copy did not quit by itself"; exit 1; }
   kill -TERM "$first"
   status=0

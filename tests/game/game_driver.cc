@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "gamedata/app/base_app.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "platform/paths.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
@@ -16,6 +18,8 @@
 
 // The program's static objects, as frontend/main.cc defines them for the game.
 CBaseApp TheApp;
+CUserData CurrentUser;
+CUserListData UserList;
 
 namespace game_test {
 
@@ -101,6 +105,8 @@ GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
   if (driver_ran) {
     TheApp.~CBaseApp();
     new (&TheApp) CBaseApp();
+    CurrentUser = CUserData();
+    UserList = CUserListData();
   }
   driver_ran = true;
   ResetAppGlobals();

@@ -124,6 +124,38 @@ TYPED_TEST(FilesTest, DeletesFilesOnly) {
   EXPECT_FALSE(files.Delete(this->Path("Saves/ada1_0.sav")));
 }
 
+TYPED_TEST(FilesTest, RenamesWithoutReplacing) {
+  platform::Files& files = this->setup_.files;
+  this->setup_.Put("Shared/3.usr", "damaged");
+  this->setup_.Put("Shared/4.usr", "other");
+  EXPECT_FALSE(files.Rename(this->Path("Shared/3.usr"), this->Path("Shared/4.usr"))) << "the name is taken";
+  EXPECT_EQ(this->ReadText(this->Path("Shared/4.usr")), "other");
+  EXPECT_TRUE(files.Rename(this->Path("shared/3.USR"), this->Path("Shared/3.usr.bad")));
+  EXPECT_FALSE(files.Exists(this->Path("Shared/3.usr")));
+  EXPECT_EQ(this->ReadText(this->Path("Shared/3.usr.bad")), "damaged");
+  EXPECT_FALSE(files.Rename(this->Path("Shared/3.usr"), this->Path("Shared/3.usr.2.bad"))) << "no file";
+  EXPECT_FALSE(files.Rename(this->Path("Shared/4.usr"), this->Path("Missing/4.usr"))) << "no folder";
+  EXPECT_EQ(this->ReadText(this->Path("Shared/4.usr")), "other");
+}
+
+TEST(LinuxFilesTest, OwnerOnlyWritesAreOwnerOnly) {
+  TempFolder folder;
+  folder.Write("shared.txt", "x");
+  std::filesystem::permissions(folder.path() / "shared.txt", std::filesystem::perms(0644));
+  platform::LinuxFiles files;
+  auto mode = [&](const char* name) {
+    return static_cast<int>(std::filesystem::status(folder.path() / name).permissions()) & 0777;
+  };
+  ASSERT_TRUE(files.WriteAll(folder / "shared.txt", Bytes("y")));
+  EXPECT_EQ(mode("shared.txt"), 0644) << "a plain write keeps the old permissions";
+  for (const char* name : {"shared.txt", "new.usr"}) {
+    auto writer = files.OpenWriteOwnerOnly(folder / name);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->Write("z", 1) && writer->Commit());
+    EXPECT_EQ(mode(name), 0600) << name;
+  }
+}
+
 TYPED_TEST(FilesTest, FindsFilesByPatternInOneFolder) {
   for (const char* name :
        {"Shared/b2.usr", "Shared/A1.USR", "Shared/list.usr", "Shared/a1_3.sav", "Shared/Nested/c3.usr"}) {

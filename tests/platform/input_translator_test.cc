@@ -52,6 +52,34 @@ TEST(InputTranslator, DoubleClicksAreMadeFromTwoQuickPresses) {
   EXPECT_EQ(out[3].wparam & platform::kMouseLeft, 0u);
 }
 
+// The second press is a double click up to the time limit and up to the
+// distance limit on each axis, and a plain press one step beyond.
+TEST(InputTranslator, DoubleClickLimitsOfTimeAndDistanceOnEachAxis) {
+  constexpr uint32_t kTime = platform::InputTranslator::kDoubleClickMs;
+  constexpr int kReach = platform::InputTranslator::kDoubleClickDistance;
+  struct Row {
+    int dx, dy;
+    uint32_t dt;
+    bool double_click;
+  };
+  const Row rows[] = {
+      {0, 0, kTime, true},          {0, 0, kTime + 1, false},      {kReach, 0, 10, true},
+      {kReach + 1, 0, 10, false},   {-kReach, 0, 10, true},        {-kReach - 1, 0, 10, false},
+      {0, kReach, 10, true},        {0, kReach + 1, 10, false},    {0, -kReach, 10, true},
+      {0, -kReach - 1, 10, false},  {kReach, kReach, kTime, true},
+  };
+  auto down = RawInput::Kind::kButtonDown;
+  auto up = RawInput::Kind::kButtonUp;
+  for (const Row& row : rows) {
+    platform::InputTranslator t;
+    auto out = Translate(t, {Button(down, 1, 100, 100, 1000), Button(up, 1, 100, 100, 1000),
+                             Button(down, 1, 100 + row.dx, 100 + row.dy, 1000 + row.dt)});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].message, row.double_click ? msg::kLButtonDblClk : msg::kLButtonDown)
+        << "moved (" << row.dx << ", " << row.dy << ") after " << row.dt << " ms";
+  }
+}
+
 TEST(InputTranslator, KeysGiveVirtualKeysAndControlCharacters) {
   platform::InputTranslator t;
   RawInput text;

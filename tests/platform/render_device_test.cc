@@ -88,6 +88,12 @@ TEST_F(SdlDeviceTest, TexturedTrianglesBlendClipAndKeepTheTarget) {
   EXPECT_EQ(PixelAt(target, 64, 10) & 0xFFFFFF, 0u);
   EXPECT_EQ(PixelAt(target, 10, 64) & 0xFFFFFF, 0u);
 
+  // Premultiplied texels over black: full red where the renderer blends
+  // them with (one, inverse source alpha), half red where it cannot (SDL's
+  // software renderer) and blends them as usual rather than failing.
+  ASSERT_TRUE(DrawQuad(texture, BlendMode::kPremultiplied, Quad(90, 0, 8, 0xFFFFFFFF)));
+  EXPECT_GE((PixelAt(target, 93, 3) >> 16) & 0xFF, 0x7Fu);
+
   // Vertex colour scales alpha; a clip keeps drawing inside it.
   Rect clip{70, 70, 80, 80};
   ASSERT_TRUE(device_.SetClip(&clip));

@@ -543,7 +543,7 @@ void CSMAnimationEffect::RenderTextImage() {
   // The glyphs are composed into it with the premultiplied over, so its
   // pixels are premultiplied: drawing must not multiply them again.
   image->Fill(text_fill_colour_);
-  image->pixels_premultiplied_ = true;
+  image->premultiplied_pixels_ = true;
   font_->SetTargetImage(image);
   if (line_height_ != 0) {
     switch (anchor_) {

@@ -1,74 +1,496 @@
-// The layer's side of a layer file: the root's offset and drawing order, and
-// the lookups of constants and packed images, global first when asked.
+// Reading a layer file: the element dispatch, the files an element names,
+// includes, groups, static images and texts, and the resource declarations
+// (sounds, music, font files and fonts).
 #include "ui/content/layer_content.h"
 
-#include <strings.h>
+#include <cstdio>
+#include <iterator>
+#include <string_view>
 
+#include "runtime/core/app_globals.h"
+#include "runtime/render/renderer.h"
+#include "runtime/resources/resource_names.h"
+#include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_attributes.h"
+#include "ui/content/layer_extensions.h"
+#include "ui/content/layer_layout.h"
+#include "ui/content/layer_readers.h"
 
-CSMLayerContent* GlobalLayerContent = nullptr;
+namespace {
+
+// The elements in the order the dispatch tests them. The rows without a
+// name of their own (an element inside an effect, an animation file or an
+// emitter) keep their place in the numbering.
+enum Row : int {
+  kRowNone = 0,
+  kRowLayer,
+  kRowInclude,
+  kRowGroup,
+  kRowConstant,
+  kRowItem,
+  kRowString,
+  kRowStringArray,
+  kRowStringItem,
+  kRowImage,
+  kRowPackedImage,
+  kRowImageItem,
+  kRowAnimation,
+  kRowAnimationSequence,
+  kRowFrame,
+  kRowAnimationEffect,
+  kRowEffectSource,
+  kRowAnimationFile,
+  kRowAnimationFileImage,
+  kRowSound,
+  kRowMusic,
+  kRowFontFile,
+  kRowFont,
+  kRowText,
+  kRowButton,
+  kRowPopupHelp,
+  kRowCheckBox,
+  kRowRadioButtonGroup,
+  kRowRadioButton,
+  kRowSlider,
+  kRowListBox,
+  kRowTextEntry,
+  kRowParticleEngine,
+  kRowParticleEmitter,
+  kRowEmitterSetting,
+  kRowOther,
+};
+
+struct NamedRow {
+  std::string_view name;
+  Row row;
+};
+
+constexpr NamedRow kNamedRows[] = {
+    {"Layer", kRowLayer},
+    {"Include", kRowInclude},
+    {"Group", kRowGroup},
+    {"Constant", kRowConstant},
+    {"Item", kRowItem},
+    {"String", kRowString},
+    {"StringArray", kRowStringArray},
+    {"StringItem", kRowStringItem},
+    {"Image", kRowImage},
+    {"PackedImage", kRowPackedImage},
+    {"ImageItem", kRowImageItem},
+    {"AnimationSimple", kRowAnimation},
+    {"AnimationBackward", kRowAnimation},
+    {"AnimationReverse", kRowAnimation},
+    {"AnimationOscillate", kRowAnimation},
+    {"AnimationSequence", kRowAnimationSequence},
+    {"Frame", kRowFrame},
+    {"AnimationEffect", kRowAnimationEffect},
+    {"AnimationFile", kRowAnimationFile},
+    {"Sound", kRowSound},
+    {"Music", kRowMusic},
+    {"FontFile", kRowFontFile},
+    {"Font", kRowFont},
+    {"Text", kRowText},
+    {"Button", kRowButton},
+    {"PopupHelp", kRowPopupHelp},
+    {"CheckBox", kRowCheckBox},
+    {"RadioButtonGroup", kRowRadioButtonGroup},
+    {"RadioButton", kRowRadioButton},
+    {"Slider", kRowSlider},
+    {"ListBox", kRowListBox},
+    {"TextEntry", kRowTextEntry},
+    {"ParticleEngine", kRowParticleEngine},
+    {"ParticleEmitter", kRowParticleEmitter},
+};
+
+Row RowOfName(const char* name) {
+  if (name == nullptr) return kRowNone;
+  const std::string_view text(name);
+  for (const NamedRow& named : kNamedRows) {
+    if (text.size() == named.name.size() && EqualsNoCase(text, named.name)) return named.row;
+  }
+  return kRowNone;
+}
+
+// The row that takes an element: its name's row, except that inside an
+// effect, an animation file or an emitter that item takes every name the
+// rows before it leave.
+Row RowOf(const char* name, int parent_kind) {
+  Row row = RowOfName(name);
+  if (row == kRowImage && parent_kind == kItemAnimationFile) row = kRowNone;
+  if (row >= kRowLayer && row <= kRowAnimationEffect) return row;
+  if (parent_kind == kItemAnimationEffect) return kRowEffectSource;
+  if (row == kRowAnimationFile) return row;
+  if (parent_kind == kItemAnimationFile) return kRowAnimationFileImage;
+  if (row >= kRowSound && row <= kRowParticleEmitter) return row;
+  if (parent_kind == kItemParticleEmitter) return kRowEmitterSetting;
+  return kRowOther;
+}
+
+LayerElement ExtensionOf(Row row) {
+  switch (row) {
+    case kRowAnimation:
+      return LayerElement::kAnimation;
+    case kRowAnimationEffect:
+      return LayerElement::kAnimationEffect;
+    case kRowEffectSource:
+      return LayerElement::kEffectSource;
+    case kRowAnimationFile:
+      return LayerElement::kAnimationFile;
+    case kRowAnimationFileImage:
+      return LayerElement::kAnimationFileImage;
+    case kRowRadioButtonGroup:
+      return LayerElement::kRadioButtonGroup;
+    case kRowRadioButton:
+      return LayerElement::kRadioButton;
+    case kRowParticleEngine:
+      return LayerElement::kParticleEngine;
+    case kRowParticleEmitter:
+      return LayerElement::kParticleEmitter;
+    default:
+      return LayerElement::kEmitterSetting;
+  }
+}
+
+// Below `AppFolder`, counting ".." against the folders named before it.
+bool StaysInsideAppFolder(std::string_view path) {
+  std::string_view folder = AppFolder.view();
+  if (!folder.empty() && path.starts_with(folder)) path.remove_prefix(folder.size());
+  int depth = 0;
+  while (!path.empty()) {
+    const size_t end = path.find_first_of("\\/");
+    std::string_view part = path.substr(0, end);
+    if (part == std::string_view("..")) {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != std::string_view(".")) {
+      ++depth;
+    }
+    if (end == std::string_view::npos) break;
+    path.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+}  // namespace
 
 CSMLayerContent::CSMLayerContent() : CSMXMLBase("Layer") {}
 
 CSMLayerContent::~CSMLayerContent() = default;
 
 bool CSMLayerContent::ReadElement(const CSMXMLNode& element) {
+  return OnElement(element, nullptr);
+}
+
+bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent) {
+  const int parent_kind = parent != nullptr ? parent->kind_ : -1;
+  const Row row = RowOf(element.GetName(), parent_kind);
+  CSMLayerItem* children_parent = parent;
+  // The array and packed-image items only carry their element's children.
+  std::unique_ptr<CSMLayerItem> carrier;
+  switch (row) {
+    case kRowLayer:
+      ReadLayer(element);
+      break;
+    case kRowInclude:
+      if (!ReadInclude(element, parent)) return false;
+      break;
+    case kRowGroup:
+      children_parent = ReadGroup(element);
+      break;
+    case kRowConstant:
+      carrier = ReadConstant(element);
+      break;
+    case kRowItem:
+      ReadArrayItem(element, parent);
+      break;
+    case kRowString:
+      ReadString(element);
+      break;
+    case kRowStringArray:
+      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantStringArray>());
+      break;
+    case kRowStringItem:
+      ReadStringItem(element, parent);
+      break;
+    case kRowImage:
+      ReadImage(element, parent);
+      break;
+    case kRowPackedImage:
+      carrier = ReadPackedImage(element);
+      break;
+    case kRowImageItem:
+      ReadImageItem(element, parent);
+      break;
+    case kRowAnimationSequence:
+      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantAniSeqArray>());
+      break;
+    case kRowFrame:
+      ReadKeyFrame(element, parent);
+      break;
+    case kRowSound:
+      ReadSound(element, false);
+      break;
+    case kRowMusic:
+      ReadSound(element, true);
+      break;
+    case kRowFontFile:
+      ReadFontFile(element);
+      break;
+    case kRowFont:
+      ReadFont(element);
+      break;
+    case kRowText:
+      ReadText(element, parent);
+      break;
+    case kRowButton:
+      children_parent = ReadButton(element);
+      break;
+    case kRowPopupHelp:
+      ReadPopupHelp(element, parent);
+      break;
+    case kRowCheckBox:
+      ReadCheckBox(element);
+      break;
+    case kRowSlider:
+      ReadSlider(element);
+      break;
+    case kRowListBox:
+      ReadListBox(element);
+      break;
+    case kRowTextEntry:
+      ReadTextEntry(element);
+      break;
+    case kRowNone:
+    case kRowOther:
+      break;
+    default: {
+      LayerElementReader reader = GetLayerElementReader(ExtensionOf(row));
+      if (reader == nullptr) return true;
+      children_parent = reader(*this, element, parent);
+      break;
+    }
+  }
+  if (row == kRowConstant || row == kRowStringArray || row == kRowPackedImage ||
+      row == kRowAnimationSequence) {
+    children_parent = carrier.get();
+  }
+  const int count = element.GetChildCount();
+  for (int i = 0; i < count; ++i) OnElement(element.GetChild(i), children_parent);
+  return true;
+}
+
+// ---- Files ------------------------------------------------------------------
+
+bool CSMLayerContent::ResolveFile(const char* name, CSMString& path, const char* folder) const {
+  MakeFilePath(name, path, folder);
+  if (StaysInsideAppFolder(path.view())) return true;
+  path = CSMString();
+  return false;
+}
+
+int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode,
+                                        const CSMLayerItem* parent) {
+  const char* id_text = element.GetAttribute("ID");
+  const char* source = element.GetAttribute("Src");
+  if (source == nullptr) return CSMResourceManager::GetResourceId(id_text);
+  const char* folder = nullptr;
+  if (parent != nullptr && parent->kind_ == kItemGroup)
+    folder = static_cast<const CSMLayerItemGroup*>(parent)->folder_;
+  CSMString path;
+  const bool inside = ResolveFile(source, path, folder);
+  const char* id_name = by_id ? id_text : nullptr;
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  int id;
+  if (inside && resources != nullptr) {
+    id = resources->RegisterImage(path, id_name, AttributeIsTrue(element, "LoadAlpha"),
+                                  ReadColourAttribute(element, "TransparentColor"), load_mode != kLoadAtOnce);
+  } else {
+    // A refused file is a missing one: an id without a picture.
+    id =
+        id_name != nullptr && id_name[0] != 0 ? CSMResourceManager::GetResourceId(id_name) : NextResourceId();
+  }
+  if (load_mode != kLoadAtOnce) deferred_images_[id] = DeferredImageUse{load_mode, 0};
+  return id;
+}
+
+int CSMLayerContent::ReadOptionalImage(const CSMXMLNode& element, const char* file_attribute,
+                                       const char* alpha_attribute, const char* colour_key_attribute) {
+  const char* file = element.GetAttribute(file_attribute);
+  if (file == nullptr || file[0] == 0) return 0;
+  CSMString path;
+  const bool inside = ResolveFile(file, path);
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  if (!inside || resources == nullptr) return NextResourceId();
+  return resources->RegisterImage(path, nullptr, AttributeIsTrue(element, alpha_attribute),
+                                  ReadColourAttribute(element, colour_key_attribute), false);
+}
+
+// ---- What the content keeps -----------------------------------------------------
+
+CSMLayerConstantValue* CSMLayerContent::StoreConstant(int id, std::unique_ptr<CSMLayerConstantValue> value) {
+  CSMLayerConstantValue* stored = value.get();
+  std::unique_ptr<CSMLayerConstantValue>& slot = constants_[id];
+  if (slot) replaced_constants_.push_back(std::move(slot));
+  slot = std::move(value);
+  return stored;
+}
+
+void CSMLayerContent::AddActiveItem(std::unique_ptr<CSMLayerItemPos> item) {
+  active_items_.push_back(std::move(item));
+}
+
+void CSMLayerContent::AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group) {
+  std::unique_ptr<CSMLayerItem>& slot = radio_groups_[id];
+  if (slot) replaced_radio_groups_.push_back(std::move(slot));
+  slot = std::move(group);
+}
+
+// ---- The layer, includes and groups --------------------------------------------
+
+void CSMLayerContent::ReadLayer(const CSMXMLNode& element) {
   XMLGetIntAttribute(element, "x", offset_x_);
   XMLGetIntAttribute(element, "y", offset_y_);
-  if (const char* paint_first = element.GetAttribute("PaintFirst")) {
-    if (strcasecmp(paint_first, "true") == 0) content_first_ = true;
-    if (strcasecmp(paint_first, "false") == 0) content_first_ = false;
+  const char* path = element.GetAttribute("Path");
+  if (path != nullptr && path[0] != 0) {
+    if (path[0] == '\\') ++path;
+    folder_ += path;
+    if (!folder_.IsEmpty() && folder_[folder_.GetLength() - 1] != '\\') folder_ += "\\";
   }
-  return true;
+  XMLGetBoolAttribute(element, "PaintFirst", content_first_);
 }
 
-void CSMLayerContent::CreateChildren(CSMLayer*) {}
-
-void CSMLayerContent::ResetItemStates() {}
-
-void CSMLayerContent::DrawItems(CSMLayer*) {}
-
-bool CSMLayerContent::HasConstant(int id) const { return constants_.count(id) != 0; }
-
-const CSMLayerConstantValue* CSMLayerContent::FindConstant(int id, bool global_first) const {
-  if (global_first && GlobalLayerContent != nullptr && GlobalLayerContent->HasConstant(id)) {
-    return GlobalLayerContent->FindConstant(id, false);
+bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* parent) {
+  CSMString path;
+  ResolveFile(element.GetAttribute("Src"), path);
+  if (static_cast<int>(include_stack_.size()) >= kMaxIncludeDepth) {
+    std::fprintf(stderr, "zandric: %s: includes nest deeper than %d; skipped\n", path.c_str(),
+                 kMaxIncludeDepth);
+    return false;
   }
-  auto it = constants_.find(id);
-  return it != constants_.end() ? it->second.get() : nullptr;
-}
-
-RECT CSMLayerContent::GetRectConstant(int id, bool global_first) const {
-  const CSMLayerConstantValue* value = FindConstant(id, global_first);
-  if (value == nullptr) return RECT{};
-  return RECT{value->value_[0], value->value_[1], value->value_[2], value->value_[3]};
-}
-
-POINT CSMLayerContent::GetPointConstant(int id, bool global_first) const {
-  const CSMLayerConstantValue* value = FindConstant(id, global_first);
-  if (value == nullptr) return POINT{};
-  return POINT{value->value_[0], value->value_[1]};
-}
-
-int CSMLayerContent::GetIntConstant(int id, bool global_first) const {
-  const CSMLayerConstantValue* value = FindConstant(id, global_first);
-  return value != nullptr ? value->value_[0] : 0;
-}
-
-const CSMLayerConstantValue* CSMLayerContent::GetArrayConstant(int id, bool global_first) const {
-  const CSMLayerConstantValue* value = FindConstant(id, global_first);
-  if (value == nullptr || value->kind_ < kConstantIntArray || value->kind_ > kConstantAniSeqArray) return nullptr;
-  return value;
-}
-
-bool CSMLayerContent::FindPackedImage(int id, int* packed_image_id, RECT* rect, bool global_first) const {
-  if (global_first && GlobalLayerContent != nullptr &&
-      GlobalLayerContent->FindPackedImage(id, packed_image_id, rect, false)) {
-    return true;
+  for (const CSMString& open : include_stack_) {
+    if (EqualsNoCase(open.view(), path.view())) {
+      std::fprintf(stderr, "zandric: %s: includes itself; skipped\n", path.c_str());
+      return false;
+    }
   }
-  auto it = packed_images_.find(id);
-  if (it == packed_images_.end()) return false;
-  if (packed_image_id != nullptr) *packed_image_id = it->second.image_id;
-  if (rect != nullptr) *rect = it->second.rect;
-  return true;
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  if (resources == nullptr) return false;
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = resources->LoadData(path, &size);
+  if (!bytes) return false;
+  XMLParseResult result;
+  CSMXMLNode top = CSMXMLNode::ParseString(reinterpret_cast<const char*>(bytes.get()), &result);
+  bytes.reset();
+  if (result.error != kXMLOk) {
+    std::fprintf(stderr, "zandric: %s:%d: not a well-formed XML file (error %d); skipped\n", path.c_str(),
+                 result.line, result.error);
+    return false;
+  }
+  include_stack_.push_back(path);
+  const bool read = OnElement(top, parent);
+  include_stack_.pop_back();
+  return read;
+}
+
+CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
+  auto group = std::make_unique<CSMLayerItemGroup>();
+  CSMLayerItemImage scratch;
+  ReadItemTransform(element, scratch, true, nullptr);
+  int pivot_x = 0;
+  int pivot_y = 0;
+  XMLGetIntAttribute(element, "xPivot", pivot_x);
+  XMLGetIntAttribute(element, "yPivot", pivot_y);
+  BuildGroupMatrix(group->transform_, pivot_x, pivot_y, scratch.x_, scratch.y_, scratch.x_scale_,
+                   scratch.y_scale_, scratch.rotation_);
+  group->alpha_ = scratch.alpha_;
+  group->id_ = scratch.id_;
+  XMLGetBoolAttribute(element, "Visible", group->visible_);
+  // Files are checked when they are resolved against the folder.
+  MakeFilePath(element.GetAttribute("Path"), group->folder_);
+  if (group->folder_.IsEmpty() || group->folder_[group->folder_.GetLength() - 1] != '\\')
+    group->folder_ += "\\";
+  group->saved_visible_ = group->visible_;
+  group->saved_transform_ = group->transform_;
+  group->saved_alpha_ = group->alpha_;
+  groups_.push_back(std::move(group));
+  return groups_.back().get();
+}
+
+// ---- Static images and texts ------------------------------------------------------
+
+void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent) {
+  const int image = ReadImageReference(element, true, ReadLoadMode(element), parent);
+  if (image == -1) return;
+  auto item = std::make_unique<CSMLayerItemImage>();
+  item->id_ = image;
+  // Without a full position the element only declares its image.
+  if (!ReadItemTransform(element, *item, false, parent)) return;
+  static_items_.push_back(std::move(item));
+}
+
+void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) {
+  CSMImageText* font = ReadFontAttribute(element, "FontID");
+  if (font == nullptr) return;
+  auto item = std::make_unique<CSMLayerItemText>();
+  item->font_ = font;
+  int dx = 0;
+  int dy = 0;
+  const char* text = ReadDisplayText(element, &dx, &dy);
+  item->text_ = text != nullptr ? text : "";
+  item->alignment_ = ReadAlignKeyword(element);
+  XMLGetIntAttribute(element, "LineHeight", item->line_height_);
+  XMLGetIntAttribute(element, "MaxWidth", item->max_width_);
+  XMLGetIntAttribute(element, "MaxHeight", item->max_height_);
+  ReadItemTransform(element, *item, true, parent);
+  item->x_ += dx;
+  item->y_ += dy;
+  static_items_.push_back(std::move(item));
+}
+
+// ---- Resources ----------------------------------------------------------------------
+
+void CSMLayerContent::ReadSound(const CSMXMLNode& element, bool music) {
+  const int id = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  if (id == -1 || resources == nullptr || resources->sound() == nullptr) return;
+  CSMString file;
+  ResolveFile(element.GetAttribute("Src"), file);
+  const bool loop = AttributeIsTrue(element, "Loop");
+  if (music) {
+    resources->sound()->LoadStream(id, file, loop);
+  } else {
+    resources->sound()->LoadSample(id, file, loop);
+  }
+}
+
+void CSMLayerContent::ReadFontFile(const CSMXMLNode& element) {
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  if (resources == nullptr) return;
+  CSMString file;
+  ResolveFile(element.GetAttribute("Src"), file);
+  resources->LoadFontFile(element.GetAttribute("ID"), file);
+}
+
+void CSMLayerContent::ReadFont(const CSMXMLNode& element) {
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  if (resources == nullptr) return;
+  const char* name = element.GetAttribute("ID");
+  const char* face = element.GetAttribute("Face");
+  if (face != nullptr && face[0] != 0) {
+    int32_t point_size = 0;
+    int32_t base_offset = 0;
+    int32_t drop_shadow = 0;
+    XMLGetIntAttribute(element, "PointSize", point_size);
+    XMLGetIntAttribute(element, "BaseOffset", base_offset);
+    XMLGetIntAttribute(element, "DropShadow", drop_shadow);
+    resources->CreateTrueTypeFont(name, face, point_size, base_offset, AttributeIsTrue(element, "Bold"),
+                                  AttributeIsTrue(element, "Italic"), AttributeIsTrue(element, "Underlined"),
+                                  ParseColorValue(element.GetAttribute("Color")), drop_shadow);
+    return;
+  }
+  CSMString image;
+  CSMString metrics;
+  ResolveFile(element.GetAttribute("SrcImage"), image);
+  ResolveFile(element.GetAttribute("SrcData"), metrics);
+  resources->LoadBitmapFont(name, image, metrics, AttributeIsTrue(element, "LoadAlpha"),
+                            ReadColourAttribute(element, "TransparentColor"));
 }

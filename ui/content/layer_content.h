@@ -1,19 +1,23 @@
 // CSMLayerContent: the parsed form of one layer file (root element "Layer").
 // The resource manager keeps it in its document cache, so every layer built
-// from the same file shares it and never deletes it. A layer asks it for its
-// offset, its "PaintFirst" order, its static items (drawn by the content),
-// the children and processors it builds, its constants and its packed
-// images; constants and packed images are looked up in "Data\Global.xml"
+// from the same file shares it and never deletes it. Reading the file
+// registers the resources it declares (images, sounds, music, fonts), keeps
+// its constants, packed images and static items, and the active items from
+// which every layer built from it gets its own frame processors and child
+// layers. Constants and packed images are looked up in "Data\Global.xml"
 // (GlobalLayerContent) first when asked.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/rect.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_constants.h"
+#include "ui/content/layer_items.h"
 
 class CSMLayer;
 
@@ -23,39 +27,129 @@ struct PackedImageEntry {
   int image_id = -1;  // the packed image
 };
 
+// The "DelayLoad" of an image: when its file is loaded.
+enum ImageLoadMode : int {
+  kLoadAtOnce = 0,     // when the element is read
+  kLoadWithLayer = 1,  // "auto": when a layer of the file is built
+  kLoadOnRequest = 2,  // "manual": when code acquires it
+};
+
+// Includes nest at most this deep.
+constexpr int kMaxIncludeDepth = 16;
+
 class CSMLayerContent : public CSMXMLBase {
  public:
   CSMLayerContent();
   ~CSMLayerContent() override;
 
   bool ReadElement(const CSMXMLNode& element) override;
+  // Reads one element into the content, then its children with the item the
+  // element gives them. False only for an "Include" that failed.
+  bool OnElement(const CSMXMLNode& element, CSMLayerItem* parent);
 
+  // ---- Layers built from the content ----------------------------------------
+
+  // Measures the static items and builds their transforms, once per content.
+  void LayOutItems(CSMLayer* layer);
   // Builds the layer's frame processors and child layers from the items.
   void CreateChildren(CSMLayer* layer);
   // Every group gets back the visible flag, transform and alpha of the file.
   void ResetItemStates();
   // Draws the shown static items in order.
   void DrawItems(CSMLayer* layer);
+  // Draws one static item whatever its visible flags.
+  void DrawItem(CSMLayer* layer, const CSMLayerItemStock& item);
+  // Draws every static item of the group with that id (none: nothing).
+  void DrawGroupItems(CSMLayer* layer, int group_id);
+  CSMLayerItemGroup* FindGroup(int id) const;
 
-  // Lookups; with global_first GlobalLayerContent answers an id it has.
+  // ---- Lookups; with global_first GlobalLayerContent answers an id it has ---
+
   bool HasConstant(int id) const;
   RECT GetRectConstant(int id, bool global_first) const;
   POINT GetPointConstant(int id, bool global_first) const;
+  // Null for none (also for a string constant with an empty text).
+  const char* GetStringConstant(int id, bool global_first) const;
   int GetIntConstant(int id, bool global_first) const;
   // The array constant (kinds 6 to 10), or null.
   const CSMLayerConstantValue* GetArrayConstant(int id, bool global_first) const;
   bool FindPackedImage(int id, int* packed_image_id, RECT* rect, bool global_first) const;
+  // Copies into `destination` every packed image of `source` it lacks.
+  static void AddPackedImagesFrom(const CSMLayerContent& source, CSMLayerContent& destination);
+
+  // ---- What element readers share ----------------------------------------
+
+  // The path of a file named in the document (see CSMXMLBase::MakeFilePath).
+  // A name that climbs above `AppFolder` is refused: false, and the path is
+  // empty, which every loader takes for a missing file.
+  bool ResolveFile(const char* name, CSMString& path, const char* folder = nullptr) const;
+  // The image an element names: by "ID" alone, or its "Src" file registered
+  // with the resource manager (deferred for load modes 1 and 2, which the
+  // content then lists among its deferred images). -1 for none.
+  int ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode, const CSMLayerItem* parent);
+  // An extra image of a widget (hit mask, arrows, icons): 0 when the file
+  // attribute is absent or empty.
+  int ReadOptionalImage(const CSMXMLNode& element, const char* file_attribute, const char* alpha_attribute,
+                        const char* colour_key_attribute);
+  // A constant under its id; one that replaces an earlier definition leaves
+  // that one alive until the content goes, so nothing that pointed into it
+  // dangles.
+  CSMLayerConstantValue* StoreConstant(int id, std::unique_ptr<CSMLayerConstantValue> value);
+  void AddActiveItem(std::unique_ptr<CSMLayerItemPos> item);
+  // A radio group under its id; a replaced group lives on like a constant.
+  void AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group);
+
+  // ---- Fields ---------------------------------------------------------------
 
   int offset_x_ = 0;
   int offset_y_ = 0;
   bool content_first_ = true;  // "PaintFirst"
+  bool laid_out_ = false;
+  std::vector<std::unique_ptr<CSMLayerItemStock>> static_items_;  // in document order
+  std::vector<std::unique_ptr<CSMLayerItemPos>> active_items_;    // in document order
+  std::vector<std::unique_ptr<CSMLayerItemGroup>> groups_;        // in document order
   std::map<int, PackedImageEntry> packed_images_;
   std::map<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
+  std::map<int, std::unique_ptr<CSMLayerItem>> radio_groups_;
   // The images the file defers; the resource manager counts their uses.
   DeferredImageUses deferred_images_;
 
  private:
   const CSMLayerConstantValue* FindConstant(int id, bool global_first) const;
+
+  // The element readers by what they read.
+  void ReadLayer(const CSMXMLNode& element);
+  bool ReadInclude(const CSMXMLNode& element, CSMLayerItem* parent);
+  CSMLayerItem* ReadGroup(const CSMXMLNode& element);
+  void ReadImage(const CSMXMLNode& element, CSMLayerItem* parent);
+  void ReadText(const CSMXMLNode& element, CSMLayerItem* parent);
+  void ReadSound(const CSMXMLNode& element, bool music);
+  void ReadFontFile(const CSMXMLNode& element);
+  void ReadFont(const CSMXMLNode& element);
+  // Constants, strings, arrays, key frames and packed images.
+  std::unique_ptr<CSMLayerItem> ReadConstant(const CSMXMLNode& element);
+  void ReadArrayItem(const CSMXMLNode& element, CSMLayerItem* parent);
+  void ReadString(const CSMXMLNode& element);
+  // "StringArray" and "AnimationSequence": an empty array under the id.
+  std::unique_ptr<CSMLayerItem> ReadArrayConstant(const CSMXMLNode& element,
+                                                  std::unique_ptr<CSMLayerConstantValue> array);
+  void ReadStringItem(const CSMXMLNode& element, CSMLayerItem* parent);
+  void ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* parent);
+  std::unique_ptr<CSMLayerItem> ReadPackedImage(const CSMXMLNode& element);
+  void ReadImageItem(const CSMXMLNode& element, CSMLayerItem* parent);
+  // Widgets.
+  CSMLayerItem* ReadButton(const CSMXMLNode& element);
+  void ReadPopupHelp(const CSMXMLNode& element, CSMLayerItem* parent);
+  void ReadCheckBox(const CSMXMLNode& element);
+  void ReadSlider(const CSMXMLNode& element);
+  void ReadListBox(const CSMXMLNode& element);
+  void ReadTextEntry(const CSMXMLNode& element);
+
+  // Constants and radio groups that a later definition replaced.
+  std::vector<std::unique_ptr<CSMLayerConstantValue>> replaced_constants_;
+  std::vector<std::unique_ptr<CSMLayerItem>> replaced_radio_groups_;
+  // The files of the includes being read, outermost first.
+  std::vector<CSMString> include_stack_;
 };
 
 // The content of "Data\Global.xml", owned by the program; null until loaded.

@@ -54,10 +54,7 @@ class BothPathsTest : public ::testing::Test {
 
   // The scene: a background, alpha images at whole pixels, one at alpha 128,
   // a keyed image, and a rotated, scaled one; each through DrawToScreen.
-  std::vector<uint32_t> DrawScene() {
-    std::vector<uint32_t> picture;
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(renderer_.BeginFrame(true));
+  void DrawScene() {
     FillScreenRect(0, nullptr);
     auto draw = [](CSMImage* image, float x, float y, int alpha, float turn = 0, float scale = 1) {
       CSMMatrix3 m;
@@ -74,11 +71,6 @@ class BothPathsTest : public ::testing::Test {
     draw(sprite_, 400, 300, 128);
     draw(keyed_, 600, 100, 255);
     draw(sprite_, 800, 500, 255, 0.5f, 1.3f);
-    renderer_.EndFrame();
-    renderer_.Present();
-    EXPECT_TRUE(renderer_.CapturePicture(&picture, &width, &height));
-    EXPECT_EQ(width, kPictureWidth);
-    return picture;
   }
 
   SdlRendererServices<> sdl_;
@@ -102,18 +94,8 @@ TEST_F(BothPathsTest, TheSameSceneGivesTheSamePicture) {
   keyed_->colour_key_on_ = true;
   keyed_->colour_key_ = 0xFF00FF;
 
-  RememberTestOutcome(sdl_.display.DesktopMode(), true);
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
-  ASSERT_TRUE(Renderer3D);
-  std::vector<uint32_t> accelerated = DrawScene();
-
-  renderer_.ReleaseDevice(true);
-  HardwareAcceleration = 0;
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
-  ASSERT_FALSE(Renderer3D);
-  std::vector<uint32_t> software = DrawScene();
-
-  ASSERT_EQ(accelerated.size(), software.size());
+  std::vector<uint32_t> accelerated, software;
+  ASSERT_NO_FATAL_FAILURE(DrawOnBothPaths(renderer_, sdl_, [this] { DrawScene(); }, &accelerated, &software));
   int far = 0;
   double total = 0;
   for (size_t i = 0; i < software.size(); ++i) {

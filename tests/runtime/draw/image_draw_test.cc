@@ -116,6 +116,42 @@ TEST(ComposeImageTest, TranslationPathsGivePixelsAsTheRulesSay) {
   }
 }
 
+// A label composed in memory: white at half coverage, already multiplied
+// by its alpha. Marked so, it lands at half brightness; unmarked it would be
+// multiplied again and come out at a quarter.
+TEST(ComposeImageTest, PixelsMarkedPremultipliedAreNotMultipliedAgain) {
+  const uint32_t half_white = Bytes(128, 128, 128, 128);
+  for (bool marked : {true, false}) {
+    CSMImage label;
+    MakeImage(label, 2, 2, 32);
+    label.Fill(0x80808080);
+    label.premultiplied_pixels_ = marked;
+    ASSERT_TRUE(label.MakePremultipliedCopy());
+    Canvas canvas(4, 4, Bytes(0, 0, 0, 255));
+    RECT clip = canvas.rect();
+    ASSERT_TRUE(ComposeImage(label, RECT{0, 0, 2, 2}, nullptr, 255, &clip, canvas.bytes(), canvas.pitch(), false));
+    const int grey = marked ? 128 : platform::Mul255(128, 128);
+    EXPECT_EQ(canvas.at(1, 1), Bytes(grey, grey, grey, 255)) << marked;
+    // At alpha 128 all four bytes fade once.
+    Canvas faded(4, 4, Bytes(0, 0, 0, 255));
+    ASSERT_TRUE(ComposeImage(label, RECT{0, 0, 2, 2}, nullptr, 128, &clip, faded.bytes(), faded.pitch(), false));
+    EXPECT_EQ(Channel(faded.at(0, 0), 2), platform::Mul255(grey, 128)) << marked;
+  }
+  // Into another premultiplied image: the over of two premultiplied pixels.
+  CSMImage label;
+  MakeImage(label, 1, 1, 32);
+  label.Fill(0x80808080);
+  label.premultiplied_pixels_ = true;
+  CSMImage card;
+  MakeImage(card, 1, 1, 32);
+  card.Fill(0);
+  ASSERT_TRUE(DrawImageOntoImage(card, label, nullptr, nullptr, 255));
+  EXPECT_EQ(Pixel(card, 0, 0), half_white);
+  // A loaded picture starts from straight pixels again.
+  label.Free();
+  EXPECT_FALSE(label.premultiplied_pixels_);
+}
+
 TEST(ComposeImageTest, AnImageWhollyOutsideTheClipDrawsNothing) {
   CSMImage image;
   MakeImage(image, 4, 4, 32);

@@ -18,8 +18,18 @@ TEST(TextureTilePlanTest, TheTable) {
     int width, height;
     bool square;
     std::vector<TextureTilePlan> tiles;
+    int32_t max_width = 512;
+    int32_t max_height = 512;
   };
   const Case cases[] = {
+      // Square tiles take the larger side when the limits differ.
+      {600,
+       300,
+       true,
+       {{RECT{0, 0, 512, 300}, 512, 512}, {RECT{512, 0, 600, 300}, 512, 512}},
+       256,
+       512},
+      {200, 300, true, {{RECT{0, 0, 200, 256}, 256, 256}, {RECT{0, 256, 200, 300}, 256, 256}}, 512, 128},
       {600, 300, false, {{RECT{0, 0, 512, 300}, 512, 512}, {RECT{512, 0, 600, 300}, 128, 512}}},
       {600, 300, true, {{RECT{0, 0, 512, 300}, 512, 512}, {RECT{512, 0, 600, 300}, 512, 512}}},
       {1100,
@@ -33,6 +43,8 @@ TEST(TextureTilePlanTest, TheTable) {
   for (const Case& c : cases) {
     TextureLimits limits;
     limits.square_only = c.square;
+    limits.max_width = c.max_width;
+    limits.max_height = c.max_height;
     std::vector<TextureTilePlan> plan = PlanTextureTiles(c.width, c.height, limits);
     ASSERT_EQ(plan.size(), c.tiles.size()) << c.width;
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -190,7 +202,29 @@ TEST_F(TextureTilesTest, FiltersAndClipping) {
   EXPECT_FALSE(image.textures_uploaded_);
 }
 
-TEST_F(TextureTilesTest, PremultipliedPixelsBlendAsSuchWithTheirColourScaled) {
+TEST_F(TextureTilesTest, PremultipliedPixelsBlendWithOneAndFadeInEveryChannel) {
+  CSMImage label;
+  MakeImage(label, 8, 8, 32);
+  label.premultiplied_pixels_ = true;
+  const RECT all{0, 0, 8, 8};
+  CSMMatrix3 at;
+  ASSERT_TRUE(label.DrawToScreen(all, at, 128, nullptr));
+  ASSERT_EQ(device_.draws().size(), 1u);
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kPremultiplied);
+  EXPECT_EQ(device_.draws()[0].vertices[0].color, 0x80808080u);
+  // The texels are the pixels as they are.
+  const auto* texture = device_.texture(static_cast<CSMDeviceTexture*>(label.tiles_)->texture());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(std::memcmp(texture->pixels.data(), label.Row(0), 32), 0);
+  // Straight pixels keep the usual blend with a white vertex colour.
+  device_.ClearLog();
+  label.premultiplied_pixels_ = false;
+  ASSERT_TRUE(label.DrawToScreen(all, at, 128, nullptr));
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kBlend);
+  EXPECT_EQ(device_.draws()[0].vertices[0].color, 0x80FFFFFFu);
+}
+
+TEST_F(TextureTilesTest, PixelsPremultipliedInPlaceAreMarkedAndNotMultipliedAgain) {
   CSMImage image;
   MakeImage(image, 4, 4, 32);
   const uint8_t before = image.Row(1)[2];
@@ -198,22 +232,15 @@ TEST_F(TextureTilesTest, PremultipliedPixelsBlendAsSuchWithTheirColourScaled) {
   ASSERT_TRUE(image.PremultiplyPixels());
   const int product = before * 128;
   EXPECT_EQ(image.Row(1)[2], (product + product / 256 + 1) / 256);
-  EXPECT_TRUE(image.pixels_premultiplied_);
+  EXPECT_TRUE(image.premultiplied_pixels_);
   const uint8_t once = image.Row(1)[2];
   ASSERT_TRUE(image.PremultiplyPixels());  // marked: not a second time
   EXPECT_EQ(image.Row(1)[2], once);
-
-  const RECT all{0, 0, 4, 4};
-  CSMMatrix3 at;
-  ASSERT_TRUE(image.DrawToScreen(all, at, 128, nullptr));
-  ASSERT_EQ(device_.draws().size(), 1u);
-  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kPremultiplied);
-  EXPECT_EQ(device_.draws()[0].vertices[0].color, 0x80808080u);
   // The software path's copy takes the pixels as they are.
   ASSERT_TRUE(image.MakePremultipliedCopy());
   EXPECT_EQ(image.premultiplied_[image.premultiplied_pitch_ + 2], once);
   image.Free();
-  EXPECT_FALSE(image.pixels_premultiplied_);
+  EXPECT_FALSE(image.premultiplied_pixels_);
 }
 
 TEST_F(TextureTilesTest, ASheetLargerThanOneTextureIsNotBatched) {

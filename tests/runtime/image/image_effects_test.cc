@@ -128,37 +128,42 @@ TEST(SpriteSheetTest, CellsAndGaps) {
   EXPECT_EQ(at(67, 5), at(68, 5));
 }
 
-TEST(SpriteBatchTest, TheQueueGrowsByDoublingAndKeepsItsVertices) {
+// More sprites than the first queue holds: every one lands where its
+// transform puts it, with the texels of its own cell.
+TEST(SpriteBatchTest, EverySpriteOfALongQueueIsDrawnFromItsCell) {
   Renderer3D = 0;
+  std::vector<uint32_t> picture(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0xFF000000);
+  SoftwareBackBuffer = {reinterpret_cast<uint8_t*>(picture.data()), kPictureWidth * 4};
+  // Cells of 32 x 29 with 2-pixel gaps: blue everywhere, green in cell 4
+  // (column 1, row 1 at x 34, y 31).
   CSMImage sheet;
   MakeImage(sheet, 100, 60, 32);
+  sheet.Fill(0xFFFF0000);
+  for (int y = 31; y < 60; ++y)
+    for (int x = 34; x < 66; ++x) std::memcpy(sheet.Row(y) + 4 * x, "\x00\xff\x00\xff", 4);
   sheet.DefineSpriteCells(3, 2, 1);
-  EXPECT_EQ(sheet.sprite_cell_count_, 6);
-  EXPECT_EQ(sheet.sprite_vertex_capacity_, 6);
   ASSERT_TRUE(sheet.PrepareSpriteBatch());
-  const int expected[] = {6, 12, 24, 24, 48};
-  for (int i = 0; i < 5; ++i) {
+  constexpr int kSprites = 25;
+  for (int i = 0; i < kSprites; ++i) {
     CSMMatrix3 m;
-    m.Translate(static_cast<float>(10 * i), 0);
-    sheet.AddSpriteQuad(0x0000FF, m, 4, 128);
-    EXPECT_EQ(sheet.sprite_vertex_capacity_, expected[i]) << i;
-    EXPECT_EQ(sheet.sprite_queued_vertices_, 6 * (i + 1));
-  }
-  const auto* vertices = static_cast<const ScreenVertex*>(sheet.sprite_vertices_);
-  for (int i = 0; i < 5; ++i) {
-    // Bottom-left, top-left, top-right; bottom-right, bottom-left, top-right
-    // of cell 4 (column 1, row 1: x 34, y 31 in the sheet).
-    const ScreenVertex* sprite = vertices + 6 * i;
-    EXPECT_EQ(sprite[1].x, 10.0f * i - 0.5f);
-    EXPECT_EQ(sprite[0].y, 29 - 0.5f);
-    EXPECT_EQ(sprite[2].x, 10.0f * i + 32 - 0.5f);
-    EXPECT_EQ(sprite[1].u, 34);
-    EXPECT_EQ(sprite[1].v, 31);
-    EXPECT_EQ(sprite[0].diffuse, 0x80FF0000u) << "red tint from 0x00BBGGRR";
+    m.Translate(static_cast<float>(40 * i), 100);
+    sheet.AddSpriteQuad(0xFFFFFF, m, 4, 255);
   }
   // A cell outside the sheet is not queued.
-  sheet.AddSpriteQuad(0, CSMMatrix3(), 6, 255);
-  EXPECT_EQ(sheet.sprite_queued_vertices_, 30);
+  CSMMatrix3 below;
+  below.Translate(0, 400);
+  sheet.AddSpriteQuad(0xFFFFFF, below, 6, 255);
+  ASSERT_TRUE(sheet.FlushSpriteBatch(nullptr, 6));
+  auto at = [&](int x, int y) { return picture[static_cast<size_t>(y) * kPictureWidth + x]; };
+  for (int i = 0; i < kSprites; ++i) {
+    const int left = 40 * i;
+    EXPECT_EQ(at(left + 2, 102), 0xFF00FF00u) << "sprite " << i;
+    EXPECT_EQ(at(left + 29, 126), 0xFF00FF00u) << "sprite " << i;
+    EXPECT_EQ(at(left + 36, 114), 0xFF000000u) << "nothing between sprites " << i;
+    EXPECT_EQ(at(left + 16, 96), 0xFF000000u) << "nothing above sprite " << i;
+  }
+  EXPECT_EQ(at(16, 414), 0xFF000000u);
+  SoftwareBackBuffer = {};
 }
 
 TEST(SpriteBatchTest, SpritesAreComposedOnTheSoftwarePath) {

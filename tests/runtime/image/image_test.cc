@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,15 +47,19 @@ struct FakeRenderer : CSMImageOwner {
   CSMImage* CreateImage(int, int) override { return nullptr; }
 };
 
+// A new image has nothing to show, fill, save or draw from.
 TEST(Image, NewImageIsEmpty) {
   CSMImage image;
   EXPECT_EQ(image.GetWidth(), 0);
   EXPECT_EQ(image.GetHeight(), 0);
-  EXPECT_EQ(image.pixels_, nullptr);
-  EXPECT_EQ(image.uv_rect_[2], 1.0f);
   EXPECT_FALSE(image.Fill(0xFFFFFFFF));
+  EXPECT_FALSE(image.ClearAlpha());
   EXPECT_FALSE(image.IsOpaqueAt(0, 0, 0, 0));
   EXPECT_EQ(image.CreateHitMask(nullptr, 0), nullptr);
+  std::vector<uint8_t> bytes{1, 2, 3};
+  EXPECT_FALSE(image.EncodeBMP(&bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_FALSE(image.MakePremultipliedCopy());
 }
 
 TEST(Image, AllocPadsRowsTo32BytesAndChecksSizes) {
@@ -239,6 +244,32 @@ TEST(Image, IsOpaqueAtLooksAtAHalfOpenSquare) {
   EXPECT_TRUE(image.IsOpaqueAt(2, 2, 100, 1));   // looks at 1..2, 1..2
   EXPECT_FALSE(image.IsOpaqueAt(0, 0, 100, 1));  // looks at 0..0 only
   EXPECT_FALSE(image.IsOpaqueAt(3, 3, 100, 1));
+}
+
+// The square of radius r reaches from x - r to x + r - 1 on each axis; the
+// one opaque pixel sits at (4, 4), so each row moves one edge past it on one
+// axis only.
+TEST(Image, IsOpaqueAtReachesEachEdgeOfItsRadiusOnEachAxis) {
+  CSMImage image;
+  Make(&image, 9, 9, 32);
+  image.Fill(0x00000000);
+  SetPixel(&image, 4, 4, {0, 0, 0, 200});
+  struct Row {
+    int x, y, radius;
+    bool opaque;
+  };
+  const Row rows[] = {
+      {4, 4, 1, true},  {5, 4, 1, true},   // x - r reaches the pixel
+      {6, 4, 1, false}, {3, 4, 1, false},  // x + r does not
+      {4, 5, 1, true},  {4, 3, 1, false},  // likewise on y
+      {4, 6, 1, false}, {3, 4, 2, true},   // x + r - 1 reaches it
+      {2, 4, 2, false}, {4, 3, 2, true}, {4, 2, 2, false}, {6, 4, 2, true}, {7, 4, 2, false},
+      {4, 6, 2, true},  {4, 7, 2, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(image.IsOpaqueAt(row.x, row.y, 100, row.radius), row.opaque)
+        << "at (" << row.x << ", " << row.y << ") radius " << row.radius;
+  }
 }
 
 TEST(Image, FillRectClipsAndStoresTheTopByteFirst) {

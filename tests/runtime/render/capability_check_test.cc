@@ -68,14 +68,10 @@ class CapabilityTest : public ::testing::Test {
   }
   static std::string Text(int id) { return CSMString::FromStringId(id).str(); }
 
-  platform::HeadlessDisplay display_;
-  platform::HeadlessRenderDevice device_;
-  platform::HeadlessProgramResources resources_;
-  platform::MemorySettings settings_;
-  platform::ScopedService<platform::Display> display_service_{&display_};
-  platform::ScopedService<platform::RenderDevice> device_service_{&device_};
-  platform::ScopedService<platform::ProgramResources> resource_service_{&resources_};
-  platform::ScopedService<platform::Settings> settings_service_{&settings_};
+  HeadlessRendererServices services_;
+  platform::HeadlessDisplay& display_ = services_.display;
+  platform::HeadlessRenderDevice& device_ = services_.device;
+  platform::MemorySettings& settings_ = services_.settings;
   TestWindow window_;
   std::unique_ptr<CSMRenderer> renderer_ = std::make_unique<CSMRenderer>();
   int reads_ = 0;

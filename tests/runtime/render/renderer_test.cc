@@ -80,14 +80,10 @@ class RendererTest : public ::testing::Test {
     return renderer_->InitDevice(full_screen, false, nullptr, &window_, recreate);
   }
 
-  platform::HeadlessDisplay display_;
-  platform::HeadlessRenderDevice device_;
-  platform::HeadlessMessageBox boxes_;
-  platform::HeadlessProgramResources resources_;
-  platform::ScopedService<platform::Display> display_service_{&display_};
-  platform::ScopedService<platform::RenderDevice> device_service_{&device_};
-  platform::ScopedService<platform::MessageBox> box_service_{&boxes_};
-  platform::ScopedService<platform::ProgramResources> resource_service_{&resources_};
+  HeadlessRendererServices services_;
+  platform::HeadlessDisplay& display_ = services_.display;
+  platform::HeadlessRenderDevice& device_ = services_.device;
+  platform::HeadlessMessageBox& boxes_ = services_.boxes;
   TestWindow window_;
   std::unique_ptr<CSMRenderer> renderer_ = std::make_unique<CSMRenderer>();
 };
@@ -224,7 +220,7 @@ TEST_F(RendererTest, ErrorMessages) {
     renderer_->ReportError(c.code);
     ASSERT_EQ(boxes_.shown.size(), 1u);
     std::string expected;
-    resources_.LoadString(c.text_id, &expected);
+    services_.resources.LoadString(c.text_id, &expected);
     if (c.text_id == 70) expected.replace(expected.find("%X"), 2, "F000FFFD");
     EXPECT_EQ(boxes_.shown[0].text, expected);
     EXPECT_EQ(boxes_.shown[0].caption, "Zandric");

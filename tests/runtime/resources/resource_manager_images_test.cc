@@ -6,26 +6,16 @@
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
+#include "runtime/screen/screen_manager_fakes.h"
+#include "support/tga_image.h"
 
 namespace {
-
-std::vector<uint8_t> TgaOf(int width, int height) {
-  CSMImage image;
-  image.width_ = width;
-  image.height_ = height;
-  image.bits_per_pixel_ = 32;
-  EXPECT_TRUE(image.AllocPixels());
-  for (int y = 0; y < height; ++y) std::fill_n(image.Row(y), width * 4, uint8_t{0x80});
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(image.EncodeTGA(&bytes));
-  return bytes;
-}
 
 TEST(ResourceManagerImagesTest, RegistrationAndUseCountsOfDeferredImages) {
   platform::HeadlessPlatform platform;
   AppFolder = "/game\\";
-  platform.files.SetFile("/game/Data/Rock.tga", TgaOf(4, 3));
-  platform.files.SetFile("/game/Data/Tree.tga", TgaOf(2, 2));
+  platform.files.SetFile("/game/Data/Rock.tga", test_support::SolidTga(4, 3));
+  platform.files.SetFile("/game/Data/Tree.tga", test_support::SolidTga(2, 2));
   CSMRenderer renderer;
   CSMResourceManager manager(nullptr, &renderer);
   const char* rock = "/game\\Data\\Rock.tga";
@@ -79,6 +69,37 @@ TEST(ResourceManagerImagesTest, RegistrationAndUseCountsOfDeferredImages) {
   manager.AcquireImage(rock_id, other);
   EXPECT_TRUE(other.empty());
   ResetAppGlobals();
+  ResetResourceNames();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>* steps_seen = nullptr;
+
+void LoadStep() {
+  // The names are in and the manager to read through is there, although
+  // the screen manager is still starting.
+  steps_seen->push_back("load " + GetResourceName(kHardware3DConfirmTextId) +
+                        (CSMResourceManager::Current() != nullptr ? " with a manager" : ""));
+}
+void FreeStep() {
+  steps_seen->push_back("free");
+}
+
+TEST(ResourceManagerImagesTest, GlobalDocumentsLoadAtStartAndGoWithTheManager) {
+  std::vector<std::string> steps;
+  steps_seen = &steps;
+  SetGlobalDocumentSteps(&LoadStep, &FreeStep);
+  {
+    screen_test::ManagerWorld world;
+    ASSERT_TRUE(world.started);
+    EXPECT_EQ(steps, (std::vector<std::string>{"load IDS_3DHARDWARE_CONFIRM with a manager"}));
+  }
+  EXPECT_EQ(steps.back(), "free");
+  SetGlobalDocumentSteps(nullptr, nullptr);
+  steps_seen = nullptr;
   ResetResourceNames();
 }
 

@@ -2,6 +2,9 @@
 // play with a device that fails, refused switches, focus and minimise.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "screen_manager_fakes.h"
 
 namespace {
@@ -116,6 +119,55 @@ TEST(ScreenManagerDisplay, SwitchesDuringPlay) {
     manager.RunFrame();
     EXPECT_EQ(manager.GameTime, time_before + manager.FramePeriod + 100);
   }
+}
+
+// The shell as the manager sees it: what it was asked, and its answers.
+struct RecordingShell : CSMShellHooks {
+  void ShowGameWindow() override { calls.push_back("show"); }
+  void StartFrameTimer(uint32_t id, uint32_t period_ms) override {
+    calls.push_back("start timer " + std::to_string(id) + " every " + std::to_string(period_ms));
+  }
+  void StopFrameTimer(uint32_t id) override { calls.push_back("stop timer " + std::to_string(id)); }
+  bool WindowedModeUsable() override { return windowed; }
+  bool CanQuit() override {
+    calls.push_back("can quit");
+    return can_quit;
+  }
+  bool Quit() override {
+    calls.push_back("quit");
+    return true;
+  }
+  bool windowed = true;
+  bool can_quit = true;
+  std::vector<std::string> calls;
+};
+
+TEST(ScreenManagerDisplay, TheShellIsAskedThroughTheHooksItHandedOver) {
+  ManagerWorld world;
+  RecordingShell shell;
+  world.manager = std::make_unique<CSMScreenManager>();
+  world.manager->UseDevice(&world.device);
+  ASSERT_TRUE(world.manager->Init(&shell, false, 20));
+  CSMScreenManager& manager = *world.manager;
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"start timer 36211 every 200"}));
+
+  shell.calls.clear();
+  ASSERT_TRUE(manager.SetFullScreen(true));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"stop timer 36211", "show"}));
+  shell.windowed = false;
+  EXPECT_FALSE(manager.SetFullScreen(false)) << "the shell says no window fits";
+
+  // A setting the device cannot take: the game is asked, then quits.
+  shell.calls.clear();
+  world.device.fail_inits = 1;
+  EXPECT_FALSE(manager.SetWideScreen(!WideScreen));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"can quit", "quit"}));
+  shell.calls.clear();
+  shell.can_quit = false;
+  world.device.fail_inits = 1;
+  EXPECT_FALSE(manager.SetCustomCursor(!CustomCursor));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"can quit"}));
+  world.manager.reset();  // before the shell goes
 }
 
 TEST(ScreenManagerDisplay, HardwareAccelerationNeedsThe3DTest) {

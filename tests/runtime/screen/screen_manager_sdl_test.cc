@@ -9,25 +9,17 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
-#include "platform/display.h"
 #include "platform/headless/headless_audio_device.h"
-#include "platform/headless/headless_message_box.h"
-#include "platform/headless/headless_program_resources.h"
 #include "platform/headless/memory_clipboard.h"
 #include "platform/headless/memory_files.h"
 #include "platform/linux/system_clock.h"
-#include "platform/message_box.h"
-#include "platform/program_resources.h"
-#include "platform/render_device.h"
 #include "platform/sdl/sdl_cursors.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_render_device.h"
-#include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
 #include "tests/runtime/render/renderer_test_support.h"
+#include "tests/runtime/render/sdl_renderer_services.h"
 
 namespace {
 
@@ -64,32 +56,23 @@ TEST(ScreenManagerSdl, FramesRunAndTheSwitchesWork) {
   ResetRendererGlobals();
   WindowedPossible = 1;
   platform::SystemClock clock;
-  platform::SdlWindowSystem windows;
-  ASSERT_TRUE(windows.started());
-  platform::SdlDisplay display;
-  platform::SdlRenderDevice device{platform::SdlRenderDevice::Options{true, 256ull << 20}};
-  platform::HeadlessMessageBox boxes;
-  platform::HeadlessProgramResources resources;
+  platform::ScopedService<platform::Clock> install_clock{&clock};
+  SdlRendererServices<> sdl;
+  ASSERT_TRUE(sdl.system.started());
   platform::MemoryFiles files;
   platform::HeadlessAudioDevice audio;
   platform::SdlCursors cursors;
   platform::MemoryClipboard clipboard;
-  platform::ScopedService<platform::Clock> install_clock{&clock};
-  platform::ScopedService<platform::WindowSystem> install_windows{&windows};
-  platform::ScopedService<platform::Display> install_display{&display};
-  platform::ScopedService<platform::RenderDevice> install_device{&device};
-  platform::ScopedService<platform::MessageBox> install_boxes{&boxes};
-  platform::ScopedService<platform::ProgramResources> install_resources{&resources};
   platform::ScopedService<platform::Files> install_files{&files};
   platform::ScopedService<platform::AudioDevice> install_audio{&audio};
   platform::ScopedService<platform::Cursors> install_cursors{&cursors};
   platform::ScopedService<platform::Clipboard> install_clipboard{&clipboard};
-  platform::DisplayMode desktop = display.DesktopMode();
+  platform::DisplayMode desktop = sdl.display.DesktopMode();
   ScreenWidth = desktop.width;
   ScreenHeight = desktop.height;
   RememberTestOutcome(desktop, true);
 
-  CountingGameWindow window(&windows);
+  CountingGameWindow window(&sdl.system);
   {
     CSMScreenManager manager;
     manager.SetRendererWindow(&window);

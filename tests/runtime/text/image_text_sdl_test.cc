@@ -63,10 +63,7 @@ class TextBothPathsTest : public ::testing::Test {
     ASSERT_GT(glyphs_->AddFontFromMemory(bytes, nullptr), 0);
   }
 
-  std::vector<uint32_t> DrawText() {
-    std::vector<uint32_t> picture;
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(renderer_.BeginFrame(true));
+  void DrawText() {
     FillScreenRect(0x503020, nullptr);
     ScreenCanvas canvas(&renderer_);
     CSMMatrix3 at;
@@ -77,11 +74,6 @@ class TextBothPathsTest : public ::testing::Test {
     title->DrawText(&canvas, 700, 60, ALIGN_CENTER, "Potion Lab", -1, 255);
     body->DrawText(&canvas, 700, 120, ALIGN_CENTER, "half seen", -1, 128);
     renderer_.GetDefaultFont()->DrawText(&canvas, 1000, 740, ALIGN_RIGHT_BOTTOM, "1,234.567 v", -1, 255);
-    renderer_.EndFrame();
-    renderer_.Present();
-    EXPECT_TRUE(renderer_.CapturePicture(&picture, &width, &height));
-    EXPECT_EQ(width, kPictureWidth);
-    return picture;
   }
 
   SdlRendererServices<platform::EmbeddedProgramResources> sdl_;
@@ -94,18 +86,8 @@ TEST_F(TextBothPathsTest, AParagraphGivesTheSamePicture) {
   ASSERT_TRUE(renderer_.CreateFont("DejaVu Sans", 12, 0, false, false, false, 0xF0F0FF, 0, 401));
   ASSERT_TRUE(renderer_.CreateFont("DejaVu Sans", 24, 0, true, false, false, 0x40D0FF, 3, 402));
 
-  RememberTestOutcome(sdl_.display.DesktopMode(), true);
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
-  ASSERT_TRUE(Renderer3D);
-  std::vector<uint32_t> accelerated = DrawText();
-
-  renderer_.ReleaseDevice(true);
-  HardwareAcceleration = 0;
-  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
-  ASSERT_FALSE(Renderer3D);
-  std::vector<uint32_t> software = DrawText();
-
-  ASSERT_EQ(accelerated.size(), software.size());
+  std::vector<uint32_t> accelerated, software;
+  ASSERT_NO_FATAL_FAILURE(DrawOnBothPaths(renderer_, sdl_, [this] { DrawText(); }, &accelerated, &software));
   // SDL's software renderer samples textured triangles up to a texel off,
   // which widens or moves single glyph columns (sharp text shows it where
   // smooth pictures do not). So the paths must agree on where every text

@@ -402,7 +402,7 @@ TEST_F(EffectTextTest, ATextImageIsPremultipliedOnceAndMadeOnlyWhenTheTextChange
   EXPECT_TRUE(effect->align_locked_);  // rendered texts place their anchor point
   world_.DrawFrame();
   ASSERT_NE(effect->text_image_, nullptr);
-  EXPECT_TRUE(effect->text_image_->pixels_premultiplied_);
+  EXPECT_TRUE(effect->text_image_->premultiplied_pixels_);
   CSMImage* made = effect->text_image_;
   // Find the text's columns on the black picture: the full one is white, the
   // half-covered one half white (a second premultiplication made it a quarter).

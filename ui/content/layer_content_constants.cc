@@ -1,0 +1,215 @@
+// The constants of layer files: ints, rectangles, points, texts and colours,
+// their arrays, key-frame sequences and packed images, with the lookups that
+// ask "Data\Global.xml" first.
+#include "runtime/resources/resource_manager.h"
+#include "runtime/xml/xml_attributes.h"
+#include "ui/content/layer_content.h"
+#include "ui/content/layer_readers.h"
+
+CSMLayerContent* GlobalLayerContent = nullptr;
+
+namespace {
+
+RECT ReadRect(const CSMXMLNode& element) {
+  RECT rect;
+  XMLGetIntAttribute(element, "Left", rect.left);
+  XMLGetIntAttribute(element, "Top", rect.top);
+  XMLGetIntAttribute(element, "Right", rect.right);
+  XMLGetIntAttribute(element, "Bottom", rect.bottom);
+  return rect;
+}
+
+POINT ReadPoint(const CSMXMLNode& element) {
+  POINT point;
+  XMLGetIntAttribute(element, "x", point.x);
+  XMLGetIntAttribute(element, "y", point.y);
+  return point;
+}
+
+int IdOf(const CSMXMLNode& element) {
+  return CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+}
+
+// The array constant an "Item", "StringItem" or "Frame" adds to, when its
+// parent carries one of that kind.
+template <class Array>
+Array* ParentArray(CSMLayerItem* parent, int kind) {
+  if (parent == nullptr || parent->kind_ != kItemConstantArray) return nullptr;
+  CSMLayerConstantValue* array = static_cast<CSMLayerItemConstantArray*>(parent)->array_;
+  return array->kind_ == kind ? static_cast<Array*>(array) : nullptr;
+}
+
+}  // namespace
+
+// ---- Reading ------------------------------------------------------------------
+
+std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadConstant(const CSMXMLNode& element) {
+  const int id = IdOf(element);
+  const char* type = element.GetAttribute("Type");
+  if (id == -1 || type == nullptr) return nullptr;
+  std::unique_ptr<CSMLayerConstantValue> value;
+  if (EqualsNoCase(type, "INT")) {
+    value = std::make_unique<CSMLayerConstantValue>(kConstantInt);
+    XMLGetIntAttribute(element, "Value", value->value_[0]);
+  } else if (EqualsNoCase(type, "RECT")) {
+    value = std::make_unique<CSMLayerConstantValue>(kConstantRect);
+    const RECT rect = ReadRect(element);
+    value->value_[0] = rect.left;
+    value->value_[1] = rect.top;
+    value->value_[2] = rect.right;
+    value->value_[3] = rect.bottom;
+  } else if (EqualsNoCase(type, "POINT")) {
+    value = std::make_unique<CSMLayerConstantValue>(kConstantPoint);
+    const POINT point = ReadPoint(element);
+    value->value_[0] = point.x;
+    value->value_[1] = point.y;
+  } else if (EqualsNoCase(type, "COLOR")) {
+    value = std::make_unique<CSMLayerConstantValue>(kConstantColour);
+    value->value_[0] = ReadColourAttribute(element, "Value");
+  } else if (EqualsNoCase(type, "INT_ARRAY")) {
+    value = std::make_unique<CSMLayerConstantIntArray>();
+  } else if (EqualsNoCase(type, "RECT_ARRAY")) {
+    value = std::make_unique<CSMLayerConstantRECTArray>();
+  } else if (EqualsNoCase(type, "POINT_ARRAY")) {
+    value = std::make_unique<CSMLayerConstantPOINTArray>();
+  } else {
+    return nullptr;
+  }
+  const bool array = value->kind_ >= kConstantIntArray;
+  CSMLayerConstantValue* stored = StoreConstant(id, std::move(value));
+  if (!array) return nullptr;
+  return std::make_unique<CSMLayerItemConstantArray>(stored);
+}
+
+void CSMLayerContent::ReadArrayItem(const CSMXMLNode& element, CSMLayerItem* parent) {
+  if (auto* ints = ParentArray<CSMLayerConstantIntArray>(parent, kConstantIntArray)) {
+    int32_t value = 0;
+    XMLGetIntAttribute(element, "Value", value);
+    ints->elements_.push_back(value);
+  } else if (auto* rects = ParentArray<CSMLayerConstantRECTArray>(parent, kConstantRectArray)) {
+    rects->elements_.push_back(ReadRect(element));
+  } else if (auto* points = ParentArray<CSMLayerConstantPOINTArray>(parent, kConstantPointArray)) {
+    points->elements_.push_back(ReadPoint(element));
+  }
+}
+
+void CSMLayerContent::ReadString(const CSMXMLNode& element) {
+  const int id = IdOf(element);
+  if (id == -1) return;
+  auto value = std::make_unique<CSMLayerConstantValue>(kConstantString);
+  if (const char* text = ReadDisplayText(element)) value->text_ = text;
+  StoreConstant(id, std::move(value));
+}
+
+std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadArrayConstant(
+    const CSMXMLNode& element, std::unique_ptr<CSMLayerConstantValue> array) {
+  const int id = IdOf(element);
+  if (id == -1) return nullptr;
+  return std::make_unique<CSMLayerItemConstantArray>(StoreConstant(id, std::move(array)));
+}
+
+void CSMLayerContent::ReadStringItem(const CSMXMLNode& element, CSMLayerItem* parent) {
+  auto* strings = ParentArray<CSMLayerConstantStringArray>(parent, kConstantStringArray);
+  if (strings == nullptr) return;
+  const char* text = ReadDisplayText(element);
+  strings->elements_.push_back(std::make_unique<CSMString>(text != nullptr ? text : ""));
+}
+
+void CSMLayerContent::ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* parent) {
+  auto* sequence = ParentArray<CSMLayerConstantAniSeqArray>(parent, kConstantAniSeqArray);
+  if (sequence == nullptr) return;
+  AnimationKeyFrame frame;
+  XMLGetIntAttribute(element, "x", frame.x);
+  XMLGetIntAttribute(element, "y", frame.y);
+  XMLGetFloatAttribute(element, "xScale", frame.scale_x);
+  XMLGetIntAttribute(element, "xAcceleration", frame.ease_x);
+  XMLGetFloatAttribute(element, "yScale", frame.scale_y);
+  XMLGetIntAttribute(element, "yAcceleration", frame.ease_y);
+  XMLGetFloatAttribute(element, "Rotate", frame.rotation);
+  XMLGetFloatAttribute(element, "xSkew", frame.skew_x);
+  XMLGetFloatAttribute(element, "ySkew", frame.skew_y);
+  XMLGetIntAttribute(element, "Acceleration", frame.ease);
+  XMLGetIntAttribute(element, "Alpha", frame.alpha);
+  bool visible = frame.visible != 0;
+  if (XMLGetBoolAttribute(element, "Visible", visible)) frame.visible = visible ? 1 : 0;
+  XMLGetIntAttribute(element, "ImageRate", frame.image_rate);
+  XMLGetIntAttribute(element, "Index", frame.duration);
+  sequence->elements_.push_back(frame);
+}
+
+std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadPackedImage(const CSMXMLNode& element) {
+  const int image = ReadImageReference(element, true, ReadLoadMode(element), nullptr);
+  if (image == -1) return nullptr;
+  auto item = std::make_unique<CSMLayerItemPackedImage>();
+  item->id_ = image;
+  return item;
+}
+
+void CSMLayerContent::ReadImageItem(const CSMXMLNode& element, CSMLayerItem* parent) {
+  if (parent == nullptr || parent->kind_ != kItemPackedImage) return;
+  const int id = IdOf(element);
+  if (id == -1) return;
+  // Entries are copied out by every lookup, so a replaced one leaves
+  // nothing pointing at it.
+  packed_images_[id] = PackedImageEntry{ReadRect(element), parent->id_};
+}
+
+// ---- Lookups ------------------------------------------------------------------
+
+bool CSMLayerContent::HasConstant(int id) const {
+  return constants_.count(id) != 0;
+}
+
+const CSMLayerConstantValue* CSMLayerContent::FindConstant(int id, bool global_first) const {
+  if (global_first && GlobalLayerContent != nullptr && GlobalLayerContent->HasConstant(id)) {
+    return GlobalLayerContent->FindConstant(id, false);
+  }
+  auto it = constants_.find(id);
+  return it != constants_.end() ? it->second.get() : nullptr;
+}
+
+RECT CSMLayerContent::GetRectConstant(int id, bool global_first) const {
+  const CSMLayerConstantValue* value = FindConstant(id, global_first);
+  if (value == nullptr) return RECT{};
+  return RECT{value->value_[0], value->value_[1], value->value_[2], value->value_[3]};
+}
+
+POINT CSMLayerContent::GetPointConstant(int id, bool global_first) const {
+  const CSMLayerConstantValue* value = FindConstant(id, global_first);
+  if (value == nullptr) return POINT{};
+  return POINT{value->value_[0], value->value_[1]};
+}
+
+const char* CSMLayerContent::GetStringConstant(int id, bool global_first) const {
+  const CSMLayerConstantValue* value = FindConstant(id, global_first);
+  if (value == nullptr || value->text_.IsEmpty()) return nullptr;
+  return value->text_;
+}
+
+int CSMLayerContent::GetIntConstant(int id, bool global_first) const {
+  const CSMLayerConstantValue* value = FindConstant(id, global_first);
+  return value != nullptr ? value->value_[0] : 0;
+}
+
+const CSMLayerConstantValue* CSMLayerContent::GetArrayConstant(int id, bool global_first) const {
+  const CSMLayerConstantValue* value = FindConstant(id, global_first);
+  if (value == nullptr || value->kind_ < kConstantIntArray || value->kind_ > kConstantAniSeqArray)
+    return nullptr;
+  return value;
+}
+
+bool CSMLayerContent::FindPackedImage(int id, int* packed_image_id, RECT* rect, bool global_first) const {
+  if (global_first && GlobalLayerContent != nullptr &&
+      GlobalLayerContent->FindPackedImage(id, packed_image_id, rect, false)) {
+    return true;
+  }
+  auto it = packed_images_.find(id);
+  if (it == packed_images_.end()) return false;
+  if (packed_image_id != nullptr) *packed_image_id = it->second.image_id;
+  if (rect != nullptr) *rect = it->second.rect;
+  return true;
+}
+
+void CSMLayerContent::AddPackedImagesFrom(const CSMLayerContent& source, CSMLayerContent& destination) {
+  for (const auto& [id, entry] : source.packed_images_) destination.packed_images_.try_emplace(id, entry);
+}

@@ -33,9 +33,10 @@ const char kUsage[] =
     "                       a key lasting FRAMES (0..255) frames, alpha 0..255\n"
     "                       (default 255); lerp moves the translation and the\n"
     "                       alpha toward the next key's\n"
-    "T is a transform: 'matrix M11 M12 TX M21 M22 TY' alone, or any of\n"
+    "T is a transform: 'matrix M11 M12 TX M21 M22 TY' alone, or words among\n"
     "'scale SX [SY]', 'rotate DEGREES' (clockwise on the screen) and 'move X Y',\n"
-    "applied in that order. OUTPUT is replaced only when it is written whole.\n";
+    "each applied after the ones before it ('move -4 -30 rotate 90' turns about\n"
+    "the point 4, 30). OUTPUT is replaced only when it is written whole.\n";
 
 struct Transform {
   float m[6] = {1, 0, 0, 0, 1, 0};  // m11 m12 tx m21 m22 ty
@@ -137,52 +138,44 @@ void Apply(Transform& t, const float op[6]) {
   t.m[5] = op[3] * m.m[2] + op[4] * m.m[5] + op[5];
 }
 
-// Reads the transform words that follow; answers whether there were any.
+// Reads the transform words that follow, each applied after those before
+// it; answers whether there were any.
 bool ReadTransform(Words& words, Transform& out) {
-  std::optional<Transform> matrix;
-  float scale[2] = {1, 1};
-  float degrees = 0;
-  float move[2] = {0, 0};
-  bool any = false;
+  Transform t;
+  bool matrix = false;
+  bool other = false;
   while (!words.Done()) {
     const std::string word = words.Take("a transform");
-    any = true;
     if (word == "matrix") {
-      Transform t;
       const char* names[6] = {"M11", "M12", "TX", "M21", "M22", "TY"};
       for (int i = 0; i < 6; ++i) t.m[i] = words.Float(names[i]);
-      matrix = t;
+      matrix = true;
     } else if (word == "scale") {
-      scale[0] = words.Float("SX");
-      scale[1] = words.NextIsNumber() ? words.Float("SY") : scale[0];
+      const float sx = words.Float("SX");
+      const float sy = words.NextIsNumber() ? words.Float("SY") : sx;
+      const float op[6] = {sx, 0, 0, 0, sy, 0};
+      Apply(t, op);
+      other = true;
     } else if (word == "rotate") {
-      degrees = words.Float("DEGREES");
+      const double radians = words.Float("DEGREES") * 3.14159265358979323846 / 180.0;
+      const float c = static_cast<float>(std::cos(radians));
+      const float n = static_cast<float>(std::sin(radians));
+      const float op[6] = {c, -n, 0, n, c, 0};
+      Apply(t, op);
+      other = true;
     } else if (word == "move") {
-      move[0] = words.Float("X");
-      move[1] = words.Float("Y");
+      const float x = words.Float("X");
+      const float y = words.Float("Y");
+      const float op[6] = {1, 0, x, 0, 1, y};
+      Apply(t, op);
+      other = true;
     } else {
       words.Fail("unknown word " + word);
     }
+    if (matrix && other) words.Fail("matrix stands alone; it cannot be combined with scale, rotate or move");
   }
-  if (matrix.has_value()) {
-    if (scale[0] != 1 || scale[1] != 1 || degrees != 0 || move[0] != 0 || move[1] != 0) {
-      words.Fail("matrix stands alone; it cannot be combined with scale, rotate or move");
-    }
-    out = *matrix;
-    return true;
-  }
-  Transform t;
-  const float s[6] = {scale[0], 0, 0, 0, scale[1], 0};
-  Apply(t, s);
-  const double radians = degrees * 3.14159265358979323846 / 180.0;
-  const float c = static_cast<float>(std::cos(radians));
-  const float n = static_cast<float>(std::sin(radians));
-  const float r[6] = {c, -n, 0, n, c, 0};
-  Apply(t, r);
-  const float m[6] = {1, 0, move[0], 0, 1, move[1]};
-  Apply(t, m);
   out = t;
-  return any;
+  return matrix || other;
 }
 
 Description Parse(std::istream& in) {

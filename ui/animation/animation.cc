@@ -7,6 +7,7 @@
 #include "runtime/draw/draw_state.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
+#include "ui/animation/animation_items.h"
 #include "ui/layers/layer.h"
 
 namespace {
@@ -129,6 +130,57 @@ void CSMAnimation::SetLimitDelays(int x_wait_start, int x_wait_end, int y_wait_s
   y_wait_range_end_ = y_wait_end == 0 && y_wait_start > 0 ? y_wait_start : y_wait_end;
   edge_waits_together_ = together;
   x_wait_left_ = y_wait_left_ = 0;
+}
+
+void CSMAnimation::SetUpFromItem(const CSMLayerItemAnimation& item) {
+  SetTileSheet(item.image_id_, item.tile_count_, item.tile_columns_, static_cast<float>(item.x_),
+               static_cast<float>(item.y_));
+  id_ = item.id_;
+  random_delay_start_ = item.random_delay_start_;
+  random_delay_end_ = item.random_delay_end_;
+  random_loops_start_ = item.random_loops_start_;
+  random_loops_end_ = item.random_loops_end_;
+  if (IsClipRectGiven(item.clip_)) clip_ = &item.clip_;
+  if (item.x_per_frame_ != 0.0f || item.y_per_frame_ != 0.0f) {
+    x_step_ = item.x_per_frame_;
+    y_step_ = item.y_per_frame_;
+    x_limit_action_ = item.x_limit_action_;
+    y_limit_action_ = item.y_limit_action_;
+    move_rect_ = &item.move_;
+    x_direction_ = item.x_direction_ == -1 ? kMoveRandomIncreasing : item.x_direction_;
+    y_direction_ = item.y_direction_ == -1 ? kMoveRandomIncreasing : item.y_direction_;
+    RandomizeDirections();
+    SetLimitDelays(item.x_limit_start_delay_, item.x_limit_end_delay_, item.y_limit_start_delay_,
+                   item.y_limit_end_delay_, item.limit_delay_both_);
+  }
+  switch (item.mode_) {
+    case kAnimationReverse:
+      SetUpReverse(item.tile_period_, 0, item.loops_, item.delay_, item.repeat_, item.mid_delay_);
+      break;
+    case kAnimationOscillate:
+      SetUpOscillate(item.tile_period_, item.loops_, item.delay_, item.repeat_, item.centre_tile_,
+                     item.left_start_offset_, item.right_start_offset_, item.oscillate_change_delay_);
+      break;
+    default:
+      SetUpSimple(item.tile_period_, item.backward_ ? item.start_tile_ : 0, item.loops_, item.delay_, item.repeat_,
+                  !item.backward_);
+      break;
+  }
+  if (item.move_popup_) {
+    move_popup_ = true;
+    popup_phase_ = true;
+    kept_tile_period_ = step_period_;
+    step_period_ = move_period_ = item.move_period_;
+  }
+  show_while_delayed_ = item.show_delayed_;
+  show_when_stopped_ = item.show_stopped_;
+  show_when_finished_ = item.show_finished_;
+  if (item.end_on_last_frame_given_) end_on_last_frame_ = item.end_on_last_frame_;
+  if (!item.running_) {
+    if (mode_ != kAnimationOscillate) current_tile_ = 0;
+    playing_ = false;
+    stop_after_cycle_ = false;
+  }
 }
 
 void CSMAnimation::Start() {

@@ -5,6 +5,7 @@
 #include "runtime/resources/resource_names.h"
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
+#include "ui/animation/animation_items.h"
 #include "ui/content/layer_content.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
@@ -74,6 +75,7 @@ void LoadGlobalLayerDocuments() {
 
 void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
+  RegisterAnimationItems();
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
 }

@@ -132,4 +132,15 @@ class FastestTimeReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// The benchmarks' main: runs them with the reporter above, then prints the
+// summary from their fastest times.
+inline int RunBenchmarks(int argc, char** argv, void (*summary)(const FastestTimeReporter&)) {
+  benchmark::Initialize(&argc, argv);
+  FastestTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  summary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench

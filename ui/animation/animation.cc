@@ -78,13 +78,17 @@ void CSMAnimation::CommonStart() {
   if (delay_left_ == 0) Notify(kNotifyCycleStarted);
 }
 
+void CSMAnimation::SetStartTile(int setting) {
+  start_tile_setting_ = setting;
+  start_tile_ = setting == kAnimationRandom ? DrawStartTile() : setting;
+  current_tile_ = start_tile_;
+}
+
 void CSMAnimation::SetUpSimple(int period, int start_tile, int loops, int delay, bool repeat, bool forward) {
   step_period_ = period;
   SetLoopsAndDelay(loops, delay, repeat);
   mode_ = kAnimationSimple;
-  start_tile_setting_ = start_tile;
-  start_tile_ = start_tile == kAnimationRandom ? DrawStartTile() : start_tile;
-  current_tile_ = start_tile_;
+  SetStartTile(start_tile);
   forward_ = forward;
   CommonStart();
 }
@@ -94,9 +98,7 @@ void CSMAnimation::SetUpReverse(int period, int start_tile, int loops, int delay
   SetLoopsAndDelay(loops, delay, repeat);
   mode_ = kAnimationReverse;
   mid_delay_ = mid_delay;
-  start_tile_setting_ = start_tile;
-  start_tile_ = start_tile == kAnimationRandom ? DrawStartTile() : start_tile;
-  current_tile_ = start_tile_;
+  SetStartTile(start_tile);
   forward_ = true;
   CommonStart();
 }
@@ -473,20 +475,10 @@ void CSMAnimation::Draw() {
 
 // ---- Pause and suspension --------------------------------------------------
 
-void CSMAnimation::UpdatePauseClock() {
-  last_step_time_ += StepPauseClock(paused_ || suspended_, pause_start_, pause_clock_running_);
-}
-
 void CSMAnimation::Pause(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  UpdatePauseClock();
-  if (!paused_) RedrawNeeded = 1;
+  last_step_time_ += SetHeld(paused_, paused, suspended_, pause_start_, pause_clock_running_);
 }
 
 void CSMAnimation::Suspend(bool suspended) {
-  if (suspended == suspended_) return;
-  suspended_ = suspended;
-  UpdatePauseClock();
-  if (!suspended_) RedrawNeeded = 1;
+  last_step_time_ += SetHeld(suspended_, suspended, paused_, pause_start_, pause_clock_running_);
 }

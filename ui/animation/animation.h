@@ -164,6 +164,8 @@ class CSMAnimation : public CSMFrameProcessor {
   Axis YAxis();
 
   void CommonStart();
+  // The start tile setting, the start tile it gives, and the tile there.
+  void SetStartTile(int setting);
   bool TileStep();
   bool EndCycle();
   bool StepSimple();
@@ -176,7 +178,6 @@ class CSMAnimation : public CSMFrameProcessor {
   bool MoveStep(int now);
   bool MoveAxis(Axis axis);
   void PopupStep(bool edge_hit);
-  void UpdatePauseClock();
 
   // A forward or backward cycle ended on its last tile: the next step
   // begins the next cycle at the start tile instead of ending one at once.

@@ -504,28 +504,16 @@ POINT CSMAnimationEffect::GetPivot() const {
 
 // ---- Pause and suspension --------------------------------------------------
 
-void CSMAnimationEffect::UpdatePauseClock() {
-  key_frame_start_ += StepPauseClock(paused_ || suspended_, pause_start_, pause_clock_running_);
-}
-
 void CSMAnimationEffect::Pause(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  UpdatePauseClock();
-  if (paused_) {
-    // The pose at the start of the transition until it resumes.
-    ApplyFrame(GameTimeNow(), 0, false);
-  } else {
-    RedrawNeeded = 1;
-  }
+  const bool was = paused_;
+  key_frame_start_ += SetHeld(paused_, paused, suspended_, pause_start_, pause_clock_running_);
+  // The pose at the start of the transition until it resumes.
+  if (paused_ && !was) ApplyFrame(GameTimeNow(), 0, false);
 }
 
 void CSMAnimationEffect::Suspend(bool suspended) {
   if (countdown_ != nullptr) countdown_->Suspend(suspended);
-  if (suspended == suspended_) return;
-  suspended_ = suspended;
-  UpdatePauseClock();
-  if (!suspended_) RedrawNeeded = 1;
+  key_frame_start_ += SetHeld(suspended_, suspended, paused_, pause_start_, pause_clock_running_);
 }
 
 // ---- Drawing ---------------------------------------------------------------

@@ -171,7 +171,6 @@ class CSMAnimationEffect : public CSMFrameProcessor {
   int Duration(int k) const;
   void NotifyKeyFrame();
   bool UpdateSheetCell(int elapsed);
-  void UpdatePauseClock();
   void RenderTextImage();
   void DropTextImage();
   void FreeImage();

@@ -236,20 +236,10 @@ void CSMAnimationFile::Draw() {
 
 // ---- Pause and suspension --------------------------------------------------
 
-void CSMAnimationFile::UpdatePauseClock() {
-  start_time_ += StepPauseClock(paused_ || suspended_, pause_start_, pause_clock_running_);
-}
-
 void CSMAnimationFile::Pause(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  UpdatePauseClock();
-  if (!paused_) RedrawNeeded = 1;
+  start_time_ += SetHeld(paused_, paused, suspended_, pause_start_, pause_clock_running_);
 }
 
 void CSMAnimationFile::Suspend(bool suspended) {
-  if (suspended == suspended_) return;
-  suspended_ = suspended;
-  UpdatePauseClock();
-  if (!suspended_) RedrawNeeded = 1;
+  start_time_ += SetHeld(suspended_, suspended, paused_, pause_start_, pause_clock_running_);
 }

@@ -100,7 +100,6 @@ class CSMAnimationFile : public CSMFrameProcessor {
 
  private:
   void SetAllTracks(int frame);
-  void UpdatePauseClock();
 
   bool loaded_ = false;  // a whole file was read
 };

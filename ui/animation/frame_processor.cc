@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/draw/draw_state.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
 #include "ui/layers/layer.h"
@@ -70,7 +71,11 @@ void CSMFrameProcessor::NotifyValues(int event, int value1, intptr_t value2) {
   if (notify_layer_ && owner_ != nullptr) owner_->OnNotify(id_, event, value1, value2, param_);
 }
 
-int CSMFrameProcessor::StepPauseClock(bool held, int& pause_start, bool& clock_running) const {
+int CSMFrameProcessor::SetHeld(bool& flag, bool value, bool other, int& pause_start, bool& clock_running) const {
+  if (flag == value) return 0;
+  flag = value;
+  if (!value) RedrawNeeded = 1;
+  const bool held = flag || other;
   if (just_started_) return 0;
   if (!clock_running && held) {
     pause_start = GameTimeNow();

@@ -57,11 +57,12 @@ class CSMFrameProcessor {
   // The screen manager's game time, the clock processors run on (0 before
   // there is a manager).
   int GameTimeNow() const;
-  // One step of the clock a processor keeps while it stands (paused or
-  // suspended, as `held` says; nothing before its first update): answers
-  // the span it stood when it runs again, by which the processor moves its
-  // start time on, else 0.
-  int StepPauseClock(bool held, int& pause_start, bool& clock_running) const;
+  // Sets a pause or suspension flag (`other` is the other one). The clock a
+  // processor keeps while either is set stops or runs again (nothing before
+  // its first update): answers the span it stood when it runs again, by
+  // which the processor moves its start time on, else 0. Clearing a flag
+  // asks for a redraw.
+  int SetHeld(bool& flag, bool value, bool other, int& pause_start, bool& clock_running) const;
 
   CSMLayer* owner_ = nullptr;
   int id_ = -1;

@@ -5,7 +5,6 @@
 #include "platform/numbers.h"
 #include "runtime/core/matrix.h"
 #include "runtime/draw/draw_state.h"
-#include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/animation/animation_items.h"
 #include "ui/layers/layer.h"
@@ -35,18 +34,10 @@ void CSMAnimation::SetTileSheet(int image_id, int tile_count, int columns, float
     columns_ = tile_count_;
     rows_ = 1;
   }
-  ImageInfo info;
-  if (owner_ != nullptr) {
-    info = owner_->GetImageInfo(image_id);
-  } else if (ScreenManager != nullptr) {
-    info = ScreenManager->GetImageInfo(image_id);
-  }
+  const auto info = ImageSizeOf(image_id);
   tile_width_ = (info.width - 2 * columns_ + 2) / columns_;
   tile_height_ = (info.height - 2 * rows_ + 2) / rows_;
-  CSMScreenManager* manager = owner_ != nullptr && owner_->manager_ != nullptr ? owner_->manager_ : ScreenManager;
-  if (manager != nullptr && manager->Renderer != nullptr && manager->Renderer->GetImage(image_id) != nullptr) {
-    manager->PadSpriteSheet(image_id, columns_, rows_);
-  }
+  PadSheet(image_id, columns_, rows_);
   x_ = x;
   y_ = y;
 }

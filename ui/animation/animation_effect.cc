@@ -15,18 +15,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// The renderer of the effect's layer, or the program's.
-CSMRenderer* RendererOf(const CSMLayer* layer) {
-  const CSMScreenManager* manager = layer != nullptr && layer->manager_ != nullptr ? layer->manager_ : ScreenManager;
-  return manager != nullptr ? manager->Renderer : nullptr;
-}
-
-// The size of an image by id as the layer sees it (packed images too).
-ImageInfo ImageInfoOf(CSMLayer* layer, int image_id) {
-  if (layer != nullptr) return layer->GetImageInfo(image_id);
-  return ScreenManager != nullptr ? ScreenManager->GetImageInfo(image_id) : ImageInfo{};
-}
-
 }  // namespace
 
 float LerpFloat(float from, float to, int t, int d) {
@@ -188,13 +176,10 @@ bool CSMAnimationEffect::SetSpriteSheet(int image_id, int cells, int columns) {
     sheet_columns_ = cells;
     sheet_rows_ = 1;
   }
-  const ImageInfo info = ImageInfoOf(owner_, image_id);
+  const auto info = ImageSizeOf(image_id);
   cell_width_ = (info.width - 2 * sheet_columns_ + 2) / sheet_columns_;
   cell_height_ = (info.height - 2 * sheet_rows_ + 2) / sheet_rows_;
-  CSMRenderer* renderer = RendererOf(owner_);
-  if (renderer != nullptr && renderer->GetImage(image_id) != nullptr && ScreenManager != nullptr) {
-    ScreenManager->PadSpriteSheet(image_id, sheet_columns_, sheet_rows_);
-  }
+  PadSheet(image_id, sheet_columns_, sheet_rows_);
   width_ = cell_width_;
   height_ = cell_height_;
   current_cell_ = 0;
@@ -220,7 +205,7 @@ void CSMAnimationEffect::SetSourceRect(const RECT* source) {
   }
   has_source_rect_ = false;
   if (source_kind_ == kEffectSourceImageId) {
-    const ImageInfo info = ImageInfoOf(owner_, image_id_);
+    const auto info = ImageSizeOf(image_id_);
     width_ = info.width;
     height_ = info.height;
   } else if (image_ != nullptr) {
@@ -520,7 +505,8 @@ void CSMAnimationEffect::Suspend(bool suspended) {
 
 void CSMAnimationEffect::RenderTextImage() {
   DropTextImage();
-  CSMRenderer* renderer = RendererOf(owner_);
+  CSMScreenManager* manager = Manager();
+  CSMRenderer* renderer = manager != nullptr ? manager->Renderer : nullptr;
   if (renderer == nullptr || font_ == nullptr || owner_ == nullptr) return;
   CSMImage* image = renderer->CreateImage(width_ + font_->end_adjust(), height_);
   if (image == nullptr) return;

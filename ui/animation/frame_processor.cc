@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/draw/draw_state.h"
+#include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
 #include "ui/layers/layer.h"
@@ -49,7 +50,8 @@ void CSMFrameProcessor::Rewind() {}
 void CSMFrameProcessor::Notify(int event) {
   FrameProcessorWalk walk;  // the handlers may dispose of this processor
   NotifyValues(event, 0, 0);
-  CSMSoundController* sound = ScreenManager != nullptr ? ScreenManager->SoundController : nullptr;
+  CSMScreenManager* manager = Manager();
+  CSMSoundController* sound = manager != nullptr ? manager->SoundController : nullptr;
   if (sound == nullptr) return;
   if (start_sound_id_ != -1) {
     sound->PlaySample(start_sound_id_);
@@ -87,7 +89,24 @@ int CSMFrameProcessor::SetHeld(bool& flag, bool value, bool other, int& pause_st
   return 0;
 }
 
+CSMScreenManager* CSMFrameProcessor::Manager() const {
+  return owner_ != nullptr && owner_->manager_ != nullptr ? owner_->manager_ : ScreenManager;
+}
+
+ImageInfo CSMFrameProcessor::ImageSizeOf(int image_id) const {
+  if (owner_ != nullptr) return owner_->GetImageInfo(image_id);
+  CSMScreenManager* manager = Manager();
+  return manager != nullptr ? manager->GetImageInfo(image_id) : ::ImageInfo{};
+}
+
+void CSMFrameProcessor::PadSheet(int image_id, int columns, int rows) const {
+  CSMScreenManager* manager = Manager();
+  if (manager != nullptr && manager->Renderer != nullptr && manager->Renderer->GetImage(image_id) != nullptr) {
+    manager->PadSpriteSheet(image_id, columns, rows);
+  }
+}
+
 int CSMFrameProcessor::GameTimeNow() const {
-  const CSMScreenManager* manager = owner_ != nullptr && owner_->manager_ != nullptr ? owner_->manager_ : ScreenManager;
+  const CSMScreenManager* manager = Manager();
   return manager != nullptr ? manager->GameTime : 0;
 }

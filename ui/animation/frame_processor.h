@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CSMLayer;
+class CSMScreenManager;
 
 // Kinds as bits, so that a set of kinds is a mask.
 enum FrameProcessorKind : int {
@@ -54,6 +55,12 @@ class CSMFrameProcessor {
   // Reports an event with values (a key frame, a cycle's end), to the
   // screen and then the layer as the notify flags say; no sounds.
   void NotifyValues(int event, int value1, intptr_t value2);
+  // The owner's screen manager, or the program's (null before there is one).
+  CSMScreenManager* Manager() const;
+  // An image's size as the owner layer sees it (packed images too).
+  struct ImageInfo ImageSizeOf(int image_id) const;
+  // Fills the gaps of a sprite sheet the renderer holds, for its cells.
+  void PadSheet(int image_id, int columns, int rows) const;
   // The screen manager's game time, the clock processors run on (0 before
   // there is a manager).
   int GameTimeNow() const;

@@ -27,17 +27,11 @@ void CSMAnimation::OnDrawn() {}
 void CSMAnimation::SetTileSheet(int image_id, int tile_count, int columns, float x, float y) {
   image_id_ = image_id;
   tile_count_ = std::max(tile_count, 1);
-  if (columns > 0) {
-    columns_ = columns;
-    rows_ = (tile_count_ + columns - 1) / columns;
-  } else {
-    columns_ = tile_count_;
-    rows_ = 1;
-  }
-  const auto info = ImageSizeOf(image_id);
-  tile_width_ = (info.width - 2 * columns_ + 2) / columns_;
-  tile_height_ = (info.height - 2 * rows_ + 2) / rows_;
-  PadSheet(image_id, columns_, rows_);
+  const SheetGrid grid = CutSheet(image_id, tile_count_, columns);
+  columns_ = grid.columns;
+  rows_ = grid.rows;
+  tile_width_ = grid.cell_width;
+  tile_height_ = grid.cell_height;
   x_ = x;
   y_ = y;
 }

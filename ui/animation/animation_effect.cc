@@ -169,17 +169,11 @@ bool CSMAnimationEffect::SetSpriteSheet(int image_id, int cells, int columns) {
   source_kind_ = kEffectSourceSpriteSheet;
   image_id_ = image_id;
   sheet_cells_ = cells;
-  if (columns > 0) {
-    sheet_columns_ = columns;
-    sheet_rows_ = (cells + columns - 1) / columns;
-  } else {
-    sheet_columns_ = cells;
-    sheet_rows_ = 1;
-  }
-  const auto info = ImageSizeOf(image_id);
-  cell_width_ = (info.width - 2 * sheet_columns_ + 2) / sheet_columns_;
-  cell_height_ = (info.height - 2 * sheet_rows_ + 2) / sheet_rows_;
-  PadSheet(image_id, sheet_columns_, sheet_rows_);
+  const SheetGrid grid = CutSheet(image_id, cells, columns);
+  sheet_columns_ = grid.columns;
+  sheet_rows_ = grid.rows;
+  cell_width_ = grid.cell_width;
+  cell_height_ = grid.cell_height;
   width_ = cell_width_;
   height_ = cell_height_;
   current_cell_ = 0;

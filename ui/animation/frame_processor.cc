@@ -99,11 +99,22 @@ ImageInfo CSMFrameProcessor::ImageSizeOf(int image_id) const {
   return manager != nullptr ? manager->GetImageInfo(image_id) : ::ImageInfo{};
 }
 
-void CSMFrameProcessor::PadSheet(int image_id, int columns, int rows) const {
+CSMFrameProcessor::SheetGrid CSMFrameProcessor::CutSheet(int image_id, int cells, int columns) const {
+  SheetGrid grid{columns, 0, 0, 0};
+  if (columns > 0) {
+    grid.rows = (cells + columns - 1) / columns;
+  } else {
+    grid.columns = cells;
+    grid.rows = 1;
+  }
+  const ::ImageInfo info = ImageSizeOf(image_id);
+  grid.cell_width = (info.width - 2 * grid.columns + 2) / grid.columns;
+  grid.cell_height = (info.height - 2 * grid.rows + 2) / grid.rows;
   CSMScreenManager* manager = Manager();
   if (manager != nullptr && manager->Renderer != nullptr && manager->Renderer->GetImage(image_id) != nullptr) {
-    manager->PadSpriteSheet(image_id, columns, rows);
+    manager->PadSpriteSheet(image_id, grid.columns, grid.rows);
   }
+  return grid;
 }
 
 int CSMFrameProcessor::GameTimeNow() const {

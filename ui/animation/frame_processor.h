@@ -59,8 +59,13 @@ class CSMFrameProcessor {
   CSMScreenManager* Manager() const;
   // An image's size as the owner layer sees it (packed images too).
   struct ImageInfo ImageSizeOf(int image_id) const;
-  // Fills the gaps of a sprite sheet the renderer holds, for its cells.
-  void PadSheet(int image_id, int columns, int rows) const;
+  // The grid of a sprite sheet of `cells` (at least 1) with 2-pixel gaps
+  // between them; `columns` of 0 or less put every cell in one row. The
+  // gaps of a sheet the renderer holds are filled for the grid.
+  struct SheetGrid {
+    int columns, rows, cell_width, cell_height;
+  };
+  SheetGrid CutSheet(int image_id, int cells, int columns) const;
   // The screen manager's game time, the clock processors run on (0 before
   // there is a manager).
   int GameTimeNow() const;

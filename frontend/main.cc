@@ -20,6 +20,7 @@
 #include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_folders.h"
+#include "platform/linux/linux_shell.h"
 #include "platform/linux/system_clock.h"
 #include "platform/message_box.h"
 #include "platform/program_resources.h"
@@ -32,7 +33,6 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/service.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
 #include "runtime/shell/crash_report.h"
 
 // The program's static objects, in this order: the application, the current

@@ -13,11 +13,13 @@ class CBaseApp : public CSMGameApp {
   CBaseApp();
   ~CBaseApp() override = default;
 
-  // The screens and the players come with the game's own screens: until the
-  // splash, the main menu and the player list exist, the game starts on an
-  // empty (black) screen stack and keeps no player data.
-  CSMScreenBase* CreateFirstScreen() override { return nullptr; }
-  void ShowMainScreen() override {}
+  // The splash screens, from the highest logo number (2) down.
+  CSMScreenBase* CreateFirstScreen() override;
+  // After the last splash. Until the main menu exists, the chain ends on an
+  // empty (black) screen.
+  void ShowMainScreen() override;
+  // The players come with the player list and files: until then the game
+  // keeps no player data.
   void LoadUserData() override {}
   void SaveUserData() override {}
 };

@@ -4,6 +4,7 @@
 #include "runtime/core/app_globals.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 
@@ -45,7 +46,10 @@ void CSMResourceManager::LoadImageResource(const char* path, int32_t id, bool al
   if (renderer_ == nullptr || path == nullptr) return;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
-  if (!bytes) return;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return;
+  }
   CSMImage* image = renderer_->LoadImageFromMemory(id, bytes.get(), static_cast<size_t>(size),
                                                    ImageTypeFromExtension(path), colour_key);
   if (image == nullptr || !alpha) return;

@@ -21,27 +21,21 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/audio_device.h"
-#include "platform/clipboard.h"
-#include "platform/clock.h"
-#include "platform/cursors.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/glyph_rasterizer.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_audio_device.h"
+#include "platform/headless/headless_cursors.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_folders.h"
+#include "platform/headless/headless_message_box.h"
 #include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_shell.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/headless/manual_clock.h"
+#include "platform/headless/memory_clipboard.h"
+#include "platform/headless/memory_settings.h"
 #include "platform/linux/embedded_program_resources.h"
-#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/linux/linux_files.h"
-#include "platform/message_box.h"
-#include "platform/program_resources.h"
 #include "platform/rect.h"
-#include "platform/render_device.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "platform/shell.h"
-#include "platform/window.h"
 #include "support/temp_folder.h"
 
 class CSMLayer;
@@ -88,10 +82,17 @@ class GameDriver {
   // The shell's start: settings, window, engine (and with it the global
   // documents), the game's first screen. False when the game refused to start.
   bool Start();
-  // Milliseconds of real time Start() took, and of real time from the start
-  // until the first frame that drew a screen of the game.
+  // The game quits as its quit button does, and the shell's end runs (the
+  // settings written back, the players saved, the missing-music notice). The
+  // driver does it when it goes, unless the test did.
+  void Quit();
+
+  // Milliseconds Start() took, and from the start until the first frame that
+  // drew a screen of the game: real time, and the processor time the game
+  // spent (which other work on the machine does not stretch). -1 until then.
   double start_ms() const { return start_ms_; }
   double first_picture_ms() const { return first_picture_ms_; }
+  double first_picture_cpu_ms() const { return first_picture_cpu_ms_; }
 
   // ---- Frames ---------------------------------------------------------------
 
@@ -197,9 +198,12 @@ class GameDriver {
   std::unique_ptr<Installed> installed_;
 
   std::chrono::steady_clock::time_point started_at_;
+  double started_cpu_ms_ = 0;
   double start_ms_ = 0;
   double first_picture_ms_ = -1;
+  double first_picture_cpu_ms_ = -1;
   bool started_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace game_test

@@ -1,6 +1,7 @@
 #include "ui/content/global_documents.h"
 
 #include "runtime/core/app_globals.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/shell/app.h"
@@ -18,7 +19,10 @@ std::unique_ptr<CSMXMLBase> ReadDocument(const char* path) {
   if (resources == nullptr) return nullptr;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = resources->LoadData(path, &size);
-  if (!bytes) return nullptr;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return nullptr;
+  }
   return CreateXMLContent(bytes.get(), static_cast<size_t>(size));
 }
 

@@ -9,6 +9,7 @@
 
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_attributes.h"
@@ -376,7 +377,10 @@ bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* paren
   if (resources == nullptr) return false;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = resources->LoadData(path, &size);
-  if (!bytes) return false;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return false;
+  }
   XMLParseResult result;
   CSMXMLNode top = CSMXMLNode::ParseString(reinterpret_cast<const char*>(bytes.get()), &result);
   bytes.reset();

@@ -74,7 +74,8 @@ struct World : bench::ScreenWorld {
     for (int i = 0; i < kAnimations; ++i) {
       auto* animation = new CSMAnimation;
       layer->AddFrameProcessor(animation);
-      animation->SetTileSheet(kSheet, 6, 0, static_cast<float>((i * 41) % 980), static_cast<float>((i * 29) % 730));
+      animation->SetTileSheet(kSheet, 6, 0, static_cast<float>((i * 41) % 980),
+                              static_cast<float>((i * 29) % 730));
       if (i % 2 == 0) {
         animation->move_rect_ = &area;
         animation->x_step_ = 3;
@@ -147,7 +148,8 @@ void BM_Pixman(benchmark::State& state) {
     image->keep_both_copies_ = true;
     image->MakePremultipliedCopy();
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, image->width_, image->height_,
-                                    reinterpret_cast<uint32_t*>(image->premultiplied_), image->premultiplied_pitch_);
+                                    reinterpret_cast<uint32_t*>(image->premultiplied_),
+                                    image->premultiplied_pitch_);
   };
   pixman_image_t* picture = wrap(renderer->GetImage(kPicture));
   pixman_image_t* sheet = wrap(renderer->GetImage(kSheet));
@@ -176,8 +178,9 @@ void BM_Pixman(benchmark::State& state) {
       placed.TransformRect(RECT{0, 0, 32, 32}, bounds, left, top);
       RECT area;
       if (!IntersectRect(&area, bounds, RECT{0, 0, 1024, 768})) continue;
-      pixman_image_composite32(PIXMAN_OP_OVER, picture, effect->alpha_ == 255 ? nullptr : mask(effect->alpha_),
-                               target, area.left, area.top, 0, 0, area.left, area.top, area.Width(), area.Height());
+      pixman_image_composite32(PIXMAN_OP_OVER, picture,
+                               effect->alpha_ == 255 ? nullptr : mask(effect->alpha_), target, area.left,
+                               area.top, 0, 0, area.left, area.top, area.Width(), area.Height());
     }
     for (const CSMAnimation* animation : world.animations) {
       const int column = animation->current_tile_ % animation->columns_;
@@ -194,7 +197,8 @@ BENCHMARK(BM_Pixman)->Name("Pixman/Draw500")->Unit(benchmark::kMicrosecond);
 
 void PrintSummary(const bench::FastestTimeReporter& times) {
   if (const double frame = times.Fastest("Ours/UpdateAndDraw500"); frame > 0)
-    std::printf("500 processors, update and draw on the software path: %.3f ms (target under 2 ms)\n", frame / 1e3);
+    std::printf("500 processors, update and draw on the software path: %.3f ms (target under 2 ms)\n",
+                frame / 1e3);
   const double ours = times.Fastest("Ours/Draw500");
   const double theirs = times.Fastest("Pixman/Draw500");
   if (ours > 0 && theirs > 0) std::printf("drawing 500 processors: pixman / ours = %.2f\n", theirs / ours);
@@ -202,4 +206,6 @@ void PrintSummary(const bench::FastestTimeReporter& times) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, &PrintSummary); }
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, &PrintSummary);
+}

@@ -30,8 +30,8 @@ namespace bench {
 class NullDevice : public platform::HeadlessRenderDevice {
  public:
   bool SetTextureFilter(platform::TextureId, bool) override { return true; }
-  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t, const int32_t*,
-                     int32_t) override {
+  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t,
+                     const int32_t*, int32_t) override {
     return true;
   }
 };

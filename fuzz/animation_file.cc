@@ -1,12 +1,12 @@
 // Animation files ("MWAN") on arbitrary bytes: the reading, the images a
 // layer item would give, and every track posed at each frame as playing
 // would pose it.
+#include "ui/animation/animation_file.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "ui/animation/animation_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSMAnimationFile file;

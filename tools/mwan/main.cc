@@ -101,9 +101,11 @@ class Words {
     const std::string word = Take(what);
     long value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) Fail(what + std::string(" is not a whole number: ") + word);
+    if (error != std::errc() || end != word.data() + word.size())
+      Fail(what + std::string(" is not a whole number: ") + word);
     if (value < low || value > high) {
-      Fail(what + std::string(" must lie in ") + std::to_string(low) + ".." + std::to_string(high) + ": " + word);
+      Fail(what + std::string(" must lie in ") + std::to_string(low) + ".." + std::to_string(high) + ": " +
+           word);
     }
     return value;
   }
@@ -211,11 +213,13 @@ Description Parse(std::istream& in) {
         if (track.keys.size() == 32767) words.Fail("more than 32767 keys in a track");
         Key key;
         key.duration = static_cast<int>(words.Int("the duration", 0, 255));
-        while (!words.Done() && (words.Peek() == "alpha" || words.Peek() == "lerp" || words.Peek() == "interpolate")) {
+        while (!words.Done() &&
+               (words.Peek() == "alpha" || words.Peek() == "lerp" || words.Peek() == "interpolate")) {
           const std::string word = words.Take("a key word");
           if (word == "alpha") key.alpha = static_cast<int>(words.Int("the alpha", 0, 255));
           if (word == "lerp") key.interpolate = 1;
-          if (word == "interpolate") key.interpolate = static_cast<int>(words.Int("the interpolate byte", 0, 255));
+          if (word == "interpolate")
+            key.interpolate = static_cast<int>(words.Int("the interpolate byte", 0, 255));
         }
         ReadTransform(words, key.transform);
         track.keys.push_back(key);
@@ -257,7 +261,8 @@ std::string Encode(const Description& d) {
     frames = std::max(frames, total);
     for (const Part& part : track.parts) images = std::max(images, part.index + 1);
   }
-  if (frames > 32767 && !d.frames.has_value()) throw Failure("the tracks run past 32767 frames: say 'frames N'");
+  if (frames > 32767 && !d.frames.has_value())
+    throw Failure("the tracks run past 32767 frames: say 'frames N'");
   std::string out = "MWAN";
   Put16(out, d.frames.value_or(frames));
   Put16(out, *d.fps);

@@ -12,13 +12,19 @@
 namespace {
 
 // start + an offset below `span`; a span of 0 or less gives the start.
-int RandomFrom(int start, int span) { return span > 0 ? start + platform::Rand() % span : start; }
+int RandomFrom(int start, int span) {
+  return span > 0 ? start + platform::Rand() % span : start;
+}
 
 }  // namespace
 
-CSMAnimation::CSMAnimation() { kind_ = kProcessorAnimation; }
+CSMAnimation::CSMAnimation() {
+  kind_ = kProcessorAnimation;
+}
 
-bool CSMAnimation::OnStep() { return false; }
+bool CSMAnimation::OnStep() {
+  return false;
+}
 
 void CSMAnimation::OnDrawn() {}
 
@@ -44,7 +50,9 @@ int CSMAnimation::DrawRandomLoops() const {
   return RandomFrom(random_loops_start_, random_loops_end_ - random_loops_start_ + 1);
 }
 
-int CSMAnimation::DrawStartTile() const { return RandomFrom(0, tile_count_ - 1); }
+int CSMAnimation::DrawStartTile() const {
+  return RandomFrom(0, tile_count_ - 1);
+}
 
 void CSMAnimation::SetLoopsAndDelay(int loops, int delay, bool repeat) {
   loops_setting_ = loops;
@@ -78,7 +86,8 @@ void CSMAnimation::SetUpSimple(int period, int start_tile, int loops, int delay,
   CommonStart();
 }
 
-void CSMAnimation::SetUpReverse(int period, int start_tile, int loops, int delay, bool repeat, int mid_delay) {
+void CSMAnimation::SetUpReverse(int period, int start_tile, int loops, int delay, bool repeat,
+                                int mid_delay) {
   step_period_ = period;
   SetLoopsAndDelay(loops, delay, repeat);
   mode_ = kAnimationReverse;
@@ -149,8 +158,8 @@ void CSMAnimation::SetUpFromItem(const CSMLayerItemAnimation& item) {
                      item.left_start_offset_, item.right_start_offset_, item.oscillate_change_delay_);
       break;
     default:
-      SetUpSimple(item.tile_period_, item.backward_ ? item.start_tile_ : 0, item.loops_, item.delay_, item.repeat_,
-                  !item.backward_);
+      SetUpSimple(item.tile_period_, item.backward_ ? item.start_tile_ : 0, item.loops_, item.delay_,
+                  item.repeat_, !item.backward_);
       break;
   }
   if (item.move_popup_) {
@@ -217,10 +226,14 @@ bool CSMAnimation::EndCycle() {
 
 bool CSMAnimation::TileStep() {
   switch (mode_) {
-    case kAnimationSimple: return StepSimple();
-    case kAnimationReverse: return StepReverse();
-    case kAnimationOscillate: return StepOscillate();
-    default: return OnStep();
+    case kAnimationSimple:
+      return StepSimple();
+    case kAnimationReverse:
+      return StepReverse();
+    case kAnimationOscillate:
+      return StepOscillate();
+    default:
+      return OnStep();
   }
 }
 
@@ -300,14 +313,32 @@ void CSMAnimation::RandomizeDirections() {
 
 CSMAnimation::Axis CSMAnimation::XAxis() {
   const RECT area = move_rect_ != nullptr ? *move_rect_ : RECT{};
-  return Axis{1, x_limit_action_, x_direction_, x_, x_step_, area.left, area.right,
-              x_wait_left_, x_wait_start_time_, x_wait_range_start_, x_wait_range_end_};
+  return Axis{1,
+              x_limit_action_,
+              x_direction_,
+              x_,
+              x_step_,
+              area.left,
+              area.right,
+              x_wait_left_,
+              x_wait_start_time_,
+              x_wait_range_start_,
+              x_wait_range_end_};
 }
 
 CSMAnimation::Axis CSMAnimation::YAxis() {
   const RECT area = move_rect_ != nullptr ? *move_rect_ : RECT{};
-  return Axis{2, y_limit_action_, y_direction_, y_, y_step_, area.top, area.bottom,
-              y_wait_left_, y_wait_start_time_, y_wait_range_start_, y_wait_range_end_};
+  return Axis{2,
+              y_limit_action_,
+              y_direction_,
+              y_,
+              y_step_,
+              area.top,
+              area.bottom,
+              y_wait_left_,
+              y_wait_start_time_,
+              y_wait_range_start_,
+              y_wait_range_end_};
 }
 
 bool CSMAnimation::MoveAxis(Axis axis) {
@@ -328,11 +359,20 @@ bool CSMAnimation::MoveAxis(Axis axis) {
   const bool at_max = axis.position == max;
   if ((axis.action & kLimitReverse) != 0) {
     switch (axis.direction) {
-      case kMoveIncreasing: axis.direction = kMoveDecreasing; break;
-      case kMoveDecreasing: axis.direction = kMoveIncreasing; break;
-      case kMoveRandomIncreasing: axis.direction = kMoveRandomDecreasing; break;
-      case kMoveRandomDecreasing: axis.direction = kMoveRandomIncreasing; break;
-      default: break;
+      case kMoveIncreasing:
+        axis.direction = kMoveDecreasing;
+        break;
+      case kMoveDecreasing:
+        axis.direction = kMoveIncreasing;
+        break;
+      case kMoveRandomIncreasing:
+        axis.direction = kMoveRandomDecreasing;
+        break;
+      case kMoveRandomDecreasing:
+        axis.direction = kMoveRandomIncreasing;
+        break;
+      default:
+        break;
     }
     if ((axis.action & kLimitFlip) != 0) mirror_ ^= axis.bit;
   }
@@ -426,8 +466,8 @@ bool CSMAnimation::Update(int now) {
     }
     const bool x_waits = x_wait_left_ > 0;
     const bool y_waits = y_wait_left_ > 0;
-    if ((x_waits && y_waits) || (edge_waits_together_ && (x_waits || y_waits)) || (x_step_ == 0.0f && y_waits) ||
-        (y_step_ == 0.0f && x_waits)) {
+    if ((x_waits && y_waits) || (edge_waits_together_ && (x_waits || y_waits)) ||
+        (x_step_ == 0.0f && y_waits) || (y_step_ == 0.0f && x_waits)) {
       continue;
     }
     TileStep();
@@ -443,8 +483,8 @@ void CSMAnimation::Draw() {
   current_tile_ = std::clamp(current_tile_, 0, tile_count_ - 1);
   const int column = current_tile_ % columns_;
   const int row = current_tile_ / columns_;
-  const RECT source{column * (tile_width_ + 2), row * (tile_height_ + 2), column * (tile_width_ + 2) + tile_width_,
-                    row * (tile_height_ + 2) + tile_height_};
+  const RECT source{column * (tile_width_ + 2), row * (tile_height_ + 2),
+                    column * (tile_width_ + 2) + tile_width_, row * (tile_height_ + 2) + tile_height_};
   CSMMatrix3 transform;
   if (mirror_ != 0) {
     const float half_width = static_cast<float>(tile_width_) / 2.0f;

@@ -140,7 +140,8 @@ void CSMAnimationEffect::OnFrameApplied(const CSMMatrix3&, int, int) {}
 
 // ---- Set-up ----------------------------------------------------------------
 
-void CSMAnimationEffect::SetKeyFrames(const AnimationKeyFrame* frames, int count, bool apply_now, bool owned) {
+void CSMAnimationEffect::SetKeyFrames(const AnimationKeyFrame* frames, int count, bool apply_now,
+                                      bool owned) {
   if (frames != key_frames_) FreeKeyFrames();
   key_frames_ = frames;
   key_frame_count_ = frames != nullptr ? std::max(count, 0) : 0;
@@ -154,7 +155,8 @@ void CSMAnimationEffect::SetKeyFrames(const AnimationKeyFrame* frames, int count
 
 void CSMAnimationEffect::SetKeyFramesFromConstant(int constant_id, bool apply_now) {
   int count = 0;
-  const AnimationKeyFrame* frames = owner_ != nullptr ? owner_->GetAnimationSequence(constant_id, count) : nullptr;
+  const AnimationKeyFrame* frames =
+      owner_ != nullptr ? owner_->GetAnimationSequence(constant_id, count) : nullptr;
   SetKeyFrames(frames, count, apply_now, false);
 }
 
@@ -228,7 +230,8 @@ void CSMAnimationEffect::RefreshText() {
   }
   // Anchors on the left edge do not move with the width.
   const bool left_anchor = anchor_ == ALIGN_LEFT || anchor_ == ALIGN_LEFT_TOP || anchor_ == ALIGN_LEFT_BOTTOM;
-  if (key_frames_ != nullptr && key_index_ < key_frame_count_ && !left_anchor) ApplyFrame(GameTimeNow(), 0, false);
+  if (key_frames_ != nullptr && key_index_ < key_frame_count_ && !left_anchor)
+    ApplyFrame(GameTimeNow(), 0, false);
 }
 
 void CSMAnimationEffect::SetClipRect(const RECT* clip) {
@@ -252,7 +255,8 @@ int CSMAnimationEffect::Duration(int k) const {
 }
 
 void CSMAnimationEffect::ShowDelayedVisibility() {
-  if (start_delay_pending_ && key_frames_ != nullptr && key_frame_count_ > 0) visible_ = key_frames_[0].visible != 0;
+  if (start_delay_pending_ && key_frames_ != nullptr && key_frame_count_ > 0)
+    visible_ = key_frames_[0].visible != 0;
 }
 
 void CSMAnimationEffect::Start() {
@@ -370,8 +374,9 @@ bool CSMAnimationEffect::ApplyFrame(int now, int elapsed, bool notify) {
   const int d = Duration(std::min(key_index_, count - 1));
   elapsed = std::clamp(elapsed, 0, std::max(d, 0));
 
-  alpha_ = d != 0 && cur.alpha != prev.alpha ? platform::MulDiv(cur.alpha - prev.alpha, elapsed, d) + prev.alpha
-                                             : cur.alpha;
+  alpha_ = d != 0 && cur.alpha != prev.alpha
+               ? platform::MulDiv(cur.alpha - prev.alpha, elapsed, d) + prev.alpha
+               : cur.alpha;
   const bool moving = (playing_ && !paused_) || elapsed > 0 || key_index_ >= count;
   visible_ = (moving ? cur.visible : prev.visible) != 0;
 
@@ -394,7 +399,8 @@ bool CSMAnimationEffect::ApplyFrame(int now, int elapsed, bool notify) {
 
   float px = 0.0f;
   float py = 0.0f;
-  const bool drawn_as_image = source_kind_ == kEffectSourceImageId || source_kind_ == kEffectSourceSpriteSheet ||
+  const bool drawn_as_image = source_kind_ == kEffectSourceImageId ||
+                              source_kind_ == kEffectSourceSpriteSheet ||
                               source_kind_ == kEffectSourceImage || render_text_image_;
   const bool transformed =
       scale_x != 1.0f || scale_y != 1.0f || rotation != 0.0f || skew_x != 0.0f || skew_y != 0.0f;
@@ -467,17 +473,28 @@ POINT CSMAnimationEffect::GetPivot() const {
   const int w = width_;
   const int h = height_;
   switch (anchor_) {
-    case ALIGN_CENTER: return {w / 2, h / 2};
-    case ALIGN_LEFT: return {0, h / 2};
-    case ALIGN_RIGHT: return {w, h / 2};
-    case ALIGN_TOP: return {w / 2, 0};
-    case ALIGN_BOTTOM: return {w / 2, h};
-    case ALIGN_LEFT_TOP: return {0, 0};
-    case ALIGN_RIGHT_TOP: return {w, 0};
-    case ALIGN_LEFT_BOTTOM: return {0, h};
-    case ALIGN_RIGHT_BOTTOM: return {w, h};
-    case kAnchorCustom: return {custom_anchor_x_, custom_anchor_y_};
-    default: return {0, 0};
+    case ALIGN_CENTER:
+      return {w / 2, h / 2};
+    case ALIGN_LEFT:
+      return {0, h / 2};
+    case ALIGN_RIGHT:
+      return {w, h / 2};
+    case ALIGN_TOP:
+      return {w / 2, 0};
+    case ALIGN_BOTTOM:
+      return {w / 2, h};
+    case ALIGN_LEFT_TOP:
+      return {0, 0};
+    case ALIGN_RIGHT_TOP:
+      return {w, 0};
+    case ALIGN_LEFT_BOTTOM:
+      return {0, h};
+    case ALIGN_RIGHT_BOTTOM:
+      return {w, h};
+    case kAnchorCustom:
+      return {custom_anchor_x_, custom_anchor_y_};
+    default:
+      return {0, 0};
   }
 }
 
@@ -525,7 +542,9 @@ void CSMAnimationEffect::RenderTextImage() {
       case ALIGN_RIGHT_BOTTOM:
         font_->DrawMultilineTextAt(owner_, width_, ALIGN_RIGHT_TOP, text_, line_height_);
         break;
-      default: font_->DrawMultilineTextAt(owner_, 0, ALIGN_LEFT_TOP, text_, line_height_); break;
+      default:
+        font_->DrawMultilineTextAt(owner_, 0, ALIGN_LEFT_TOP, text_, line_height_);
+        break;
     }
   } else {
     font_->DrawText(owner_, 0, 0, ALIGN_LEFT_TOP, text_, -1, 255);
@@ -555,7 +574,8 @@ void CSMAnimationEffect::Draw() {
     }
   }
   CSMMatrix3 placed = transform_;
-  if (base_x_ != 0 || base_y_ != 0) placed.Translate(static_cast<float>(base_x_), static_cast<float>(base_y_));
+  if (base_x_ != 0 || base_y_ != 0)
+    placed.Translate(static_cast<float>(base_x_), static_cast<float>(base_y_));
   if (draws_itself_) {
     DrawCustom(placed, alpha_);
     return;
@@ -564,7 +584,8 @@ void CSMAnimationEffect::Draw() {
   switch (source_kind_) {
     case kEffectSourceImageId:
       if (image_id_ != -1) {
-        owner_->DrawImageById(image_id_, 0, 0, has_source_rect_ ? &source_rect_ : nullptr, &placed, alpha_, clip);
+        owner_->DrawImageById(image_id_, 0, 0, has_source_rect_ ? &source_rect_ : nullptr, &placed, alpha_,
+                              clip);
       }
       break;
     case kEffectSourceSpriteSheet:
@@ -587,7 +608,8 @@ void CSMAnimationEffect::Draw() {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -602,14 +624,19 @@ constexpr AnimationKeyFrame NeutralFrame(uint8_t visible, int32_t duration) {
   return frame;
 }
 
-constinit AnimationKeyFrame flicker_frames[3] = {NeutralFrame(0, 0), NeutralFrame(1, 100), NeutralFrame(1, 100)};
+constinit AnimationKeyFrame flicker_frames[3] = {NeutralFrame(0, 0), NeutralFrame(1, 100),
+                                                 NeutralFrame(1, 100)};
 
 // An offset below `span`, or 0 for an empty span.
-int RandomOffset(int span) { return span != 0 ? platform::Rand() % span : 0; }
+int RandomOffset(int span) {
+  return span != 0 ? platform::Rand() % span : 0;
+}
 
 }  // namespace
 
-AnimationKeyFrame* CSMAnimationEffectFlicker::SharedKeyFrames() { return flicker_frames; }
+AnimationKeyFrame* CSMAnimationEffectFlicker::SharedKeyFrames() {
+  return flicker_frames;
+}
 
 void CSMAnimationEffectFlicker::ResetSharedKeyFrames() {
   flicker_frames[0] = NeutralFrame(0, 0);

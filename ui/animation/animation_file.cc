@@ -116,7 +116,9 @@ void AnimationFileTrack::SetFrame(int frame) {
 
 // ---- Loading ---------------------------------------------------------------
 
-CSMAnimationFile::CSMAnimationFile() { kind_ = kProcessorAnimationFile; }
+CSMAnimationFile::CSMAnimationFile() {
+  kind_ = kProcessorAnimationFile;
+}
 
 bool CSMAnimationFile::Load(const uint8_t* bytes, size_t size) {
   tracks_.clear();
@@ -132,7 +134,8 @@ bool CSMAnimationFile::Load(const uint8_t* bytes, size_t size) {
   const int rate = in.Int16();
   const int tracks = in.Int16();
   const int images = in.Int16();
-  if (frames < 0 || tracks < 0 || images < 0 || static_cast<size_t>(tracks) * kSmallestTrackBytes > in.left()) {
+  if (frames < 0 || tracks < 0 || images < 0 ||
+      static_cast<size_t>(tracks) * kSmallestTrackBytes > in.left()) {
     return false;
   }
   std::vector<AnimationFileTrack> read(static_cast<size_t>(tracks));

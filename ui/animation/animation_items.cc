@@ -243,7 +243,8 @@ void BuildEffect(CSMLayerContent&, CSMLayer& layer, CSMLayerItem& base) {
       effect->width_ = item.font_ != nullptr ? item.font_->MeasureText(effect->text_) : 0;
       effect->RefreshText();
       break;
-    default: break;
+    default:
+      break;
   }
   if (flicker) {
     const int* v = item.flicker_;

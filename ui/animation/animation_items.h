@@ -77,7 +77,14 @@ class CSMLayerItemAnimationEffect : public CSMLayerItemFrameProcessor {
   CSMLayerItemAnimationEffect() : CSMLayerItemFrameProcessor(kItemAnimationEffect) {}
 
   // Each flicker value, -1 when not given.
-  enum Flicker { kAlphaLowerStart, kAlphaLowerEnd, kAlphaUpperStart, kAlphaUpperEnd, kIntervalStart, kIntervalEnd };
+  enum Flicker {
+    kAlphaLowerStart,
+    kAlphaLowerEnd,
+    kAlphaUpperStart,
+    kAlphaUpperEnd,
+    kIntervalStart,
+    kIntervalEnd
+  };
   bool IsFlicker() const;
 
   bool running_ = false;
@@ -85,7 +92,7 @@ class CSMLayerItemAnimationEffect : public CSMLayerItemFrameProcessor {
   int custom_anchor_x_ = 0;
   int custom_anchor_y_ = 0;
   bool align_locked_ = false;
-  int start_delay_ = 0;  // ms
+  int start_delay_ = 0;                            // ms
   const AnimationKeyFrame* key_frames_ = nullptr;  // into a sequence constant
   int key_frame_count_ = 0;
   RECT clip_{kNoClip, kNoClip, kNoClip, kNoClip};

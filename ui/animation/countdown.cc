@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-CSMCountdown::CSMCountdown() { kind_ = kProcessorCountdown; }
+CSMCountdown::CSMCountdown() {
+  kind_ = kProcessorCountdown;
+}
 
 void CSMCountdown::Start(int duration_ms) {
   playing_ = true;

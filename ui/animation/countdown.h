@@ -35,7 +35,7 @@ class CSMCountdown : public CSMFrameProcessor {
   bool suspended_ = false;
   bool run_out_ = false;
   int end_time_ = 0;
-  int kept_ = 0;         // the time left while not counting
+  int kept_ = 0;          // the time left while not counting
   bool holding_ = false;  // paused or suspended: kept_ holds the time left
   int last_second_ = -1;
 };

@@ -16,7 +16,9 @@ std::vector<CSMFrameProcessor*> disposed;
 
 }  // namespace
 
-FrameProcessorWalk::FrameProcessorWalk() { ++walk_depth; }
+FrameProcessorWalk::FrameProcessorWalk() {
+  ++walk_depth;
+}
 
 FrameProcessorWalk::~FrameProcessorWalk() {
   if (walk_depth > 1) {
@@ -41,7 +43,9 @@ void DisposeFrameProcessor(CSMFrameProcessor* processor) {
 
 CSMFrameProcessor::~CSMFrameProcessor() = default;
 
-bool CSMFrameProcessor::RemoveWhenDone() { return false; }
+bool CSMFrameProcessor::RemoveWhenDone() {
+  return false;
+}
 
 void CSMFrameProcessor::OnAttach() {}
 
@@ -73,7 +77,8 @@ void CSMFrameProcessor::NotifyValues(int event, int value1, intptr_t value2) {
   if (notify_layer_ && owner_ != nullptr) owner_->OnNotify(id_, event, value1, value2, param_);
 }
 
-int CSMFrameProcessor::SetHeld(bool& flag, bool value, bool other, int& pause_start, bool& clock_running) const {
+int CSMFrameProcessor::SetHeld(bool& flag, bool value, bool other, int& pause_start,
+                               bool& clock_running) const {
   if (flag == value) return 0;
   flag = value;
   if (!value) RedrawNeeded = 1;
@@ -111,7 +116,8 @@ CSMFrameProcessor::SheetGrid CSMFrameProcessor::CutSheet(int image_id, int cells
   grid.cell_width = (info.width - 2 * grid.columns + 2) / grid.columns;
   grid.cell_height = (info.height - 2 * grid.rows + 2) / grid.rows;
   CSMScreenManager* manager = Manager();
-  if (manager != nullptr && manager->Renderer != nullptr && manager->Renderer->GetImage(image_id) != nullptr) {
+  if (manager != nullptr && manager->Renderer != nullptr &&
+      manager->Renderer->GetImage(image_id) != nullptr) {
     manager->PadSpriteSheet(image_id, grid.columns, grid.rows);
   }
   return grid;

@@ -28,7 +28,9 @@ AnimationKeyFrame Frame(int x, int y, int alpha, int duration) {
 }
 
 // Where the effect puts the point (x, y) of its drawn thing.
-CSMVector2 Placed(const CSMAnimationEffect& effect, float x = 0, float y = 0) { return effect.transform_.Map(x, y); }
+CSMVector2 Placed(const CSMAnimationEffect& effect, float x = 0, float y = 0) {
+  return effect.transform_.Map(x, y);
+}
 
 constexpr int kStarted = kNotifyStarted;
 constexpr int kKey = kNotifyKeyFrame;
@@ -55,7 +57,7 @@ TEST(AnimationEffect, KeyFramesMoveFadeAndReportEachFrameReached) {
       {1200, 50, 25, 128, {}},
       // Key frame 2 lasts 0 ms: both are reached in one update.
       {1300, 100, 50, 255, {{77, kKey, 1, 0}, {77, kKey, 2, 0}}},
-      {1350, 75, 25, 127, {}},  // x eases, y does not
+      {1350, 75, 25, 127, {}},              // x eases, y does not
       {1400, 0, 0, 0, {{77, kKey, 3, 1}}},  // the last one
       {1500, 0, 0, 0, {}},                  // it stays there
   };
@@ -98,7 +100,8 @@ TEST(AnimationEffect, LoopsRestartWithTheTransitionToKeyFrameOne) {
   effect->SetKeyFrames(frames, 2, false, false);
   effect->loop_ = true;
   effect->Start();
-  const std::pair<int, float> steps[] = {{0, 0}, {499, 0}, {550, 50}, {600, 100}, {650, 50}, {700, 100}, {720, 20}};
+  const std::pair<int, float> steps[] = {{0, 0},    {499, 0},   {550, 50}, {600, 100},
+                                         {650, 50}, {700, 100}, {720, 20}};
   for (const auto& [now, x] : steps) {
     SCOPED_TRACE(now);
     world.Tick(*effect, now);
@@ -141,10 +144,10 @@ TEST(AnimationEffect, StartAtSkipsTheDelayAndWholeKeyFrames) {
     float x_at_first_update;
   };
   const Case cases[] = {
-      {100, 150, false, 0, 0},    // 50 ms into key frame 0's hold
-      {100, 250, false, 1, 25},   // 150 ms: the hold passed, 50 ms into the move
-      {100, 60, true, 0, 0},      // 40 ms of the delay are left
-      {0, 1000, false, 2, 100},   // past the end: the last key frame, whole
+      {100, 150, false, 0, 0},   // 50 ms into key frame 0's hold
+      {100, 250, false, 1, 25},  // 150 ms: the hold passed, 50 ms into the move
+      {100, 60, true, 0, 0},     // 40 ms of the delay are left
+      {0, 1000, false, 2, 100},  // past the end: the last key frame, whole
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elapsed);
@@ -198,8 +201,8 @@ TEST(AnimationEffect, PivotsOfEveryAnchor) {
   effect.height_ = 21;
   effect.custom_anchor_x_ = 7;
   effect.custom_anchor_y_ = -3;
-  const POINT expected[] = {{20, 10}, {0, 10}, {41, 10}, {20, 0}, {20, 21},
-                            {0, 0},   {41, 0}, {0, 21},  {41, 21}, {7, -3}, {0, 0}};
+  const POINT expected[] = {{20, 10}, {0, 10}, {41, 10}, {20, 0}, {20, 21}, {0, 0},
+                            {41, 0},  {0, 21}, {41, 21}, {7, -3}, {0, 0}};
   for (int anchor = 0; anchor <= 10; ++anchor) {
     SCOPED_TRACE(anchor);
     effect.anchor_ = anchor;
@@ -376,7 +379,8 @@ class EffectTextTest : public ::testing::Test {
   EffectTextTest() : world_(false) {
     // An 'I' of one opaque column and one half-covered column.
     platform::GlyphImage glyph = platform::BoxGlyphRasterizer::Box(2, 10, 0, 10, 3);
-    for (int y = 0; y < 10; ++y) glyph.coverage[static_cast<size_t>(y) * glyph.pitch + 1] = platform::kGlyphCoverageLevels / 2;
+    for (int y = 0; y < 10; ++y)
+      glyph.coverage[static_cast<size_t>(y) * glyph.pitch + 1] = platform::kGlyphCoverageLevels / 2;
     world_.platform.glyphs.SetGlyph('I', glyph);
     EXPECT_TRUE(world_.manager->Renderer->CreateFont("Box", 12, 0, false, false, false, 0xFFFFFF, 0, 950));
     font_ = world_.manager->Renderer->GetFont(950);
@@ -390,7 +394,9 @@ class EffectTextTest : public ::testing::Test {
     effect->SetKeyFrames(&frame_, 1, true, false);
     return effect;
   }
-  const uint8_t* Pixel(int x, int y) { return SoftwareBackBuffer.pixels + y * SoftwareBackBuffer.pitch + x * 4; }
+  const uint8_t* Pixel(int x, int y) {
+    return SoftwareBackBuffer.pixels + y * SoftwareBackBuffer.pitch + x * 4;
+  }
 
   ProcessorWorld world_;
   CSMImageText* font_ = nullptr;

@@ -21,7 +21,8 @@ std::vector<uint8_t> Written(const std::string& description) {
   TempFolder folder;
   folder.Write("anim.txt", description);
   std::string output;
-  EXPECT_EQ(test_support::RunTool("mwan", folder / "anim.txt" + " " + (folder / "anim.mwan"), &output), 0) << output;
+  EXPECT_EQ(test_support::RunTool("mwan", folder / "anim.txt" + " " + (folder / "anim.mwan"), &output), 0)
+      << output;
   const std::string bytes = folder.Read("anim.mwan");
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
@@ -136,16 +137,31 @@ TEST(AnimationFile, RefusesFilesThatAreNotWhole) {
       {"a negative part count", Bytes().Header(5, 10, 1, 1).I16(-2).I16(0).data},
       {"more parts than bytes", Bytes().Header(5, 10, 1, 1).I16(30000).I16(0).I16(0).data},
       {"a negative key count", Bytes().Header(5, 10, 1, 1).I16(1).I16(0).I16(-1).data},
-      {"more keys than bytes", Bytes().Header(5, 10, 1, 1).I16(1).I16(0).I16(2).U8(0).U8(5).U8(255).Identity().data},
-      {"a key cut short", [] {
-         std::vector<uint8_t> data = Bytes().Header(5, 10, 1, 1).I16(1).I16(0).I16(1).U8(0).U8(5).U8(255).Identity().data;
+      {"more keys than bytes",
+       Bytes().Header(5, 10, 1, 1).I16(1).I16(0).I16(2).U8(0).U8(5).U8(255).Identity().data},
+      {"a key cut short",
+       [] {
+         std::vector<uint8_t> data =
+             Bytes().Header(5, 10, 1, 1).I16(1).I16(0).I16(1).U8(0).U8(5).U8(255).Identity().data;
          data.pop_back();
          return data;
        }()},
       {"a second track missing", one_track(Bytes().Header(5, 10, 2, 1)).data},
-      {"a transform that is not finite",
-       Bytes().Header(5, 10, 1, 1).I16(1).I16(0).I16(1).U8(0).U8(5).U8(255).F32(std::numeric_limits<float>::quiet_NaN())
-           .F32(0).F32(0).F32(0).F32(1).F32(0).data},
+      {"a transform that is not finite", Bytes()
+                                             .Header(5, 10, 1, 1)
+                                             .I16(1)
+                                             .I16(0)
+                                             .I16(1)
+                                             .U8(0)
+                                             .U8(5)
+                                             .U8(255)
+                                             .F32(std::numeric_limits<float>::quiet_NaN())
+                                             .F32(0)
+                                             .F32(0)
+                                             .F32(0)
+                                             .F32(1)
+                                             .F32(0)
+                                             .data},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,8 +210,8 @@ TEST_F(AnimationFileDrawTest, FrameZeroPosesItsTracksAndTheFirstPartLiesOnTop) {
   file->y_ = 100;
   // The pole at its first key; the flag's key of 0 frames is passed at once,
   // its parts drawn from the last to the first.
-  EXPECT_EQ(Drawn(), (std::vector<std::vector<int>>{{310, 120, 200}, {400, 100, 255}, {400, 100, 255},
-                                                     {405, 100, 255}}));
+  EXPECT_EQ(Drawn(), (std::vector<std::vector<int>>{
+                         {310, 120, 200}, {400, 100, 255}, {400, 100, 255}, {405, 100, 255}}));
   // A stopped file without its flag, and one whose images are missing, draw nothing.
   file->show_when_stopped_ = false;
   EXPECT_TRUE(Drawn().empty());
@@ -212,8 +228,8 @@ TEST_F(AnimationFileDrawTest, KeysInterpolateOnlyTheirTranslationAndAlphaAndOnly
       "track\npart 0\nkey 4 alpha 200 lerp move 0 0\nkey 4 alpha 100 scale 3 move 40 80\n"
       "track\npart 1\nkey 4 alpha 200 interpolate 2\nkey 4 alpha 100 move 40 0\n"
       "track\npart 2\nkey 0 alpha 90 move 7 7\n"  // one key of 0 frames: shown from frame 0
-      "track\n"                                    // no parts, no keys: nothing
-      "track\npart 0\npart 1\n");                  // parts without keys: nothing
+      "track\n"                                   // no parts, no keys: nothing
+      "track\npart 0\npart 1\n");                 // parts without keys: nothing
   CSMAnimationFile* file = Attached(bytes);
   ASSERT_EQ(file->tracks_.size(), 5u);
   struct Case {
@@ -249,8 +265,12 @@ TEST_F(AnimationFileDrawTest, PlayingCountsFramesOnTheGameTimeAndReportsTheLast)
     std::vector<Report> reports;
   };
   const Step steps[] = {
-      {1000, 0, {}}, {1199, 0, {}}, {1200, 0, {{55, kNotifyStarted, 0, 0}}}, {1350, 1, {}},
-      {1700, 5, {{55, kNotifyKeyFrame, 5, 1}}}, {2000, 5, {}},
+      {1000, 0, {}},
+      {1199, 0, {}},
+      {1200, 0, {{55, kNotifyStarted, 0, 0}}},
+      {1350, 1, {}},
+      {1700, 5, {{55, kNotifyKeyFrame, 5, 1}}},
+      {2000, 5, {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.now);

@@ -84,7 +84,8 @@ class AnimationItemsTest : public LayerFileTest {
   void WriteAnimationFile(const std::string& description, const std::string& file) {
     TempFolder folder;
     std::string output;
-    const std::string source = (std::filesystem::path(ZANDRIC_TEST_DATA) / "animation" / description).string();
+    const std::string source =
+        (std::filesystem::path(ZANDRIC_TEST_DATA) / "animation" / description).string();
     ASSERT_EQ(test_support::RunTool("mwan", source + " " + (folder / "out.mwan"), &output), 0) << output;
     AddFile("/game/" + file, folder.Read("out.mwan"));
   }
@@ -212,7 +213,8 @@ TEST_F(AnimationItemsTest, EffectsTakeTheirAnchorSequenceAndSource) {
   EXPECT_EQ(grouped->base_x_, 40);
   EXPECT_GT(grouped->width_, 0);
   EXPECT_NE(dynamic_cast<CSMAnimationEffectFlicker*>(Built<CSMAnimationEffect>(layer, "E4")), nullptr);
-  EXPECT_EQ(Built<CSMAnimationEffect>(layer, "E4")->key_frames_, CSMAnimationEffectFlicker::SharedKeyFrames());
+  EXPECT_EQ(Built<CSMAnimationEffect>(layer, "E4")->key_frames_,
+            CSMAnimationEffectFlicker::SharedKeyFrames());
   auto* plain = Built<CSMAnimationEffect>(layer, "E5");  // five of six values: no flicker
   EXPECT_EQ(dynamic_cast<CSMAnimationEffectFlicker*>(plain), nullptr);
   EXPECT_EQ(plain->key_frame_count_, 2);
@@ -305,7 +307,8 @@ class AnimationScreenTest : public AnimationItemsTest {
   static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const RECT& area) {
     int changed = 0;
     for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) changed += ((a[y * 1024 + x] ^ b[y * 1024 + x]) & 0xFFFFFF) != 0;
+      for (int x = area.left; x < area.right; ++x)
+        changed += ((a[y * 1024 + x] ^ b[y * 1024 + x]) & 0xFFFFFF) != 0;
     }
     return changed;
   }
@@ -342,7 +345,7 @@ TEST_F(AnimationScreenTest, EveryItemMovesInRecordedFrames) {
     bool moves;
   };
   const Area areas[] = {
-      {"walker", {60, 60, 940, 100}, true},   {"backward", {100, 220, 248, 318}, true},
+      {"walker", {60, 60, 940, 100}, true},    {"backward", {100, 220, 248, 318}, true},
       {"reverse", {260, 220, 408, 318}, true}, {"oscillate", {420, 220, 568, 318}, true},
       {"mole", {580, 330, 940, 470}, true},    {"spinning sheet", {40, 400, 200, 560}, true},
       {"title", {280, 520, 700, 600}, true},   {"score", {280, 620, 700, 720}, true},

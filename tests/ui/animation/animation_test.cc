@@ -24,7 +24,8 @@ struct AnimationTest : ::testing::Test {
   }
   // The tile after each update from `from`, every `step` ms, `count` times;
   // the cycle reports are appended to `reports` as "6" and "5".
-  std::vector<int> Run(CSMAnimation& animation, int from, int step, int count, std::string* reports = nullptr) {
+  std::vector<int> Run(CSMAnimation& animation, int from, int step, int count,
+                       std::string* reports = nullptr) {
     std::vector<int> tiles;
     for (int i = 0; i < count; ++i) {
       world.Tick(animation, from + i * step);
@@ -49,14 +50,32 @@ TEST_F(AnimationTest, TheModesTileOrders) {
     std::string reports;
   };
   const Case cases[] = {
-      {"forward", kAnimationSimple, true, kAnimationEndless, 0,
-       {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1}, "65" "65"},
+      {"forward",
+       kAnimationSimple,
+       true,
+       kAnimationEndless,
+       0,
+       {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1},
+       "65"
+       "65"},
       // Backward from tile 5 round to it.
-      {"backward", kAnimationSimple, false, kAnimationEndless, 0,
-       {5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 5}, "65" "65"},
+      {"backward",
+       kAnimationSimple,
+       false,
+       kAnimationEndless,
+       0,
+       {5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 5},
+       "65"
+       "65"},
       // To the last tile, 200 ms there, back to tile 0; turning takes a step.
-      {"reverse", kAnimationReverse, true, kAnimationEndless, 200,
-       {0, 1, 2, 3, 4, 5, 5, 5, 5, 4, 3, 2, 1, 0, 0, 1}, "5" "65"},
+      {"reverse",
+       kAnimationReverse,
+       true,
+       kAnimationEndless,
+       200,
+       {0, 1, 2, 3, 4, 5, 5, 5, 5, 4, 3, 2, 1, 0, 0, 1},
+       "5"
+       "65"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,10 +118,14 @@ TEST_F(AnimationTest, LoopsDelaysRepeatAndTheTileItEndsOn) {
       {"once, ends on the last tile", 1, false, true, {0, 1, 2, 3, 4, 5, 5, 5}, false},
       {"once, ends on tile 0", 1, false, false, {0, 1, 2, 3, 4, 5, 0, 0}, false},
       // Twice, then the delay of 250 ms on the last tile, then again from tile 0.
-      {"twice with a delay", 2, true, true,
-       {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 0, 1, 2}, true},
+      {"twice with a delay", 2, true, true, {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 0, 1, 2}, true},
       // Once every delay: the next cycle starts at tile 0 again.
-      {"once with a delay", 1, true, true, {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 0}, true},
+      {"once with a delay",
+       1,
+       true,
+       true,
+       {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 0},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,8 +215,8 @@ TEST_F(AnimationTest, AnEdgeWaitRestsTheMoveAndTheTiles) {
   };
   // The edge is hit at 1300: no tile steps until the wait is over at 1500,
   // when the tiles go on and the move starts again with the next step.
-  const Step steps[] = {{1000, 80, 0}, {1100, 90, 1}, {1200, 100, 2}, {1300, 100, 2},
-                        {1400, 100, 2}, {1500, 100, 3}, {1600, 90, 4}, {1700, 80, 5}};
+  const Step steps[] = {{1000, 80, 0},  {1100, 90, 1},  {1200, 100, 2}, {1300, 100, 2},
+                        {1400, 100, 2}, {1500, 100, 3}, {1600, 90, 4},  {1700, 80, 5}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.now);
     world.Tick(*animation, step.now);
@@ -254,8 +277,10 @@ TEST_F(AnimationTest, DrawsItsTileMirroredAsTheShowFlagsAllow) {
     bool stopped, finished, just_started;
     bool drawn;
   };
-  const Case cases[] = {{false, false, false, false}, {true, false, true, true},
-                        {false, true, true, false},   {false, true, false, true}};
+  const Case cases[] = {{false, false, false, false},
+                        {true, false, true, true},
+                        {false, true, true, false},
+                        {false, true, false, true}};
   for (const Case& c : cases) {
     animation->Stop();
     animation->show_when_stopped_ = c.stopped;

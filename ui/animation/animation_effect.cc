@@ -430,10 +430,13 @@ bool CSMAnimationEffect::ApplyFrame(int now, int elapsed, bool notify) {
     snapshot_.visible = visible_ ? 1 : 0;
     snapshot_.ease_x = snapshot_.ease_y = snapshot_.ease = snapshot_.image_rate = snapshot_.duration = 0;
   }
+  const int placed_x = base_x_ + static_cast<int>(px + x);
+  const int placed_y = base_y_ + static_cast<int>(py + y);
   if (position_output_ != nullptr) {
-    position_output_[0] = position_output_base_x_ + base_x_ + static_cast<int>(px + x);
-    position_output_[1] = position_output_base_y_ + base_y_ + static_cast<int>(py + y);
+    position_output_[0] = position_output_base_x_ + placed_x;
+    position_output_[1] = position_output_base_y_ + placed_y;
   }
+  if (follower_ != nullptr) follower_->Follow(placed_x, placed_y);
   if (source_kind_ == kEffectSourceSpriteSheet && cur.image_rate != 0) UpdateSheetCell(elapsed);
   if (frames_applied_ && notify && key_index_ >= count) NotifyKeyFrame();
   OnFrameApplied(transform_, now, elapsed);

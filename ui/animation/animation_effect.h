@@ -38,6 +38,16 @@ float LerpFloat(float from, float to, int t, int d);
 // The same with a quadratic ease: above 0 from rest, otherwise to rest.
 float EaseFloat(float from, float to, int t, int d, int ease);
 
+// What an effect carries along (a particle engine of its layer, through a
+// link that finds the engine again each time): after every interpolation it
+// is told where the effect is, its base position plus the key frame's, as
+// a position output would be written. The effect owns it.
+class CSMEffectFollower {
+ public:
+  virtual ~CSMEffectFollower() = default;
+  virtual void Follow(int x, int y) = 0;
+};
+
 class CSMAnimationEffect : public CSMFrameProcessor {
  public:
   CSMAnimationEffect();
@@ -84,6 +94,8 @@ class CSMAnimationEffect : public CSMFrameProcessor {
   void SetClipRect(const RECT* clip);
   // The countdown whose time a number text shows (owned; null: none).
   void SetCountdown(CSMCountdown* countdown);
+  // What follows the effect (null: nothing).
+  void SetFollower(std::unique_ptr<CSMEffectFollower> follower) { follower_ = std::move(follower); }
 
   // ---- Playing ------------------------------------------------------------
 
@@ -164,7 +176,8 @@ class CSMAnimationEffect : public CSMFrameProcessor {
   int glow_size_ = 0;
   int glow_weight_ = 0;
   bool keep_snapshot_ = false;
-  AnimationKeyFrame snapshot_;  // the interpolated values while keep_snapshot_
+  AnimationKeyFrame snapshot_;                   // the interpolated values while keep_snapshot_
+  std::unique_ptr<CSMEffectFollower> follower_;  // a copy has none
 
  private:
   // Duration of key frame k, scaled by the speed factor when asked.

@@ -80,6 +80,37 @@ TEST(AnimationEffect, KeyFramesMoveFadeAndReportEachFrameReached) {
   EXPECT_TRUE(world.layer->frame_processors_.empty());
 }
 
+// Where a follower of the effect was told to go.
+struct Follower : CSMEffectFollower {
+  explicit Follower(std::vector<POINT>* places) : places(places) {}
+  void Follow(int x, int y) override { places->push_back({x, y}); }
+  std::vector<POINT>* places;
+};
+
+TEST(AnimationEffect, ThePositionOutputAndAFollowerGoWhereTheEffectIs) {
+  ProcessorWorld world;
+  AnimationKeyFrame frames[2] = {Frame(0, 0, 255, 0), Frame(100, -40, 255, 100)};
+  auto* effect = world.Attach(new CSMAnimationEffect);
+  effect->base_x_ = 300;
+  effect->base_y_ = 200;
+  int output[2] = {0, 0};
+  effect->position_output_ = output;
+  effect->position_output_base_x_ = 5;
+  effect->position_output_base_y_ = 6;
+  std::vector<POINT> places;
+  effect->SetFollower(std::make_unique<Follower>(&places));
+  effect->SetKeyFrames(frames, 2, false, false);
+  effect->Start();
+  world.Tick(*effect, 1000);
+  world.Tick(*effect, 1050);
+  EXPECT_EQ(output[0], 5 + 300 + 50);
+  EXPECT_EQ(output[1], 6 + 200 - 20);
+  ASSERT_FALSE(places.empty());
+  EXPECT_EQ(places.back(), (POINT{350, 180}));
+  CSMAnimationEffect copy(*effect);  // a copy follows nothing
+  EXPECT_EQ(copy.follower_, nullptr);
+}
+
 TEST(AnimationEffect, EasesAreQuadraticAndOnlyTheirSignCounts) {
   struct Case {
     int ease;

@@ -9,6 +9,7 @@
 #include "ui/animation/animation_items.h"
 #include "ui/content/layer_content.h"
 #include "ui/particles/particle_items.h"
+#include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -84,4 +85,5 @@ void InstallLayerFiles() {
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
   InstallParticleItems();
+  InstallWidgetItems();
 }

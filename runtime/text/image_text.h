@@ -147,9 +147,6 @@ class CSMImageText {
 
   int font_id() const { return font_id_; }
   int line_height() const { return line_height_; }
-  // What a text's last glyph reaches past its measured width (images made
-  // for a text are that much wider).
-  int end_adjust() const { return end_adjust_; }
   int space_width() const { return space_width_; }
   // What the last glyph of a text reaches beyond its measured width.
   int end_adjust() const { return end_adjust_; }

@@ -3,6 +3,9 @@
 // The application object is built before main runs, without touching the
 // desktop; main then installs the Linux platform services and hands over to
 // the shell, which starts the engine in its fixed order.
+#include <cstdio>
+#include <cstdlib>
+
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -24,7 +27,12 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     platform::LinuxServices services(settings);
-    status = WinMain(argc, argv);
+    if (services.HasDisplay()) {
+      status = WinMain(argc, argv);
+    } else {
+      std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "zandric", services.DisplayError().c_str());
+      status = EXIT_FAILURE;
+    }
   }
   RemoveCrashHandler();
   return status;

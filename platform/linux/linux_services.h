@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio_device.h"
 #include "platform/clock.h"
@@ -42,6 +43,10 @@ class LinuxServices {
   ~LinuxServices();
   LinuxServices(const LinuxServices&) = delete;
   LinuxServices& operator=(const LinuxServices&) = delete;
+  // False when SDL found no display to show the game on (only a driver
+  // that draws where nobody sees, and none was asked for); the reason.
+  bool HasDisplay() const { return desktop_.windows.started(); }
+  const std::string& DisplayError() const { return desktop_.windows.start_error(); }
 
  private:
   // The services that need no desktop, installed before SDL starts.

@@ -9,6 +9,8 @@
 #include "ui/animation/animation_items.h"
 #include "ui/content/layer_content.h"
 #include "ui/particles/particle_items.h"
+#include "ui/widgets/list_box.h"
+#include "ui/widgets/text_entry.h"
 #include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
@@ -86,4 +88,6 @@ void InstallLayerFiles() {
   SetHardwareConfirmTextSource(&HardwareConfirmText);
   InstallParticleItems();
   InstallWidgetItems();
+  InstallListBoxBuilder();
+  InstallTextEntryBuilder();
 }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -24,24 +22,6 @@ class Shell {
   // Opens a web address with the desktop's handler and does not wait for
   // the browser; anything that is not a web address is refused (false).
   virtual bool OpenWebAddress(std::string_view address) = 0;
-};
-
-// xdg-open started with the address as its one argument, without a shell
-// (platform/linux/shell.cc).
-class LinuxShell : public Shell {
- public:
-  bool OpenWebAddress(std::string_view address) override;
-};
-
-// Records the addresses it was given; opens nothing.
-class HeadlessShell : public Shell {
- public:
-  bool OpenWebAddress(std::string_view address) override {
-    if (!IsWebAddress(address)) return false;
-    opened.emplace_back(address);
-    return true;
-  }
-  std::vector<std::string> opened;
 };
 
 }  // namespace platform

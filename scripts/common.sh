@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   librsvg2-bin sox espeak-ng fonts-ebgaramond-extra fonts-dancingscript
 )
 TEST_PACKAGES=(
-  googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
   zlib1g-dev libpng-dev
 )
 BENCH_PACKAGES=(

@@ -6,6 +6,7 @@
 
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/xml/xml_document.h"
 
 namespace {
@@ -89,7 +90,10 @@ CSMXMLBase* CSMResourceManager::LoadXML(const char* name, bool keep) {
   CSMString path = AppFolder + name;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
-  if (!bytes) return nullptr;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return nullptr;
+  }
   XMLParseResult parse;
   std::unique_ptr<CSMXMLBase> document = CreateXMLContent(bytes.get(), static_cast<size_t>(size), &parse);
   if (!document) {

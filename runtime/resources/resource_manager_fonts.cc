@@ -4,6 +4,7 @@
 #include "platform/service.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_manager.h"
 
 bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
@@ -14,7 +15,10 @@ bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
   if (rasterizer == nullptr) return false;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = LoadData(path, &size);
-  if (!bytes) return false;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return false;
+  }
   const int handle = rasterizer->AddFontFromMemory({bytes.get(), static_cast<size_t>(size)}, nullptr);
   if (handle == 0) return false;
   font_files_[id] = handle;
@@ -38,9 +42,10 @@ bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image
   if (renderer_->GetFont(id) != nullptr) return true;
   LoadImageResource(image_path, id, alpha, colour_key);
   int32_t size = 0;
+  // Unreadable metrics still register the font (without glyphs).
   std::unique_ptr<uint8_t[]> metrics = LoadData(metrics_path, &size);
-  if (!metrics) return false;
-  return renderer_->LoadBitmapFont({metrics.get(), static_cast<size_t>(size)}, id);
+  if (!metrics) ReportMissingDataFile(metrics_path);
+  return renderer_->LoadBitmapFont({metrics.get(), metrics ? static_cast<size_t>(size) : 0}, id);
 }
 
 void CSMResourceManager::RemoveFontFiles() {

@@ -7,6 +7,7 @@
 #include "platform/program_resources.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_manager.h"
 
 int BassReady = 0;
@@ -56,6 +57,7 @@ bool CSMSoundController::LoadSample(int id, const char* file_name, bool looping)
   if (resources_ == nullptr) return false;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = resources_->LoadData(file_name, &size);
+  if (bytes == nullptr) ReportMissingDataFile(file_name);
   if (bytes == nullptr || size <= 0) return false;
   Handle sample = Device().SampleLoad(std::span<const uint8_t>(bytes.get(), static_cast<size_t>(size)),
                                       looping ? 1 : 10, looping ? platform::kAudioLoop : 0);
@@ -101,7 +103,10 @@ bool CSMSoundController::LoadStream(int id, const char* path, bool looping) {
   if (stream == 0) {
     // A missing file is told to the player at exit; one that exists but
     // does not decode is only skipped.
-    if (!files->Exists(path)) MusicProblemFlag = 1;
+    if (!files->Exists(path)) {
+      MusicProblemFlag = 1;
+      ReportMissingDataFile(path);
+    }
     return false;
   }
   streams_[id] = stream;

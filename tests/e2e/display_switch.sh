@@ -4,6 +4,7 @@
 # closed is the one stored.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
+source "$(dirname "$0")/support/home.sh"
 game="$1"
 alt_enter() {  # held the way a player presses it
   xdotool keydown alt; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup alt
@@ -30,12 +31,7 @@ fi
 for tool in xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_fresh_home
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
 settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
 grep -q '"FullScreen"=dword:00000000' "$settings" || { echo "the window mode was not stored"; exit 1; }

@@ -3,14 +3,20 @@
 # changing on screen the process stays under 5% of one core at the display's
 # rate (measured from /proc over five seconds; not under the sanitizers,
 # which slow everything down), and a close request ends it with status 0.
+# The game runs on an empty data folder, so that its splash chain is only the
+# built-in title picture and is over before the measurement starts.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
+source "$(dirname "$0")/support/home.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
     "$game" $mode &
     pid=$!
     wait_for_window "$pid" || { echo "the game did not come up ($mode)"; exit 1; }
+    # The title picture's 2.5 seconds and the fades around it.
+    sleep 5
+    kill -0 "$pid" || { echo "the game did not stay up ($mode)"; exit 1; }
     ticks=$(getconf CLK_TCK)
     cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     sleep 5
@@ -27,15 +33,9 @@ if [ "${2:-}" = "--inside-display" ]; then
   done
   exit 0
 fi
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
-# Xvfb has no display adapter: Mesa draws the once-a-second present in
-# software, and its pool of drawing threads would otherwise be most of what
-# gets measured.
-export LP_NUM_THREADS=1
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_fresh_home
+# An empty data folder: the splash chain is only the built-in title picture.
+export ZANDRIC_DIR="$home/empty"
+mkdir -p "$ZANDRIC_DIR"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
 echo "frame loop: 1 passed, 0 failed"

@@ -4,6 +4,7 @@
 # its settings file written. A second copy started meanwhile quits at once.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
+source "$(dirname "$0")/support/home.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   "$game" -no3d &
@@ -16,12 +17,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   [ "$status" -eq 0 ] || { echo "exit status $status after SIGTERM"; exit 1; }
   exit 0
 fi
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-unset ZANDRIC_DIR SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_fresh_home
 
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
 

@@ -1,5 +1,7 @@
 #include "game_driver.h"
 
+#include <time.h>
+
 #include <cstring>
 #include <new>
 #include <sstream>
@@ -7,14 +9,18 @@
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
+#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/paths.h"
+#include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/shell/wnd.h"
 #include "ui/layers/layer.h"
 #include "ui/layers/screen.h"
+#include "ui/splash/splash_screen.h"
 
 // The program's static objects, as frontend/main.cc defines them for the game.
 CBaseApp TheApp;
@@ -31,6 +37,13 @@ constexpr const char* kGameKey = "Software\\Marrowick\\Zandric";
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time this thread has used, in milliseconds.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Shown layers first, then the whole tree, top screen first.
@@ -90,11 +103,12 @@ struct GameDriver::Installed {
   platform::ScopedService<platform::GlyphRasterizer> glyphs;
 };
 
-GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
+GameDriver::GameDriver(GameOptions options)
+    : options_(std::move(options)), home_(options_.user_folder.empty() ? own_home_.path() : options_.user_folder) {
   folders_.program_file = options_.game_folder + "/zandric";
-  folders_.config_folder = user_folder_ / "config";
-  folders_.data_folder = user_folder_ / "data";
-  folders_.runtime_folder = user_folder_ / "run";
+  folders_.config_folder = (home_ / "config").string();
+  folders_.data_folder = (home_ / "data").string();
+  folders_.runtime_folder = (home_ / "run").string();
   settings_.tree(platform::SettingsRoot::kUser)
       .Write(kGameKey, "FullScreen", platform::SettingValue::Number(options_.full_screen ? 1 : 0));
   glyphs_ = platform::CreateFreeTypeGlyphRasterizer();
@@ -112,11 +126,12 @@ GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
   ResetAppGlobals();
   ResetResourceNames();
   ClearDeferredMessages();
+  CSplashScreen::ResetMusicStarted();
+  ResetMissingDataFiles();
 }
 
 GameDriver::~GameDriver() {
-  if (started_ && !TheApp.IsQuitting()) TheApp.Quit();
-  if (started_) TheApp.Exit();
+  Quit();
   // The engine lets its screens, images and sounds go while the services
   // are still there.
   TheApp.GetScreenManager().Shutdown();
@@ -125,6 +140,7 @@ GameDriver::~GameDriver() {
 
 bool GameDriver::Start() {
   started_at_ = std::chrono::steady_clock::now();
+  started_cpu_ms_ = CpuMs();
   std::vector<const char*> argv = {folders_.program_file.c_str()};
   for (const std::string& argument : options_.arguments) argv.push_back(argument.c_str());
   IsNT5OrLater = 1;
@@ -134,6 +150,13 @@ bool GameDriver::Start() {
   started_ = TheApp.RegisterWindowClasses() && TheApp.Init();
   start_ms_ = MsSince(started_at_);
   return started_;
+}
+
+void GameDriver::Quit() {
+  if (!started_ || ended_) return;
+  ended_ = true;
+  if (!TheApp.IsQuitting()) TheApp.Quit();
+  TheApp.Exit();
 }
 
 CSMScreenManager& GameDriver::Manager() const {
@@ -148,16 +171,20 @@ void GameDriver::Frame() {
       break;
     }
     WindowProc(message);
+    // As the message loop does: screens closed by a handler go once it returned.
+    Manager().DeleteClosedScreens();
   }
   ProcessDeferredMessages();
   uint32_t before = clock_.NowMs();
   uint32_t presents = Manager().PresentCount();
   Manager().RunFrame();
+  Manager().DeleteClosedScreens();
   // A game that runs no frame (stopped, or paused by a display switch)
   // still lets time pass, as the real loop's wait does.
   if (clock_.NowMs() == before) clock_.Advance(static_cast<uint32_t>(Manager().FramePeriod));
   if (first_picture_ms_ < 0 && Manager().PresentCount() != presents && TopScreen() != nullptr) {
     first_picture_ms_ = MsSince(started_at_);
+    first_picture_cpu_ms_ = CpuMs() - started_cpu_ms_;
   }
 }
 
@@ -177,6 +204,15 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int max_ms) {
     Frame();
   }
   return true;
+}
+
+bool GameDriver::PassSplashScreens(int max_ms) {
+  return RunUntil(
+      [&] {
+        return TopScreen() != nullptr && Top<CSplashScreen>() == nullptr &&
+               Manager().TransitionState() == kTransitionNone;
+      },
+      max_ms);
 }
 
 std::vector<CSMScreen*> GameDriver::Screens() const {

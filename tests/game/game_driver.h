@@ -21,27 +21,21 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/audio_device.h"
-#include "platform/clipboard.h"
-#include "platform/clock.h"
-#include "platform/cursors.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/glyph_rasterizer.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_audio_device.h"
+#include "platform/headless/headless_cursors.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_folders.h"
+#include "platform/headless/headless_message_box.h"
 #include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_shell.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/headless/manual_clock.h"
+#include "platform/headless/memory_clipboard.h"
+#include "platform/headless/memory_settings.h"
 #include "platform/linux/embedded_program_resources.h"
-#include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/linux/linux_files.h"
-#include "platform/message_box.h"
-#include "platform/program_resources.h"
 #include "platform/rect.h"
-#include "platform/render_device.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "platform/shell.h"
-#include "platform/window.h"
 #include "support/temp_folder.h"
 
 class CSMLayer;
@@ -76,6 +70,10 @@ struct GameOptions {
   std::vector<std::string> arguments = {"-no3d"};
   // Windowed (1024 x 768 window, picture = window) unless asked otherwise.
   bool full_screen = false;
+  // The player's home (settings, player files, saves): a fresh one of the
+  // driver's own unless a test gives one, so that a second start finds
+  // what the first left.
+  std::filesystem::path user_folder;
 };
 
 class GameDriver {
@@ -88,10 +86,17 @@ class GameDriver {
   // The shell's start: settings, window, engine (and with it the global
   // documents), the game's first screen. False when the game refused to start.
   bool Start();
-  // Milliseconds of real time Start() took, and of real time from the start
-  // until the first frame that drew a screen of the game.
+  // The game quits as its quit button does, and the shell's end runs (the
+  // settings written back, the players saved, the missing-music notice). The
+  // driver does it when it goes, unless the test did.
+  void Quit();
+
+  // Milliseconds Start() took, and from the start until the first frame that
+  // drew a screen of the game: real time, and the processor time the game
+  // spent (which other work on the machine does not stretch). -1 until then.
   double start_ms() const { return start_ms_; }
   double first_picture_ms() const { return first_picture_ms_; }
+  double first_picture_cpu_ms() const { return first_picture_cpu_ms_; }
 
   // ---- Frames ---------------------------------------------------------------
 
@@ -104,6 +109,10 @@ class GameDriver {
   // Frames until `done` answers true; false when `max_ms` of clock time
   // passed first.
   bool RunUntil(const std::function<bool()>& done, int max_ms = 30000);
+  // Frames until the splash chain has ended and the main screen is on top,
+  // faded in from black;
+  // false when it did not within `max_ms` of clock time.
+  bool PassSplashScreens(int max_ms = 60000);
   // Frames until the top screen is of type S (and has built its layers).
   template <class S>
   S* WaitForScreen(int max_ms = 30000) {
@@ -169,7 +178,9 @@ class GameDriver {
   // The web addresses the game asked the desktop to open.
   platform::HeadlessShell& shell() { return shell_; }
   // Holds the player's files, saves and settings of this run.
-  const TempFolder& user_folder() const { return user_folder_; }
+  const std::filesystem::path& user_folder() const { return home_; }
+  // The folder of the player list, the player files and the scene saves.
+  std::filesystem::path players_folder() const { return home_ / "data" / "Marrowick" / "Zandric"; }
 
  private:
   void PostMouse(uint32_t message, uint32_t keys, int x, int y);
@@ -178,7 +189,8 @@ class GameDriver {
   void NoteFirstPicture();
 
   GameOptions options_;
-  TempFolder user_folder_;
+  TempFolder own_home_;
+  std::filesystem::path home_;
   platform::ManualClock clock_{1000};
   platform::EmbeddedProgramResources resources_;
   platform::HeadlessFolders folders_;
@@ -197,9 +209,12 @@ class GameDriver {
   std::unique_ptr<Installed> installed_;
 
   std::chrono::steady_clock::time_point started_at_;
+  double started_cpu_ms_ = 0;
   double start_ms_ = 0;
   double first_picture_ms_ = -1;
+  double first_picture_cpu_ms_ = -1;
   bool started_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace game_test

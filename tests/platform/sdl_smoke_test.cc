@@ -1,9 +1,13 @@
 // The real SDL layer with the dummy video driver: a window is made, its
-// close box and a quit signal come through as the engine's messages.
+// close box and a quit signal come through as the engine's messages; text
+// input is on only while asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/sdl/sdl_window_system.h"
+#include "platform/window_messages.h"
 
 namespace {
 
@@ -40,6 +44,85 @@ TEST(SdlWindowSystem, DummyDriverWindowAndEvents) {
   ASSERT_TRUE(system.Poll(&message));
   EXPECT_EQ(message.message, platform::msg::kQuit);
   EXPECT_EQ(message.wparam, 3u);
+  window->Destroy();
+}
+
+// The characters that reach the engine for a key press, and for typed text.
+std::vector<uintptr_t> CharactersOf(platform::SdlWindowSystem& system, platform::Window& window, SDL_Keycode key,
+                                    const char* text) {
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.windowID = window.Id();
+  press.key.keysym.sym = key;
+  SDL_PushEvent(&press);
+  if (text != nullptr) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = window.Id();
+    SDL_strlcpy(typed.text.text, text, sizeof(typed.text.text));
+    SDL_PushEvent(&typed);
+  }
+  std::vector<uintptr_t> characters;
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+    if (message.message == platform::msg::kChar) characters.push_back(message.wparam);
+  }
+  return characters;
+}
+
+TEST(SdlWindowSystem, TextInputOnlyWhileAskedForAndTheSpaceBarWithout) {
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = system.NewWindow();
+  ASSERT_TRUE(window->Create({})) << SDL_GetError();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_EQ(CharactersOf(system, *window, SDLK_SPACE, nullptr), (std::vector<uintptr_t>{32}));
+  system.SetTextInput(true);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(CharactersOf(system, *window, SDLK_SPACE, " "), (std::vector<uintptr_t>{32}));  // once, as typed
+  EXPECT_EQ(CharactersOf(system, *window, SDLK_e, "\xC3\xA9"), (std::vector<uintptr_t>{0xE9}));
+  system.SetTextInput(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  window->Destroy();
+}
+
+// A burst of mouse moves reaches the game as one move to the last point, as
+// the desktop merges them; a click in between keeps the moves around it.
+TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = system.NewWindow();
+  ASSERT_TRUE(window->Create(platform::WindowParams{})) << SDL_GetError();
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+  }
+  auto move = [&](int x, int y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+  };
+  for (int i = 0; i < 200; ++i) move(i, 2 * i);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = window->Id();
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 300;
+  down.button.y = 301;
+  SDL_PushEvent(&down);
+  move(310, 320);
+  move(311, 321);
+
+  std::vector<platform::WindowMessage> got;
+  while (system.Poll(&message)) got.push_back(message);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, platform::msg::kMouseMove);
+  EXPECT_EQ(got[0].lparam, platform::PackPoint(199, 398));
+  EXPECT_EQ(got[1].message, platform::msg::kLButtonDown);
+  EXPECT_EQ(got[2].message, platform::msg::kMouseMove);
+  EXPECT_EQ(got[2].lparam, platform::PackPoint(311, 321));
   window->Destroy();
 }
 

@@ -1,7 +1,5 @@
 // Opening web addresses: which texts count as one, and the address reaching
 // xdg-open as its one argument, untouched by any shell.
-#include "platform/shell.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/headless/headless_shell.h"
+#include "platform/linux/linux_shell.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -57,8 +57,8 @@ class LinuxShellTest : public ::testing::Test {
     const char* path = std::getenv("PATH");
     saved_path_ = path != nullptr ? path : "";
     const std::string opened = folder_ / "opened";
-    folder_.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + opened + ".part'\nmv '" + opened +
-                                      ".part' '" + opened + "'\n");
+    folder_.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + opened + ".part'\nmv '" +
+                                      opened + ".part' '" + opened + "'\n");
     chmod((folder_ / "bin/xdg-open").c_str(), 0755);
     setenv("PATH", (folder_ / "bin:" + saved_path_).c_str(), 1);
   }

@@ -1,11 +1,17 @@
 #include "ui/content/global_documents.h"
 
 #include "runtime/core/app_globals.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
+#include "ui/animation/animation_items.h"
 #include "ui/content/layer_content.h"
+#include "ui/particles/particle_items.h"
+#include "ui/widgets/list_box.h"
+#include "ui/widgets/text_entry.h"
+#include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -17,7 +23,10 @@ std::unique_ptr<CSMXMLBase> ReadDocument(const char* path) {
   if (resources == nullptr) return nullptr;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = resources->LoadData(path, &size);
-  if (!bytes) return nullptr;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return nullptr;
+  }
   return CreateXMLContent(bytes.get(), static_cast<size_t>(size));
 }
 
@@ -74,6 +83,11 @@ void LoadGlobalLayerDocuments() {
 
 void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
+  RegisterAnimationItems();
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
+  InstallParticleItems();
+  InstallWidgetItems();
+  InstallListBoxBuilder();
+  InstallTextEntryBuilder();
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
+#include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/sound/sound_controller.h"
 #include "runtime/xml/xml_attributes.h"
@@ -388,9 +389,14 @@ void CSMLayerContent::AddActiveItem(std::unique_ptr<CSMLayerItemPos> item) {
 }
 
 void CSMLayerContent::AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group) {
-  std::unique_ptr<CSMLayerItem>& slot = radio_groups_[id];
-  if (slot) replaced_radio_groups_.push_back(std::move(slot));
-  slot = std::move(group);
+  if (group == nullptr) return;
+  if (id != -1) radio_group_ids_[id] = group.get();
+  radio_groups_.push_back(std::move(group));
+}
+
+CSMLayerItem* CSMLayerContent::FindRadioGroup(int id) const {
+  auto found = radio_group_ids_.find(id);
+  return found != radio_group_ids_.end() ? found->second : nullptr;
 }
 
 // ---- The layer, includes and groups --------------------------------------------
@@ -425,7 +431,10 @@ bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* paren
   if (resources == nullptr) return false;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = resources->LoadData(path, &size);
-  if (!bytes) return false;
+  if (!bytes) {
+    ReportMissingDataFile(path);
+    return false;
+  }
   XMLParseResult result;
   CSMXMLNode top = CSMXMLNode::ParseString(reinterpret_cast<const char*>(bytes.get()), &result);
   bytes.reset();

@@ -7,8 +7,6 @@
 #include <iterator>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "platform/headless/headless_program_resources.h"
 #include "platform/headless/memory_files.h"
 #include "platform/program_resources.h"
@@ -17,6 +15,7 @@
 #include "runtime/codec/png_decoder.h"
 #include "runtime/image/image.h"
 #include "runtime/resources/resource_manager.h"
+#include "support/jpeg_encoder.h"
 
 namespace {
 
@@ -376,33 +375,6 @@ TEST(ImageLoaders, AlphaCompanion) {
   EXPECT_EQ(colour.bits_per_pixel_, 32);
   EXPECT_EQ(Bytes(colour.Row(0), colour.Row(0) + 8), (Bytes{1, 2, 3, 0x80, 4, 5, 6, 0xFF}));
   EXPECT_FALSE(colour.ApplyAlphaImage(alpha));  // now 32-bit
-}
-
-// A JPEG made by libjpeg's compressor.
-Bytes EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = components;
-  cinfo.in_color_space = space;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + cinfo.next_scanline * width * components);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
 }
 
 TEST(ImageLoaders, JpegRoundTripWithinTolerance) {

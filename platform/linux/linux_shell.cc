@@ -1,3 +1,5 @@
+#include "platform/linux/linux_shell.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,8 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-
-#include "platform/shell.h"
 
 extern char** environ;
 

@@ -44,12 +44,13 @@ class CSMLayerConstantValue {
   CSMString text_;  // kind 4; empty for none
 };
 
-// The array kinds: the elements in document order, contiguous.
+// The array kinds: the elements in document order, contiguous; most arrays
+// are a few key frames or points, so they come from the pool too.
 template <class T, int Kind>
 class CSMLayerConstantArray : public CSMLayerConstantValue {
  public:
   CSMLayerConstantArray() : CSMLayerConstantValue(Kind) {}
-  std::vector<T> elements_;
+  LayerPoolVector<T> elements_;
 };
 
 using CSMLayerConstantIntArray = CSMLayerConstantArray<int32_t, kConstantIntArray>;

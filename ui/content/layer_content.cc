@@ -118,13 +118,13 @@ constexpr RowNames kRowNames = [] {
 
 Row RowOfName(const CSMXMLNode& element) {
   constexpr size_t kSlots = std::size(kRowNames.slots);
-  const char* name = element.GetName();
-  if (name == nullptr) return kRowNone;
+  // All zero for an element without a name, which no row's name folds to.
   const XMLFoldedName folded = element.GetFoldedName();
   for (size_t i = folded.hash % kSlots; kRowNames.slots[i].name >= 0; i = (i + 1) % kSlots) {
     const size_t n = static_cast<size_t>(kRowNames.slots[i].name);
     if (!kRowNames.slots[i].Holds(folded, kRowNames.folded[n])) continue;
-    return !folded.longer || XMLEqualsNoCase(name, kNamedRows[n].name) ? kNamedRows[n].row : kRowNone;
+    return !folded.longer || XMLEqualsNoCase(element.GetName(), kNamedRows[n].name) ? kNamedRows[n].row
+                                                                                     : kRowNone;
   }
   return kRowNone;
 }
@@ -201,6 +201,12 @@ bool CSMLayerContent::ReadElement(const CSMXMLNode& element) {
 }
 
 bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent) {
+  // Fonts may have gone since the last read.
+  text_font_ = TextFontCache();
+  return ReadNode(element, parent);
+}
+
+bool CSMLayerContent::ReadNode(const CSMXMLNode& element, CSMLayerItem* parent) {
   const int parent_kind = parent != nullptr ? parent->kind_ : -1;
   const Row row = RowOf(element, parent_kind);
   CSMLayerItem* children_parent = parent;
@@ -294,7 +300,7 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
     children_parent = carrier.get();
   }
   const int count = element.GetChildCount();
-  for (int i = 0; i < count; ++i) OnElement(element.GetChild(i), children_parent);
+  for (int i = 0; i < count; ++i) ReadNode(element.GetChild(i), children_parent);
   return true;
 }
 
@@ -444,7 +450,7 @@ bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* paren
     return false;
   }
   include_stack_.push_back(path);
-  const bool read = OnElement(top, parent);
+  const bool read = ReadNode(top, parent);
   include_stack_.pop_back();
   return read;
 }
@@ -506,7 +512,7 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
                    kItemTransformNames));
   const char* v[kNames.size()];
   element.GetAttributes(kNames, v);
-  CSMImageText* font = FontNamed(v[kFontId]);
+  CSMImageText* font = TextFont(v[kFontId]);
   if (font == nullptr) return;
   auto item = std::make_unique<CSMLayerItemText>();
   item->font_ = font;
@@ -522,6 +528,14 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
   item->x_ += dx;
   item->y_ += dy;
   static_items_.push_back(std::move(item));
+}
+
+CSMImageText* CSMLayerContent::TextFont(const char* name) {
+  if (name == nullptr) return nullptr;
+  if (text_font_.font != nullptr && text_font_.name == name) return text_font_.font;
+  CSMImageText* font = FontNamed(name);
+  if (font != nullptr) text_font_ = TextFontCache{name, font};
+  return font;
 }
 
 // ---- Resources ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/rect.h"
@@ -122,6 +123,12 @@ class CSMLayerContent : public CSMXMLBase {
 
  private:
   const CSMLayerConstantValue* FindConstant(int id, bool global_first) const;
+  // OnElement within a read.
+  bool ReadNode(const CSMXMLNode& element, CSMLayerItem* parent);
+  // The font of a text's "FontID" (FontNamed). The texts of a file share a
+  // few fonts, so the last one found is kept for the read: a font, once
+  // made, stays (a later font element of its id keeps it).
+  CSMImageText* TextFont(const char* name);
 
   // The element readers by what they read.
   void ReadLayer(const CSMXMLNode& element);
@@ -155,6 +162,11 @@ class CSMLayerContent : public CSMXMLBase {
   std::vector<std::unique_ptr<CSMLayerConstantValue>> replaced_constants_;
   // The files of the includes being read, outermost first.
   std::vector<CSMString> include_stack_;
+  struct TextFontCache {
+    std::string name;
+    CSMImageText* font = nullptr;
+  };
+  TextFontCache text_font_;
 };
 
 // The content of "Data\Global.xml", owned by the program; null until loaded.

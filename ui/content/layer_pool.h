@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 // For the class operators new and delete of CSMLayerItem and
 // CSMLayerConstantValue (their subclasses inherit them), and for the nodes
@@ -31,6 +32,9 @@ struct LayerPoolAllocator {
     return true;
   }
 };
+
+template <class T>
+using LayerPoolVector = std::vector<T, LayerPoolAllocator<T>>;
 
 template <class Key, class Value>
 using LayerPoolMap = std::map<Key, Value, std::less<Key>, LayerPoolAllocator<std::pair<const Key, Value>>>;

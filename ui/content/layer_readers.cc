@@ -24,13 +24,16 @@ int LoadModeOf(const char* text) {
 }
 
 int AlignCodeOf(const char* text) {
-  static constexpr std::string_view kKeywords[] = {
-      "ALIGN_CENTER",   "ALIGN_LEFT",      "ALIGN_RIGHT",       "ALIGN_TOP",         "ALIGN_BOTTOM",
-      "ALIGN_LEFT_TOP", "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
+  // Every keyword is "ALIGN_" and one of these, by code.
+  static constexpr std::string_view kPrefix = "ALIGN_";
+  static constexpr std::string_view kPlaces[] = {"CENTER",   "LEFT",      "RIGHT",       "TOP",         "BOTTOM",
+                                                 "LEFT_TOP", "RIGHT_TOP", "LEFT_BOTTOM", "RIGHT_BOTTOM"};
   if (text == nullptr) return 1;
   const std::string_view keyword(text);
-  for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
-    if (XMLEqualsNoCase(keyword, kKeywords[code])) return code;
+  if (!keyword.starts_with(kPrefix) && !XMLEqualsNoCase(keyword.substr(0, kPrefix.size()), kPrefix)) return 1;
+  const std::string_view place = keyword.substr(kPrefix.size());
+  for (int code = 0; code < static_cast<int>(std::size(kPlaces)); ++code) {
+    if (XMLEqualsNoCase(place, kPlaces[code])) return code;
   }
   return 1;
 }

@@ -80,7 +80,7 @@ TEST_F(LayerFileTest, ConstantsOfEveryKindGlobalFirst) {
     return layer->GetArrayConstant(Id(id), global_first);
   };
   EXPECT_EQ(static_cast<const CSMLayerConstantIntArray*>(elements("INTARRAY_T", true))->elements_,
-            (std::vector<int32_t>{0, 0, 0}));
+            (LayerPoolVector<int32_t>{0, 0, 0}));
   const auto* rects = static_cast<const CSMLayerConstantRECTArray*>(elements("RECTARRAY_T", true));
   ASSERT_EQ(rects->elements_.size(), 2u);
   EXPECT_EQ(rects->elements_[0], (RECT{1, 0, 0, 0}));

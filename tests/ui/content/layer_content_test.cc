@@ -77,7 +77,7 @@ TEST_F(LayerFileTest, TheFixtureIsReadIntoTheContent) {
   const auto* ints =
       static_cast<const CSMLayerConstantIntArray*>(content->GetArrayConstant(Id("INTARRAY_T"), true));
   ASSERT_NE(ints, nullptr);
-  EXPECT_EQ(ints->elements_, (std::vector<int32_t>{0, 7, 0}));
+  EXPECT_EQ(ints->elements_, (LayerPoolVector<int32_t>{0, 7, 0}));
   EXPECT_STREQ(content->GetStringConstant(Id("STRING_T"), false), "Hello");
   const auto* strings =
       static_cast<const CSMLayerConstantStringArray*>(content->GetArrayConstant(Id("STRARRAY_T"), false));

@@ -1,7 +1,7 @@
 // How layer files read where the readers take names by folded words and all
 // attributes of an element in one pass: element and attribute names in any
 // case, near misses, the first of two same attributes, malformed numbers,
-// and the order in which names get their counter ids.
+// the order in which names get their counter ids, and the fonts texts name.
 #include <gtest/gtest.h>
 
 #include "layer_file_fixture.h"
@@ -115,6 +115,34 @@ TEST_F(LayerFileTest, CounterIdsFollowTheOrderOfTheFile) {
   EXPECT_TRUE(content->HasConstant(65543));
   EXPECT_EQ(GetResourceName(65543), "AS_FOUR");
   EXPECT_EQ(LastResourceId, 65543);
+}
+
+// Each text takes the font it names, however the names alternate; a read
+// after the fonts went finds none, whatever an earlier read found.
+TEST_F(LayerFileTest, TextsTakeTheFontTheyName) {
+  std::unique_ptr<CSMLayerContent> content = Read(R"(<Layer>
+    <Font ID="FONT_A" Face="Reader Sans" PointSize="10"/>
+    <Font ID="FONT_B" Face="Reader Sans" PointSize="20"/>
+    <Text FontID="FONT_A" Display="one"/>
+    <Text FontID="FONT_B" Display="two"/>
+    <Text FontID="FONT_A" Display="three"/>
+    <Text FontID="FONT_NONE" Display="none"/>
+    <Text FontID="FONT_B" Display="four"/>
+  </Layer>)");
+  ASSERT_NE(content, nullptr);
+  CSMImageText* a = renderer_.GetFont(Id("FONT_A"));
+  CSMImageText* b = renderer_.GetFont(Id("FONT_B"));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(content->static_items_.size(), 4u);
+  const CSMImageText* expected[] = {a, b, a, b};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(ItemAs<CSMLayerItemText>(*content->static_items_[i]).font_, expected[i]) << i;
+
+  renderer_.DeleteAllFonts();
+  const CSMXMLNode more = CSMXMLNode::ParseString(R"(<Layer><Text FontID="FONT_B" Display="five"/></Layer>)");
+  EXPECT_TRUE(content->ReadElement(XMLDocumentRoot(more)));
+  EXPECT_EQ(content->static_items_.size(), 4u);
 }
 
 }  // namespace

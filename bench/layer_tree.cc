@@ -14,11 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_render_device.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/service.h"
-#include "runtime/core/app_globals.h"
+#include "bench/bench_world.h"
 #include "runtime/core/matrix.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
@@ -35,33 +31,6 @@ namespace {
 constexpr int kBackground = 600;
 constexpr int kSprite = 601;
 constexpr const char* kDigits = "1234567";
-
-// The device for the accelerated path: takes draws, keeps nothing.
-class NullDevice : public platform::HeadlessRenderDevice {
- public:
-  bool SetTextureFilter(platform::TextureId, bool) override { return true; }
-  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t, const int32_t*,
-                     int32_t) override {
-    return true;
-  }
-};
-
-class GameWindow : public CSMRendererWindow {
- public:
-  bool CreateWindowed(int32_t, int32_t) override { return window_.Create({}); }
-  bool CreateFullScreen() override { return window_.Create({}); }
-  void Destroy() override { window_.Destroy(); }
-  platform::Window* PlatformWindow() override { return window_.IsCreated() ? &window_ : nullptr; }
-  bool IsActive() override { return true; }
-
- private:
-  platform::HeadlessWindow window_;
-};
-
-class Screen : public CSMScreen {
- public:
-  void CreateLayers() override {}
-};
 
 // One drawing of the tree, as it reaches the picture.
 struct Composition {
@@ -106,47 +75,12 @@ class GlyphRecorder : public CSMTextCanvas {
 
 // The tree on a manager of the chosen path, and the list of compositions
 // it makes, for pixman.
-struct World {
-  explicit World(bool accelerated) {
-    ResetAppGlobals();
-    VersionText = "v.1.0.0.0";
-    DesktopBitsPerPixel = 32;
-    WindowedPossible = 1;
-    HardwareAcceleration = accelerated ? 1 : 0;
-    const platform::DisplayMode desktop = platform::Use<platform::Display>().DesktopMode();
-    ScreenWidth = desktop.width;
-    ScreenHeight = desktop.height;
-    LastTestVersion = VersionText;
-    LastTestBitCount = DesktopBitsPerPixel;
-    LastResolution = (desktop.height << 16) | (desktop.width & 0xFFFF);
-    manager = std::make_unique<CSMScreenManager>();
-    manager->SetRendererWindow(&window);
-    if (!manager->Init(nullptr, false, 16) || (Renderer3D != 0) != accelerated) std::abort();
+struct World : bench::ScreenWorld {
+  explicit World(bool accelerated) : ScreenWorld(accelerated) {
     Register(kBackground, 1024, 768, false);
     Register(kSprite, 64, 64, true);
     manager->Renderer->GetDefaultFont()->DrawText(&glyphs, 0, 0, ALIGN_LEFT_TOP, kDigits, -1, 255);
     Build();
-  }
-  ~World() {
-    screen.DeleteLayers();
-    manager.reset();
-  }
-
-  void Register(int id, int width, int height, bool round) {
-    CSMImage* image = manager->Renderer->CreateImage(width, height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        uint8_t* p = image->Row(y) + 4 * x;
-        float dx = x - width / 2.0f, dy = y - height / 2.0f;
-        float d = std::sqrt(dx * dx + dy * dy) / (width / 2.0f);
-        p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x ^ y);
-        p[3] = round ? static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d)) : 255;
-      }
-    }
-    std::vector<uint8_t> bytes;
-    image->EncodeTGA(&bytes);
-    delete image;
-    manager->Renderer->LoadImageFromMemory(id, bytes.data(), bytes.size(), 3, -1);
   }
 
   CSMLayer* Attach(CSMLayer* layer, int x, int y, CSMLayer* parent) {
@@ -210,18 +144,6 @@ struct World {
     return n;
   }
 
-  void Frame() {
-    manager->Renderer->BeginFrame(false);
-    screen.Draw();
-    manager->Renderer->EndFrame();
-  }
-
-  platform::HeadlessPlatform platform;
-  NullDevice device;
-  platform::ScopedService<platform::RenderDevice> install_device{&device};
-  GameWindow window;
-  std::unique_ptr<CSMScreenManager> manager;
-  Screen screen;
   GlyphRecorder glyphs;
   std::vector<Composition> compositions;
 };
@@ -301,38 +223,21 @@ void BM_Pixman(benchmark::State& state) {
 BENCHMARK(BM_Pixman)->Name("Pixman/SoftwareFrame")->Unit(benchmark::kMicrosecond);
 #endif
 
-// Keeps each benchmark's fastest time per frame for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
-      auto [at, added] = times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
-      if (!added) at->second = std::min(at->second, run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Print() const {
-    auto ours = times_.find("Ours/SoftwareFrame");
-    auto theirs = times_.find("Pixman/SoftwareFrame");
-    if (ours != times_.end() && theirs != times_.end() && ours->second > 0)
-      std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs->second / ours->second);
-    auto accelerated = times_.find("Ours/AcceleratedFrameCpu");
-    if (accelerated != times_.end())
-      std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n", accelerated->second / 1e3);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+void PrintSummary(const bench::FastestTimeReporter& times) {
+  const double ours = times.Fastest("Ours/SoftwareFrame");
+  const double theirs = times.Fastest("Pixman/SoftwareFrame");
+  if (ours > 0 && theirs > 0) std::printf("software frame of 200 layers: pixman / ours = %.2f\n", theirs / ours);
+  if (const double accelerated = times.Fastest("Ours/AcceleratedFrameCpu"); accelerated > 0)
+    std::printf("accelerated frame of 200 layers, CPU: %.3f ms (target under 1 ms)\n", accelerated / 1e3);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
+  bench::FastestTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Print();
+  PrintSummary(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
+#include "ui/particles/particle_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -80,4 +81,5 @@ void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
+  InstallParticleItems();
 }

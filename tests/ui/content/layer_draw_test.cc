@@ -2,11 +2,7 @@
 // software drawing path, read back pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "layer_file_fixture.h"
-#include "runtime/codec/png_writer.h"
-#include "runtime/draw/draw_state.h"
+#include "layer_picture_fixture.h"
 #include "ui/layers/layer.h"
 
 namespace {
@@ -18,43 +14,17 @@ class FilledLayer : public CSMLayer {
   void OnDraw() override { FillRect(RECT{-10, -10, 1100, 800}, 0x202020); }
 };
 
-class LayerDrawTest : public LayerFileTest {
+class LayerDrawTest : public LayerPictureTest {
  protected:
-  LayerDrawTest() : picture_(1024 * 768, 0) {
-    Renderer3D = 0;
-    SoftwareBackBuffer = SoftwarePicture{reinterpret_cast<uint8_t*>(picture_.data()), 1024 * 4};
-    ScreenManager = &manager_;
+  LayerDrawTest() : LayerPictureTest(0x202020) {
     AddImage("/game/Data/Img/red.tga", 40, 20, 0xFFFF0000);
     AddImage("/game/Data/Img/blue.tga", 40, 20, 0xFF0000FF);
     AddImage("/game/Data/Img/green.tga", 40, 20, 0xFF00FF00);
     AddImage("/game/Data/Img/sheet.tga", 16, 8, 0xFFFFFF00);
   }
-  ~LayerDrawTest() override {
-    SoftwareBackBuffer = SoftwarePicture{};
-    ScreenManager = nullptr;
-  }
   void AddImage(const std::string& path, int width, int height, uint32_t bgra) {
     platform_.files.SetFile(path, test_support::SolidTga(width, height, bgra));
   }
-  // The picture's red, green and blue at a point, as 0xRRGGBB.
-  uint32_t At(int x, int y) const { return picture_[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; }
-  int Lit(const RECT& area) const {
-    int lit = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) lit += At(x, y) != 0x202020;
-    }
-    return lit;
-  }
-  // Where to look at the picture when a test asks for it.
-  void SavePicture(const char* name) const {
-    if (const char* folder = std::getenv("ZANDRIC_TEST_PICTURES")) {
-      std::vector<uint32_t> argb(picture_);
-      for (uint32_t& pixel : argb) pixel |= 0xFF000000;
-      WritePng(std::string(folder) + "/" + name + ".png", argb.data(), 1024, 768);
-    }
-  }
-
-  std::vector<uint32_t> picture_;
 };
 
 TEST_F(LayerDrawTest, ALayerFromALayerFileDrawsItsStaticItems) {

@@ -89,7 +89,9 @@ bool CConfirmDlg::OnCommand(int command_id) {
 
 CNotifyDlg::CNotifyDlg(const char* layer_file) : layer_file_(layer_file) {}
 
-void CNotifyDlg::CreateLayers() { layer_ = AttachDialogLayer(*this, layer_file_); }
+void CNotifyDlg::CreateLayers() {
+  layer_ = AttachDialogLayer(*this, layer_file_);
+}
 
 bool CNotifyDlg::OnCommand(int command_id) {
   if (command_id != kOkButtonId) return false;

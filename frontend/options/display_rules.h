@@ -25,7 +25,7 @@ struct DisplayFacts {
   int desktop_bits_per_pixel = 32;
   int screen_width = 1024;
   int screen_height = 768;
-  bool can_use_3d = false;  // the renderer's 3D capability test passed
+  bool can_use_3d = false;      // the renderer's 3D capability test passed
   bool has_3d_warning = false;  // the test left a warning
   bool Portrait() const { return screen_width < screen_height; }
 };

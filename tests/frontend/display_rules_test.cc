@@ -50,7 +50,8 @@ TEST(OptionsRules, ShownBoxes) {
   };
   for (const Case& c : cases) {
     ShownBoxes shown = ChooseShownBoxes(Facts(c.wide_possible, c.width, c.height), c.full, c.accel);
-    EXPECT_EQ(shown.wide_screen, c.wide_shown) << c.width << "x" << c.height << " full " << c.full << " 3d " << c.accel;
+    EXPECT_EQ(shown.wide_screen, c.wide_shown)
+        << c.width << "x" << c.height << " full " << c.full << " 3d " << c.accel;
     EXPECT_EQ(shown.acceleration, c.accel_shown) << c.width << "x" << c.height << " full " << c.full;
   }
 }
@@ -66,15 +67,48 @@ TEST(OptionsRules, FullScreenBoxRefusals) {
     BoxAnswer answer;
   };
   const Case cases[] = {
-      {"window on a 15-bit desktop", 15, true, 1280, 1024, true, false,
+      {"window on a 15-bit desktop",
+       15,
+       true,
+       1280,
+       1024,
+       true,
+       false,
        {true, OptionsNotice::kFullScreenError, false}},
-      {"window that does not fit", 32, false, 1024, 768, true, false, {true, OptionsNotice::kFullScreenError, false}},
-      {"full screen upright without 3D", 32, true, 768, 1024, false, true,
+      {"window that does not fit",
+       32,
+       false,
+       1024,
+       768,
+       true,
+       false,
+       {true, OptionsNotice::kFullScreenError, false}},
+      {"full screen upright without 3D",
+       32,
+       true,
+       768,
+       1024,
+       false,
+       true,
        {false, OptionsNotice::kPortraitError, true}},
-      {"window upright without 3D is fine", 32, true, 768, 1024, false, false, {false, OptionsNotice::kNone, true}},
+      {"window upright without 3D is fine",
+       32,
+       true,
+       768,
+       1024,
+       false,
+       false,
+       {false, OptionsNotice::kNone, true}},
       {"full screen upright with 3D", 32, true, 768, 1024, true, true, {true, OptionsNotice::kNone, true}},
       {"window on a good desktop", 16, true, 1280, 1024, false, false, {false, OptionsNotice::kNone, true}},
-      {"full screen on a good desktop", 32, true, 1280, 1024, false, true, {true, OptionsNotice::kNone, true}},
+      {"full screen on a good desktop",
+       32,
+       true,
+       1280,
+       1024,
+       false,
+       true,
+       {true, OptionsNotice::kNone, true}},
   };
   for (const Case& c : cases) {
     DisplayFacts facts = Facts(true, c.width, c.height);
@@ -140,10 +174,7 @@ TEST(OptionsRules, OneDisplayChangeByPriority) {
        {true, true, true, false, true, true},
        full_3d,
        {S::kAcceleration, false, true, std::nullopt, true}},
-      {"a hidden 3D box changes nothing",
-       {true, false, false, false, false, false},
-       full_3d,
-       {}},
+      {"a hidden 3D box changes nothing", {true, false, false, false, false, false}, full_3d, {}},
       {"wide screen carries the cursor",
        {true, true, true, true, true, true},
        full_3d,

@@ -17,7 +17,7 @@ class InstanceLock {
   };
   virtual ~InstanceLock() = default;
   // `name` names the lock (the product key name); `folder` holds the lock
-  // file and the socket.
+  // file and the socket (empty: the service finds a private place).
   virtual Result Acquire(const std::string& folder, const std::string& name) = 0;
   // The first copy answers waiting requests; `raise_window` brings its
   // window to the front and answers whether there was one. Called from the

@@ -18,11 +18,19 @@ bool NativeFolderExists(const std::string& path);
 // Creates the folder and any missing parents, each owner-only (0700); an
 // existing folder is no error.
 bool CreateOwnerOnlyFolders(const std::string& path);
-// Reads a whole file; false when it cannot be opened or read.
+// Opens a regular file for reading; -1 (errno set) for anything else: a
+// FIFO, a device or a folder is refused without being opened for reading,
+// where a FIFO would wait for a writer that never comes.
+int OpenRegularFile(const std::string& path);
+// Reads a whole regular file; false when it cannot be opened or read.
 bool ReadNativeFile(const std::string& path, std::string* contents);
 // Writes a file safely: a temporary file in the same folder, written,
 // flushed and closed, then renamed over the old one. On any failure the old
-// file is left as it was and false comes back.
+// file is left as it was and false comes back, with errno telling why.
 bool WriteNativeFileAtomically(const std::string& path, std::string_view contents, int mode = 0600);
+// Removes the temporary files of WriteNativeFileAtomically for `path` that
+// processes left behind when they were killed mid-write (those whose process
+// no longer runs).
+void RemoveStaleTemporaryFiles(const std::string& path);
 
 }  // namespace platform

@@ -73,6 +73,9 @@ class WindowSystem {
   // A timer that sends kTimer (wparam = id) to the window every period.
   virtual void StartTimer(Window* window, uint32_t id, uint32_t period_ms) = 0;
   virtual void StopTimer(Window* window, uint32_t id) = 0;
+  // When the connection to the display is lost for good, `save` runs (it
+  // must not touch the display) and the process ends with a failure status.
+  virtual void SetDisplayLostHandler(void (*save)()) { (void)save; }
 };
 
 }  // namespace platform

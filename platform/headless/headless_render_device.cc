@@ -7,6 +7,7 @@ namespace platform {
 
 bool HeadlessRenderDevice::Usable(const char* name) {
   calls_.push_back(name);
+  if (open_ && !lose_at_.empty() && lose_at_ == name) lost_ = true, lose_at_.clear();
   if (!open_ || lost_) return false;
   auto failing = failing_.find(name);
   return failing == failing_.end() || !failing->second;

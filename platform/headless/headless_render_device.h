@@ -86,6 +86,11 @@ class HeadlessRenderDevice : public RenderDevice {
   void SimulateLoss() { lost_ = true; }
   // Fails the named operation ("Clear", "SetTarget", ...) from now on.
   void FailOperation(const std::string& name) { failing_[name] = true; }
+  // The device is lost at the next call of the named operation, as when a
+  // driver resets in the middle of a frame.
+  void LoseAtOperation(const std::string& name) { lose_at_ = name; }
+  // Every operation works again.
+  void ClearFailures() { failing_.clear(), lose_at_.clear(); }
   // ReadPixels answers this function's colour for each pixel (default: the
   // target's clear colour).
   void SetReadPixels(std::function<uint32_t(int32_t x, int32_t y)> pixel) { read_pixel_ = std::move(pixel); }
@@ -128,6 +133,7 @@ class HeadlessRenderDevice : public RenderDevice {
   std::map<TextureId, TextureRecord> textures_;
   std::map<TextureId, uint32_t> clear_colors_;
   std::map<std::string, bool> failing_;
+  std::string lose_at_;
   std::function<uint32_t(int32_t x, int32_t y)> read_pixel_;
   std::vector<Draw> draws_;
   std::vector<PresentCall> presents_;

@@ -10,6 +10,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -275,7 +276,11 @@ bool HasDisplay() {
 
 // The longest a crash dialog may stay open; a child that hangs on a lock the
 // crash left held must not keep the crashed process alive for ever.
-constexpr unsigned kDialogTimeLimitSeconds = 600;
+constexpr int kDialogTimeLimitSeconds = 600;
+
+void ShowSdlMessageBox(const char* title, const char* text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+}
 
 class SdlCrashHandler : public CrashHandler {
  public:
@@ -290,20 +295,70 @@ class SdlCrashHandler : public CrashHandler {
       WriteCrashDebugText("\n");
       return;
     }
-    // A plain clone, not fork(): fork's handlers would take the allocator's
-    // locks, which the crash may hold.
-    long child = syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0);
-    if (child == 0) {
-      alarm(kDialogTimeLimitSeconds);
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
-      _exit(0);
-    }
-    if (child < 0) return;
-    int status = 0;
-    while (waitpid(static_cast<pid_t>(child), &status, 0) < 0 && errno == EINTR) {
-    }
+    ShowCrashDialogProcess(ShowSdlMessageBox, title, text, kDialogTimeLimitSeconds);
   }
 };
+
+long MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec;
+}
+
+// A plain clone, not fork(): fork's handlers would take the allocator's
+// locks, which the crash may hold.
+long CloneProcess() { return syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0); }
+
+// The watcher of the dialog's process group: ends the group when the dialog
+// is closed, when the crashed game has gone (its end of `game_fd` closes) or
+// when the time limit is up.
+[[noreturn]] void WatchDialog(long dialog, int game_fd, int limit_seconds) {
+  long deadline = MonotonicSeconds() + limit_seconds;
+  for (;;) {
+    int status = 0;
+    if (waitpid(static_cast<pid_t>(dialog), &status, WNOHANG) == dialog) break;
+    pollfd game{game_fd, POLLIN, 0};
+    if (poll(&game, 1, 100) > 0) break;  // only the end of the pipe arrives
+    if (MonotonicSeconds() >= deadline) break;
+  }
+  // Everything the dialog forked goes with it (the message box of the
+  // desktop runs in a process of its own), this watcher last.
+  kill(0, SIGKILL);
+  _exit(0);
+}
+
+}  // namespace
+
+void ShowCrashDialogProcess(void (*show)(const char* title, const char* text), const char* title, const char* text,
+                            int limit_seconds) {
+  int game_pipe[2];
+  if (pipe2(game_pipe, O_CLOEXEC) != 0) return;
+  long watcher = CloneProcess();
+  if (watcher == 0) {
+    setpgid(0, 0);
+    // Of the crashed game's files only the pipe stays: its instance lock, its
+    // display connection and its sockets must not live on in the dialog.
+    if (dup2(game_pipe[0], 3) < 0) _exit(1);
+    close_range(4, ~0U, 0);
+    long dialog = CloneProcess();
+    if (dialog == 0) {
+      close(3);
+      show(title, text);
+      _exit(0);
+    }
+    if (dialog < 0) _exit(1);
+    WatchDialog(dialog, 3, limit_seconds);
+  }
+  close(game_pipe[0]);
+  if (watcher > 0) {
+    int status = 0;
+    while (waitpid(static_cast<pid_t>(watcher), &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(game_pipe[1]);
+}
+
+namespace {
 
 struct FrameWalk {
   CrashFrame* frames;
@@ -451,7 +506,18 @@ CrashTime CrashLocalTime() {
 }
 
 int OpenCrashLog(const char* path) {
-  return open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC, 0600);
+  // Only a regular file takes the report: opening a FIFO for writing would
+  // wait for a reader.
+  struct stat info {};
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 void WriteCrashLog(int fd, const char* data, size_t size) {

@@ -4,10 +4,14 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/paths.h"
@@ -27,6 +31,19 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
+// The lock's folder when the user has none to offer (no XDG folders, no
+// home, or one where the lock cannot be made): a folder of the user's own
+// under /tmp, named by the user id. One that another user made, or that is
+// not a plain folder, is not taken.
+std::string PrivateTemporaryFolder() {
+  std::string path = "/tmp/zandric-" + std::to_string(getuid());
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return "";
+  if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return "";
+  return path;
+}
+
 }  // namespace
 
 FileInstanceLock::~FileInstanceLock() {
@@ -38,11 +55,19 @@ FileInstanceLock::~FileInstanceLock() {
 }
 
 InstanceLock::Result FileInstanceLock::Acquire(const std::string& folder, const std::string& name) {
-  CreateOwnerOnlyFolders(folder);
-  std::string base = folder + "/" + (name.empty() ? std::string("zandric") : name);
+  const std::string file_name = name.empty() ? std::string("zandric") : name;
+  std::string base;
+  for (const std::string& candidate : {folder, std::string()}) {
+    std::string place = candidate.empty() ? PrivateTemporaryFolder() : candidate;
+    if (place.empty()) continue;
+    CreateOwnerOnlyFolders(place);
+    base = place + "/" + file_name;
+    lock_fd_ = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock_fd_ >= 0) break;
+  }
   socket_path_ = base + ".sock";
-  lock_fd_ = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  // A lock file that cannot be made leaves nothing to guard: run alone.
+  // A lock file that cannot be made anywhere leaves nothing to guard: run
+  // alone.
   if (lock_fd_ < 0) return Result::kAcquired;
   if (flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
     sockaddr_un address;
@@ -60,18 +85,30 @@ InstanceLock::Result FileInstanceLock::Acquire(const std::string& folder, const 
   close(lock_fd_);
   lock_fd_ = -1;
 
-  // Another copy holds the lock: ask it to raise its window.
+  // Another copy holds the lock: ask it to raise its window. A copy started
+  // at the same instant may not have opened its socket yet, so the asking
+  // goes on for a while.
   sockaddr_un address;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0 || !FillAddress(socket_path_, &address) ||
-      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    if (fd >= 0) close(fd);
-    return Result::kOtherNoWindow;
+  if (!FillAddress(socket_path_, &address)) return Result::kOtherNoWindow;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_timeout_ms);
+  auto remaining_ms = [&] {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<int64_t>(left.count(), 0));
+  };
+  int fd = -1;
+  for (;;) {
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Result::kOtherNoWindow;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    close(fd);
+    fd = -1;
+    if (remaining_ms() == 0) return Result::kOtherNoWindow;
+    poll(nullptr, 0, std::min(50, remaining_ms()));
   }
   char answer = kNoWindow;
   if (write(fd, &kRaiseRequest, 1) == 1) {
     pollfd wait{fd, POLLIN, 0};
-    if (poll(&wait, 1, answer_timeout_ms) == 1 && read(fd, &answer, 1) != 1) answer = kNoWindow;
+    if (poll(&wait, 1, remaining_ms()) == 1 && read(fd, &answer, 1) != 1) answer = kNoWindow;
   }
   close(fd);
   return answer == kRaised ? Result::kOtherRaised : Result::kOtherNoWindow;

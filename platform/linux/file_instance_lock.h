@@ -11,10 +11,13 @@ namespace platform {
 class FileInstanceLock : public InstanceLock {
  public:
   ~FileInstanceLock() override;
+  // The lock file and socket go into `folder`; without one, or where the
+  // lock cannot be made, into a private folder of the user under /tmp.
   Result Acquire(const std::string& folder, const std::string& name) override;
   void ServeRequests(const std::function<bool()>& raise_window) override;
-  // How long a second copy waits for the first to answer.
-  int answer_timeout_ms = 2000;
+  // How long a second copy waits for the first to open its socket and
+  // answer (the first may be starting at the same instant).
+  int answer_timeout_ms = 5000;
 
  private:
   int lock_fd_ = -1;

@@ -10,7 +10,8 @@ namespace platform {
 
 // Settings kept in files: the user file is read at Open and rewritten whole,
 // safely (temporary file, then rename), after every write; the machine file
-// is only read.
+// is only read. A file that cannot be written is named once on stderr, with
+// the reason; the values are kept for the run.
 class FileSettings : public MemorySettings {
  public:
   // Loads both files (missing or unreadable files give empty roots).
@@ -20,6 +21,7 @@ class FileSettings : public MemorySettings {
 
  private:
   std::string user_file_;
+  bool failure_reported_ = false;
 };
 
 }  // namespace platform

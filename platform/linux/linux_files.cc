@@ -1,12 +1,18 @@
 #include "platform/linux/linux_files.h"
 
+#include "platform/paths.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,18 +25,84 @@ bool PathExists(const std::string& path) {
   return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& ch : folded) ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+  return folded;
+}
+
+// What a folder held when it was last listed, by each name folded to lower
+// case (the smallest of names that differ only in case). A folder that has
+// not changed since (the same file, the same modification time) is not
+// listed again, so looking up many names in one folder costs one listing.
+// File times move in clock ticks: a listing taken within a tick of the
+// folder's last change might miss a change in that same tick, so only a
+// listing taken well after the change is trusted.
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  bool trusted = false;
+  std::unordered_map<std::string, std::string> names;
+};
+
+constexpr int64_t kSettledNs = 50'000'000;
+
+int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
+class FolderListings {
+ public:
+  std::string Find(const std::string& folder, std::string_view name) {
+    const std::string path = folder.empty() ? "." : folder;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    std::lock_guard<std::mutex> hold(mutex_);
+    FolderListing& listing = listings_[path];
+    if (!listing.trusted || listing.device != info.st_dev || listing.inode != info.st_ino ||
+        Nanoseconds(listing.modified) != Nanoseconds(info.st_mtim)) {
+      if (listings_.size() > kMaxFolders) {
+        listings_.clear();
+        return Find(folder, name);
+      }
+      if (!List(path, &listing)) {
+        listings_.erase(path);
+        return {};
+      }
+      listing.device = info.st_dev;
+      listing.inode = info.st_ino;
+      listing.modified = info.st_mtim;
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      listing.trusted = Nanoseconds(now) - Nanoseconds(info.st_mtim) > kSettledNs;
+    }
+    auto found = listing.names.find(FoldedName(name));
+    return found == listing.names.end() ? std::string() : found->second;
+  }
+
+ private:
+  static constexpr size_t kMaxFolders = 256;
+
+  static bool List(const std::string& path, FolderListing* listing) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return false;
+    listing->names.clear();
+    while (dirent* entry = readdir(dir)) {
+      std::string entry_name(entry->d_name);
+      std::string& best = listing->names[FoldedName(entry_name)];
+      if (best.empty() || entry_name < best) best = std::move(entry_name);
+    }
+    closedir(dir);
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, FolderListing> listings_;
+};
+
 // The entry of `folder` equal to `name` without regard to case, or "".
 std::string FindEntryNoCase(const std::string& folder, std::string_view name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
-  std::string best;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view entry_name(entry->d_name);
-    if (!EqualsFileNameNoCase(entry_name, name)) continue;
-    if (best.empty() || entry_name < best) best = entry_name;
-  }
-  closedir(dir);
-  return best;
+  static FolderListings listings;
+  return listings.Find(folder, name);
 }
 
 std::string JoinPath(const std::string& folder, std::string_view name) {
@@ -166,10 +238,10 @@ std::string MapHostPath(std::string_view path) {
 
 std::unique_ptr<FileReader> LinuxFiles::OpenRead(std::string_view path) {
   std::string host = MapHostPath(path);
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(host);
   if (fd < 0) return nullptr;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
     close(fd);
     return nullptr;
   }

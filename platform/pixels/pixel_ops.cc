@@ -191,16 +191,23 @@ ZANDRIC_PIXEL_CLONES void ScaleAlphaByte(const uint8_t* source, intptr_t source_
 ZANDRIC_PIXEL_CLONES void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                            intptr_t dest_pitch, int32_t width, int32_t height,
                                            const uint8_t factors[4]) {
-  const uint32_t f0 = factors[0], f1 = factors[1], f2 = factors[2], f3 = factors[3];
+  // The factors repeated over a block of 16 pixels, so that the block's loop
+  // works on bytes in 16-bit lanes (p + p / 256 + 1 stays below 65536).
+  constexpr int32_t kBlock = 64;
+  uint16_t pattern[kBlock];
+  for (int32_t i = 0; i < kBlock; ++i) pattern[i] = factors[i & 3];
+  const int32_t bytes = width * 4;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = source + y * source_pitch;
     uint8_t* d = dest + y * dest_pitch;
-    for (int32_t x = 0; x < width; ++x) {
-      d[4 * x + 0] = static_cast<uint8_t>(Mul255(s[4 * x + 0], f0));
-      d[4 * x + 1] = static_cast<uint8_t>(Mul255(s[4 * x + 1], f1));
-      d[4 * x + 2] = static_cast<uint8_t>(Mul255(s[4 * x + 2], f2));
-      d[4 * x + 3] = static_cast<uint8_t>(Mul255(s[4 * x + 3], f3));
+    int32_t i = 0;
+    for (; i + kBlock <= bytes; i += kBlock) {
+      for (int32_t k = 0; k < kBlock; ++k) {
+        const uint16_t p = static_cast<uint16_t>(s[i + k] * pattern[k]);
+        d[i + k] = static_cast<uint8_t>(static_cast<uint16_t>(p + (p >> 8) + 1) >> 8);
+      }
     }
+    for (; i < bytes; ++i) d[i] = static_cast<uint8_t>(Mul255(s[i], factors[i & 3]));
   }
 }
 

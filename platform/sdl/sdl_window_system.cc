@@ -6,6 +6,7 @@
 
 #include "platform/embedded_resource.h"
 #include "platform/program_resources.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/service.h"
 #include "platform/text_encoding.h"
 
@@ -210,10 +211,25 @@ struct SdlWindowSystem::Timer {
 SdlWindowSystem::SdlWindowSystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as a quit event
   started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
-  if (started_) {
-    timer_event_ = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
+  if (!started_) {
+    start_error_ = SDL_GetError();
+    return;
   }
+  // Without a display SDL falls back to drivers that draw where nobody
+  // sees; only a test asks for those by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (unseen && (chosen == nullptr || chosen[0] == '\0')) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    started_ = false;
+    start_error_ =
+        "the game needs a display, and none could be opened (DISPLAY and WAYLAND_DISPLAY name the X or Wayland "
+        "display to use)";
+    return;
+  }
+  timer_event_ = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -223,6 +239,12 @@ SdlWindowSystem::~SdlWindowSystem() {
   }
   timers_.clear();
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void SdlWindowSystem::SetDisplayLostHandler(void (*save)()) {
+  if (!started_) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) WatchX11ConnectionLoss(save);
 }
 
 std::unique_ptr<Window> SdlWindowSystem::NewWindow() {
@@ -276,6 +298,16 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   if (input.window == nullptr && input.kind != RawInput::Kind::kQuitSignal) return;
   std::vector<WindowMessage> out;
   translator_.Translate(input, &out);
+  // A move right after a move of the same window and buttons replaces it,
+  // as the desktop merges them: the game gets one move to the latest
+  // point instead of a frame for every step of the way.
+  if (out.size() == 1 && out[0].message == msg::kMouseMove && !pending_.empty()) {
+    WindowMessage& last = pending_.back();
+    if (last.message == msg::kMouseMove && last.window == out[0].window && last.wparam == out[0].wparam) {
+      last = out[0];
+      return;
+    }
+  }
   pending_.insert(pending_.end(), out.begin(), out.end());
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/input_translator.h"
@@ -20,7 +21,11 @@ class SdlWindowSystem : public WindowSystem {
   ~SdlWindowSystem() override;
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+  // False without a display: SDL could only offer a driver that shows
+  // nothing, and no driver was asked for (SDL_VIDEODRIVER). The reason is
+  // in start_error().
   bool started() const { return started_; }
+  const std::string& start_error() const { return start_error_; }
 
   std::unique_ptr<Window> NewWindow() override;
   std::unique_ptr<Window> NewHiddenWindow() override;
@@ -31,6 +36,7 @@ class SdlWindowSystem : public WindowSystem {
   bool IsKeyDown(int virtual_key) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
+  void SetDisplayLostHandler(void (*save)()) override;
 
   // Windows register themselves by their SDL id while they exist.
   void Register(uint32_t sdl_id, Window* window) { windows_[sdl_id] = window; }
@@ -51,6 +57,7 @@ class SdlWindowSystem : public WindowSystem {
   Window* MainWindow() const;
 
   bool started_ = false;
+  std::string start_error_;
   uint32_t timer_event_ = 0;
   InputTranslator translator_;
   std::deque<WindowMessage> pending_;

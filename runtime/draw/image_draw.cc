@@ -233,21 +233,25 @@ void FadeScreenRect(int alpha, const RECT* rect, uint32_t colour) {
   }
   RECT area;
   if (SoftwareBackBuffer.pixels == nullptr || !PictureRect(rect, &area) || alpha == 0) return;
-  const uint32_t rest = 255u - static_cast<uint32_t>(alpha);
-  // What the colour adds, per byte blue, green, red.
-  const uint32_t add[3] = {
-      static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>((colour >> 16) & 0xFF), alpha, 255)),
-      static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>((colour >> 8) & 0xFF), alpha, 255)),
-      static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>(colour & 0xFF), alpha, 255))};
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    uint8_t* row = SoftwareBackBuffer.pixels + static_cast<intptr_t>(y) * SoftwareBackBuffer.pitch;
-    for (int32_t x = area.left; x < area.right; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        uint32_t value = platform::Mul255(row[4 * x + c], rest) + add[c];
-        row[4 * x + c] = static_cast<uint8_t>(value > 255 ? 255 : value);
-      }
-    }
-  }
+  const uint8_t rest = static_cast<uint8_t>(255 - alpha);
+  // d·(255 - alpha)/255 in the colour bytes (255/255 keeps the alpha byte),
+  // then what the colour adds, saturating: the same bytes as one pass per
+  // byte, in the pixel loops' vector form.
+  const uint8_t factors[4] = {rest, rest, rest, 255};
+  auto adds = [&](int shift) {
+    return static_cast<uint32_t>(platform::MulDiv(static_cast<int32_t>((colour >> shift) & 0xFF), alpha, 255));
+  };
+  const uint32_t tint = adds(16) | adds(8) << 8 | adds(0) << 16;
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  uint8_t* origin = SoftwareBackBuffer.pixels + static_cast<intptr_t>(area.top) * SoftwareBackBuffer.pitch +
+                    4 * static_cast<intptr_t>(area.left);
+  platform::MultiplyChannels(origin, SoftwareBackBuffer.pitch, origin, SoftwareBackBuffer.pitch, width, height,
+                             factors);
+  if (tint == 0) return;
+  static uint32_t tint_row[kPictureWidth];
+  std::fill(tint_row, tint_row + width, tint);
+  platform::AddSaturate(reinterpret_cast<const uint8_t*>(tint_row), 0, origin, SoftwareBackBuffer.pitch, width,
+                        height);
 }
 
 void DrawScreenLine(uint32_t colour, float x1, float y1, float x2, float y2) {

@@ -161,6 +161,9 @@ int32_t CSMRenderer::InitDevice(bool full_screen, bool use_desktop_depth, CSMScr
   if (full_screen) {
     LetterboxActive = CustomScreenSize;
     UpdateViewportRect();
+  } else {
+    // A window shows the picture unscaled, whatever full screen did before.
+    LetterboxActive = 0;
   }
   if (recreate_window) {
     bool created = false;
@@ -216,6 +219,7 @@ int32_t CSMRenderer::CreateDirectDraw() {
     return kRendererNoDevice;
   }
   device_open_ = true;
+  ++device_generation_;
   passed_3d_test_ = Test3DHardware();
   Renderer3D = passed_3d_test_ && HardwareAcceleration ? 1 : 0;
   if (!passed_3d_test_ && FullScreenMode && IsPortrait()) return kRendererNoDevice;
@@ -444,7 +448,13 @@ bool CSMRenderer::PresentPicture() {
   // persistent target serves as both pages of a flip chain, so the picture
   // under it comes back right after the present.
   bool cursor = CursorDrawn();
-  if (cursor) DrawCursor(0);
+  if (cursor) {
+    // The cursor's frame may fail and give up the device, or lose it and
+    // open a new one whose target holds no picture: this present is over.
+    uint32_t generation = device_generation_;
+    DrawCursor(0);
+    if (!device_open_ || device_generation_ != generation) return false;
+  }
   bool ok;
   if (FullScreenMode) {
     RECT dest = Renderer3D ? display_rect_ : best_fit_mode_ ? ViewportRect : RECT{0, 0, 1024, 768};

@@ -252,6 +252,7 @@ class CSMRenderer : public CSMImageOwner {
   CSMRendererWindow* window_ = nullptr;
   platform::RenderDevice* device_ = nullptr;  // the installed service, while open
   bool device_open_ = false;
+  uint32_t device_generation_ = 0;  // counts the openings of the device
   platform::TextureId target_ = 0;  // accelerated: the persistent drawing target
   platform::TextureId stream_ = 0;  // software: the texture the picture is presented through
   std::vector<uint8_t> surface_;    // software: the drawing surface in the display's format

@@ -1,9 +1,11 @@
 #include "runtime/resources/resource_archive.h"
 
+#include <algorithm>
 #include <new>
 #include <set>
 
 #include "platform/service.h"
+#include "runtime/core/string.h"
 
 namespace {
 
@@ -60,7 +62,14 @@ bool CSMResourceArchive::Open(std::unique_ptr<platform::FileReader> file) {
   if (index_offset > file_size || !file->Seek(index_offset)) return false;
   file_ = std::move(file);
   index_offset_ = index_offset;
-  if (index_offset < 4 || index_offset > kMaxArchiveSize || !ReadIndex(file_size)) {
+  bool read = false;
+  try {
+    read = index_offset >= 4 && index_offset <= kMaxArchiveSize && ReadIndex(file_size);
+  } catch (const std::bad_alloc&) {
+    // An index too large to hold is a broken archive like any other.
+    read = false;
+  }
+  if (!read) {
     Close();
     return false;
   }
@@ -71,7 +80,9 @@ void CSMResourceArchive::Close() {
   file_.reset();
   index_offset_ = 0;
   entries_.clear();
-  keys_.clear();
+  entries_.shrink_to_fit();
+  by_key_.clear();
+  by_key_.shrink_to_fit();
 }
 
 bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
@@ -88,9 +99,10 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
 
   auto keep_previous = [&](uint32_t end) {
     previous.size = end - previous.offset;
-    if (!previous_named) return;
-    keys_[MakeArchiveKey(previous.name)] = entries_.size();
+    if (!previous_named) return true;
+    if (entries_.size() == kMaxArchiveEntries) return false;
     entries_.push_back(std::move(previous));
+    return true;
   };
 
   std::vector<uint8_t> chunk(kIndexChunk);
@@ -119,7 +131,7 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
       // A whole entry: its offset must lie between the header and the index
       // and must not go back, or the sizes would be garbage.
       if (offset < 4 || offset > index_offset_ || (have_previous && offset < previous.offset)) return false;
-      if (have_previous) keep_previous(offset);
+      if (have_previous && !keep_previous(offset)) return false;
       previous = CSMResourceArchiveEntry{std::move(name), offset, 0};
       previous_named = !previous.name.empty() && !name_too_long;
       have_previous = true;
@@ -130,13 +142,29 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
   }
   if (remaining > 0) return false;  // the file did not deliver its index
   // A trailing entry without its four offset bytes is ignored.
-  if (have_previous) keep_previous(index_offset_);
+  if (have_previous && !keep_previous(index_offset_)) return false;
+  // The key order; of equal keys the later entry stands.
+  by_key_.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) by_key_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(by_key_.begin(), by_key_.end(), [&](uint32_t a, uint32_t b) {
+    return CompareTextNoCase(entries_[a].name, entries_[b].name) < 0;
+  });
+  auto same_key = [&](uint32_t a, uint32_t b) { return CompareTextNoCase(entries_[a].name, entries_[b].name) == 0; };
+  size_t kept = 0;
+  for (size_t i = 0; i < by_key_.size(); ++i) {
+    if (i + 1 < by_key_.size() && same_key(by_key_[i], by_key_[i + 1])) continue;
+    by_key_[kept++] = by_key_[i];
+  }
+  by_key_.resize(kept);
   return true;
 }
 
 const CSMResourceArchiveEntry* CSMResourceArchive::Find(std::string_view key) const {
-  auto found = keys_.find(key);
-  return found == keys_.end() ? nullptr : &entries_[found->second];
+  auto found = std::lower_bound(by_key_.begin(), by_key_.end(), key, [&](uint32_t entry, std::string_view wanted) {
+    return CompareTextNoCase(entries_[entry].name, wanted) < 0;
+  });
+  if (found == by_key_.end() || CompareTextNoCase(entries_[*found].name, key) != 0) return nullptr;
+  return &entries_[*found];
 }
 
 std::unique_ptr<uint8_t[]> CSMResourceArchive::ReadMember(const CSMResourceArchiveEntry& entry,

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +25,10 @@ inline constexpr uint8_t kArchiveScrambleOdd = 0x0B;
 inline constexpr size_t kMaxArchiveNameLength = 259;
 // Offsets and sizes are handed on as int32, so an archive ends below 2 GiB.
 inline constexpr uint32_t kMaxArchiveSize = 0x7FFFFFFD;
+// More members than any game's data holds: an index that lists more is not
+// taken (at about 50 bytes of memory an entry, it would cost far more than
+// the few bytes each takes in the file).
+inline constexpr size_t kMaxArchiveEntries = size_t{1} << 20;
 
 // Scrambling by position parity is its own inverse: the same call scrambles
 // plain bytes and descrambles stored ones. `first_position` is the position
@@ -47,8 +50,9 @@ class CSMResourceArchive {
  public:
   // Opens the archive and reads its index. False, with the archive closed,
   // when the file cannot be opened, is shorter than its header, its index
-  // offset lies past the end, or the index fails its checks (an offset
-  // inside the header, past the index or below the one before it).
+  // offset lies past the end, the index fails its checks (an offset inside
+  // the header, past the index or below the one before it) or lists more
+  // than kMaxArchiveEntries members, or its index cannot be held in memory.
   bool Open(std::string_view path);
   bool Open(std::unique_ptr<platform::FileReader> file);
   void Close();
@@ -71,7 +75,10 @@ class CSMResourceArchive {
   std::unique_ptr<platform::FileReader> file_;
   uint32_t index_offset_ = 0;
   std::vector<CSMResourceArchiveEntry> entries_;
-  std::map<std::string, size_t, std::less<>> keys_;
+  // The entries' positions in the order of their names without regard to
+  // case (the order of their keys); of entries with the same key only the
+  // last is listed.
+  std::vector<uint32_t> by_key_;
 };
 
 // Writing an archive (the mwr tool, tests and benchmarks).

@@ -18,12 +18,13 @@ class CSMSoundController;
 class CSMXMLBase;
 
 // One deferred image as a layer content names it: when it loads (1 when a
-// layer of the content is built, 2 when code asks for it) and whether the
-// content holds one use of it. The content owns the map; the manager reads
-// and marks it.
+// layer of the content is built, 2 when code asks for it) and how many uses
+// of it the content holds. Several layers may be built from one content, so
+// each release gives back one use, not all of them. The content owns the
+// map; the manager reads and counts it.
 struct DeferredImageUse {
   int32_t load_mode = 0;
-  uint8_t held = 0;
+  int32_t held = 0;
 };
 using DeferredImageUses = std::map<int32_t, DeferredImageUse>;
 
@@ -95,9 +96,9 @@ class CSMResourceManager {
   // A "Font" element without a face: the glyph image is loaded under the
   // font name's own id (so an image file that another font or image already
   // uses still gives this font its picture), with its alpha companion when
-  // asked, and the renderer makes the font from the metrics text. An id that
-  // has a font gives true; false for an empty name, without a renderer or
-  // when the metrics file cannot be read.
+  // asked, and the renderer makes the font from the metrics text; metrics
+  // that cannot be read give a font without glyphs. True, except for an
+  // empty name or without a renderer.
   bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,
                       int32_t colour_key);
   // Gives the font files back to the glyph rasteriser (at the end of the
@@ -124,7 +125,8 @@ class CSMResourceManager {
   void AcquireImage(int32_t id, DeferredImageUses& content);
   // One use of every image the content loads when it is built (mode 1).
   void AcquireContentImages(DeferredImageUses& content);
-  // Gives back every use the content holds.
+  // Gives back one use of every image the content holds (a layer built from
+  // it is released).
   void ReleaseContentImages(DeferredImageUses& content);
 
  private:

@@ -42,12 +42,10 @@ bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image
   if (renderer_->GetFont(id) != nullptr) return true;
   LoadImageResource(image_path, id, alpha, colour_key);
   int32_t size = 0;
+  // Unreadable metrics still register the font (without glyphs).
   std::unique_ptr<uint8_t[]> metrics = LoadData(metrics_path, &size);
-  if (!metrics) {
-    ReportMissingDataFile(metrics_path);
-    return false;
-  }
-  return renderer_->LoadBitmapFont({metrics.get(), static_cast<size_t>(size)}, id);
+  if (!metrics) ReportMissingDataFile(metrics_path);
+  return renderer_->LoadBitmapFont({metrics.get(), metrics ? static_cast<size_t>(size) : 0}, id);
 }
 
 void CSMResourceManager::RemoveFontFiles() {

@@ -72,22 +72,23 @@ void CSMResourceManager::AcquireImage(int32_t id, DeferredImageUses& content) {
   auto record = deferred_images_.find(id);
   if (record == deferred_images_.end()) return;
   TakeImageUse(record->second, id);
-  content[id].held = 1;
+  ++content[id].held;
 }
 
 void CSMResourceManager::AcquireContentImages(DeferredImageUses& content) {
   for (auto& [id, use] : content) {
     if (use.load_mode != 1) continue;
-    use.held = 1;
     auto record = deferred_images_.find(id);
-    if (record != deferred_images_.end()) TakeImageUse(record->second, id);
+    if (record == deferred_images_.end()) continue;
+    TakeImageUse(record->second, id);
+    ++use.held;
   }
 }
 
 void CSMResourceManager::ReleaseContentImages(DeferredImageUses& content) {
   for (auto& [id, use] : content) {
-    if (!use.held) continue;
-    use.held = 0;
+    if (use.held <= 0) continue;
+    --use.held;
     auto record = deferred_images_.find(id);
     if (record == deferred_images_.end() || record->second.use_count <= 0) continue;
     if (--record->second.use_count == 0 && renderer_ != nullptr) renderer_->DeleteImage(id);

@@ -77,6 +77,11 @@ bool CSMScreenManager::Init(CSMShellHooks* shell, bool full_screen, int frame_pe
   int rc = SetDisplayMode(true, full_screen, true);
   if (rc < 0) {
     if (device_ != nullptr) device_->ReportError(rc);
+    // Nothing of a failed start outlives it: the program's services end
+    // before the static objects go.
+    StopWindowedTimer();
+    FreeCursors();
+    if (Renderer != nullptr && device_ == renderer_device_.get()) Renderer->ReleaseDevice(false);
     return false;
   }
   Renderer3DAtStart = Renderer3D;
@@ -116,7 +121,7 @@ void CSMScreenManager::Shutdown() {
     RemoveDimming(screen);
     if (next_screen_ == screen) next_screen_ = nullptr;
     if (cross_fade_screen_ == screen) cross_fade_screen_ = nullptr;
-    delete screen;
+    Discard(screen);
     ScreenListChanged = 1;
   }
   pending_.clear();
@@ -125,13 +130,14 @@ void CSMScreenManager::Shutdown() {
   CSMScreenBase* next = next_screen_;
   next_screen_ = nullptr;
   cross_fade_screen_ = nullptr;
-  delete next;
+  if (next != nullptr) Discard(next);
   CSMScreenBase* overlay = overlay_;
   overlay_ = nullptr;
-  delete overlay;
+  if (overlay != nullptr) Discard(overlay);
   CSMScreenBase* replaced = replaced_overlay_;
   replaced_overlay_ = nullptr;
-  delete replaced;
+  if (replaced != nullptr) Discard(replaced);
+  if (!keep_closed_) DeleteClosedScreens();
   dimming_list_.Clear();
   fading_list_.Clear();
   if (transition_state_ != kTransitionNone) {
@@ -154,7 +160,25 @@ void CSMScreenManager::Shutdown() {
 void CSMScreenManager::CloseAllScreens() {
   for (size_t i = 0; i < stack_.size(); ++i) stack_[i]->OnClose();
   if (overlay_ != nullptr) overlay_->OnClose();
+  keep_closed_ = true;
   Shutdown();
+  keep_closed_ = false;
+}
+
+void CSMScreenManager::Discard(CSMScreenBase* screen) {
+  if (keep_closed_) {
+    closed_.push_back(screen);
+  } else {
+    delete screen;
+  }
+}
+
+void CSMScreenManager::DeleteClosedScreens() {
+  while (!closed_.empty()) {
+    std::vector<CSMScreenBase*> screens;
+    screens.swap(closed_);
+    for (CSMScreenBase* screen : screens) delete screen;
+  }
 }
 
 // ---- The vertical-blank hold --------------------------------------------------
@@ -371,6 +395,11 @@ void CSMScreenManager::CrossFadeToScreen(CSMScreenBase* screen, int duration) {
   CaptureLayer = nullptr;
   HoveredLayer = nullptr;
   SetCursorShape(kCursorArrow);
+  // Screens pushed since the last frame belong to the stack that fades away:
+  // they start now and leave with it.
+  std::vector<CSMScreenBase*> pending;
+  pending.swap(pending_);
+  for (CSMScreenBase* waiting : pending) StartScreen(waiting);
   previous_.swap(stack_);
   cross_fade_screen_ = screen;
   HandOver(screen);
@@ -388,6 +417,8 @@ void CSMScreenManager::FinishCrossFade() {
 }
 
 void CSMScreenManager::SetOverlayScreen(CSMScreenBase* screen) {
+  // The overlay shown now stays as it is.
+  if (screen != nullptr && screen == overlay_) return;
   if (overlay_ != nullptr) {
     CSMScreenBase* old = overlay_;
     overlay_ = nullptr;
@@ -427,7 +458,7 @@ void CSMScreenManager::RemoveAllScreens(bool notify) {
     if (next_screen_ == screen) next_screen_ = nullptr;
     if (cross_fade_screen_ == screen) cross_fade_screen_ = nullptr;
     if (notify) screen->OnClose();
-    delete screen;
+    Discard(screen);
   }
   ScreenListChanged = 1;
 }
@@ -440,7 +471,7 @@ void CSMScreenManager::DeletePreviousScreens() {
     RemoveDimming(screen);
     if (next_screen_ == screen) next_screen_ = nullptr;
     screen->OnClose();
-    delete screen;
+    Discard(screen);
   }
   if (!screens.empty()) ScreenListChanged = 1;
 }

@@ -96,7 +96,11 @@ class CSMScreenManager {
   bool Init(CSMShellHooks* shell, bool full_screen, int frame_period);
   void Shutdown();
   // The quit path: every screen and the overlay get OnClose, then Shutdown.
+  // The handler that asked may still be walking one of those screens, so
+  // they are deleted only by DeleteClosedScreens, which the message loop
+  // calls once the handler has returned (or by the next Shutdown).
   void CloseAllScreens();
+  void DeleteClosedScreens();
 
   // The display and drawing seam; the renderer's unless a test gives one.
   // The renderer creates the game window through `window` (a
@@ -334,6 +338,12 @@ class CSMScreenManager {
   std::vector<CSMScreenBase*> stack_;     // bottom first, owned
   std::vector<CSMScreenBase*> previous_;  // the screens a cross-fade fades away
   std::vector<CSMScreenBase*> pending_;   // handed over, started by the next RenderFrame
+  // Closed by CloseAllScreens, deleted when the handler that closed them has
+  // returned.
+  std::vector<CSMScreenBase*> closed_;
+  bool keep_closed_ = false;
+  // Deletes a screen that has left every list, or keeps it in closed_.
+  void Discard(CSMScreenBase* screen);
   CSMScreenBase* overlay_ = nullptr;
   CSMScreenBase* replaced_overlay_ = nullptr;
   CSMScreenBase* next_screen_ = nullptr;

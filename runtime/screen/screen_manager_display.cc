@@ -123,6 +123,9 @@ bool CSMScreenManager::RestoreFallbackDisplay() {
 }
 
 bool CSMScreenManager::SwitchFullScreen(bool on) {
+  // A manager that is not started (before its start, after the quit) opens
+  // no display.
+  if (!started_) return false;
   BeginSwitch();
   int rc = SetDisplayMode(true, on, false);
   if (rc < 0) {
@@ -156,6 +159,7 @@ void CSMScreenManager::SwitchToWindowedFromButton() { SwitchFullScreen(false); }
 
 bool CSMScreenManager::SwitchSetting(uint8_t* setting, bool on) {
   if ((*setting != 0) == on) return true;
+  if (!started_) return false;
   *setting = on ? 1 : 0;
   BeginSwitch();
   int rc = SetDisplayMode(false, FullScreenMode != 0, false);
@@ -179,6 +183,7 @@ bool CSMScreenManager::SetCustomCursor(bool on) { return SwitchSetting(&CustomCu
 bool CSMScreenManager::SetHardwareAcceleration(bool on) {
   if (device_ == nullptr || !device_->Passed3DTest()) return false;
   if ((HardwareAcceleration != 0) == on) return true;
+  if (!started_) return false;
   HardwareAcceleration = on ? 1 : 0;
   BeginSwitch();
   int rc = SetDisplayMode(false, FullScreenMode != 0, false);
@@ -225,7 +230,7 @@ void CSMScreenManager::SetActive(bool active) {
   }
   if (overlay_ != nullptr) overlay_->NotifyAppActivate(active);
   SoundSetActive(active);
-  if (active && FullScreenMode && !minimized_) SetDisplayMode(false, true, false);
+  if (active && FullScreenMode && !minimized_ && started_) SetDisplayMode(false, true, false);
 }
 
 void CSMScreenManager::OnSize(uint32_t size_type) {
@@ -247,6 +252,7 @@ void CSMScreenManager::OnSize(uint32_t size_type) {
 }
 
 void CSMScreenManager::OnDisplayChange(uint32_t bits_per_pixel, uint32_t width, uint32_t height) {
+  if (!started_) return;
   if (!FullScreenMode || minimized_) {
     DesktopBitsPerPixel = static_cast<int>(bits_per_pixel);
     if (bits_per_pixel < 16 && !FullScreenMode && !minimized_) shell_->MinimizeGameWindow();

@@ -86,7 +86,9 @@ void CSMScreenManager::DropCapture(bool notify) {
 // ---- Picture coordinates --------------------------------------------------------
 
 void CSMScreenManager::ScreenToPicture(int x, int y, POINT* out) {
-  if (device_ != nullptr && device_->LetterboxActive()) {
+  // Only a full-screen picture is scaled, like everything else that tests
+  // the letterbox.
+  if (FullScreenMode && device_ != nullptr && device_->LetterboxActive()) {
     RECT viewport = device_->ViewportRect();
     if (viewport.Width() > 0 && viewport.Height() > 0) {
       out->x = static_cast<int32_t>((static_cast<int64_t>(x) - viewport.left) * 1024 / viewport.Width());
@@ -398,10 +400,12 @@ void CSMScreenManager::OnButton(uint32_t message, uint32_t keys, int x, int y) {
 }
 
 void CSMScreenManager::OnLButtonDown(uint32_t keys, int x, int y) {
+  // A click while a layer holds the capture belongs to that layer alone.
+  bool captured = CaptureLayer != nullptr;
   OnButton(platform::msg::kLButtonDown, keys, x, y);
   POINT point;
   ScreenToPicture(x, y, &point);
-  if (IsFullScreenButton(point)) SwitchToWindowedFromButton();
+  if (!captured && IsFullScreenButton(point)) SwitchToWindowedFromButton();
   RenderFrame(false);
 }
 

@@ -226,6 +226,8 @@ bool CSMGameApp::Quit() {
   screen_manager_.CloseAllScreens();
   if (hidden_wnd_) hidden_wnd_->Destroy();
   if (game_wnd_) game_wnd_->Destroy();
+  // What was queued behind the request is for a game that has ended.
+  ClearDeferredMessages();
   platform::Use<platform::WindowSystem>().PostQuit(0);
   return true;
 }
@@ -296,6 +298,7 @@ void CSMGameApp::WriteSettings() {
 bool CSMGameApp::Init() {
   platform::WindowSystem& windows = platform::Use<platform::WindowSystem>();
   if (!TakeInstanceLock(windows)) return false;
+  windows.SetDisplayLostHandler(&CSMGameApp::SaveAfterDisplayLoss);
   ReadSettings();
   platform::Display* display = platform::Find<platform::Display>();
   platform::DisplayMode desktop = display ? display->DesktopMode() : platform::DisplayMode{};
@@ -307,9 +310,14 @@ bool CSMGameApp::Init() {
   ReadHardwareAcceleration(windows);
   ActivateLinks = ReadRegistryDword(RegistryRoot::kLocalMachine, nullptr, "ActivateLinks", 0) == 1;
   LoadUserData();
-  if (!CreateWindows()) return false;
   // The screen manager: cursors, display mode, images, sound, resources.
-  if (!screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting)) return false;
+  if (!CreateWindows() || !screen_manager_.Init(&shell_hooks_, full_screen, FramePeriodSetting)) {
+    // The windows go now, while the platform that made them is there.
+    if (game_wnd_) game_wnd_->Destroy();
+    if (hidden_wnd_) hidden_wnd_->Destroy();
+    return false;
+  }
+  display_mode_set_ = true;
   Renderer3DAtStart = Renderer3D;
   ApplyVolumes();
   if (game_wnd_->HasWindow()) game_wnd_->GetWindow()->Show();
@@ -317,12 +325,22 @@ bool CSMGameApp::Init() {
   return true;
 }
 
+void CSMGameApp::SaveAfterDisplayLoss() {
+  CSMGameApp* app = GetGameApp();
+  if (app == nullptr || !app->display_mode_set_) return;
+  app->WriteSettings();
+  app->SaveUserData();
+}
+
 bool CSMGameApp::TakeInstanceLock(platform::WindowSystem& windows) {
   platform::InstanceLock* lock = platform::Find<platform::InstanceLock>();
   if (lock == nullptr) return true;
   platform::Folders& folders = platform::Use<platform::Folders>();
+  // The runtime folder, else the shared data folder; the program folder (the
+  // shared folder's last resort) is nobody's, so without either the lock
+  // service takes a private folder of its own.
   std::string lock_folder = folders.RuntimeFolder();
-  if (lock_folder.empty()) lock_folder = NativeFolder(SharedFolder);
+  if (lock_folder.empty() && SharedFolder != AppFolder) lock_folder = NativeFolder(SharedFolder);
   platform::InstanceLock::Result result = lock->Acquire(lock_folder, ProductKeyName.str());
   if (result == platform::InstanceLock::Result::kAcquired) return true;
   if (result == platform::InstanceLock::Result::kOtherNoWindow) ShowErrorMessage(72);
@@ -406,12 +424,15 @@ int CSMGameApp::Run() {
         return static_cast<int>(message.wparam);
       }
       WindowProc(message);
+      // Screens closed by a quit go once the handler that quit has returned.
+      screen_manager_.DeleteClosedScreens();
       if (Renderer3D) continue;
     }
     if (lock != nullptr) lock->ServeRequests([this] { return RaiseGameWindow(); });
     ProcessDeferredMessages();
     uint32_t before = clock.NowMs();
     screen_manager_.RunFrame();
+    screen_manager_.DeleteClosedScreens();
     // When no frame ran (the game is not running, or is paused by a display
     // switch), wait for the desktop instead of spinning.
     if (!taken && clock.NowMs() == before && system.Wait(&message, 10)) system.Post(message);

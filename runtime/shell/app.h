@@ -107,6 +107,10 @@ class CSMGameApp : public CSMApp, public CSMGameSettings {
   // The exit question about keeping 3D acceleration.
   void AskToKeepHardwareAcceleration();
   void WriteSettings();
+  // The display went away for good: what the exit would write, written now
+  // (nothing before the display mode is set, so no value is stored that the
+  // player never had). The platform then ends the process.
+  static void SaveAfterDisplayLoss();
   // Brings the game window to the front for a second copy of the program.
   bool RaiseGameWindow();
 
@@ -116,6 +120,7 @@ class CSMGameApp : public CSMApp, public CSMGameSettings {
   CSMAppShellHooks shell_hooks_{*this};
   CSMScreenManager screen_manager_;
   bool quitting_ = false;
+  bool display_mode_set_ = false;  // the settings hold what the player has
   // "-no3d" or a held Shift/Ctrl turn 3D off for this run only: what is
   // written back is the stored value unless the player changed it.
   int stored_hardware_acceleration_ = 1;

@@ -21,6 +21,7 @@ int g_screen_width = 0, g_screen_height = 0, g_screen_bits = 0;
 bool g_screen_known = false;
 char g_driver[256] = "", g_driver_description[256] = "", g_driver_date[64] = "";
 void (*g_hide_windows)() = nullptr;
+bool g_log_written = false;
 // The dialog's text: the apology, where the report went, and the report.
 char g_dialog_message[kCrashDialogTextLength + 2048 + kCrashLogPathSize];
 
@@ -60,19 +61,16 @@ constexpr ExceptionName kExceptionNames[] = {
     {0xC00000FD, "STACK_OVERFLOW"},
 };
 
+// The report file's path follows it when the report reached the file.
 const char kApology[] =
     "We are sorry, but an unexpected error has occured. Please try running the game again.\n"
     "\n"
     "If problems persist, please try the following:\n"
     "\n"
     "1. Upgrade your computer's video card driver by identifying the video card type\n"
-    "    and following instructions on the manufacturer's website; and\n"
+    "    and following instructions on the manufacturer's website.\n"
     "\n"
-    "2. Install the latest version of Microsoft DirectX by following the instructions at:\n"
-    "    https://www.microsoft.com/download/details.aspx?id=35\n"
-    "\n"
-    "If you continue experiencing problems, please visit our support page at:\n"
-    "https://www.marrowick.example/support. Please copy the information below and include it\n"
+    "If you continue experiencing problems, please copy the information below and include it\n"
     "with your support request.";
 
 void WriteFileVersion(const char* file_name) {
@@ -133,9 +131,11 @@ void ShowCrashDialog() {
     }
   };
   append(kApology);
-  append("\n\nThis report was also saved to ");
-  append(CrashLogPath);
-  append(":\n\n");
+  if (g_log_written) {
+    append(" The same report was saved to:\n    ");
+    append(CrashLogPath);
+  }
+  append("\n\n");
   append(g_dialog_text);
   g_dialog_message[length] = '\0';
   if (g_handler != nullptr) g_handler->ShowDialog("Fatal Error!", g_dialog_message);
@@ -247,6 +247,7 @@ void CrashExceptionFilter(const platform::CrashFault& fault) {
   CrashFilterActive = true;
   ResetCrashReportText();
   CrashLogFile = platform::OpenCrashLog(CrashLogPath);
+  g_log_written = CrashLogFile >= 0;
   WriteCrashReport(fault);
   platform::CloseCrashLog(CrashLogFile);
   CrashLogFile = -1;

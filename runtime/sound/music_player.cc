@@ -71,22 +71,20 @@ void CSMMusicPlayer::PauseChannel(Handle channel, bool pause) {
 void CSMMusicPlayer::Pause(bool pause) {
   if (!BassReady) return;
   paused_ = pause;
-  PauseChannel(current_channel_, pause);
-  for (Handle one_shot : one_shots_) PauseChannel(one_shot, pause);
+  for (Handle channel : Channels()) PauseChannel(channel, pause);
 }
 
 void CSMMusicPlayer::StopAll() {
   if (!BassReady) return;
-  if (current_channel_ != 0) Device().ChannelStop(current_channel_);
+  for (Handle channel : Channels()) Device().ChannelStop(channel);
   current_channel_ = 0;
-  for (Handle one_shot : one_shots_) Device().ChannelStop(one_shot);
+  playing_out_ = 0;
   stopped_ = true;
 }
 
 void CSMMusicPlayer::SetVolume(int volume) {
   if (BassReady) {
-    if (current_channel_ != 0) Device().ChannelSetAttributes(current_channel_, -1, volume, -101);
-    for (Handle one_shot : one_shots_) Device().ChannelSetAttributes(one_shot, -1, volume, -101);
+    for (Handle channel : Channels()) Device().ChannelSetAttributes(channel, -1, volume, -101);
   }
   volume_ = volume;
 }
@@ -94,14 +92,22 @@ void CSMMusicPlayer::SetVolume(int volume) {
 void CSMMusicPlayer::FadeOut(int ms, bool mark_stopped) {
   if (!BassReady) return;
   uint32_t time = static_cast<uint32_t>(std::max(ms, 0));
-  if (current_channel_ != 0) {
-    Device().ChannelSlideAttributes(current_channel_, -1, platform::kAudioVolumeFadeStop, -101, time);
-  }
-  for (Handle one_shot : one_shots_) {
-    Device().ChannelSlideAttributes(one_shot, -1, platform::kAudioVolumeFadeStop, -101, time);
+  for (Handle channel : Channels()) {
+    Device().ChannelSlideAttributes(channel, -1, platform::kAudioVolumeFadeStop, -101, time);
   }
   current_channel_ = 0;
+  playing_out_ = 0;
   if (mark_stopped) stopped_ = true;
+}
+
+std::vector<CSMMusicPlayer::Handle> CSMMusicPlayer::Channels() const {
+  std::vector<Handle> channels;
+  if (current_channel_ != 0) channels.push_back(current_channel_);
+  if (playing_out_ != 0 && playing_out_ != current_channel_) channels.push_back(playing_out_);
+  for (Handle one_shot : one_shots_) {
+    if (one_shot != current_channel_ && one_shot != playing_out_) channels.push_back(one_shot);
+  }
+  return channels;
 }
 
 CSMMusicPlayer::Handle CSMMusicPlayer::PickNextTrack(int* seconds) {
@@ -138,7 +144,9 @@ void CSMMusicPlayer::StartAmbience() {
   ambience_phase_ = true;
   Handle loop = ambience_.size() >= 2 ? ambience_[static_cast<size_t>(platform::Rand()) % ambience_.size()]
                                       : ambience_[0];
-  // The track that was playing plays on to its end.
+  // The track that was playing plays on to its end, still one of the music's
+  // channels.
+  playing_out_ = current_channel_ != loop ? current_channel_ : 0;
   current_channel_ = loop;
   AudioDevice& device = Device();
   device.ChannelSetAttributes(loop, -1, 0, -101);

@@ -61,6 +61,9 @@ class CSMMusicPlayer {
   void PlayOneShot();
   Handle NextOneShot();
   void OnTrackEnd();
+  // Every channel of the music: the current one, the track playing out
+  // under an ambience loop, the one-shots.
+  std::vector<Handle> Channels() const;
   // Pauses a playing channel or resumes a paused one.
   static void PauseChannel(Handle channel, bool pause);
 
@@ -73,6 +76,7 @@ class CSMMusicPlayer {
   int volume_ = 100;
   bool ambience_phase_ = false;
   Handle current_channel_ = 0;
+  Handle playing_out_ = 0;  // the track that plays to its end under the ambience
   Handle previous_track_ = 0;
   int ambience_countdown_ = 0;
   int one_shot_countdown_ = 0;

@@ -148,6 +148,8 @@ class CSMImageText {
   int font_id() const { return font_id_; }
   int line_height() const { return line_height_; }
   int space_width() const { return space_width_; }
+  // What the last glyph of a text reaches beyond its measured width.
+  int end_adjust() const { return end_adjust_; }
   int baseline() const { return baseline_; }
   int rows_per_page() const { return rows_per_page_; }
   bool is_truetype() const { return face_ != nullptr; }

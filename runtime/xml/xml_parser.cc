@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "runtime/core/string.h"
 #include "runtime/xml/xml_element.h"
 #include "runtime/xml/xml_node.h"
@@ -335,8 +336,9 @@ const char* XMLParser::Decode(const char* start, const char* end, bool may_hold_
       const char* q = p + 2;
       bool hex = q < end && (*q == 'x' || *q == 'X');
       if (hex) ++q;
-      // Only the low byte is kept, so unsigned wrap-around gives the same
-      // byte as any wider sum would.
+      // Past the last code point the value stays there: it names no
+      // character either way.
+      constexpr uint32_t kBeyondUnicode = 0x110000;
       uint32_t value = 0;
       for (;; ++q) {
         if (q >= end) {
@@ -356,10 +358,12 @@ const char* XMLParser::Decode(const char* start, const char* end, bool may_hold_
           Fail(kXMLBadEntity);
           return nullptr;
         }
-        value = value * (hex ? 16u : 10u) + digit;
+        value = std::min(value * (hex ? 16u : 10u) + digit, kBeyondUnicode);
       }
-      // A reference without digits writes a zero byte, which ends the text.
-      *w++ = static_cast<char>(value & 0xFF);
+      // A reference up to 255 is that byte (one without digits writes a zero
+      // byte, which ends the text); above, the text is CP1252: the byte of
+      // the character there (curly quotes, dashes, the euro sign), else '?'.
+      *w++ = static_cast<char>(value <= 0xFF ? value : platform::UnicodeToCp1252(value));
       p = q + 1;
       continue;
     }

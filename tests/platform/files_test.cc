@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/headless/memory_files.h"
 #include "platform/linux/linux_files.h"
@@ -192,6 +197,28 @@ TEST(MapHostPathTest, PrefersTheExactNameAndKeepsMissingParts) {
   EXPECT_EQ(platform::MapHostPath(root + "\\images\\rock.jpg"), root + "/Images/Rock.JPG");
   EXPECT_EQ(platform::MapHostPath(root + "\\IMAGES\\New\\Pic.png"), root + "/Images/New/Pic.png");
   EXPECT_EQ(platform::MapHostPath(root + "\\images\\"), root + "/Images/");
+}
+
+// Names in another case are found from one listing of their folder, taken
+// again once the folder changes.
+TEST(MapHostPathTest, LookupsInAnotherCaseReuseTheFoldersListing) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "Data");
+  for (int i = 0; i < 4000; ++i) {
+    std::ofstream(folder.path() / "Data" / ("File" + std::to_string(i) + ".png")).put('x');
+  }
+  // A folder that has not changed for a while.
+  timespec long_ago[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / "Data").c_str(), long_ago, 0), 0);
+  std::string root = folder.path().string();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4000; ++i) {
+    std::string index = std::to_string(i);
+    ASSERT_EQ(platform::MapHostPath(root + "\\DATA\\file" + index + ".PNG"), root + "/Data/File" + index + ".png");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a listing per lookup";
+  folder.Write("Data/Late.png", "x");
+  EXPECT_EQ(platform::MapHostPath(root + "\\data\\late.PNG"), root + "/Data/Late.png");
 }
 
 TEST(MatchFilePatternTest, Wildcards) {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/sdl/sdl_window_system.h"
+#include "platform/window_messages.h"
 
 namespace {
 
@@ -40,6 +43,46 @@ TEST(SdlWindowSystem, DummyDriverWindowAndEvents) {
   ASSERT_TRUE(system.Poll(&message));
   EXPECT_EQ(message.message, platform::msg::kQuit);
   EXPECT_EQ(message.wparam, 3u);
+  window->Destroy();
+}
+
+// A burst of mouse moves reaches the game as one move to the last point, as
+// the desktop merges them; a click in between keeps the moves around it.
+TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = system.NewWindow();
+  ASSERT_TRUE(window->Create(platform::WindowParams{})) << SDL_GetError();
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+  }
+  auto move = [&](int x, int y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+  };
+  for (int i = 0; i < 200; ++i) move(i, 2 * i);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = window->Id();
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 300;
+  down.button.y = 301;
+  SDL_PushEvent(&down);
+  move(310, 320);
+  move(311, 321);
+
+  std::vector<platform::WindowMessage> got;
+  while (system.Poll(&message)) got.push_back(message);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, platform::msg::kMouseMove);
+  EXPECT_EQ(got[0].lparam, platform::PackPoint(199, 398));
+  EXPECT_EQ(got[1].message, platform::msg::kLButtonDown);
+  EXPECT_EQ(got[2].message, platform::msg::kMouseMove);
+  EXPECT_EQ(got[2].lparam, platform::PackPoint(311, 321));
   window->Destroy();
 }
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "platform/linux/crash_handler.h"
 #include "platform/linux/file_settings.h"
+#include "platform/linux/linux_files.h"
 #include "platform/paths.h"
 #include "platform/settings_tree.h"
 
@@ -98,6 +102,101 @@ TEST(FileSettings, WritesAtomicallyAndKeepsTheOldFileWhenItCannot) {
   platform::FileSettings after;
   after.Open(user, machine);
   EXPECT_EQ(after.Read(SettingsRoot::kUser, kKey, "SoundsVolume"), SettingValue::Number(80));
+  std::filesystem::remove_all(dir);
+}
+
+// Whether `step` returns within five seconds, run in a child process so
+// that a step that blocks cannot hang the tests.
+bool ReturnsPromptly(const std::function<bool()>& step) {
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(5);
+    _exit(step() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A FIFO (or a folder) where a file the game reads at start belongs is
+// refused at once, never opened for reading.
+TEST(FileSettings, FilesThatAreNotRegularAreRefusedWithoutBlocking) {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zandric-fifo-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.reg");
+  std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = (dir / "folder.reg").string();
+  struct Case {
+    const char* name;
+    std::function<bool()> step;
+  } cases[] = {
+      {"user settings", [&] {
+         platform::FileSettings settings;
+         settings.Open(fifo, "");
+         return !settings.KeyExists(SettingsRoot::kUser, kKey);
+       }},
+      {"machine settings", [&] {
+         platform::FileSettings settings;
+         settings.Open("", fifo);
+         return !settings.KeyExists(SettingsRoot::kMachine, kKey);
+       }},
+      {"settings that are a folder", [&] {
+         platform::FileSettings settings;
+         settings.Open(folder, folder);
+         return true;
+       }},
+      {"a file the game reads (the archive)", [&] {
+         platform::LinuxFiles files;
+         return files.OpenRead(fifo) == nullptr && files.OpenRead(folder) == nullptr;
+       }},
+      {"the crash log", [&] { return platform::OpenCrashLog(fifo.c_str()) < 0; }},
+  };
+  for (const Case& test : cases) EXPECT_TRUE(ReturnsPromptly(test.step)) << test.name;
+  std::filesystem::remove_all(dir);
+}
+
+// The temporary files of writes cut short by a kill go at the next start;
+// those of a copy that still runs stay.
+TEST(FileSettings, TemporaryFilesOfKilledWritesAreRemoved) {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zandric-stale-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string user = (dir / "settings.reg").string();
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = user + ".tmp." + std::to_string(gone);
+  const std::string running = user + ".tmp." + std::to_string(getppid());
+  const std::string other = (dir / "other.reg.tmp.1").string();
+  for (const std::string& file : {stale, running, other}) ASSERT_TRUE(platform::WriteNativeFileAtomically(file, "x"));
+  platform::FileSettings settings;
+  settings.Open(user, "");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running)) << "its writer still runs";
+  EXPECT_TRUE(std::filesystem::exists(other)) << "not this file's";
+  std::filesystem::remove_all(dir);
+}
+
+// A settings file that cannot be written is named once on stderr, with the
+// reason, and the game goes on with the values.
+TEST(FileSettings, AFileThatCannotBeWrittenIsNamedOnce) {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zandric-unwritable-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "settings.reg");  // a folder where the file belongs
+  platform::FileSettings settings;
+  settings.Open((dir / "settings.reg").string(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(settings.Write(kKey, "SoundsVolume", SettingValue::Number(10)));
+  EXPECT_FALSE(settings.Write(kKey, "MusicVolume", SettingValue::Number(20)));
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find((dir / "settings.reg").string()), std::string::npos) << said;
+  EXPECT_NE(said.find("Is a directory"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+  EXPECT_EQ(settings.Read(SettingsRoot::kUser, kKey, "MusicVolume"), SettingValue::Number(20));
   std::filesystem::remove_all(dir);
 }
 

@@ -1,8 +1,15 @@
 // mwr: builds, lists and unpacks the resource archive "Resources.mwr".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -109,23 +116,112 @@ std::string MemberPath(const std::string& name) {
   return path;
 }
 
+// The folders below the extraction's target, opened one part at a time and
+// kept open: nothing is looked up twice, no part is found by its name in
+// another case, and a symbolic link that stands in the target is never
+// followed.
+class TargetTree {
+ public:
+  ~TargetTree() {
+    for (auto& [path, fd] : folders_) close(fd);
+  }
+  bool Open(const std::string& root, std::string* message) {
+    std::error_code error;
+    fs::create_directories(root, error);
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      *message = root + ": " + std::strerror(errno);
+      return false;
+    }
+    root_ = root;
+    folders_[""] = fd;
+    return true;
+  }
+  // Writes the bytes as the file at `relative` (parts joined by '/'),
+  // through a temporary file renamed over any file of that name.
+  bool Write(const std::string& relative, const uint8_t* bytes, size_t size, std::string* message) {
+    size_t slash = relative.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash);
+    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    int dir = Folder(folder, message);
+    if (dir < 0) return false;
+    std::string temporary = "." + name + ".mwr-" + std::to_string(getpid());
+    int fd = openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed(relative, message);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t put = write(fd, bytes + done, size - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      done += static_cast<size_t>(put);
+    }
+    bool written = done == size;
+    int saved = errno;
+    written = close(fd) == 0 && written;
+    if (!written || renameat(dir, temporary.c_str(), dir, name.c_str()) != 0) {
+      if (written) saved = errno;
+      unlinkat(dir, temporary.c_str(), 0);
+      errno = saved;
+      return Failed(relative, message);
+    }
+    return true;
+  }
+
+ private:
+  // The open folder at `relative`, made when missing; -1 when a part is a
+  // file or a symbolic link.
+  int Folder(const std::string& relative, std::string* message) {
+    auto known = folders_.find(relative);
+    if (known != folders_.end()) return known->second;
+    size_t slash = relative.rfind('/');
+    std::string parent_path = slash == std::string::npos ? "" : relative.substr(0, slash);
+    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    int parent = Folder(parent_path, message);
+    if (parent < 0) return -1;
+    int fd = -1;
+    if (mkdirat(parent, name.c_str(), 0755) == 0 || errno == EEXIST) {
+      fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      if (errno == ELOOP || errno == ENOTDIR) {
+        *message = (fs::path(root_) / relative).string() + ": not a folder (a symbolic link is never followed)";
+      } else {
+        Failed(relative, message);
+      }
+      return -1;
+    }
+    folders_[relative] = fd;
+    return fd;
+  }
+  bool Failed(const std::string& relative, std::string* message) {
+    *message = (fs::path(root_) / relative).string() + ": " + std::strerror(errno);
+    return false;
+  }
+
+  std::string root_;
+  std::map<std::string, int> folders_;
+};
+
 int Extract(const std::string& path, const std::string& folder) {
   CSMResourceArchive archive;
   std::string message;
   if (!OpenArchive(path, &archive, &message)) return Fail(message);
+  // Every name is checked before anything is written: names the game would
+  // take for one another (the same apart from letter case) are refused, as
+  // pack refuses such files.
+  std::set<std::string> keys;
   for (const CSMResourceArchiveEntry& entry : archive.entries()) {
     if (MemberPath(entry.name).empty()) return Fail(path + ": unsafe member name \"" + entry.name + "\"");
+    if (!keys.insert(MakeArchiveKey(entry.name)).second) {
+      return Fail(path + ": two members have the same name apart from letter case: \"" + entry.name + "\"");
+    }
   }
-  platform::Files& files = platform::Use<platform::Files>();
+  TargetTree tree;
+  if (!tree.Open(folder, &message)) return Fail(message);
   for (const CSMResourceArchiveEntry& entry : archive.entries()) {
-    fs::path target = fs::path(folder) / MemberPath(entry.name);
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (error) return Fail(target.parent_path().string() + ": " + error.message());
     std::unique_ptr<uint8_t[]> bytes = archive.ReadMember(entry, IsScrambledResourceName(entry.name));
     if (!bytes) return Fail(path + ": cannot read member " + entry.name);
-    if (!files.WriteAll(target.string(), {bytes.get(), entry.size}))
-      return Fail("cannot write " + target.string());
+    if (!tree.Write(MemberPath(entry.name), bytes.get(), entry.size, &message)) return Fail(message);
   }
   return 0;
 }

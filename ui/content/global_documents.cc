@@ -8,6 +8,7 @@
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
 #include "ui/particles/particle_items.h"
+#include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
 
@@ -82,4 +83,5 @@ void InstallLayerFiles() {
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
   InstallParticleItems();
+  InstallWidgetItems();
 }

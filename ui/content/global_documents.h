@@ -35,6 +35,7 @@ const char* GetHardwareConfirmText();
 void LoadGlobalLayerDocuments();
 
 // Start-up code's one call: layer files are read as documents with the root
-// "Layer", the resource manager loads and frees the global documents, and
-// the shell takes its exit question's text from them.
+// "Layer", the resource manager loads and frees the global documents, the
+// shell takes its exit question's text from them, and the widgets' elements
+// and items plug in.
 void InstallLayerFiles();

@@ -52,7 +52,7 @@ void CSMLayerContent::CreateChildren(CSMLayer* layer) {
   LayOutItems(layer);
   // The radio groups forget the buttons of an earlier build first.
   if (LayerItemBuilder reset = item_builders[kItemRadioButtonGroup]) {
-    for (auto& [id, group] : radio_groups_) reset(*this, *layer, *group);
+    for (const auto& group : radio_groups_) reset(*this, *layer, *group);
   }
   for (const auto& item : active_items_) {
     if (LayerItemBuilder build = GetLayerItemBuilder(item->kind_)) build(*this, *layer, *item);

@@ -340,9 +340,14 @@ void CSMLayerContent::AddActiveItem(std::unique_ptr<CSMLayerItemPos> item) {
 }
 
 void CSMLayerContent::AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group) {
-  std::unique_ptr<CSMLayerItem>& slot = radio_groups_[id];
-  if (slot) replaced_radio_groups_.push_back(std::move(slot));
-  slot = std::move(group);
+  if (group == nullptr) return;
+  if (id != -1) radio_group_ids_[id] = group.get();
+  radio_groups_.push_back(std::move(group));
+}
+
+CSMLayerItem* CSMLayerContent::FindRadioGroup(int id) const {
+  auto found = radio_group_ids_.find(id);
+  return found != radio_group_ids_.end() ? found->second : nullptr;
 }
 
 // ---- The layer, includes and groups --------------------------------------------

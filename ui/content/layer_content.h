@@ -96,8 +96,11 @@ class CSMLayerContent : public CSMXMLBase {
   // dangles.
   CSMLayerConstantValue* StoreConstant(int id, std::unique_ptr<CSMLayerConstantValue> value);
   void AddActiveItem(std::unique_ptr<CSMLayerItemPos> item);
-  // A radio group under its id; a replaced group lives on like a constant.
+  // A radio group, kept to the content's end; its id (when it has one)
+  // finds it, a later group of the same id taking the name over.
   void AddRadioGroup(int id, std::unique_ptr<CSMLayerItem> group);
+  // The group of the id, or null.
+  CSMLayerItem* FindRadioGroup(int id) const;
 
   // ---- Fields ---------------------------------------------------------------
 
@@ -110,7 +113,10 @@ class CSMLayerContent : public CSMXMLBase {
   std::vector<std::unique_ptr<CSMLayerItemGroup>> groups_;        // in document order
   std::map<int, PackedImageEntry> packed_images_;
   std::map<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
-  std::map<int, std::unique_ptr<CSMLayerItem>> radio_groups_;
+  // Every radio group in document order (owned); the map only indexes them
+  // by id, so a redefined id or a group without one leaves none behind.
+  std::vector<std::unique_ptr<CSMLayerItem>> radio_groups_;
+  std::map<int, CSMLayerItem*> radio_group_ids_;
   // The images the file defers; the resource manager counts their uses.
   DeferredImageUses deferred_images_;
 
@@ -145,9 +151,8 @@ class CSMLayerContent : public CSMXMLBase {
   void ReadListBox(const CSMXMLNode& element);
   void ReadTextEntry(const CSMXMLNode& element);
 
-  // Constants and radio groups that a later definition replaced.
+  // Constants that a later definition replaced.
   std::vector<std::unique_ptr<CSMLayerConstantValue>> replaced_constants_;
-  std::vector<std::unique_ptr<CSMLayerItem>> replaced_radio_groups_;
   // The files of the includes being read, outermost first.
   std::vector<CSMString> include_stack_;
 };

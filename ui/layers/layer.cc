@@ -9,6 +9,7 @@
 #include "runtime/screen/screen_manager.h"
 #include "ui/content/layer_content.h"
 #include "ui/layers/screen.h"
+#include "ui/widgets/button.h"
 
 namespace {
 
@@ -56,9 +57,10 @@ bool CSMLayer::OnTimer(int, int, int) { return false; }
 void CSMLayer::OnVisibleChanged() {}
 void CSMLayer::OnEnabledChanged() {}
 void CSMLayer::OnFadeDone() {}
-// The push button replaces this factory's answer; until then no layer file
-// builds buttons.
-CSMButtonLayer* CSMLayer::CreateButton(int, int, int, int) { return nullptr; }
+// The builder sets the layer id afterwards.
+CSMButtonLayer* CSMLayer::CreateButton(int, int image_id, int state_count, int orientation) {
+  return new CSMButtonLayer(image_id, state_count, orientation, false);
+}
 
 int CSMLayer::Now() const {
   const CSMScreenManager* manager = manager_ != nullptr ? manager_ : ScreenManager;

@@ -103,8 +103,13 @@ TEST_F(RendererFontsTest, BitmapFontsGetTheirImageUnderTheirOwnId) {
   CSMResourceManager manager(nullptr, &renderer_);
   EXPECT_FALSE(
       manager.LoadBitmapFont("", "/game/Data/Fonts/Digits.png", "/game/Data/Fonts/Digits.txt", false, -1));
-  EXPECT_FALSE(manager.LoadBitmapFont("FONT_NO_METRICS", "/game/Data/Fonts/Digits.png",
-                                      "/game/Data/Fonts/None.txt", false, -1));
+  // Metrics that cannot be read still give a font, one without glyphs, so
+  // that the texts naming it measure and draw nothing rather than vanish.
+  EXPECT_TRUE(manager.LoadBitmapFont("FONT_NO_METRICS", "/game/Data/Fonts/Digits.png",
+                                     "/game/Data/Fonts/None.txt", false, -1));
+  CSMImageText* blank = renderer_.GetFont(CSMResourceManager::GetResourceId("FONT_NO_METRICS"));
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(blank->MeasureText("70"), 0);
   // Two fonts on one image file: each has the picture under its own id.
   ASSERT_TRUE(manager.LoadBitmapFont("FONT_SCORE", "/game/Data/Fonts/Digits.png",
                                      "/game/Data/Fonts/Digits.txt", false, -1));

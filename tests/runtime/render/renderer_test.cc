@@ -296,6 +296,17 @@ TEST_F(RendererTest, FramesOnTheAcceleratedBackEnd) {
   EXPECT_EQ(GetVirtualScreenExtent(), (POINT{1024 + 171, 0})) << "the display's right edge in picture units";
 }
 
+TEST_F(RendererTest, AWindowAfterALetterboxedFullScreenIsNotLetterboxed) {
+  SetDesktop(1920, 1080, {{1920, 1080, 32, 60}, {1024, 768, 32, 60}});
+  RememberTest(true);
+  WideScreen = 1;
+  ASSERT_EQ(Init(true), 0);
+  ASSERT_TRUE(LetterboxActive);
+  ASSERT_EQ(Init(false), 0);
+  EXPECT_FALSE(LetterboxActive);
+  EXPECT_EQ(renderer_->LetterboxView(), platform::View{});
+}
+
 TEST_F(RendererTest, TextureFormatsOfTheDevice) {
   RememberTest(true);
   platform::DeviceInfo info = device_.Info();
@@ -496,6 +507,49 @@ TEST_F(RendererTest, TheDrawnCursorGoesOnForThePresentOnly) {
   EXPECT_EQ(renderer_->saved_cursor_rect(0), (RECT{1000, 750, 1024, 768})) << "clipped to the display";
   renderer_->EraseCursor();
   EXPECT_EQ(device_.presents().size(), 3u) << "the picture again, without the cursor";
+}
+
+// A present whose cursor frame fails gives the device up and presents
+// nothing; the next frame rebuilds it.
+TEST_F(RendererTest, AFailedStepOfAPresentReleasesTheDeviceAndTheNextFrameRebuildsIt) {
+  struct Case {
+    const char* name;
+    const char* failing;  // fails from the present on
+    const char* lost_at;  // the device is lost at this call
+    bool window_active;
+  };
+  const Case cases[] = {
+      {"set target", "SetTarget", nullptr, true},
+      {"set clip", "SetClip", nullptr, true},
+      {"device loss", nullptr, "CopyRect", true},
+      {"device loss while the window is inactive", nullptr, "CopyRect", false},
+  };
+  RememberTest(true);
+  CustomCursor = 1;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ASSERT_EQ(Init(false), 0);
+    ASSERT_NE(RegisterBmp(*renderer_, 70, 32, 32), nullptr);
+    ASSERT_TRUE(renderer_->BeginFrame(true));
+    renderer_->EndFrame();
+    renderer_->SetCursorImage({100, 200, 132, 232}, 70);
+    if (test.failing != nullptr) device_.FailOperation(test.failing);
+    if (test.lost_at != nullptr) device_.LoseAtOperation(test.lost_at);
+    window_.active = test.window_active;
+    device_.ClearLog();
+    renderer_->Present();
+    EXPECT_TRUE(device_.presents().empty());
+    EXPECT_FALSE(renderer_->device_open());
+
+    device_.ClearFailures();
+    window_.active = true;
+    ASSERT_TRUE(renderer_->BeginFrame(true));
+    renderer_->EndFrame();
+    renderer_->Present();
+    EXPECT_EQ(device_.presents().size(), 1u);
+    EXPECT_TRUE(renderer_->device_open());
+    renderer_->DeleteAllImages();
+  }
 }
 
 TEST_F(RendererTest, TheCursorStoreScalesWithTheLetterbox) {

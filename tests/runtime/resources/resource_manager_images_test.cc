@@ -64,6 +64,18 @@ TEST(ResourceManagerImagesTest, RegistrationAndUseCountsOfDeferredImages) {
   EXPECT_NE(renderer.GetImage(tree_id), nullptr);
   EXPECT_EQ(platform.files.open_reads(), reads + 2);
 
+  // Two layers built from one content: each holds a use of its own, and
+  // the image goes only with the second.
+  manager.ReleaseContentImages(menu);
+  ASSERT_EQ(renderer.GetImage(tree_id), nullptr);
+  manager.AcquireContentImages(menu);
+  manager.AcquireContentImages(menu);
+  manager.ReleaseContentImages(menu);
+  EXPECT_NE(renderer.GetImage(tree_id), nullptr) << "the second layer still shows it";
+  manager.ReleaseContentImages(menu);
+  EXPECT_EQ(renderer.GetImage(tree_id), nullptr) << "released by both layers";
+  EXPECT_FALSE(menu[tree_id].held);
+
   // An id without a deferred record is not the counting's business.
   DeferredImageUses other;
   manager.AcquireImage(rock_id, other);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -43,6 +44,16 @@ std::string HandMadeArchive(uint32_t index_offset, const std::string& data,
     bytes += '\0';
     for (int i = 0; i < 4; ++i) bytes += static_cast<char>(offset >> (8 * i));
   }
+  return bytes;
+}
+
+// An archive of `count` empty one-letter members: six bytes of index each,
+// and far more in memory.
+std::string ManyEmptyMembers(size_t count) {
+  std::string entry = Scrambled("\\A") + std::string("\0\x04\0\0\0", 5);
+  std::string bytes("\x04\0\0\0", 4);
+  bytes.reserve(4 + count * entry.size());
+  for (size_t i = 0; i < count; ++i) bytes += entry;
   return bytes;
 }
 
@@ -139,6 +150,7 @@ TEST_F(ResourceManagerTest, DamagedArchivesFallBackToDisk) {
       {"offsets not ascending", HandMadeArchive(12, "aaaabbbb", {{"\\A.png", 8}, {"\\B.png", 4}})},
       {"truncated in the members", valid.substr(0, 10)},
       {"garbage", std::string(64, '\xff')},
+      {"more members than any game holds", ManyEmptyMembers(kMaxArchiveEntries + 1)},
   };
   for (const Case& c : cases) {
     folder_.Write("app/Resources.mwr", c.bytes);
@@ -206,6 +218,51 @@ TEST_F(ResourceManagerTest, MwrRoundTripsAndReportsErrors) {
   EXPECT_NE(RunMwr("frobnicate", &output), 0);
   EXPECT_EQ(RunMwr("--help", &output), 0);
   EXPECT_NE(output.find("mwr pack FOLDER ARCHIVE"), std::string::npos);
+}
+
+// Extraction writes below its target only: a symbolic link that stands in
+// the target is never followed, and names the game would take for one
+// another are refused before anything is written.
+TEST_F(ResourceManagerTest, MwrExtractFollowsNoLinkAndRefusesCaseTwins) {
+  namespace fs = std::filesystem;
+  folder_.Write("app/Data/Global.xml", "<Layer/>");
+  folder_.Write("app/Top.bin", "top");
+  std::string output;
+  ASSERT_EQ(RunMwr("pack " + folder_ / "app" + " " + folder_ / "a.mwr", &output), 0) << output;
+
+  folder_.Write("outside/Top.bin", "mine");
+  fs::create_directories(folder_ / "target");
+  fs::create_directory_symlink(folder_ / "outside", folder_ / "target/Data");
+  EXPECT_NE(RunMwr("extract " + folder_ / "a.mwr" + " " + folder_ / "target", &output), 0);
+  EXPECT_NE(output.find("symbolic link"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(folder_ / "outside/Global.xml")) << "written through the link";
+
+  fs::remove(folder_ / "target/Data");
+  fs::create_symlink(folder_ / "outside/Top.bin", folder_ / "target/Top.bin");
+  ASSERT_EQ(RunMwr("extract " + folder_ / "a.mwr" + " " + folder_ / "target", &output), 0) << output;
+  EXPECT_EQ(folder_.Read("outside/Top.bin"), "mine") << "written through the link";
+  EXPECT_EQ(folder_.Read("target/Top.bin"), "top");
+  EXPECT_EQ(folder_.Read("target/Data/Global.xml"), "<Layer/>");
+
+  folder_.Write("twins.mwr", HandMadeArchive(6, "ab", {{"\\Data\\a.txt", 4}, {"\\DATA\\A.TXT", 5}}));
+  EXPECT_NE(RunMwr("extract " + folder_ / "twins.mwr" + " " + folder_ / "twins", &output), 0);
+  EXPECT_NE(output.find("letter case"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(folder_ / "twins/Data"));
+}
+
+// Extracting many files into one folder costs about what packing them does.
+TEST_F(ResourceManagerTest, MwrExtractsAFullFolderAsFastAsItPacksIt) {
+  namespace fs = std::filesystem;
+  for (int i = 0; i < 4000; ++i) folder_.Write("app/Data/f" + std::to_string(i) + ".bin", "x");
+  auto timed = [](const std::string& arguments) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunMwr(arguments), 0) << arguments;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double pack = timed("pack " + folder_ / "app" + " " + folder_ / "many.mwr");
+  double extract = timed("extract " + folder_ / "many.mwr" + " " + folder_ / "back");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "back/Data"), fs::directory_iterator()), 4000);
+  EXPECT_LT(extract, 10 * pack + 0.5) << "pack " << pack << " s, extract " << extract << " s";
 }
 
 }  // namespace

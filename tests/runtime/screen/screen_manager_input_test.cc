@@ -255,6 +255,20 @@ TEST_F(LetterboxRouting, WindowPointsBecomePicturePoints) {
   world.manager->ForgetLayer(&layer);
 }
 
+// A stale letterbox flag must not move the points of a window.
+TEST_F(LetterboxRouting, InAWindowClientPointsArePicturePoints) {
+  FullScreenMode = 0;
+  POINT point;
+  world.manager->ScreenToPicture(512, 384, &point);
+  EXPECT_EQ(point, (POINT{512, 384}));
+  FakeLayer layer(&world.log, "layer", {500, 380, 520, 390});
+  world.manager->AddMouseLayer(&layer);
+  world.manager->OnLButtonDown(0, 512, 384);
+  EXPECT_EQ(world.log.lines.back(), "layer ldown 12,4");
+  world.manager->ForgetLayer(&layer);
+  FullScreenMode = 1;
+}
+
 TEST_F(LetterboxRouting, WindowedModeButtonSitsInTheDisplayCorner) {
   EXPECT_EQ(WindowedModeButtonRect, (RECT{1008, -51, 1024, -35}));
   // A layer also takes the click; the game still goes to a window.
@@ -269,6 +283,31 @@ TEST_F(LetterboxRouting, WindowedModeButtonSitsInTheDisplayCorner) {
   EXPECT_EQ(world.device.inits.back(), (screen_test::FakeDevice::InitCall{false, false, true}));
   EXPECT_EQ(FullScreenMode, 0);
   world.manager->ForgetLayer(&layer);
+}
+
+// While a layer holds the capture, a click on the button is the capture
+// layer's like every other click; a layer that takes the capture with this
+// very click still lets the game go to a window.
+TEST_F(LetterboxRouting, TheWindowedModeButtonWaitsForTheCapture) {
+  FakeLayer holder(&world.log, "holder", {0, 0, 100, 100});
+  world.manager->AddMouseLayer(&holder);
+  world.manager->CaptureLayer = &holder;
+  size_t inits = world.device.inits.size();
+  world.manager->OnLButtonDown(0, 1270, 10);
+  EXPECT_TRUE(world.log.Has("holder ldown 1016,-43"));
+  EXPECT_EQ(world.device.inits.size(), inits);
+  EXPECT_EQ(FullScreenMode, 1);
+  world.manager->OnLButtonUp(0, 1270, 10);
+  world.manager->CaptureLayer = nullptr;
+
+  FakeLayer grabber(&world.log, "grabber", {0, -100, 1024, 768});
+  world.manager->AddMouseLayer(&grabber);
+  grabber.on_click = [&] { world.manager->CaptureLayer = &grabber; };
+  world.manager->OnLButtonDown(0, 1270, 10);
+  EXPECT_EQ(world.device.inits.size(), inits + 1);
+  EXPECT_EQ(FullScreenMode, 0);
+  world.manager->ForgetLayer(&grabber);
+  world.manager->ForgetLayer(&holder);
 }
 
 TEST_F(LetterboxRouting, BarsAndButtonAreDrawnInFullScreen3D) {

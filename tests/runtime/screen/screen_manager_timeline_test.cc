@@ -153,6 +153,23 @@ TEST(ScreenManagerTimeline, SecondCrossFadeFinishesTheFirst) {
   EXPECT_FALSE(world.device.vblank);
 }
 
+TEST(ScreenManagerTimeline, AScreenPushedInTheFrameOfACrossFadeGoesWithTheOldStack) {
+  ManagerWorld world;
+  CSMScreenManager& manager = *world.manager;
+  manager.PushScreen(world.Screen("old"), false, false);
+  manager.RunFrame();
+  manager.PushScreen(world.Screen("dialog"), true, false);  // not started yet
+  auto* next = world.Screen("next");
+  manager.CrossFadeToScreen(next, 500);
+  manager.RunFrame();
+  EXPECT_EQ(manager.Screens(), (std::vector<CSMScreenBase*>{next}));
+  manager.Update(manager.GameTime + 600, 16);
+  EXPECT_EQ(manager.TransitionState(), kTransitionNone);
+  EXPECT_TRUE(world.log.Has("dialog close"));
+  EXPECT_TRUE(world.log.Has("dialog delete"));
+  EXPECT_EQ(manager.Screens(), (std::vector<CSMScreenBase*>{next}));
+}
+
 TEST(ScreenManagerTimeline, ChangeWhileOnTheWayToBlackDropsTheSupersededScreen) {
   ManagerWorld world;
   CSMScreenManager& manager = *world.manager;
@@ -257,6 +274,38 @@ TEST(ScreenManagerTimeline, FailedBeginKeepsTheRedrawForTheNextFrame) {
   EXPECT_EQ(RedrawNeeded, 0);
 }
 
+// A screen's handler that quits the game: every screen hears OnClose at
+// once, but none is deleted before the handler has returned.
+TEST(ScreenManagerTimeline, ClosingAllScreensFromAHandlerLetsItReturnFirst) {
+  struct ListeningScreen : FakeScreen {
+    using FakeScreen::FakeScreen;
+    std::vector<std::function<void()>> listeners;
+    void Command() {
+      for (auto& listener : listeners) listener();  // the screen must outlive the walk
+    }
+  };
+  ManagerWorld world;
+  CSMScreenManager& manager = *world.manager;
+  auto* screen = new ListeningScreen(&world.log, "menu");
+  manager.PushScreen(screen, false, false);
+  manager.SetOverlayScreen(world.Screen("overlay"));
+  manager.RunFrame();
+  int heard = 0;
+  screen->listeners.push_back([&] { manager.CloseAllScreens(); });
+  screen->listeners.push_back([&] { ++heard; });
+  screen->Command();
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(world.log.Has("menu close"));
+  EXPECT_TRUE(world.log.Has("overlay close"));
+  EXPECT_FALSE(world.log.Has("menu delete"));
+  EXPECT_FALSE(manager.IsRunning());
+  EXPECT_TRUE(manager.Screens().empty());
+  manager.DeleteClosedScreens();
+  EXPECT_TRUE(world.log.Has("menu delete"));
+  EXPECT_TRUE(world.log.Has("overlay delete"));
+  EXPECT_EQ(world.log.Count("menu close"), 1);
+}
+
 TEST(ScreenManagerTimeline, OverlayAndMapScreen) {
   ManagerWorld world;
   CSMScreenManager& manager = *world.manager;
@@ -274,6 +323,15 @@ TEST(ScreenManagerTimeline, OverlayAndMapScreen) {
   manager.RunFrame();
   EXPECT_TRUE(world.log.Has("overlay delete"));
   EXPECT_EQ(world.log.lines.back(), "overlay2 draw 255");  // drawn over everything
+
+  // The same overlay again: nothing happens to it.
+  world.log.lines.clear();
+  manager.SetOverlayScreen(manager.OverlayScreen());
+  RedrawNeeded = 1;
+  manager.RunFrame();
+  EXPECT_FALSE(world.log.Has("overlay2 close"));
+  EXPECT_FALSE(world.log.Has("overlay2 delete"));
+  EXPECT_EQ(world.log.lines.back(), "overlay2 draw 255");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class FakeScreenDevice : public CSMScreenDevice {
       if (!created) return -1;
       game->SetScreenManager(&GetGameApp()->GetScreenManager());
     }
-    return 0;
+    return fail ? -1 : 0;
   }
   void ReportError(int32_t) override {}
   int32_t GetRefreshRate() override { return 60; }
@@ -71,6 +71,7 @@ class FakeScreenDevice : public CSMScreenDevice {
 
   std::vector<bool> modes;
   int presents = 0;
+  bool fail = false;  // fails after the window is made
 };
 
 // A window that records what reaches it.
@@ -340,6 +341,46 @@ TEST_F(AppTest, CloseBoxQuitsAtTheNextFrameAndASecondRequestIsANoOp) {
   EXPECT_FALSE(app_.GetGameWnd()->HasWindow());
   EXPECT_FALSE(app_.GetScreenManager().IsRunning());
   EXPECT_EQ(app_.saves, 1);
+}
+
+// Input queued behind the close request in the same drain never runs: no
+// display switch after the quit, no window made again, and the stored mode
+// is the one the player had.
+TEST_F(AppTest, InputQueuedBehindTheCloseRequestIsDropped) {
+  world_.settings.Write(kKey, "FullScreen", SettingValue::Number(0));
+  Start();
+  ASSERT_TRUE(started_);
+  platform::Window* w = app_.GetGameWnd()->GetWindow();
+  size_t modes = device_.modes.size();
+  WindowProc({w, msg::kSysCommand, platform::syscmd::kClose, 0});
+  WindowProc({w, msg::kSysChar, 13, platform::PackKeyInfo(1, platform::kKeyFlagAltDown)});
+  WindowProc({w, msg::kSysCommand, platform::syscmd::kMaximize, 0});
+  ProcessDeferredMessages();
+  EXPECT_TRUE(app_.IsQuitting());
+  EXPECT_EQ(DeferredMessageCount(), 0u);
+  EXPECT_EQ(device_.modes.size(), modes) << "no display switch after the quit";
+  EXPECT_FALSE(app_.GetGameWnd()->HasWindow());
+  EXPECT_EQ(FullScreenMode, 0);
+  // Asked directly, the stopped manager refuses every switch.
+  CSMScreenManager& manager = app_.GetScreenManager();
+  EXPECT_FALSE(manager.SetFullScreen(true));
+  EXPECT_FALSE(manager.SetWideScreen(!WideScreen));
+  EXPECT_EQ(device_.modes.size(), modes);
+  app_.Exit();
+  EXPECT_EQ(Stored(kKey, "FullScreen"), SettingValue::Number(0));
+}
+
+// A start that fails after the game window was made leaves no window
+// behind for the end of the program.
+TEST_F(AppTest, AFailedStartDestroysWhatItMade) {
+  device_.fail = true;
+  Start();
+  EXPECT_FALSE(started_);
+  ASSERT_FALSE(device_.modes.empty()) << "the window was made";
+  EXPECT_FALSE(app_.GetGameWnd() != nullptr && app_.GetGameWnd()->HasWindow());
+  EXPECT_FALSE(app_.GetHiddenWnd() != nullptr && app_.GetHiddenWnd()->HasWindow());
+  EXPECT_TRUE(world_.windows.windows.empty());
+  EXPECT_TRUE(world_.cursors.made.empty()) << "the cursors went too";
 }
 
 TEST_F(AppTest, SecondCopyIsRefused) {

@@ -1,4 +1,5 @@
 #include "platform/linux/crash_handler.h"
+#include "platform/linux/embedded_program_resources.h"
 #include "runtime/shell/crash_report.h"
 
 #include <fcntl.h>
@@ -115,6 +116,15 @@ TEST_F(CrashReportTest, NullPointerWritesReportAndDialogThenFails) {
   EXPECT_NE(dialog.find("We are sorry, but an unexpected error has occured."), std::string::npos);
   EXPECT_NE(dialog.find("ACCESS_VIOLATION"), std::string::npos);
   EXPECT_NE(dialog.find((folder_ / "Error.txt").string()), std::string::npos);
+  // Nothing of another platform, and no address that leads nowhere.
+  EXPECT_EQ(dialog.find("DirectX"), std::string::npos) << dialog;
+  EXPECT_EQ(dialog.find("http"), std::string::npos) << dialog;
+  EXPECT_EQ(dialog.find(".example"), std::string::npos) << dialog;
+  // The program's string table holds no made-up web address either.
+  std::string address;
+  platform::EmbeddedProgramResources resources;
+  resources.LoadString(66, &address);
+  EXPECT_EQ(address, "");
 }
 
 TEST_F(CrashReportTest, SecondCrashAppends) {

@@ -205,6 +205,43 @@ TEST_F(MusicPlayerTest, NewPlaylistDuringAmbienceFadesItOutAndStartsAtOnce) {
   EXPECT_FALSE(Playing(loop));
 }
 
+// The track playing out under an ambience loop is music too: it pauses,
+// fades and stops with the loop.
+TEST_F(MusicPlayerTest, TheTrackPlayingOutUnderTheAmbienceFollowsPauseFadeAndStop) {
+  int tracks[] = {kTrackA}, seconds[] = {2};
+  int ambience[] = {kLoopA};
+  auto start = [&] {
+    controller_.PlayMusicPlaylist(tracks, seconds, 1, ambience, 1, nullptr, 0);
+    Handle track = player().current_channel();
+    Run(2100);
+    EXPECT_TRUE(player().ambience_phase());
+    EXPECT_TRUE(Playing(track)) << "40 s of sound play on under the loop";
+    return track;
+  };
+  Handle track = start();
+  Handle loop = player().current_channel();
+  controller_.PauseMusic(true);
+  EXPECT_EQ(Activity(track), ChannelActivity::kPaused);
+  EXPECT_EQ(Activity(loop), ChannelActivity::kPaused);
+  controller_.PauseMusic(false);
+  EXPECT_TRUE(Playing(track));
+  EXPECT_TRUE(Playing(loop));
+
+  player().SetVolume(30);
+  EXPECT_EQ(Volume(track), 30);
+  player().SetVolume(60);
+
+  controller_.FadeOutMusic();
+  Run(1200);
+  EXPECT_FALSE(Playing(track));
+  EXPECT_FALSE(Playing(loop));
+
+  track = start();
+  controller_.StopMusicStream();
+  EXPECT_FALSE(Playing(track));
+  EXPECT_FALSE(Playing(player().current_channel()));
+}
+
 TEST_F(MusicPlayerTest, UnloadedIdsAreSkipped) {
   int tracks[] = {kMissing, kMissing + 1}, seconds[] = {10, 10};
   controller_.PlayMusicPlaylist(tracks, seconds, 2, nullptr, 0, nullptr, 0);

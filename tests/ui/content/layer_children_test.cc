@@ -87,6 +87,7 @@ TEST_F(LayerFileTest, ChildrenAreBuiltByTheirKindsBuildersInDocumentOrder) {
   ScopedBuilders restore;
   BuildLog log;
   build_log = &log;
+  SetLayerItemBuilder(kItemButton, nullptr);
   SetLayerItemBuilder(kItemSlider, &BuildChild);
   SetLayerItemBuilder(kItemListBox, &BuildChild);
   SetLayerItemLinker(kItemSlider, &LinkChild);
@@ -106,7 +107,7 @@ TEST_F(LayerFileTest, ChildrenAreBuiltByTheirKindsBuildersInDocumentOrder) {
   CSMLayer first;
   first.manager_ = &manager_;
   content->CreateChildren(&first);
-  // The button has no builder yet and makes nothing; the others come in
+  // The button has no builder here and makes nothing; the others come in
   // document order at their items' places, linked once all exist.
   ASSERT_EQ(first.children_.size(), 3u);
   EXPECT_EQ(first.children_[0]->id_, Id("SLD_1"));

@@ -85,4 +85,13 @@ std::string Utf8ToCp1252(std::string_view text) {
   return out;
 }
 
+bool IsCp1252AlphaNumeric(uint8_t byte) {
+  if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
+  // Latin-1 letters (without the multiplication and division signs) and
+  // the extra letters CP1252 puts among its punctuation.
+  if (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) return true;
+  return byte == 0x83 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
+         byte == 0x9E || byte == 0x9F || byte == 0xAA || byte == 0xB5 || byte == 0xBA;
+}
+
 }  // namespace platform

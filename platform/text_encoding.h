@@ -18,4 +18,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 // Invalid UTF-8 sequences and characters outside CP1252 become '?'.
 std::string Utf8ToCp1252(std::string_view text);
 
+// Whether a CP1252 byte is a letter or a digit (the ASCII ones and the
+// letters of the upper half).
+bool IsCp1252AlphaNumeric(uint8_t byte);
+
 }  // namespace platform

@@ -70,6 +70,10 @@ class WindowSystem {
   virtual void Post(const WindowMessage& message) = 0;
   // Whether the key (virtual-key code) is held now.
   virtual bool IsKeyDown(int virtual_key) = 0;
+  // Typed text (and the desktop's input methods) only while a text field
+  // has the keyboard focus; off, a key gives its character only when it is
+  // the space bar or one of the control characters.
+  virtual void SetTextInput(bool on) { (void)on; }
   // A timer that sends kTimer (wparam = id) to the window every period.
   virtual void StartTimer(Window* window, uint32_t id, uint32_t period_ms) = 0;
   virtual void StopTimer(Window* window, uint32_t id) = 0;

@@ -65,6 +65,7 @@ class HeadlessWindowSystem : public WindowSystem {
   }
   void Post(const WindowMessage& message) override { queue.push_back(message); }
   bool IsKeyDown(int virtual_key) override;
+  void SetTextInput(bool on) override { text_input = on; }
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
   // Drops what is queued for a window that goes away.
@@ -72,6 +73,7 @@ class HeadlessWindowSystem : public WindowSystem {
 
   std::deque<WindowMessage> queue;
   std::vector<int> held_keys;
+  bool text_input = false;
   std::vector<HeadlessWindow*> windows;  // the windows that exist, in order made
   struct Timer {
     Window* window;

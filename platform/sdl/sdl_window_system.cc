@@ -229,7 +229,7 @@ SdlWindowSystem::SdlWindowSystem() {
     return;
   }
   timer_event_ = SDL_RegisterEvents(1);
-  SDL_StartTextInput();
+  SDL_StopTextInput();  // SDL starts it with the video; a text field asks for it
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -298,6 +298,13 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   if (input.window == nullptr && input.kind != RawInput::Kind::kQuitSignal) return;
   std::vector<WindowMessage> out;
   translator_.Translate(input, &out);
+  // Without text input the space bar still types its blank, which screens
+  // without a text field take as a key.
+  if (event.type == SDL_KEYDOWN && !text_input_ && input.virtual_key == vk::kSpace && !input.alt) {
+    input.kind = RawInput::Kind::kText;
+    input.text = " ";
+    translator_.Translate(input, &out);
+  }
   // A move right after a move of the same window and buttons replaces it,
   // as the desktop merges them: the game gets one move to the latest
   // point instead of a frame for every step of the way.
@@ -463,6 +470,16 @@ bool SdlWindowSystem::IsKeyDown(int virtual_key) {
     }
   }
   return false;
+}
+
+void SdlWindowSystem::SetTextInput(bool on) {
+  if (!started_ || on == text_input_) return;
+  text_input_ = on;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 void SdlWindowSystem::StartTimer(Window* window, uint32_t id, uint32_t period_ms) {

@@ -34,6 +34,7 @@ class SdlWindowSystem : public WindowSystem {
   void PostQuit(int exit_code) override;
   void Post(const WindowMessage& message) override { pending_.push_back(message); }
   bool IsKeyDown(int virtual_key) override;
+  void SetTextInput(bool on) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
   void SetDisplayLostHandler(void (*save)()) override;
@@ -58,6 +59,7 @@ class SdlWindowSystem : public WindowSystem {
 
   bool started_ = false;
   std::string start_error_;
+  bool text_input_ = false;
   uint32_t timer_event_ = 0;
   InputTranslator translator_;
   std::deque<WindowMessage> pending_;

@@ -1,6 +1,5 @@
 #include "runtime/shell/app.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/service.h"
 #include "platform/settings.h"
+#include "platform/text_encoding.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/registry.h"
 #include "runtime/render/renderer.h"
@@ -33,14 +33,6 @@ std::string NativeFolder(const CSMString& folder) {
   return native;
 }
 
-bool IsAlphaNumericCp1252(uint8_t ch) {
-  if (std::isalnum(ch)) return true;
-  // Letters of CP1252's upper half (Latin-1 letters and the extra ones).
-  if (ch >= 0xC0 && ch != 0xD7 && ch != 0xF7) return true;
-  return ch == 0x8A || ch == 0x8C || ch == 0x8E || ch == 0x9A || ch == 0x9C || ch == 0x9E || ch == 0x9F ||
-         ch == 0x83 || ch == 0xAA || ch == 0xB5 || ch == 0xBA;
-}
-
 }  // namespace
 
 CSMGameApp* GetGameApp() {
@@ -55,7 +47,7 @@ CSMString MakeProductKeyName(const CSMString& title) {
   CSMString key;
   for (int i = 0; i < title.GetLength(); ++i) {
     uint8_t ch = static_cast<uint8_t>(title[i]);
-    if (ch == ' ' || IsAlphaNumericCp1252(ch)) key.AppendChar(static_cast<char>(ch));
+    if (ch == ' ' || platform::IsCp1252AlphaNumeric(ch)) key.AppendChar(static_cast<char>(ch));
   }
   return key;
 }

@@ -185,11 +185,14 @@ void GameDriver::Frame() {
       break;
     }
     WindowProc(message);
+    // As the message loop does: screens closed by a handler go once it returned.
+    Manager().DeleteClosedScreens();
   }
   ProcessDeferredMessages();
   uint32_t before = clock_.NowMs();
   uint32_t presents = Manager().PresentCount();
   Manager().RunFrame();
+  Manager().DeleteClosedScreens();
   // A game that runs no frame (stopped, or paused by a display switch)
   // still lets time pass, as the real loop's wait does.
   if (clock_.NowMs() == before) clock_.Advance(static_cast<uint32_t>(Manager().FramePeriod));

@@ -1,5 +1,6 @@
 // The real SDL layer with the dummy video driver: a window is made, its
-// close box and a quit signal come through as the engine's messages.
+// close box and a quit signal come through as the engine's messages; text
+// input is on only while asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,45 @@ TEST(SdlWindowSystem, DummyDriverWindowAndEvents) {
   ASSERT_TRUE(system.Poll(&message));
   EXPECT_EQ(message.message, platform::msg::kQuit);
   EXPECT_EQ(message.wparam, 3u);
+  window->Destroy();
+}
+
+// The characters that reach the engine for a key press, and for typed text.
+std::vector<uintptr_t> CharactersOf(platform::SdlWindowSystem& system, platform::Window& window, SDL_Keycode key,
+                                    const char* text) {
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.windowID = window.Id();
+  press.key.keysym.sym = key;
+  SDL_PushEvent(&press);
+  if (text != nullptr) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = window.Id();
+    SDL_strlcpy(typed.text.text, text, sizeof(typed.text.text));
+    SDL_PushEvent(&typed);
+  }
+  std::vector<uintptr_t> characters;
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+    if (message.message == platform::msg::kChar) characters.push_back(message.wparam);
+  }
+  return characters;
+}
+
+TEST(SdlWindowSystem, TextInputOnlyWhileAskedForAndTheSpaceBarWithout) {
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = system.NewWindow();
+  ASSERT_TRUE(window->Create({})) << SDL_GetError();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_EQ(CharactersOf(system, *window, SDLK_SPACE, nullptr), (std::vector<uintptr_t>{32}));
+  system.SetTextInput(true);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(CharactersOf(system, *window, SDLK_SPACE, " "), (std::vector<uintptr_t>{32}));  // once, as typed
+  EXPECT_EQ(CharactersOf(system, *window, SDLK_e, "\xC3\xA9"), (std::vector<uintptr_t>{0xE9}));
+  system.SetTextInput(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
   window->Destroy();
 }
 

@@ -8,6 +8,8 @@
 #include "runtime/xml/xml_document.h"
 #include "ui/content/layer_content.h"
 #include "ui/particles/particle_items.h"
+#include "ui/widgets/list_box.h"
+#include "ui/widgets/text_entry.h"
 #include "ui/widgets/widget_items.h"
 
 GlobalStrings* GlobalStringTable = nullptr;
@@ -84,4 +86,6 @@ void InstallLayerFiles() {
   SetHardwareConfirmTextSource(&HardwareConfirmText);
   InstallParticleItems();
   InstallWidgetItems();
+  InstallListBoxBuilder();
+  InstallTextEntryBuilder();
 }

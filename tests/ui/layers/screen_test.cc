@@ -138,7 +138,7 @@ TEST(Screen, CommandsGoToTheScreenFirstThenListenersNewestFirst) {
 
 TEST(Screen, TabMovesTheFocusAroundTheChain) {
   TestScreen screen;
-  CSMTextEntryLayer entries[3];
+  CSMTextEntryLayer entries[3]{{20, 100, 12, false}, {20, 100, 12, false}, {20, 100, 12, false}};
   entries[0].SetText("Ann");
   entries[1].SetText("");
   entries[2].SetText("Bo");
@@ -160,7 +160,7 @@ TEST(Screen, TabMovesTheFocusAroundTheChain) {
   screen.FocusNextTextEntry();
   EXPECT_EQ(screen.focus_index_, 1);
   EXPECT_EQ(entries[1].anchor_, -1);  // an empty text has no selection
-  CSMTextEntryLayer stranger;
+  CSMTextEntryLayer stranger(20, 100, 12, false);
   screen.SetFocusedTextEntry(&stranger);
   EXPECT_EQ(screen.focus_index_, 1);
   screen.SetFocusedTextEntry(&entries[2]);
@@ -174,7 +174,7 @@ TEST(Screen, TabMovesTheFocusAroundTheChain) {
 TEST(Screen, AppActivationRefocusesTheEntry) {
   events.clear();
   TestScreen screen;
-  CSMTextEntryLayer entry;
+  CSMTextEntryLayer entry(20, 100, 12, false);
   entry.SetText("Mira");
   screen.AddTextEntry(&entry);
   screen.NotifyAppActivate(false);

@@ -30,8 +30,8 @@ namespace bench {
 class NullDevice : public platform::HeadlessRenderDevice {
  public:
   bool SetTextureFilter(platform::TextureId, bool) override { return true; }
-  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t, const int32_t*,
-                     int32_t) override {
+  bool DrawTriangles(platform::TextureId, platform::BlendMode, const platform::Vertex*, int32_t,
+                     const int32_t*, int32_t) override {
     return true;
   }
 };
@@ -131,5 +131,16 @@ class FastestTimeReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> times_;
 };
+
+// The benchmarks' main: runs them with the reporter above, then prints the
+// summary from their fastest times.
+inline int RunBenchmarks(int argc, char** argv, void (*summary)(const FastestTimeReporter&)) {
+  benchmark::Initialize(&argc, argv);
+  FastestTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  summary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace bench

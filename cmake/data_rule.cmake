@@ -1,10 +1,11 @@
 # Makes one file of the game folder from one source of data/ (cmake -P):
-#   KIND    copy, png, jpeg, sox, say or font (data/README.md tells which name asks for which)
+#   KIND    copy, png, jpeg, sox, say, font or mwan (data/README.md tells which name asks for which)
 #   SOURCE  the source file
 #   OUTPUT  the game file to make
 #   TOOL    rsvg-convert, sox or espeak-ng, as the kind needs
 #   SOX     sox, for speech that ends up as OGG
-#   CONVERTER  the PNG to JPEG converter, for jpeg
+#   CONVERTER  our tool of the kind: the PNG to JPEG converter for jpeg, the
+#              animation-file writer for mwan
 # The output is written beside its final name and renamed into place, so a
 # failed step leaves no half-made file behind. Every failure names the source.
 cmake_minimum_required(VERSION 3.25)
@@ -123,6 +124,9 @@ elseif(KIND STREQUAL "font")
     fail("${font} is missing: install the Debian package ${package}")
   endif()
   file(COPY_FILE ${font} ${part})
+
+elseif(KIND STREQUAL "mwan")
+  run("mwan cannot write the animation file" ${CONVERTER} ${SOURCE} ${part})
 
 else()
   fail("unknown kind of data rule \"${KIND}\"")

@@ -1,7 +1,11 @@
 #include "gamedata/app/base_app.h"
 
+#include "gamedata/app/front_end_screens.h"
+#include "gamedata/app/game_documents.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "gamedata/resource_name_table.h"
-#include "gamedata/scene/scene_documents.h"
+#include "platform/shell.h"
 #include "runtime/core/registry.h"
 #include "runtime/resources/resource_names.h"
 #include "ui/content/global_documents.h"
@@ -10,7 +14,7 @@
 
 namespace {
 
-// Where the splash chain ends until the main menu exists: a screen with
+// Where the splash chain ends while there is no main menu: a screen with
 // nothing on it.
 class CEmptyScreen : public CSMScreen {
  public:
@@ -22,7 +26,7 @@ class CEmptyScreen : public CSMScreen {
 CBaseApp::CBaseApp() {
   SetResourceNameTableFiller(&FillResourceNameTable);
   InstallLayerFiles();
-  RegisterSceneDocuments();
+  RegisterGameDocuments();
 }
 
 CSMScreenBase* CBaseApp::CreateFirstScreen() {
@@ -30,13 +34,37 @@ CSMScreenBase* CBaseApp::CreateFirstScreen() {
 }
 
 void CBaseApp::ShowMainScreen() {
-  GetScreenManager().ChangeScreen(new CEmptyScreen);
+  ShowMainMenu();
+}
+
+void CBaseApp::LoadUserData() {
+  UserList.Load();
+  int32_t id = UserList.GetCurrentPlayerId();
+  if (id != -1) CurrentUser.LoadOrCreate(id, GetPlayerName(id), GetPlayerValue(id));
+}
+
+void CBaseApp::SaveUserData() {
+  int32_t id = UserList.GetCurrentPlayerId();
+  if (id != -1 && CurrentUser.PlayerId == id) CurrentUser.Save();
+}
+
+void ShowMainMenu() {
+  CSMGameApp* app = GetGameApp();
+  if (app == nullptr) return;
+  CSMScreen* menu = MakeMainMenu();
+  app->GetScreenManager().ChangeScreen(menu != nullptr ? menu : new CEmptyScreen);
 }
 
 bool QuitGame() {
-  return TheApp.Quit();
+  CSMGameApp* app = GetGameApp();
+  return app != nullptr && app->Quit();
 }
 
 CSMString GetPartnerURL() {
-  return ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
+  CSMString address = ReadRegistryString(RegistryRoot::kLocalMachine, nullptr, "PartnerURL");
+  return platform::IsWebAddress(address.view()) ? address : CSMString();
+}
+
+CSMString LookupResourceName(int id) {
+  return CSMString(std::string_view(GetResourceName(id)));
 }

@@ -32,3 +32,11 @@ constexpr GameRoot kGameRoots[] = {
 void RegisterSceneDocuments() {
   for (const GameRoot& root : kGameRoots) RegisterXMLContent(root.name, root.factory);
 }
+
+CSMXMLBase* CreateSceneDocument(const char* root_name) {
+  if (root_name == nullptr) return nullptr;
+  for (const GameRoot& root : kGameRoots) {
+    if (EqualsNoCase(root_name, root.name)) return root.factory();
+  }
+  return nullptr;
+}

@@ -9,3 +9,6 @@
 // Registers the three roots; called once at start-up, before any of those
 // files is loaded.
 void RegisterSceneDocuments();
+// A new, empty object of the class for that root name (letter case aside),
+// or null for a name that is not one of the three.
+CSMXMLBase* CreateSceneDocument(const char* root_name);

@@ -265,6 +265,15 @@ bool CSMImage::SetPixelsFromRGB(const uint8_t* rows, intptr_t pitch, bool top_do
   return true;
 }
 
+bool CSMImage::PremultiplyPixels() {
+  if (pixels_ == nullptr || bits_per_pixel_ != 32) return false;
+  if (premultiplied_pixels_) return true;
+  ReleaseTextures();
+  platform::PremultiplyRows(pixels_, pitch_, width_, height_);
+  premultiplied_pixels_ = true;
+  return true;
+}
+
 bool CSMImage::ClearAlpha() {
   ReleaseTextures();
   if (pixels_ == nullptr || bits_per_pixel_ != 32) return false;

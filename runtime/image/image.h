@@ -132,6 +132,10 @@ class CSMImage : public CSMImageMem {
   // top_down the first source row is the top row, else the bottom row.
   bool SetPixelsFromRGB(const uint8_t* rows, intptr_t pitch, bool top_down) override;
   void SetStraightAlpha(bool straight) override { straight_alpha_target_ = straight; }
+  // Multiplies the colour of every pixel of a 32-bit image by its alpha and
+  // marks the pixels premultiplied; nothing when they already are. False for
+  // other depths.
+  bool PremultiplyPixels();
   // Sets the alpha byte of every pixel of a 32-bit image to 0.
   bool ClearAlpha() override;
   // Radius below 1: the alpha at (x, y) is above the threshold. Radius r: some

@@ -104,11 +104,12 @@ struct GameDriver::Installed {
   platform::ScopedService<platform::GlyphRasterizer> glyphs;
 };
 
-GameDriver::GameDriver(GameOptions options) : options_(std::move(options)) {
+GameDriver::GameDriver(GameOptions options)
+    : options_(std::move(options)), home_(options_.user_folder.empty() ? own_home_.path() : options_.user_folder) {
   folders_.program_file = options_.game_folder + "/zandric";
-  folders_.config_folder = user_folder_ / "config";
-  folders_.data_folder = user_folder_ / "data";
-  folders_.runtime_folder = user_folder_ / "run";
+  folders_.config_folder = (home_ / "config").string();
+  folders_.data_folder = (home_ / "data").string();
+  folders_.runtime_folder = (home_ / "run").string();
   display_.SetDesktop(options_.desktop);
   display_.SetModes({options_.desktop});
   display_.SetUsableBounds({0, 0, options_.desktop.width, options_.desktop.height});
@@ -218,6 +219,15 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int max_ms) {
     Frame();
   }
   return true;
+}
+
+bool GameDriver::PassSplashScreens(int max_ms) {
+  return RunUntil(
+      [&] {
+        return TopScreen() != nullptr && Top<CSplashScreen>() == nullptr &&
+               Manager().TransitionState() == kTransitionNone;
+      },
+      max_ms);
 }
 
 std::vector<CSMScreen*> GameDriver::Screens() const {

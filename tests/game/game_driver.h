@@ -76,6 +76,10 @@ struct GameOptions {
   bool passed_3d_test = false;
   // The display's desktop mode (its only mode).
   platform::DisplayMode desktop{1280, 1024, 32, 60};
+  // The player's home (settings, player files, saves): a fresh one of the
+  // driver's own unless a test gives one, so that a second start finds
+  // what the first left.
+  std::filesystem::path user_folder;
 };
 
 class GameDriver {
@@ -111,6 +115,10 @@ class GameDriver {
   // Frames until `done` answers true; false when `max_ms` of clock time
   // passed first.
   bool RunUntil(const std::function<bool()>& done, int max_ms = 30000);
+  // Frames until the splash chain has ended and the main screen is on top,
+  // faded in from black;
+  // false when it did not within `max_ms` of clock time.
+  bool PassSplashScreens(int max_ms = 60000);
   // Frames until the top screen is of type S (and has built its layers).
   template <class S>
   S* WaitForScreen(int max_ms = 30000) {
@@ -177,7 +185,9 @@ class GameDriver {
   // The web addresses the game asked the desktop to open.
   platform::HeadlessShell& shell() { return shell_; }
   // Holds the player's files, saves and settings of this run.
-  const TempFolder& user_folder() const { return user_folder_; }
+  const std::filesystem::path& user_folder() const { return home_; }
+  // The folder of the player list, the player files and the scene saves.
+  std::filesystem::path players_folder() const { return home_ / "data" / "Marrowick" / "Zandric"; }
 
  private:
   // The window point the game turns into the picture point.
@@ -189,7 +199,8 @@ class GameDriver {
   void NoteFirstPicture();
 
   GameOptions options_;
-  TempFolder user_folder_;
+  TempFolder own_home_;
+  std::filesystem::path home_;
   platform::ManualClock clock_{1000};
   platform::EmbeddedProgramResources resources_;
   platform::HeadlessFolders folders_;

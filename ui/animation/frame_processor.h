@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CSMLayer;
+class CSMScreenManager;
 
 // Kinds as bits, so that a set of kinds is a mask.
 enum FrameProcessorKind : int {
@@ -51,6 +52,29 @@ class CSMFrameProcessor {
   // (each only once when asked). The owner may be deleted by the screen's
   // handler: the layer is then not told.
   void Notify(int event);
+  // Reports an event with values (a key frame, a cycle's end), to the
+  // screen and then the layer as the notify flags say; no sounds.
+  void NotifyValues(int event, int value1, intptr_t value2);
+  // The owner's screen manager, or the program's (null before there is one).
+  CSMScreenManager* Manager() const;
+  // An image's size as the owner layer sees it (packed images too).
+  struct ImageInfo ImageSizeOf(int image_id) const;
+  // The grid of a sprite sheet of `cells` (at least 1) with 2-pixel gaps
+  // between them; `columns` of 0 or less put every cell in one row. The
+  // gaps of a sheet the renderer holds are filled for the grid.
+  struct SheetGrid {
+    int columns, rows, cell_width, cell_height;
+  };
+  SheetGrid CutSheet(int image_id, int cells, int columns) const;
+  // The screen manager's game time, the clock processors run on (0 before
+  // there is a manager).
+  int GameTimeNow() const;
+  // Sets a pause or suspension flag (`other` is the other one). The clock a
+  // processor keeps while either is set stops or runs again (nothing before
+  // its first update): answers the span it stood when it runs again, by
+  // which the processor moves its start time on, else 0. Clearing a flag
+  // asks for a redraw.
+  int SetHeld(bool& flag, bool value, bool other, int& pause_start, bool& clock_running) const;
 
   CSMLayer* owner_ = nullptr;
   int id_ = -1;

@@ -6,6 +6,7 @@
 #include "runtime/resources/resource_names.h"
 #include "runtime/shell/app.h"
 #include "runtime/xml/xml_document.h"
+#include "ui/animation/animation_items.h"
 #include "ui/content/layer_content.h"
 #include "ui/particles/particle_items.h"
 #include "ui/widgets/list_box.h"
@@ -82,6 +83,7 @@ void LoadGlobalLayerDocuments() {
 
 void InstallLayerFiles() {
   RegisterXMLContent("Layer", &MakeLayerContent);
+  RegisterAnimationItems();
   SetGlobalDocumentSteps(&LoadGlobalLayerDocuments, &FreeGlobalLayerContent);
   SetHardwareConfirmTextSource(&HardwareConfirmText);
   InstallParticleItems();

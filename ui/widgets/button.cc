@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "platform/numbers.h"
-#include "platform/pixels/pixel_ops.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
@@ -277,10 +276,7 @@ void CSMButtonLayer::PrepareLabelImages() {
   label_image_ = label;
 
   CSMImage* halo = CreateHaloImage(label, halo_colour_, halo_size_, halo_weight_, 0);
-  if (halo != nullptr && halo->pixels_ != nullptr && halo->bits_per_pixel_ == 32) {
-    platform::PremultiplyRows(halo->pixels_, halo->pitch_, halo->width_, halo->height_);
-    halo->ReleaseTextures();
-    halo->premultiplied_pixels_ = true;
+  if (halo != nullptr && halo->PremultiplyPixels()) {
     BlitImageAt(halo, halo_size_, halo_size_, label);
     halo_label_image_ = halo;
   } else {

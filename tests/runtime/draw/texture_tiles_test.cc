@@ -224,6 +224,25 @@ TEST_F(TextureTilesTest, PremultipliedPixelsBlendWithOneAndFadeInEveryChannel) {
   EXPECT_EQ(device_.draws()[0].vertices[0].color, 0x80FFFFFFu);
 }
 
+TEST_F(TextureTilesTest, PixelsPremultipliedInPlaceAreMarkedAndNotMultipliedAgain) {
+  CSMImage image;
+  MakeImage(image, 4, 4, 32);
+  const uint8_t before = image.Row(1)[2];
+  image.Row(1)[3] = 128;  // one pixel half transparent
+  ASSERT_TRUE(image.PremultiplyPixels());
+  const int product = before * 128;
+  EXPECT_EQ(image.Row(1)[2], (product + product / 256 + 1) / 256);
+  EXPECT_TRUE(image.premultiplied_pixels_);
+  const uint8_t once = image.Row(1)[2];
+  ASSERT_TRUE(image.PremultiplyPixels());  // marked: not a second time
+  EXPECT_EQ(image.Row(1)[2], once);
+  // The software path's copy takes the pixels as they are.
+  ASSERT_TRUE(image.MakePremultipliedCopy());
+  EXPECT_EQ(image.premultiplied_[image.premultiplied_pitch_ + 2], once);
+  image.Free();
+  EXPECT_FALSE(image.premultiplied_pixels_);
+}
+
 TEST_F(TextureTilesTest, ASheetLargerThanOneTextureIsNotBatched) {
   CSMImage sheet;
   MakeImage(sheet, 600, 100, 32);

@@ -10,6 +10,7 @@
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/xml/xml_string_map.h"
+#include "support/run_tool.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,15 +22,7 @@ std::string Scrambled(std::string text) {
 
 // Runs the built mwr tool; answers its exit status.
 int RunMwr(const std::string& arguments, std::string* output = nullptr) {
-  std::string command = std::string(ZANDRIC_TOOLS_DIR) + "/mwr " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::string text;
-  char buffer[4096];
-  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-  int status = pclose(pipe);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::RunTool("mwr", arguments, output);
 }
 
 // An archive made by hand, for indexes mwr would never write: the header

@@ -103,14 +103,16 @@ TEST_F(LayerFileTest, TheFixtureIsReadIntoTheContent) {
   EXPECT_EQ(content->GetIntConstant(Id("INT_PART"), false), 42);
   EXPECT_FALSE(content->HasConstant(Id("INT_SKIPPED")));
 
-  // Sounds and music; the effect has no reader yet, so its children are
-  // not read as the content's own.
+  // Sounds and music; the effect takes its children as its sources, so
+  // they are not read as the content's own.
   EXPECT_TRUE(sound_.HasSample(Id("SND_T")));
   EXPECT_TRUE(sound_.HasStream(Id("MUSIC_T")));
   EXPECT_FALSE(sound_.HasSample(Id("SND_IN_EFFECT")));
 
   // Active items in document order (the button inside an unknown element).
-  ASSERT_EQ(content->active_items_.size(), 5u);
+  ASSERT_EQ(content->active_items_.size(), 6u);
+  EXPECT_EQ(content->active_items_[5]->kind_, kItemAnimationEffect);
+  EXPECT_EQ(content->active_items_[5]->id_, Id("ANIEFFECT_T"));
   const auto& button = ItemAs<CSMLayerItemButton>(*content->active_items_[0]);
   EXPECT_EQ(button.kind_, kItemButton);
   EXPECT_EQ(button.layer_id_, Id("BTN_T"));

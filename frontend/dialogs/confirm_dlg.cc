@@ -1,5 +1,6 @@
 #include "frontend/dialogs/confirm_dlg.h"
 
+#include "gamedata/resource_name_table.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/content/layer_content.h"
@@ -7,12 +8,6 @@
 #include "ui/layers/layer.h"
 
 namespace {
-
-constexpr int kTitleTextId = 515;    // "TEXT_TITLE"
-constexpr int kMessageTextId = 516;  // "TEXT_MESSAGE"
-constexpr int kYesButtonId = 513;    // "BTN_YES"
-constexpr int kNoButtonId = 514;     // "BTN_NO"
-constexpr int kOkButtonId = 511;     // "BTN_OK"
 
 CSMLayerItemText* FindTextItem(CSMLayerContent* content, int id) {
   if (content == nullptr) return nullptr;
@@ -67,8 +62,8 @@ void CConfirmDlg::CreateLayers() {
   CSMString file = layer_file_;
   if (file.IsEmpty()) file.Format("Data\\ConfirmDlg%d.xml", dialog_number_);
   layer_ = AttachDialogLayer(*this, file);
-  ShowText(kTitleTextId, title_id_, title_);
-  ShowText(kMessageTextId, message_id_, message_);
+  ShowText(rid::TEXT_TITLE, title_id_, title_);
+  ShowText(rid::TEXT_MESSAGE, message_id_, message_);
 }
 
 void CConfirmDlg::ShowText(int item_id, int string_id, const CSMString& text) {
@@ -80,7 +75,7 @@ void CConfirmDlg::ShowText(int item_id, int string_id, const CSMString& text) {
 }
 
 bool CConfirmDlg::OnCommand(int command_id) {
-  if (command_id != kYesButtonId && command_id != kNoButtonId) return false;
+  if (command_id != rid::BTN_YES && command_id != rid::BTN_NO) return false;
   CloseAndAnswer(command_id, tag_);
   return true;
 }
@@ -94,7 +89,7 @@ void CNotifyDlg::CreateLayers() {
 }
 
 bool CNotifyDlg::OnCommand(int command_id) {
-  if (command_id != kOkButtonId) return false;
-  CloseAndAnswer(kOkButtonId, 0);
+  if (command_id != rid::BTN_OK) return false;
+  CloseAndAnswer(rid::BTN_OK, 0);
   return true;
 }

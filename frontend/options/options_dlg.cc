@@ -1,6 +1,7 @@
 #include "frontend/options/options_dlg.h"
 
 #include "frontend/dialogs/confirm_dlg.h"
+#include "gamedata/resource_name_table.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
@@ -10,14 +11,6 @@
 #include "ui/widgets/slider.h"
 
 namespace {
-
-constexpr int kMusicSliderId = 351;      // "SLIDER_MUSIC"
-constexpr int kSoundSliderId = 352;      // "SLIDER_SOUND"
-constexpr int kFullScreenBoxId = 354;    // "CHECKBOX_FULLSCREEN"
-constexpr int kWideScreenBoxId = 355;    // "CHECKBOX_WIDESCREEN"
-constexpr int kCustomCursorBoxId = 356;  // "CHECKBOX_CUSTOMCURSOR"
-constexpr int kAccelerationBoxId = 357;  // "CHECKBOX_3DACCELERATION"
-constexpr int kOkButtonId = 511;         // "BTN_OK"
 
 CSMCheckBoxLayer* FindBox(CSMLayer* layer, int id) {
   return layer != nullptr ? dynamic_cast<CSMCheckBoxLayer*>(layer->FindChild(id)) : nullptr;
@@ -58,12 +51,12 @@ void COptionsDlg::CreateLayers() {
   layer_ = new CSMLayer("Data\\OptionsDlg.xml");
   layer_->AttachTo(manager_, 0, 0, this, nullptr);
   layers_.push_back(layer_);
-  SetUpSlider(layer_, kMusicSliderId, MusicVolume);
-  SetUpSlider(layer_, kSoundSliderId, SoundsVolume);
-  full_screen_ = FindBox(layer_, kFullScreenBoxId);
-  wide_screen_ = FindBox(layer_, kWideScreenBoxId);
-  custom_cursor_ = FindBox(layer_, kCustomCursorBoxId);
-  acceleration_ = FindBox(layer_, kAccelerationBoxId);
+  SetUpSlider(layer_, rid::SLIDER_MUSIC, MusicVolume);
+  SetUpSlider(layer_, rid::SLIDER_SOUND, SoundsVolume);
+  full_screen_ = FindBox(layer_, rid::CHECKBOX_FULLSCREEN);
+  wide_screen_ = FindBox(layer_, rid::CHECKBOX_WIDESCREEN);
+  custom_cursor_ = FindBox(layer_, rid::CHECKBOX_CUSTOMCURSOR);
+  acceleration_ = FindBox(layer_, rid::CHECKBOX_3DACCELERATION);
   SetChecked(full_screen_, FullScreenMode != 0);
   SetChecked(wide_screen_, WideScreen != 0);
   SetChecked(custom_cursor_, CustomCursor != 0);
@@ -103,14 +96,14 @@ void COptionsDlg::UpdateEnables() {
 
 void COptionsDlg::OnNotify(int source_id, int event, int value1, intptr_t value2, int) {
   if (event != kNotifySliderValue) return;
-  if (source_id == kSoundSliderId) {
+  if (source_id == rid::SLIDER_SOUND) {
     SetEffectsVolume(value1);
     // The click as a sample of the new volume, when the knob is taken and
     // let go (not on every step of the drag).
     if (value2 != kSliderDragged && manager_ != nullptr && manager_->SoundController != nullptr) {
       manager_->SoundController->PlaySample(kClickSampleId);
     }
-  } else if (source_id == kMusicSliderId) {
+  } else if (source_id == rid::SLIDER_MUSIC) {
     if (manager_ != nullptr) manager_->SetMusicVolume(value1);
   }
 }
@@ -118,13 +111,13 @@ void COptionsDlg::OnNotify(int source_id, int event, int value1, intptr_t value2
 bool COptionsDlg::OnCommand(int command_id) {
   BoxAnswer answer;
   CSMCheckBoxLayer* box = nullptr;
-  if (command_id == kFullScreenBoxId) {
+  if (command_id == rid::CHECKBOX_FULLSCREEN) {
     box = full_screen_;
     answer = AnswerFullScreenBox(Facts(), Checked(box));
-  } else if (command_id == kAccelerationBoxId) {
+  } else if (command_id == rid::CHECKBOX_3DACCELERATION) {
     box = acceleration_;
     answer = AnswerAccelerationBox(Facts(), Checked(box));
-  } else if (command_id == kOkButtonId) {
+  } else if (command_id == rid::BTN_OK) {
     const DisplayChange change = ChooseDisplayChange(
         Boxes(), DisplayNow{FullScreenMode != 0, WideScreen != 0, CustomCursor != 0, Renderer3D != 0});
     const bool done = ApplyDisplayChange(change);
@@ -137,7 +130,7 @@ bool COptionsDlg::OnCommand(int command_id) {
     }
     return true;
   } else {
-    return command_id == kWideScreenBoxId || command_id == kCustomCursorBoxId;
+    return command_id == rid::CHECKBOX_WIDESCREEN || command_id == rid::CHECKBOX_CUSTOMCURSOR;
   }
   SetChecked(box, answer.checked);
   ShowNotice(answer.notice);

@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "frontend/front_end.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -138,6 +139,8 @@ GameDriver::GameDriver(GameOptions options)
     UserList = CUserListData();
   }
   driver_ran = true;
+  // What the program's main hands the game data before it starts.
+  InstallFrontEnd();
   ResetAppGlobals();
   ResetResourceNames();
   ClearDeferredMessages();

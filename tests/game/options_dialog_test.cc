@@ -61,6 +61,7 @@ TEST(OptionsDialog, KnobsStandForTheVolumes) {
     EXPECT_EQ(Slider(*game, "SLIDER_MUSIC")->knob_->x_, c.music_x) << c.music;
     EXPECT_EQ(Slider(*game, "SLIDER_SOUND")->knob_->x_, c.sound_x) << c.sound;
     EXPECT_TRUE(Slider(*game, "SLIDER_MUSIC")->notify_screen_);
+    if (c.music == 33) game->SavePicture("options_dialog");
     ASSERT_TRUE(game->Click("BTN_OK"));
     ASSERT_TRUE(Settle(*game));
     EXPECT_NE(game->TopScreen(), dialog);

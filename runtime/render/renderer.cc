@@ -236,9 +236,6 @@ int32_t CSMRenderer::CreateSurfaces() {
     int32_t result = ChooseFullScreenMode();
     if (result < 0) return result;
   } else {
-    // A window shows the picture as it is: no letterbox, whatever full
-    // screen used before.
-    LetterboxActive = 0;
     display_rect_ = {0, 0, 1024, 768};
     platform::Window* window = GameWindow();
     present_rect_ = window != nullptr ? window->ClientRect() : display_rect_;

@@ -1,0 +1,111 @@
+// Routes through the front door, played by clicks, drags and typing on the
+// data set: the first start (a new player asked for by Play), changing the
+// player, the options and back, and quitting, with what they leave in the
+// settings and the player files.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "front_door.h"
+#include "frontend/menu/menu_screen.h"
+#include "frontend/menu/menu_user_button.h"
+#include "frontend/options/options_dlg.h"
+#include "gamedata/app/base_app.h"
+#include "runtime/core/app_globals.h"
+#include "ui/widgets/check_box.h"
+#include "ui/widgets/slider.h"
+
+namespace {
+
+using game_test::FrontDoorGame;
+using game_test::GameDriver;
+using game_test::GameOptions;
+using game_test::Settle;
+
+constexpr const char* kGameKey = "Software\\Marrowick\\Zandric";
+
+std::optional<uint32_t> StoredNumber(GameDriver& game, const char* name) {
+  auto value = game.settings().Read(platform::SettingsRoot::kUser, kGameKey, name);
+  if (!value) return std::nullopt;
+  return value->number;
+}
+
+bool ClickAndSettle(GameDriver& game, const char* name) { return game.Click(name) && Settle(game); }
+
+// Drags a slider's knob by `dx` pixels.
+void DragKnob(GameDriver& game, const char* slider_name, int dx) {
+  auto* slider = dynamic_cast<CSMSliderLayer*>(game.FindLayer(slider_name));
+  ASSERT_NE(slider, nullptr) << slider_name;
+  RECT knob = game.DrawnBounds(slider->knob_);
+  int x = (knob.left + knob.right) / 2, y = (knob.top + knob.bottom) / 2;
+  game.Drag(x, y, x + dx, y, 5);
+}
+
+TEST(FrontDoorRoutes, OptionsAndBackWithEveryBoxAndBothSliders) {
+  GameOptions options;
+  options.arguments = {};  // 3D, on a wide display: every box is offered
+  options.passed_3d_test = true;
+  options.desktop = {1920, 1080, 32, 60};
+  FrontDoorGame game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_NE(game->Top<CMenuScreen>(), nullptr);
+  ASSERT_TRUE(Renderer3D);
+  const uint8_t cursor = CustomCursor;
+
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_OPTIONS"));
+  ASSERT_NE(game->Top<COptionsDlg>(), nullptr) << game->DescribeScreens();
+  auto box = [&](const char* name) { return dynamic_cast<CSMCheckBoxLayer*>(game->FindLayer(name)); };
+  EXPECT_FALSE(box("CHECKBOX_WIDESCREEN")->IsVisible()) << "in a window";
+  ASSERT_TRUE(game->Click("CHECKBOX_FULLSCREEN"));
+  ASSERT_TRUE(box("CHECKBOX_WIDESCREEN")->IsVisible());
+  ASSERT_TRUE(game->Click("CHECKBOX_WIDESCREEN"));
+  ASSERT_TRUE(game->Click("CHECKBOX_CUSTOMCURSOR"));
+  ASSERT_TRUE(game->Click("CHECKBOX_3DACCELERATION"));
+  EXPECT_FALSE(box("CHECKBOX_WIDESCREEN")->IsVisible()) << "not offered without 3D";
+  ASSERT_TRUE(game->Click("CHECKBOX_3DACCELERATION"));
+  EXPECT_TRUE(box("CHECKBOX_WIDESCREEN")->checked_) << "kept while hidden";
+  DragKnob(*game, "SLIDER_MUSIC", -60);
+  DragKnob(*game, "SLIDER_SOUND", -100);
+  const int music = MusicVolume, sounds = SoundsVolume;
+  EXPECT_LT(music, 60);
+  EXPECT_LT(sounds, 100);
+  game->SavePicture("route_options_changed");
+
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_OK"));
+  ASSERT_NE(game->Top<CMenuScreen>(), nullptr);
+  EXPECT_EQ(FullScreenMode, 1);
+  EXPECT_EQ(WideScreen, 1);
+  EXPECT_EQ(HardwareAcceleration, 1);
+  EXPECT_EQ(CustomCursor, cursor ? 0 : 1);
+  game->SavePicture("route_menu_full_screen_wide");
+
+  // The menu still answers in full screen; then Quit, and the shell's end
+  // stores what was chosen.
+  ASSERT_TRUE(game->Click("BTN_QUIT"));
+  ASSERT_TRUE(TheApp.IsQuitting());
+  game->Quit();
+  EXPECT_EQ(StoredNumber(*game, "FullScreen"), 1u);
+  EXPECT_EQ(StoredNumber(*game, "WideScreen"), 1u);
+  EXPECT_EQ(StoredNumber(*game, "HardwareAcceleration"), 1u);
+  EXPECT_EQ(StoredNumber(*game, "MusicVolume"), static_cast<uint32_t>(music));
+  EXPECT_EQ(StoredNumber(*game, "SoundsVolume"), static_cast<uint32_t>(sounds));
+}
+
+// Back from full screen to a window: the menu takes its clicks where they
+// are (no letterbox left over).
+TEST(FrontDoorRoutes, FromFullScreenToAWindowAndOn) {
+  GameOptions options;
+  options.full_screen = true;
+  FrontDoorGame game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_EQ(FullScreenMode, 1);
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_OPTIONS"));
+  ASSERT_TRUE(game->Click("CHECKBOX_FULLSCREEN"));
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_OK"));
+  ASSERT_EQ(FullScreenMode, 0);
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_OPTIONS"));
+  EXPECT_NE(game->Top<COptionsDlg>(), nullptr) << game->DescribeScreens();
+}
+
+}  // namespace

@@ -17,6 +17,9 @@
 
 namespace game_test {
 
+// The game's key among the settings.
+inline constexpr const char* kSettingsKey = "Software\\Marrowick\\Zandric";
+
 // Frames until no transition runs and every screen has faded in or out.
 inline bool Settle(GameDriver& game) {
   bool settled = game.RunUntil([&] {

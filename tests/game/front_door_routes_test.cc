@@ -23,10 +23,8 @@ using game_test::GameDriver;
 using game_test::GameOptions;
 using game_test::Settle;
 
-constexpr const char* kGameKey = "Software\\Marrowick\\Zandric";
-
 std::optional<uint32_t> StoredNumber(GameDriver& game, const char* name) {
-  auto value = game.settings().Read(platform::SettingsRoot::kUser, kGameKey, name);
+  auto value = game.settings().Read(platform::SettingsRoot::kUser, game_test::kSettingsKey, name);
   if (!value) return std::nullopt;
   return value->number;
 }
@@ -70,7 +68,6 @@ TEST(FrontDoorRoutes, OptionsAndBackWithEveryBoxAndBothSliders) {
   const int music = MusicVolume, sounds = SoundsVolume;
   EXPECT_LT(music, 60);
   EXPECT_LT(sounds, 100);
-  game->SavePicture("route_options_changed");
 
   ASSERT_TRUE(ClickAndSettle(*game, "BTN_OK"));
   ASSERT_NE(game->Top<CMenuScreen>(), nullptr);
@@ -78,7 +75,6 @@ TEST(FrontDoorRoutes, OptionsAndBackWithEveryBoxAndBothSliders) {
   EXPECT_EQ(WideScreen, 1);
   EXPECT_EQ(HardwareAcceleration, 1);
   EXPECT_EQ(CustomCursor, cursor ? 0 : 1);
-  game->SavePicture("route_menu_full_screen_wide");
 
   // The menu still answers in full screen; then Quit, and the shell's end
   // stores what was chosen.

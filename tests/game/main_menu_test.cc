@@ -29,8 +29,6 @@ using game_test::GameDriver;
 using game_test::GameOptions;
 using game_test::Settle;
 
-constexpr const char* kGameKey = "Software\\Marrowick\\Zandric";
-
 CMenuScreen* Menu(GameDriver& game) { return game.Top<CMenuScreen>(); }
 
 // A player made as the new-player dialog makes one, and made current.
@@ -146,7 +144,7 @@ TEST(MainMenu, LogoButtonOpensOnlyWebAddresses) {
     std::vector<uint32_t> logo(120 * 60, 0xFF2060C0);
     ASSERT_TRUE(WritePng((game.folder().path() / "MenuLogo.PNG").string(), logo.data(), 120, 60));
     if (*c.address != '\0') {
-      game->settings().tree(platform::SettingsRoot::kMachine).Write(kGameKey, "PartnerURL",
+      game->settings().tree(platform::SettingsRoot::kMachine).Write(game_test::kSettingsKey, "PartnerURL",
                                                                      platform::SettingValue::Text(c.address));
     }
     ASSERT_TRUE(game.Start());

@@ -146,7 +146,6 @@ TEST(OptionsDialog, WideScreenOnlyInFullScreenWith3D) {
   EXPECT_TRUE(wide->visible_);
   ASSERT_TRUE(game->Click("CHECKBOX_FULLSCREEN"));
   EXPECT_FALSE(wide->visible_);
-  game->SavePicture("options_dialog_3d_windowed");
 }
 
 TEST(OptionsDialog, BoxesThisComputerCannotUseAreRefused) {

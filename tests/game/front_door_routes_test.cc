@@ -4,6 +4,7 @@
 // settings and the player files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,12 @@
 #include "frontend/menu/menu_user_button.h"
 #include "frontend/options/options_dlg.h"
 #include "gamedata/app/base_app.h"
+#include "gamedata/dialogs/user_list_dlg.h"
+#include "gamedata/dialogs/user_name_dlg.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
+#include "support/temp_folder.h"
+#include "ui/widgets/list_box.h"
 #include "runtime/core/app_globals.h"
 #include "ui/widgets/check_box.h"
 #include "ui/widgets/slider.h"
@@ -31,6 +38,8 @@ std::optional<uint32_t> StoredNumber(GameDriver& game, const char* name) {
 
 bool ClickAndSettle(GameDriver& game, const char* name) { return game.Click(name) && Settle(game); }
 
+CMenuScreen* Menu(GameDriver& game) { return game.Top<CMenuScreen>(); }
+
 // Drags a slider's knob by `dx` pixels.
 void DragKnob(GameDriver& game, const char* slider_name, int dx) {
   auto* slider = dynamic_cast<CSMSliderLayer*>(game.FindLayer(slider_name));
@@ -38,6 +47,74 @@ void DragKnob(GameDriver& game, const char* slider_name, int dx) {
   RECT knob = game.DrawnBounds(slider->knob_);
   int x = (knob.left + knob.right) / 2, y = (knob.top + knob.bottom) / 2;
   game.Drag(x, y, x + dx, y, 5);
+}
+
+// The greeting of the menu on top.
+std::string Greeting(GameDriver& game) {
+  auto* menu = game.Top<CMenuScreen>();
+  return menu != nullptr ? menu->front_->user_button_->welcome_text_.str() : "(no menu)";
+}
+
+TEST(FrontDoorRoutes, FirstStartAsksPlayForANewPlayer) {
+  TempFolder home;
+  {
+    GameOptions options;
+    options.user_folder = home.path();
+    FrontDoorGame game(options);
+    ASSERT_TRUE(game.Start());
+    ASSERT_EQ(Greeting(*game), "Welcome ");
+    ASSERT_TRUE(ClickAndSettle(*game, "BTN_MAIN_PLAY"));
+    ASSERT_NE(game->Top<CUserNameDlg>(), nullptr) << game->DescribeScreens();
+    game->Type("Ada");
+    game->SavePicture("route_new_player");
+    ASSERT_TRUE(ClickAndSettle(*game, "BTN_OK"));
+    // Play runs again for the new player: the menu greets her, and no
+    // dialog asks again.
+    ASSERT_NE(game->Top<CMenuScreen>(), nullptr) << game->DescribeScreens();
+    EXPECT_EQ(game->Screens().size(), 1u);
+    EXPECT_EQ(Greeting(*game), "Welcome Ada");
+    EXPECT_EQ(UserList.GetCurrentPlayerId(), CurrentUser.PlayerId);
+    EXPECT_EQ(CurrentUser.Name, "Ada");
+    game->SavePicture("route_menu_greets_the_new_player");
+    ASSERT_TRUE(game->Click("BTN_QUIT"));
+    game->Quit();
+    EXPECT_TRUE(std::filesystem::exists(game->players_folder() / "list.usr"));
+  }
+  // The next start greets her at once.
+  GameOptions options;
+  options.user_folder = home.path();
+  FrontDoorGame game(options);
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(Greeting(*game), "Welcome Ada");
+}
+
+TEST(FrontDoorRoutes, ThePlayerButtonChangesThePlayer) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  for (const char* name : {"Ann", "Bo"}) {
+    const int32_t id = UserList.AddPlayer(name);
+    CUserData player;
+    player.Reset(id);
+    player.Name = name;
+    ASSERT_TRUE(player.Save());
+  }
+  UserList.CurrentPlayerId = 0;
+  ASSERT_TRUE(UserList.Save());
+  CurrentUser.LoadOrCreate(0, "Ann", 0);
+  Menu(*game)->UpdateWelcome();
+  ASSERT_EQ(Greeting(*game), "Welcome Ann");
+
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_MAIN_CHANGE_NAME"));
+  ASSERT_NE(game->Top<CUserListDlg>(), nullptr) << game->DescribeScreens();
+  auto* list = dynamic_cast<CSMListBoxLayer*>(game->FindLayer("LISTBOX_USER"));
+  ASSERT_NE(list, nullptr);
+  const RECT rows = game->DrawnBounds(list);
+  game->Click(rows.left + 120, rows.top + 1 + list->row_height_ + list->row_height_ / 2);
+  ASSERT_EQ(list->selection_, 1);
+  ASSERT_TRUE(ClickAndSettle(*game, "BTN_OK"));
+  ASSERT_NE(game->Top<CMenuScreen>(), nullptr) << game->DescribeScreens();
+  EXPECT_EQ(Greeting(*game), "Welcome Bo");
+  EXPECT_EQ(CurrentUser.Name, "Bo");
 }
 
 TEST(FrontDoorRoutes, OptionsAndBackWithEveryBoxAndBothSliders) {

@@ -21,7 +21,7 @@ CSMLayerItemText* FindTextItem(CSMLayerContent* content, int id) {
 void CloseAndAnswer(int button, int tag) {
   CSMScreen* below = CloseTopScreen();
   RedrawNeeded = 1;
-  if (below != nullptr) below->OnNotify(kDialogAnswerMessage, kNotifyMessage, button, tag, 0);
+  if (below != nullptr) below->OnNotify(kConfirmAnswerSource, kNotifyMessage, button, tag, 0);
 }
 
 // A dialog's one layer: from the file, attached at the screen's origin and

@@ -8,15 +8,15 @@
 
 #include <vector>
 
+#include "gamedata/app/front_end_screens.h"
 #include "runtime/core/string.h"
 #include "ui/layers/screen.h"
 
 class CSMLayerItemText;
 
-// The message a question or a notice sends when a button closed it: event
-// 0, first value the button ("BTN_YES", "BTN_NO" or "BTN_OK"), second value
-// the question's tag (0 from a notice).
-constexpr int kDialogAnswerMessage = 507;
+// A question or a notice closed by a button sends kConfirmAnswerSource
+// (507): event 0, first value the button ("BTN_YES", "BTN_NO" or "BTN_OK"),
+// second value the question's tag (0 from a notice).
 // The tags of the game's own questions: the ids of their titles.
 constexpr int kQuitQuestionTag = 501;      // "STRING_QUIT_CONFIRM_TITLE"
 constexpr int kMainMenuQuestionTag = 503;  // "STRING_EXIT_CONFIRM_TITLE"

@@ -119,9 +119,9 @@ bool CMenuScreen::OnCommand(int command_id) {
 }
 
 void CMenuScreen::OnNotify(int source_id, int event, int value1, intptr_t, int) {
-  if (source_id == kPlayerListClosedMessage && value1 == rid::BTN_OK) {
+  if (source_id == kUserListClosedSource && value1 == rid::BTN_OK) {
     UpdateWelcome();
-  } else if (source_id == kNewPlayerMessage && event == kNotifyMessage) {
+  } else if (source_id == rid::NEW_PLAYER_NAME && event == kNotifyMessage) {
     // The menu greets the new player while the game starts for it.
     UpdateWelcome();
     Play();

@@ -12,9 +12,6 @@ class CMenuUserButton;
 
 // The built-in picture the menu draws at its lower right.
 constexpr int kMenuBadgeImageId = 53;
-// The messages the player dialogs send the menu.
-constexpr int kNewPlayerMessage = 341;         // the new-player dialog made a player
-constexpr int kPlayerListClosedMessage = 343;  // first value: the button that closed it
 
 // The front layer ("Data\MainMenuFront.xml") with the player button.
 class CMenuLayer : public CSMLayer {

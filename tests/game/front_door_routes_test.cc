@@ -17,10 +17,10 @@
 #include "gamedata/dialogs/user_name_dlg.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
-#include "support/temp_folder.h"
-#include "ui/widgets/list_box.h"
 #include "runtime/core/app_globals.h"
+#include "support/temp_folder.h"
 #include "ui/widgets/check_box.h"
+#include "ui/widgets/list_box.h"
 #include "ui/widgets/slider.h"
 
 namespace {
@@ -36,9 +36,13 @@ std::optional<uint32_t> StoredNumber(GameDriver& game, const char* name) {
   return value->number;
 }
 
-bool ClickAndSettle(GameDriver& game, const char* name) { return game.Click(name) && Settle(game); }
+bool ClickAndSettle(GameDriver& game, const char* name) {
+  return game.Click(name) && Settle(game);
+}
 
-CMenuScreen* Menu(GameDriver& game) { return game.Top<CMenuScreen>(); }
+CMenuScreen* Menu(GameDriver& game) {
+  return game.Top<CMenuScreen>();
+}
 
 // Drags a slider's knob by `dx` pixels.
 void DragKnob(GameDriver& game, const char* slider_name, int dx) {

@@ -29,7 +29,9 @@ using game_test::GameDriver;
 using game_test::GameOptions;
 using game_test::Settle;
 
-CMenuScreen* Menu(GameDriver& game) { return game.Top<CMenuScreen>(); }
+CMenuScreen* Menu(GameDriver& game) {
+  return game.Top<CMenuScreen>();
+}
 
 // A player made as the new-player dialog makes one, and made current.
 void MakeCurrentPlayer(const char* name) {
@@ -144,8 +146,9 @@ TEST(MainMenu, LogoButtonOpensOnlyWebAddresses) {
     std::vector<uint32_t> logo(120 * 60, 0xFF2060C0);
     ASSERT_TRUE(WritePng((game.folder().path() / "MenuLogo.PNG").string(), logo.data(), 120, 60));
     if (*c.address != '\0') {
-      game->settings().tree(platform::SettingsRoot::kMachine).Write(game_test::kSettingsKey, "PartnerURL",
-                                                                     platform::SettingValue::Text(c.address));
+      game->settings()
+          .tree(platform::SettingsRoot::kMachine)
+          .Write(game_test::kSettingsKey, "PartnerURL", platform::SettingValue::Text(c.address));
     }
     ASSERT_TRUE(game.Start());
     CMenuScreen* menu = Menu(*game);
@@ -158,7 +161,8 @@ TEST(MainMenu, LogoButtonOpensOnlyWebAddresses) {
     EXPECT_EQ(game->PixelAt(70, 720) & 0xFFFFFF, 0x2060C0u);
     EXPECT_EQ(game->DrawnBounds(button).Empty(), !c.opens);
     game->Click(70, 720);
-    EXPECT_EQ(game->shell().opened, c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{});
+    EXPECT_EQ(game->shell().opened,
+              c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{});
   }
 }
 
@@ -166,7 +170,8 @@ TEST(MainMenu, PlayWithoutAPlayerAsksForANewOne) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game->Click("BTN_MAIN_PLAY"));
-  ASSERT_TRUE(game->RunUntil([&] { return game->Top<CUserNameDlg>() != nullptr; })) << game->DescribeScreens();
+  ASSERT_TRUE(game->RunUntil([&] { return game->Top<CUserNameDlg>() != nullptr; }))
+      << game->DescribeScreens();
 }
 
 TEST(MainMenu, ADamagedPlayerFileIsToldOnceThenPlayGoesOn) {

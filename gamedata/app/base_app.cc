@@ -2,6 +2,7 @@
 
 #include "gamedata/app/front_end_screens.h"
 #include "gamedata/app/game_documents.h"
+#include "gamedata/players/player_files.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
 #include "gamedata/resource_name_table.h"
@@ -38,6 +39,7 @@ void CBaseApp::ShowMainScreen() {
 }
 
 void CBaseApp::LoadUserData() {
+  RemoveLeftoverTemporaryFiles();
   UserList.Load();
   int32_t id = UserList.GetCurrentPlayerId();
   if (id != -1) CurrentUser.LoadOrCreate(id, GetPlayerName(id), GetPlayerValue(id));

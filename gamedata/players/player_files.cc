@@ -49,6 +49,10 @@ void DeleteMatchingFiles(const CSMString& folder, const CSMString& pattern) {
   for (const std::string& name : FindMatchingFiles(folder, pattern)) files.Delete((folder + name.c_str()).view());
 }
 
+void RemoveLeftoverTemporaryFiles() {
+  for (const char* pattern : {"*.usr.tmp-*", "*.sav.tmp-*"}) DeleteMatchingFiles(GetUserDataFolder(), pattern);
+}
+
 bool SetAsideFile(const CSMString& path) {
   platform::Files& files = platform::Use<platform::Files>();
   if (!files.Exists(path.view())) return false;

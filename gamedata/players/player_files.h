@@ -23,6 +23,11 @@ CSMString GetSaveFilePath(int32_t id, int32_t scene);
 // the wildcard `pattern`; files that cannot be deleted are skipped.
 void DeleteMatchingFiles(const CSMString& folder, const CSMString& pattern);
 
+// Removes the temporary files that a save cut short left beside the players'
+// files ("3.usr.tmp-Ab12Cd", "list.usr.tmp-...", "3_2.sav.tmp-..."). Only one
+// copy of the game runs for a user, so at start none of them is being written.
+void RemoveLeftoverTemporaryFiles();
+
 // Moves a file that failed its check out of the way without losing it: it
 // gets the suffix ".bad" ("3.usr.bad"; "3.usr.2.bad" and on when that name
 // is taken). False when there was no file or it could not be renamed.

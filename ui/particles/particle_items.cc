@@ -12,6 +12,8 @@
 #include "ui/content/layer_content.h"
 #include "ui/content/layer_extensions.h"
 #include "ui/content/layer_readers.h"
+#include "ui/animation/animation_effect.h"
+#include "ui/animation/animation_items.h"
 #include "ui/layers/layer.h"
 #include "ui/particles/particle_engine.h"
 
@@ -311,6 +313,37 @@ void BuildEngine(CSMLayerContent&, CSMLayer& layer, CSMLayerItem& base) {
   if (item.running_) engine->SetRunning(true);
 }
 
+// An effect that carries a particle engine of its layer along: the engine
+// goes where the effect is, offset by where the engine stood when linked.
+// The link finds the engine by id each time, so an engine the layer has
+// deleted is simply no longer moved.
+class ParticleEngineFollower : public CSMEffectFollower {
+ public:
+  explicit ParticleEngineFollower(const ParticleEngineLink& link) : link_(link) {}
+  void Follow(int x, int y) override { link_.Place(link_.base_x() + x, link_.base_y() + y); }
+
+ private:
+  ParticleEngineLink link_;
+};
+
+// After every item is built: an effect that names a particle engine of the
+// same layer follows it (an engine written later in the file is found too).
+void LinkEffectToEngine(CSMLayerContent&, CSMLayer& layer, CSMLayerItem& base) {
+  auto& item = static_cast<CSMLayerItemAnimationEffect&>(base);
+  if (item.particle_engine_.IsEmpty()) return;
+  CSMAnimationEffect* effect = nullptr;
+  for (CSMFrameProcessor* processor : layer.frame_processors_) {
+    if (processor != nullptr && processor->id_ == item.id_ && processor->kind_ == kProcessorAnimationEffect) {
+      effect = static_cast<CSMAnimationEffect*>(processor);
+      break;
+    }
+  }
+  if (effect == nullptr) return;
+  ParticleEngineLink link;
+  if (!link.Bind(layer, CSMResourceManager::GetResourceId(item.particle_engine_.c_str()))) return;
+  effect->SetFollower(std::make_unique<ParticleEngineFollower>(link));
+}
+
 }  // namespace
 
 std::vector<CSMParticleStateVisual> MergeVisualSequences(const CSMLayerItemParticleEmitter& item) {
@@ -346,4 +379,5 @@ void InstallParticleItems() {
   SetLayerElementReader(LayerElement::kParticleEmitter, &ReadEmitter);
   SetLayerElementReader(LayerElement::kEmitterSetting, &ReadSetting);
   SetLayerItemBuilder(kItemParticleEngine, &BuildEngine);
+  SetLayerItemLinker(kItemAnimationEffect, &LinkEffectToEngine);
 }

@@ -208,4 +208,13 @@ TEST_F(UserListTest, DeletesOnlyTheMatchingFiles) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"13_1.sav", "3.usr", "3_1.sav.bad"}));
 }
 
+TEST_F(UserListTest, TemporaryFilesOfCutSavesGoAtStart) {
+  for (const char* name : {"3.usr", "3.usr.tmp-Ab12Cd", "list.usr.tmp-x1y2z3", "3_2.sav.tmp-QQQQQQ", "3_2.sav",
+                           "notes.tmp-abcdef", "3.usr.bad"}) {
+    folder_.Write(name, "x");
+  }
+  RemoveLeftoverTemporaryFiles();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"3.usr", "3.usr.bad", "3_2.sav", "notes.tmp-abcdef"}));
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ class LayerFileTest : public ::testing::Test {
  protected:
   LayerFileTest() {
     ResetAppGlobals();
+    ScreenListChanged = 0;  // as at the start of a frame: a test's layer updates run whole
     ResetResourceNames();
     RegisterResourceNames();  // the engine's own ids
     AppFolder = "/game\\";

@@ -255,4 +255,38 @@ TEST_F(ParticleItemsTest, EveryLayerGetsItsOwnStoppedOrRunningEngine) {
   second.Release();
 }
 
+TEST_F(ParticleItemsTest, AnEffectCarriesTheEngineItNamesUntilTheEngineGoes) {
+  content_ = Read(R"(<Layer>
+    <AnimationSequence ID="AS_CARRY"><Frame x="0"/><Frame Index="1000" x="0"/><Frame x="100"/></AnimationSequence>
+    <AnimationEffect ID="E_CARRY" x="10" y="20" AnimationSequence="AS_CARRY" ParticleEngine="PE_LATER" Running="true">
+      <ImageEffect Src="Data\Img\a.tga"/>
+    </AnimationEffect>
+    <AnimationEffect ID="E_NONE" AnimationSequence="AS_CARRY" ParticleEngine="PE_MISSING" Running="true">
+      <ImageEffect Src="Data\Img\a.tga"/>
+    </AnimationEffect>
+    <ParticleEngine ID="PE_LATER" x="300" y="400"><ParticleEmitter EmitRate="10"/></ParticleEngine>
+  </Layer>)");
+  layer_.manager_ = &manager_;
+  content_->CreateChildren(&layer_);
+  layer_.Start(0);
+  CSMParticleEngine* engine = FindParticleEngine(layer_, Id("PE_LATER"));
+  ASSERT_NE(engine, nullptr);
+  const int start_x = engine->x_, start_y = engine->y_;
+  std::vector<int> xs;
+  for (int now : {0, 1000}) {
+    manager_.GameTime = now;
+    layer_.Update(now);
+    xs.push_back(engine->x_ - start_x);
+    EXPECT_EQ(engine->y_ - start_y, 20);
+  }
+  // The engine goes where the effect is: its position (10, 20) plus the key
+  // frame's, on top of where the engine stood.
+  EXPECT_EQ(xs, (std::vector<int>{10, 110}));
+  // Once the layer deletes the engine the effect runs on without it.
+  layer_.DeleteFrameProcessor(engine);
+  manager_.GameTime = 1200;
+  layer_.Update(1200);
+  EXPECT_EQ(FindParticleEngine(layer_, Id("PE_LATER")), nullptr);
+}
+
 }  // namespace

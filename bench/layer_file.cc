@@ -2,12 +2,17 @@
 // sequences): reading it into a content once its XML is parsed, laying it
 // out, and building a layer's children from it, beside the plain XML parse
 // of the same text by our parser and by pugixml. Reading a layer file costs
-// the parse plus the content step; the content step should cost less than
-// the parse.
+// the parse plus the content step (reading and laying out a content); the
+// content step should cost less than the parse. BM_ContentStepPerParse
+// times the two in turns and gives their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "runtime/core/app_globals.h"
@@ -132,6 +137,59 @@ void BM_ReadContent(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContent)->Unit(benchmark::kMicrosecond);
 
+// The whole content step of a file that has been parsed: read, laid out
+// and, as every content eventually is, freed.
+void BM_ContentStep(benchmark::State& state) {
+  World& world = TheWorld();
+  const CSMXMLNode root = XMLDocumentRoot(world.tree);
+  CSMLayer layer;
+  layer.manager_ = &world.manager;
+  for (auto _ : state) {
+    CSMLayerContent content;
+    content.ReadElement(root);
+    content.LayOutItems(&layer);
+    benchmark::DoNotOptimize(content.static_items_.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_ContentStep)->Unit(benchmark::kMicrosecond);
+
+// The parse and the content step of the same file in turns, each timed on
+// its own: on a busy machine both see the same load, so the medians of the
+// ratios of each pair are steadier than ratios of separate runs. The
+// content step is read and laid out, as a layer file's content is once for
+// the run (it lives in the document cache); freeing it is timed apart.
+void BM_ContentStepPerParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  World& world = TheWorld();
+  CSMLayer layer;
+  layer.manager_ = &world.manager;
+  std::vector<double> step_per_parse;
+  std::vector<double> step_and_free_per_parse;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto tree = std::make_unique<CSMXMLNode>(CSMXMLNode::ParseString(world.text.c_str()));
+    const auto parsed = Clock::now();
+    auto content = std::make_unique<CSMLayerContent>();
+    content->ReadElement(XMLDocumentRoot(*tree));
+    content->LayOutItems(&layer);
+    const auto laid_out = Clock::now();
+    content.reset();
+    const auto freed = Clock::now();
+    tree.reset();
+    const double parse = std::chrono::duration<double>(parsed - start).count();
+    step_per_parse.push_back(std::chrono::duration<double>(laid_out - parsed).count() / parse);
+    step_and_free_per_parse.push_back(std::chrono::duration<double>(freed - parsed).count() / parse);
+  }
+  auto median = [](std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["step_per_parse"] = median(step_per_parse);
+  state.counters["with_free_per_parse"] = median(step_and_free_per_parse);
+}
+BENCHMARK(BM_ContentStepPerParse)->Unit(benchmark::kMicrosecond);
+
 // Laying the content out (once per content at run time).
 void BM_LayOut(benchmark::State& state) {
   World& world = TheWorld();
@@ -164,4 +222,11 @@ BENCHMARK(BM_CreateChildren)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TheWorld();  // made before any timing starts
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

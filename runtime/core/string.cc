@@ -36,15 +36,6 @@ int ClampedLength(size_t length) {
 // and a stray write faults at once instead of corrupting every empty string.
 const CSMStringEmptyBlock kCSMStringEmpty = {-1, 0, 0, {0, 0, 0, 0}};
 
-uint8_t FoldCaseCp1252(uint8_t ch) {
-  if (ch >= 'A' && ch <= 'Z') return static_cast<uint8_t>(ch + 32);
-  // Latin-1 capitals (except the multiplication sign) and the CP1252 extras.
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return static_cast<uint8_t>(ch + 32);
-  if (ch == 0x8A || ch == 0x8C || ch == 0x8E) return static_cast<uint8_t>(ch + 16);
-  if (ch == 0x9F) return 0xFF;
-  return ch;
-}
-
 int CompareTextNoCase(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

@@ -160,6 +160,14 @@ inline bool operator<(const CSMString& a, const CSMString& b) {
 }
 
 // Case folding and comparison of the CP1252 model used across the engine.
-uint8_t FoldCaseCp1252(uint8_t ch);
+// The folding is constexpr so that names can be folded at compile time.
+constexpr uint8_t FoldCaseCp1252(uint8_t ch) {
+  if (ch >= 'A' && ch <= 'Z') return static_cast<uint8_t>(ch + 32);
+  // Latin-1 capitals (except the multiplication sign) and the CP1252 extras.
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return static_cast<uint8_t>(ch + 32);
+  if (ch == 0x8A || ch == 0x8C || ch == 0x8E) return static_cast<uint8_t>(ch + 16);
+  if (ch == 0x9F) return 0xFF;
+  return ch;
+}
 int CompareTextNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+// Read them freely; change them only through RegisterResourceName and
+// ResetResourceNames, which also keep the hash index of the lookups.
 extern std::map<std::string, int32_t> ResourceNameToId;
 extern std::map<int32_t, std::string> ResourceIdToName;
 // The last id the counter handed out; the first one is 65536.

@@ -1,8 +1,9 @@
 // Readers of attribute values shared by every document class: numbers,
 // booleans, colours and ranges. Each returns false and leaves its outputs
 // as they were when the attribute is absent (or has no value); a malformed
-// number reads as far as it can be read (0 when nothing can). Numbers keep
-// 32-bit results, as the data was written for.
+// number reads as far as it can be read (0 when nothing can): as strtol
+// (base 10) and atof read it in the "C" locale, whatever the locale is.
+// Numbers keep 32-bit results, as the data was written for.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,29 @@
 // - an empty text, or an empty part, gives 0xFFFFFFFF (which is also opaque
 //   white: the data never tells them apart).
 uint32_t ParseColorValue(const char* text);
+
+// How the readers read a value: a decimal number as strtol reads it,
+// saturating at the int range; a number as atof reads it; "true" or
+// "false" (false and nothing written for any other text).
+int32_t XMLParseInt(const char* text);
+float XMLParseFloat(const char* text);
+bool XMLParseBool(const char* text, bool& value);
+
+// The same readings of a value already found (CSMXMLNode::GetAttributes):
+// null is an absent attribute, which returns false and writes nothing.
+inline bool XMLReadInt(const char* text, int32_t& value) {
+  if (text == nullptr) return false;
+  value = XMLParseInt(text);
+  return true;
+}
+inline bool XMLReadFloat(const char* text, float& value) {
+  if (text == nullptr) return false;
+  value = XMLParseFloat(text);
+  return true;
+}
+inline bool XMLReadBool(const char* text, bool& value) {
+  return text != nullptr && XMLParseBool(text, value);
+}
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
 bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value);

@@ -1,6 +1,9 @@
 #include "runtime/xml/xml_document.h"
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,13 +52,40 @@ CSMXMLBase::~CSMXMLBase() = default;
 
 void CSMXMLBase::MakeFilePath(const char* name, CSMString& path, const char* folder) const {
   if (name == nullptr) name = "";
+  std::string_view base;
   if (name[0] == '\\') {
-    path = AppFolder + (name + 1);
+    base = AppFolder.view();
+    ++name;
   } else if (folder != nullptr && folder[0] != 0) {
-    path = CSMString(folder) + name;
+    base = folder;
   } else {
-    path = folder_ + name;
+    base = folder_.view();
   }
+  const std::string_view rest(name);
+  if (base.empty() && rest.empty()) {
+    path = CSMString();
+    return;
+  }
+  // Into the path's own block when it has room (a path reused from element
+  // to element is not allocated again), else into a new one; a name or
+  // folder that lies in the path itself is copied out first.
+  const std::less<const char*> before;
+  const char* start = path.c_str();
+  const char* end = start + path.Capacity() + 1;
+  const bool inside = (!before(base.data(), start) && before(base.data(), end)) ||
+                      (!before(rest.data(), start) && before(rest.data(), end));
+  CSMString copied;
+  if (inside) {
+    copied = CSMString(std::string_view(base.data(), base.size()));
+    copied.AppendData(rest.data(), static_cast<int>(rest.size()));
+    path = std::move(copied);
+    return;
+  }
+  char* text = path.GetBuffer(static_cast<int>(base.size() + rest.size()));
+  std::memcpy(text, base.data(), base.size());
+  std::memcpy(text + base.size(), rest.data(), rest.size());
+  text[base.size() + rest.size()] = 0;
+  path.ReleaseBuffer();
 }
 
 XMLContentFactory RegisterXMLContent(const char* root_name, XMLContentFactory factory) {

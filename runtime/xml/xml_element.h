@@ -24,6 +24,9 @@ struct XMLArena {
   void Release();
   // Gives back the whole pool at once.
   void Destroy();
+  // Blocks start on an 8-byte boundary and take whole 8-byte words, so a
+  // string of the pool may be read a word at a time up to the word that
+  // holds its terminating zero.
   void* Allocate(size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<size_t>(7);
     if (chunks == nullptr || chunks->size - chunks->used < bytes) AddChunk(bytes);
@@ -78,9 +81,6 @@ struct XMLElement {
 
   int32_t EntryCount() const { return child_count + text_count + clear_count + attribute_count; }
 };
-
-// CP1252 case folding as a table, for the hot name comparisons.
-extern const std::array<uint8_t, 256> kXMLFoldCase;
 
 // A new element with one reference, allocated in `arena`.
 XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, XMLElement* parent);

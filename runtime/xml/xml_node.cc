@@ -1,5 +1,6 @@
 #include "runtime/xml/xml_node.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,18 +11,6 @@
 #include "runtime/xml/xml_element.h"
 
 const CSMXMLNode EmptyXMLNode;
-
-namespace {
-
-std::array<uint8_t, 256> MakeFoldTable() {
-  std::array<uint8_t, 256> table{};
-  for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = FoldCaseCp1252(static_cast<uint8_t>(i));
-  return table;
-}
-
-}  // namespace
-
-const std::array<uint8_t, 256> kXMLFoldCase = MakeFoldTable();
 
 // --- block pool -------------------------------------------------------------
 
@@ -151,6 +140,48 @@ bool SameNameNoCase(const char* a, const char* b) {
   }
 }
 
+// Folds the bytes of a word as the table does; bytes from 0x80 go through
+// the table, the others through arithmetic on all eight at once.
+[[gnu::always_inline]] inline uint64_t FoldWord(uint64_t word) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  if ((word & kHigh) != 0) {
+    uint64_t folded = 0;
+    for (int shift = 0; shift < 64; shift += 8)
+      folded |= static_cast<uint64_t>(kXMLFoldCase[(word >> shift) & 0xFF]) << shift;
+    return folded;
+  }
+  // The high bit of each byte: above 'Z', and from 'A' on (no byte carries
+  // into the next, as all are below 0x80).
+  const uint64_t above_z = word + 0x2525252525252525ull;
+  const uint64_t from_a = word + 0x3F3F3F3F3F3F3F3Full;
+  return word | ((from_a & ~above_z & kHigh) >> 2);
+}
+
+// XMLFoldName for a name that lies in a pool, a word at a time (see
+// XMLArena::Allocate): the same words, without a loop over the letters.
+[[gnu::always_inline]] inline XMLFoldedName FoldPoolName(const char* name) {
+  XMLFoldedName folded;
+  const char* p = name;
+  for (uint64_t& word : folded.words) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    // The lowest marked byte is the first zero byte.
+    const uint64_t zero = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+    if (zero != 0) {
+      const int kept = std::countr_zero(zero) / 8;
+      word = FoldWord(kept == 0 ? 0 : bytes & (~uint64_t{0} >> (64 - 8 * kept)));
+      folded.Seal();
+      return folded;
+    }
+    word = FoldWord(bytes);
+    p += sizeof bytes;
+  }
+  folded.longer = *p != 0;
+  folded.Seal();
+  return folded;
+}
+
+// The first attribute of that name, without regard to case.
 const XMLAttribute* FindAttribute(const XMLElement* e, const char* name) {
   if (e == nullptr || name == nullptr) return nullptr;
   for (int32_t i = 0; i < e->attribute_count; ++i) {
@@ -224,6 +255,15 @@ CSMXMLNode CSMXMLNode::ParseBytes(const void* bytes, size_t size, XMLParseResult
 const char* CSMXMLNode::GetName() const {
   return element_ ? element_->name : nullptr;
 }
+
+XMLFoldedName CSMXMLNode::GetFoldedName() const {
+  if (element_ == nullptr || element_->name == nullptr) {
+    XMLFoldedName none;
+    none.Seal();
+    return none;
+  }
+  return FoldPoolName(element_->name);
+}
 bool CSMXMLNode::IsDeclaration() const {
   return element_ && element_->declaration;
 }
@@ -236,6 +276,32 @@ const char* CSMXMLNode::GetAttribute(const char* name) const {
 bool CSMXMLNode::HasAttribute(const char* name) const {
   return FindAttribute(element_, name) != nullptr;
 }
+
+void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,
+                                const char** values) const {
+  const size_t mask = slot_count - 1;  // a power of two
+  XMLElement* e = element_;
+  if (e == nullptr || e->attribute_count == 0) return;
+  // The first attribute of each name counts, as with GetAttribute.
+  uint64_t found = 0;
+  for (int32_t a = 0; a < e->attribute_count; ++a) {
+    // Folded here, once per pass: the tree keeps no copies.
+    const XMLFoldedName folded = FoldPoolName(e->attributes[a].name);
+    for (size_t slot = folded.hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
+      const int name = slots[slot].name;
+      if (!slots[slot].Holds(folded, names[name].folded)) continue;
+      // No other name of the set folds alike; names longer than the folded
+      // words also need their letters compared.
+      const uint64_t bit = uint64_t{1} << name;
+      if ((found & bit) == 0 && (!folded.longer || SameNameNoCase(e->attributes[a].name, names[name].text))) {
+        found |= bit;
+        values[name] = e->attributes[a].value;
+      }
+      break;
+    }
+  }
+}
+
 int CSMXMLNode::GetAttributeCount() const {
   return element_ ? element_->attribute_count : 0;
 }

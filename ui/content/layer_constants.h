@@ -11,6 +11,7 @@
 #include "platform/rect.h"
 #include "runtime/core/string.h"
 #include "ui/animation/key_frame.h"
+#include "ui/content/layer_pool.h"
 
 enum LayerConstantKind : int {
   kConstantInt = 1,
@@ -29,6 +30,10 @@ class CSMLayerConstantValue {
  public:
   explicit CSMLayerConstantValue(int kind) : kind_(kind) {}
   virtual ~CSMLayerConstantValue() = default;
+  // Made and freed by the thousand, like the items: from the layer-object
+  // pool.
+  static void* operator new(size_t size) { return AllocateLayerObject(size); }
+  static void operator delete(void* memory, size_t size) { FreeLayerObject(memory, size); }
   CSMLayerConstantValue(const CSMLayerConstantValue&) = delete;
   CSMLayerConstantValue& operator=(const CSMLayerConstantValue&) = delete;
 

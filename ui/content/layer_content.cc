@@ -103,11 +103,28 @@ constexpr NamedRow kNamedRows[] = {
     {"ParticleEmitter", kRowParticleEmitter},
 };
 
-Row RowOfName(const char* name) {
+// The names folded, and an open-addressed table of them by hash, both made
+// at compile time: an element's name is folded once and compared once.
+struct RowNames {
+  XMLFoldedName folded[std::size(kNamedRows)];
+  XMLNameSlot slots[256];
+};
+constexpr RowNames kRowNames = [] {
+  RowNames names{};
+  for (size_t n = 0; n < std::size(kNamedRows); ++n) names.folded[n] = XMLFoldName(kNamedRows[n].name.data());
+  XMLFillNameTable(names.slots, names.folded);
+  return names;
+}();
+
+Row RowOfName(const CSMXMLNode& element) {
+  constexpr size_t kSlots = std::size(kRowNames.slots);
+  const char* name = element.GetName();
   if (name == nullptr) return kRowNone;
-  const std::string_view text(name);
-  for (const NamedRow& named : kNamedRows) {
-    if (text.size() == named.name.size() && EqualsNoCase(text, named.name)) return named.row;
+  const XMLFoldedName folded = element.GetFoldedName();
+  for (size_t i = folded.hash % kSlots; kRowNames.slots[i].name >= 0; i = (i + 1) % kSlots) {
+    const size_t n = static_cast<size_t>(kRowNames.slots[i].name);
+    if (!kRowNames.slots[i].Holds(folded, kRowNames.folded[n])) continue;
+    return !folded.longer || XMLEqualsNoCase(name, kNamedRows[n].name) ? kNamedRows[n].row : kRowNone;
   }
   return kRowNone;
 }
@@ -115,8 +132,8 @@ Row RowOfName(const char* name) {
 // The row that takes an element: its name's row, except that inside an
 // effect, an animation file or an emitter that item takes every name the
 // rows before it leave.
-Row RowOf(const char* name, int parent_kind) {
-  Row row = RowOfName(name);
+Row RowOf(const CSMXMLNode& element, int parent_kind) {
+  Row row = RowOfName(element);
   if (row == kRowImage && parent_kind == kItemAnimationFile) row = kRowNone;
   if (row >= kRowLayer && row <= kRowAnimationEffect) return row;
   if (parent_kind == kItemAnimationEffect) return kRowEffectSource;
@@ -156,6 +173,8 @@ LayerElement ExtensionOf(Row row) {
 bool StaysInsideAppFolder(std::string_view path) {
   std::string_view folder = AppFolder.view();
   if (!folder.empty() && path.starts_with(folder)) path.remove_prefix(folder.size());
+  // Without "..", nothing climbs (the common case, checked at once).
+  if (path.find("..") == std::string_view::npos) return true;
   int depth = 0;
   while (!path.empty()) {
     const size_t end = path.find_first_of("\\/");
@@ -183,7 +202,7 @@ bool CSMLayerContent::ReadElement(const CSMXMLNode& element) {
 
 bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent) {
   const int parent_kind = parent != nullptr ? parent->kind_ : -1;
-  const Row row = RowOf(element.GetName(), parent_kind);
+  const Row row = RowOf(element, parent_kind);
   CSMLayerItem* children_parent = parent;
   // The array and packed-image items only carry their element's children.
   std::unique_ptr<CSMLayerItem> carrier;
@@ -207,7 +226,7 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
       ReadString(element);
       break;
     case kRowStringArray:
-      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantStringArray>());
+      carrier = ReadArrayConstant(element, ArrayForChildrenOf<CSMLayerConstantStringArray>(element));
       break;
     case kRowStringItem:
       ReadStringItem(element, parent);
@@ -222,7 +241,7 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
       ReadImageItem(element, parent);
       break;
     case kRowAnimationSequence:
-      carrier = ReadArrayConstant(element, std::make_unique<CSMLayerConstantAniSeqArray>());
+      carrier = ReadArrayConstant(element, ArrayForChildrenOf<CSMLayerConstantAniSeqArray>(element));
       break;
     case kRowFrame:
       ReadKeyFrame(element, parent);
@@ -288,29 +307,54 @@ bool CSMLayerContent::ResolveFile(const char* name, CSMString& path, const char*
   return false;
 }
 
-int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode,
-                                        const CSMLayerItem* parent) {
-  const char* id_text = element.GetAttribute("ID");
-  const char* source = element.GetAttribute("Src");
-  if (source == nullptr) return CSMResourceManager::GetResourceId(id_text);
+namespace {
+
+// The values of "ID", "Src", "LoadAlpha" and "TransparentColor".
+struct ImageReferenceValues {
+  const char* id;
+  const char* source;
+  const char* load_alpha;
+  const char* colour_key;
+};
+
+// ReadImageReference for values already found.
+int ImageReferenceOf(CSMLayerContent& content, const ImageReferenceValues& values, bool by_id, int load_mode,
+                     const CSMLayerItem* parent) {
+  if (values.source == nullptr) return CSMResourceManager::GetResourceId(values.id);
   const char* folder = nullptr;
   if (parent != nullptr && parent->kind_ == kItemGroup)
     folder = static_cast<const CSMLayerItemGroup*>(parent)->folder_;
-  CSMString path;
-  const bool inside = ResolveFile(source, path, folder);
-  const char* id_name = by_id ? id_text : nullptr;
+  // One block for the paths of all images: a path is only needed until
+  // its image is registered (the manager keeps copies).
+  static CSMString path;
+  const bool inside = content.ResolveFile(values.source, path, folder);
+  const char* id_name = by_id ? values.id : nullptr;
   CSMResourceManager* resources = CSMResourceManager::Current();
   int id;
   if (inside && resources != nullptr) {
-    id = resources->RegisterImage(path, id_name, AttributeIsTrue(element, "LoadAlpha"),
-                                  ReadColourAttribute(element, "TransparentColor"), load_mode != kLoadAtOnce);
+    const bool alpha = values.load_alpha != nullptr && XMLEqualsNoCase(values.load_alpha, "true");
+    id = resources->RegisterImage(path, id_name, alpha,
+                                  static_cast<int32_t>(ParseColorValue(values.colour_key)),
+                                  load_mode != kLoadAtOnce);
   } else {
     // A refused file is a missing one: an id without a picture.
     id =
         id_name != nullptr && id_name[0] != 0 ? CSMResourceManager::GetResourceId(id_name) : NextResourceId();
   }
-  if (load_mode != kLoadAtOnce) deferred_images_[id] = DeferredImageUse{load_mode, 0};
+  if (load_mode != kLoadAtOnce) content.deferred_images_[id] = DeferredImageUse{load_mode, 0};
   return id;
+}
+
+}  // namespace
+
+int CSMLayerContent::ReadImageReference(const CSMXMLNode& element, bool by_id, int load_mode,
+                                        const CSMLayerItem* parent) {
+  enum { kId, kSrc, kLoadAlpha, kTransparentColor };
+  static constexpr XMLNameSet kNames({"ID", "Src", "LoadAlpha", "TransparentColor"});
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  return ImageReferenceOf(*this, {v[kId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, by_id, load_mode,
+                          parent);
 }
 
 int CSMLayerContent::ReadOptionalImage(const CSMXMLNode& element, const char* file_attribute,
@@ -329,6 +373,11 @@ int CSMLayerContent::ReadOptionalImage(const CSMXMLNode& element, const char* fi
 
 CSMLayerConstantValue* CSMLayerContent::StoreConstant(int id, std::unique_ptr<CSMLayerConstantValue> value) {
   CSMLayerConstantValue* stored = value.get();
+  // Ids of new names grow through a file, so most constants go at the end.
+  if (constants_.empty() || constants_.rbegin()->first < id) {
+    constants_.emplace_hint(constants_.end(), id, std::move(value));
+    return stored;
+  }
   std::unique_ptr<CSMLayerConstantValue>& slot = constants_[id];
   if (slot) replaced_constants_.push_back(std::move(slot));
   slot = std::move(value);
@@ -427,29 +476,49 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
 // ---- Static images and texts ------------------------------------------------------
 
 void CSMLayerContent::ReadImage(const CSMXMLNode& element, CSMLayerItem* parent) {
-  const int image = ReadImageReference(element, true, ReadLoadMode(element), parent);
+  // The attributes of ReadLoadMode, ReadImageReference (its "ID" is the
+  // transform's) and ReadItemTransform in one pass.
+  enum { kDelayLoad, kSrc, kLoadAlpha, kTransparentColor, kTransform };
+  static constexpr XMLNameSet kNames(
+      XMLJoinNames(std::array<const char*, kTransform>{"DelayLoad", "Src", "LoadAlpha", "TransparentColor"},
+                   kItemTransformNames));
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  const char* const* transform = v + kTransform;
+  const int image =
+      ImageReferenceOf(*this, {transform[kTransformId], v[kSrc], v[kLoadAlpha], v[kTransparentColor]}, true,
+                       LoadModeOf(v[kDelayLoad]), parent);
   if (image == -1) return;
   auto item = std::make_unique<CSMLayerItemImage>();
   item->id_ = image;
   // Without a full position the element only declares its image.
-  if (!ReadItemTransform(element, *item, false, parent)) return;
+  if (!ApplyItemTransform(transform, *item, false, parent)) return;
   static_items_.push_back(std::move(item));
 }
 
 void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) {
-  CSMImageText* font = ReadFontAttribute(element, "FontID");
+  // Its own attributes, those of ReadDisplayText and those of
+  // ReadItemTransform in one pass.
+  enum { kFontId, kAlign, kLineHeight, kMaxWidth, kMaxHeight, kDisplayId, kDisplay, kTransform };
+  static constexpr XMLNameSet kNames(
+      XMLJoinNames(std::array<const char*, kTransform>{"FontID", "Align", "LineHeight", "MaxWidth",
+                                                       "MaxHeight", "DisplayID", "Display"},
+                   kItemTransformNames));
+  const char* v[kNames.size()];
+  element.GetAttributes(kNames, v);
+  CSMImageText* font = FontNamed(v[kFontId]);
   if (font == nullptr) return;
   auto item = std::make_unique<CSMLayerItemText>();
   item->font_ = font;
   int dx = 0;
   int dy = 0;
-  const char* text = ReadDisplayText(element, &dx, &dy);
+  const char* text = DisplayTextOf(v[kDisplayId], v[kDisplay], &dx, &dy);
   item->text_ = text != nullptr ? text : "";
-  item->alignment_ = ReadAlignKeyword(element);
-  XMLGetIntAttribute(element, "LineHeight", item->line_height_);
-  XMLGetIntAttribute(element, "MaxWidth", item->max_width_);
-  XMLGetIntAttribute(element, "MaxHeight", item->max_height_);
-  ReadItemTransform(element, *item, true, parent);
+  item->alignment_ = AlignCodeOf(v[kAlign]);
+  XMLReadInt(v[kLineHeight], item->line_height_);
+  XMLReadInt(v[kMaxWidth], item->max_width_);
+  XMLReadInt(v[kMaxHeight], item->max_height_);
+  ApplyItemTransform(v + kTransform, *item, true, parent);
   item->x_ += dx;
   item->y_ += dy;
   static_items_.push_back(std::move(item));

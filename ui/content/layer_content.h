@@ -112,7 +112,7 @@ class CSMLayerContent : public CSMXMLBase {
   std::vector<std::unique_ptr<CSMLayerItemPos>> active_items_;    // in document order
   std::vector<std::unique_ptr<CSMLayerItemGroup>> groups_;        // in document order
   std::map<int, PackedImageEntry> packed_images_;
-  std::map<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
+  LayerPoolMap<int, std::unique_ptr<CSMLayerConstantValue>> constants_;
   // Every radio group in document order (owned); the map only indexes them
   // by id, so a redefined id or a group without one leaves none behind.
   std::vector<std::unique_ptr<CSMLayerItem>> radio_groups_;

@@ -11,11 +11,15 @@ CSMLayerContent* GlobalLayerContent = nullptr;
 namespace {
 
 RECT ReadRect(const CSMXMLNode& element) {
+  enum { kLeft, kTop, kRight, kBottom };
+  static constexpr XMLNameSet kNames({"Left", "Top", "Right", "Bottom"});
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
   RECT rect;
-  XMLGetIntAttribute(element, "Left", rect.left);
-  XMLGetIntAttribute(element, "Top", rect.top);
-  XMLGetIntAttribute(element, "Right", rect.right);
-  XMLGetIntAttribute(element, "Bottom", rect.bottom);
+  XMLReadInt(values[kLeft], rect.left);
+  XMLReadInt(values[kTop], rect.top);
+  XMLReadInt(values[kRight], rect.right);
+  XMLReadInt(values[kBottom], rect.bottom);
   return rect;
 }
 
@@ -44,34 +48,36 @@ Array* ParentArray(CSMLayerItem* parent, int kind) {
 // ---- Reading ------------------------------------------------------------------
 
 std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadConstant(const CSMXMLNode& element) {
-  const int id = IdOf(element);
-  const char* type = element.GetAttribute("Type");
+  enum { kId, kType, kValue, kLeft, kTop, kRight, kBottom, kX, kY };
+  static constexpr XMLNameSet kNames({"ID", "Type", "Value", "Left", "Top", "Right", "Bottom", "x", "y"});
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
+  const int id = CSMResourceManager::GetResourceId(values[kId]);
+  const char* type = values[kType];
   if (id == -1 || type == nullptr) return nullptr;
   std::unique_ptr<CSMLayerConstantValue> value;
-  if (EqualsNoCase(type, "INT")) {
+  if (XMLEqualsNoCase(type, "INT")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantInt);
-    XMLGetIntAttribute(element, "Value", value->value_[0]);
-  } else if (EqualsNoCase(type, "RECT")) {
+    XMLReadInt(values[kValue], value->value_[0]);
+  } else if (XMLEqualsNoCase(type, "RECT")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantRect);
-    const RECT rect = ReadRect(element);
-    value->value_[0] = rect.left;
-    value->value_[1] = rect.top;
-    value->value_[2] = rect.right;
-    value->value_[3] = rect.bottom;
-  } else if (EqualsNoCase(type, "POINT")) {
+    XMLReadInt(values[kLeft], value->value_[0]);
+    XMLReadInt(values[kTop], value->value_[1]);
+    XMLReadInt(values[kRight], value->value_[2]);
+    XMLReadInt(values[kBottom], value->value_[3]);
+  } else if (XMLEqualsNoCase(type, "POINT")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantPoint);
-    const POINT point = ReadPoint(element);
-    value->value_[0] = point.x;
-    value->value_[1] = point.y;
-  } else if (EqualsNoCase(type, "COLOR")) {
+    XMLReadInt(values[kX], value->value_[0]);
+    XMLReadInt(values[kY], value->value_[1]);
+  } else if (XMLEqualsNoCase(type, "COLOR")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantColour);
-    value->value_[0] = ReadColourAttribute(element, "Value");
-  } else if (EqualsNoCase(type, "INT_ARRAY")) {
-    value = std::make_unique<CSMLayerConstantIntArray>();
-  } else if (EqualsNoCase(type, "RECT_ARRAY")) {
-    value = std::make_unique<CSMLayerConstantRECTArray>();
-  } else if (EqualsNoCase(type, "POINT_ARRAY")) {
-    value = std::make_unique<CSMLayerConstantPOINTArray>();
+    value->value_[0] = static_cast<int32_t>(ParseColorValue(values[kValue]));
+  } else if (XMLEqualsNoCase(type, "INT_ARRAY")) {
+    value = ArrayForChildrenOf<CSMLayerConstantIntArray>(element);
+  } else if (XMLEqualsNoCase(type, "RECT_ARRAY")) {
+    value = ArrayForChildrenOf<CSMLayerConstantRECTArray>(element);
+  } else if (XMLEqualsNoCase(type, "POINT_ARRAY")) {
+    value = ArrayForChildrenOf<CSMLayerConstantPOINTArray>(element);
   } else {
     return nullptr;
   }
@@ -118,22 +124,43 @@ void CSMLayerContent::ReadStringItem(const CSMXMLNode& element, CSMLayerItem* pa
 void CSMLayerContent::ReadKeyFrame(const CSMXMLNode& element, CSMLayerItem* parent) {
   auto* sequence = ParentArray<CSMLayerConstantAniSeqArray>(parent, kConstantAniSeqArray);
   if (sequence == nullptr) return;
+  enum {
+    kX,
+    kY,
+    kXScale,
+    kXAcceleration,
+    kYScale,
+    kYAcceleration,
+    kRotate,
+    kXSkew,
+    kYSkew,
+    kAcceleration,
+    kAlpha,
+    kVisible,
+    kImageRate,
+    kIndex
+  };
+  static constexpr XMLNameSet kNames({"x", "y", "xScale", "xAcceleration", "yScale", "yAcceleration",
+                                      "Rotate", "xSkew", "ySkew", "Acceleration", "Alpha", "Visible",
+                                      "ImageRate", "Index"});
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
   AnimationKeyFrame frame;
-  XMLGetIntAttribute(element, "x", frame.x);
-  XMLGetIntAttribute(element, "y", frame.y);
-  XMLGetFloatAttribute(element, "xScale", frame.scale_x);
-  XMLGetIntAttribute(element, "xAcceleration", frame.ease_x);
-  XMLGetFloatAttribute(element, "yScale", frame.scale_y);
-  XMLGetIntAttribute(element, "yAcceleration", frame.ease_y);
-  XMLGetFloatAttribute(element, "Rotate", frame.rotation);
-  XMLGetFloatAttribute(element, "xSkew", frame.skew_x);
-  XMLGetFloatAttribute(element, "ySkew", frame.skew_y);
-  XMLGetIntAttribute(element, "Acceleration", frame.ease);
-  XMLGetIntAttribute(element, "Alpha", frame.alpha);
+  XMLReadInt(values[kX], frame.x);
+  XMLReadInt(values[kY], frame.y);
+  XMLReadFloat(values[kXScale], frame.scale_x);
+  XMLReadInt(values[kXAcceleration], frame.ease_x);
+  XMLReadFloat(values[kYScale], frame.scale_y);
+  XMLReadInt(values[kYAcceleration], frame.ease_y);
+  XMLReadFloat(values[kRotate], frame.rotation);
+  XMLReadFloat(values[kXSkew], frame.skew_x);
+  XMLReadFloat(values[kYSkew], frame.skew_y);
+  XMLReadInt(values[kAcceleration], frame.ease);
+  XMLReadInt(values[kAlpha], frame.alpha);
   bool visible = frame.visible != 0;
-  if (XMLGetBoolAttribute(element, "Visible", visible)) frame.visible = visible ? 1 : 0;
-  XMLGetIntAttribute(element, "ImageRate", frame.image_rate);
-  XMLGetIntAttribute(element, "Index", frame.duration);
+  if (XMLReadBool(values[kVisible], visible)) frame.visible = visible ? 1 : 0;
+  XMLReadInt(values[kImageRate], frame.image_rate);
+  XMLReadInt(values[kIndex], frame.duration);
   sequence->elements_.push_back(frame);
 }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/core/matrix.h"
 #include "runtime/core/string.h"
+#include "ui/content/layer_pool.h"
 
 class CSMImageText;
 class CSMLayerConstantValue;
@@ -39,6 +40,9 @@ class CSMLayerItem {
  public:
   explicit CSMLayerItem(int kind) : kind_(kind) {}
   virtual ~CSMLayerItem() = default;
+  // Items are made and freed by the thousand: from the layer-object pool.
+  static void* operator new(size_t size) { return AllocateLayerObject(size); }
+  static void operator delete(void* memory, size_t size) { FreeLayerObject(memory, size); }
   CSMLayerItem(const CSMLayerItem&) = delete;
   CSMLayerItem& operator=(const CSMLayerItem&) = delete;
 

@@ -15,10 +15,22 @@ namespace {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
+bool ScalesOrTurns(float x_scale, float y_scale, float rotation_degrees) {
+  return x_scale != 1.0f || y_scale != 1.0f || rotation_degrees != 0.0f;
+}
+
+// The identity moved by (x, y): what Translate makes of the identity, float
+// for float, without its matrix product (most items only move).
+void SetTranslation(CSMMatrix3& transform, float x, float y) {
+  transform.SetIdentity();
+  transform.m[2] = x;
+  transform.m[5] = y;
+}
+
 // Scale and rotation about (pivot_x, pivot_y), when there are any.
 void ScaleAndRotateAbout(CSMMatrix3& transform, float pivot_x, float pivot_y, float x_scale, float y_scale,
                          float rotation_degrees) {
-  if (x_scale == 1.0f && y_scale == 1.0f && rotation_degrees == 0.0f) return;
+  if (!ScalesOrTurns(x_scale, y_scale, rotation_degrees)) return;
   transform.Translate(-pivot_x, -pivot_y);
   if (x_scale != 1.0f || y_scale != 1.0f) transform.Scale(x_scale, y_scale);
   if (rotation_degrees != 0.0f) transform.Rotate(-rotation_degrees * kRadiansPerDegree);
@@ -36,6 +48,10 @@ void BuildGroupMatrix(CSMMatrix3& transform, int pivot_x, int pivot_y, int x, in
 }
 
 void BuildItemMatrix(int pivot_kind, CSMLayerItemStock& item) {
+  if (!ScalesOrTurns(item.x_scale_, item.y_scale_, item.rotation_)) {
+    SetTranslation(item.transform_, static_cast<float>(item.x_), static_cast<float>(item.y_));
+    return;
+  }
   float pivot_x = 0.0f;
   float pivot_y = 0.0f;
   if (pivot_kind == 1) {

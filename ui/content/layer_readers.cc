@@ -1,6 +1,7 @@
 #include "ui/content/layer_readers.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
@@ -9,9 +10,34 @@
 #include "ui/content/layer_content.h"
 #include "ui/content/layer_items.h"
 
+CSMImageText* FontNamed(const char* name) {
+  const int id = CSMResourceManager::GetResourceId(name);
+  CSMResourceManager* resources = CSMResourceManager::Current();
+  if (id == -1 || resources == nullptr || resources->renderer() == nullptr) return nullptr;
+  return resources->renderer()->GetFont(id);
+}
+
+int LoadModeOf(const char* text) {
+  if (text == nullptr) return 0;
+  if (XMLEqualsNoCase(text, "auto")) return 1;
+  return XMLEqualsNoCase(text, "manual") ? 2 : 0;
+}
+
+int AlignCodeOf(const char* text) {
+  static constexpr std::string_view kKeywords[] = {
+      "ALIGN_CENTER",   "ALIGN_LEFT",      "ALIGN_RIGHT",       "ALIGN_TOP",         "ALIGN_BOTTOM",
+      "ALIGN_LEFT_TOP", "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
+  if (text == nullptr) return 1;
+  const std::string_view keyword(text);
+  for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
+    if (XMLEqualsNoCase(keyword, kKeywords[code])) return code;
+  }
+  return 1;
+}
+
 bool AttributeIs(const CSMXMLNode& element, const char* name, const char* keyword) {
   const char* text = element.GetAttribute(name);
-  return text != nullptr && EqualsNoCase(text, keyword);
+  return text != nullptr && XMLEqualsNoCase(text, keyword);
 }
 
 bool AttributeIsTrue(const CSMXMLNode& element, const char* name) {
@@ -19,18 +45,14 @@ bool AttributeIsTrue(const CSMXMLNode& element, const char* name) {
 }
 
 CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name) {
-  const int id = CSMResourceManager::GetResourceId(element.GetAttribute(name));
-  CSMResourceManager* resources = CSMResourceManager::Current();
-  if (id == -1 || resources == nullptr || resources->renderer() == nullptr) return nullptr;
-  return resources->renderer()->GetFont(id);
+  return FontNamed(element.GetAttribute(name));
 }
 
 int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name) {
   return static_cast<int32_t>(ParseColorValue(element.GetAttribute(name)));
 }
 
-const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
-  const char* display_id = element.GetAttribute("DisplayID");
+const char* DisplayTextOf(const char* display_id, const char* display, int* dx, int* dy) {
   if (GlobalStringTable != nullptr && display_id != nullptr && display_id[0] != 0) {
     auto entry = GlobalStringTable->find(display_id);
     if (entry != GlobalStringTable->end()) {
@@ -39,7 +61,11 @@ const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
       return entry->second.text.c_str();
     }
   }
-  return element.GetAttribute("Display");
+  return display;
+}
+
+const char* ReadDisplayText(const CSMXMLNode& element, int* dx, int* dy) {
+  return DisplayTextOf(element.GetAttribute("DisplayID"), element.GetAttribute("Display"), dx, dy);
 }
 
 const char* ReadDisplayText(const CSMXMLNode& element) {
@@ -49,22 +75,11 @@ const char* ReadDisplayText(const CSMXMLNode& element) {
 }
 
 int ReadLoadMode(const CSMXMLNode& element) {
-  const char* text = element.GetAttribute("DelayLoad");
-  if (text == nullptr) return 0;
-  if (EqualsNoCase(text, "auto")) return 1;
-  return EqualsNoCase(text, "manual") ? 2 : 0;
+  return LoadModeOf(element.GetAttribute("DelayLoad"));
 }
 
 int ReadAlignKeyword(const CSMXMLNode& element) {
-  static constexpr const char* kKeywords[] = {"ALIGN_CENTER",    "ALIGN_LEFT",        "ALIGN_RIGHT",
-                                              "ALIGN_TOP",       "ALIGN_BOTTOM",      "ALIGN_LEFT_TOP",
-                                              "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
-  const char* text = element.GetAttribute("Align");
-  if (text == nullptr) return 1;
-  for (int code = 0; code < static_cast<int>(std::size(kKeywords)); ++code) {
-    if (EqualsNoCase(text, kKeywords[code])) return code;
-  }
-  return 1;
+  return AlignCodeOf(element.GetAttribute("Align"));
 }
 
 bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
@@ -73,18 +88,28 @@ bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
   return has_x && has_y;
 }
 
-bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
-                       CSMLayerItem* parent) {
-  const bool placed = ReadItemPosition(element, item);
+bool ApplyItemTransform(const char* const* values, CSMLayerItemStock& item, bool with_id,
+                        CSMLayerItem* parent) {
+  const bool has_x = XMLReadInt(values[kTransformX], item.x_);
+  const bool has_y = XMLReadInt(values[kTransformY], item.y_);
+  const bool placed = has_x && has_y;
   if (!placed) item.visible_ = false;
-  XMLGetFloatAttribute(element, "xScale", item.x_scale_);
-  XMLGetFloatAttribute(element, "yScale", item.y_scale_);
-  XMLGetFloatAttribute(element, "Rotate", item.rotation_);
-  XMLGetIntAttribute(element, "Alpha", item.alpha_);
-  XMLGetBoolAttribute(element, "Visible", item.visible_);
-  if (with_id) item.id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
+  XMLReadFloat(values[kTransformXScale], item.x_scale_);
+  XMLReadFloat(values[kTransformYScale], item.y_scale_);
+  XMLReadFloat(values[kTransformRotate], item.rotation_);
+  XMLReadInt(values[kTransformAlpha], item.alpha_);
+  XMLReadBool(values[kTransformVisible], item.visible_);
+  if (with_id) item.id_ = CSMResourceManager::GetResourceId(values[kTransformId]);
   if (parent != nullptr && parent->kind_ == kItemGroup) item.group_ = static_cast<CSMLayerItemGroup*>(parent);
   return placed;
+}
+
+bool ReadItemTransform(const CSMXMLNode& element, CSMLayerItemStock& item, bool with_id,
+                       CSMLayerItem* parent) {
+  static constexpr XMLNameSet kNames(kItemTransformNames);
+  const char* values[kNames.size()];
+  element.GetAttributes(kNames, values);
+  return ApplyItemTransform(values, item, with_id, parent);
 }
 
 void ReadClipRect(const CSMXMLNode& element, RECT& rect) {

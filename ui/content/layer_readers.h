@@ -5,12 +5,16 @@
 // the field as it was.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/rect.h"
 #include "runtime/xml/xml_node.h"
 
 class CSMImageText;
+class CSMLayerConstantValue;
 class CSMLayerContent;
 class CSMLayerItem;
 class CSMLayerItemButtonBase;
@@ -26,6 +30,31 @@ bool AttributeIsTrue(const CSMXMLNode& element, const char* name);
 CSMImageText* ReadFontAttribute(const CSMXMLNode& element, const char* name);
 // A colour attribute, 0x00BBGGRR, or -1 when absent or malformed.
 int32_t ReadColourAttribute(const CSMXMLNode& element, const char* name);
+
+// The same rules for values already found (CSMXMLNode::GetAttributes), for
+// readers that take all attributes of their element in one pass.
+CSMImageText* FontNamed(const char* name);
+int LoadModeOf(const char* text);
+int AlignCodeOf(const char* text);
+const char* DisplayTextOf(const char* display_id, const char* display, int* dx, int* dy);
+// The attributes of ReadItemTransform, for readers whose name sets hold
+// them after their own (XMLJoinNames): their values, in this order, go to
+// ApplyItemTransform.
+inline constexpr std::array<const char*, 8> kItemTransformNames = {"x",      "y",     "xScale",  "yScale",
+                                                                   "Rotate", "Alpha", "Visible", "ID"};
+enum ItemTransformName {
+  kTransformX,
+  kTransformY,
+  kTransformXScale,
+  kTransformYScale,
+  kTransformRotate,
+  kTransformAlpha,
+  kTransformVisible,
+  kTransformId
+};
+// `values` points at the first of the eight (null for absent ones).
+bool ApplyItemTransform(const char* const* values, CSMLayerItemStock& item, bool with_id,
+                        CSMLayerItem* parent);
 
 // The text an element shows: the global string table's entry of its
 // "DisplayID" (adding the entry's x and y to `dx` and `dy`), else its
@@ -58,6 +87,15 @@ struct StartSounds {
   int voice_over_id = -1;
 };
 void ReadStartSounds(const CSMXMLNode& element, StartSounds& sounds);
+
+// A new array constant with room for an element per child element, so
+// that its children fill it without regrowing it.
+template <class Array>
+std::unique_ptr<CSMLayerConstantValue> ArrayForChildrenOf(const CSMXMLNode& element) {
+  auto array = std::make_unique<Array>();
+  array->elements_.reserve(static_cast<size_t>(element.GetChildCount()));
+  return array;
+}
 
 // "Button", "CheckBox" and "RadioButton": false when the strip image cannot
 // be had (the element then makes no item).

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "gamedata/resource_name_table.h"
 #include "runtime/resources/resource_manager.h"
 
@@ -83,6 +88,60 @@ TEST_F(ResourceNamesTest, RegisteringTwiceGivesTheSameMaps) {
   RegisterResourceNames();
   EXPECT_EQ(ResourceNameToId, names);
   EXPECT_EQ(ResourceIdToName, ids);
+}
+
+// The lookups go through a hash index beside the maps; a plain map and the
+// counter are the model it must agree with, name for name and id for id.
+TEST_F(ResourceNamesTest, IdsFollowTheNameMapAndTheCounterOrder) {
+  std::map<std::string, int32_t> model = ResourceNameToId;
+  int32_t counter = LastResourceId;
+  std::mt19937 random(112);
+  // Short and long names, shared beginnings and endings, names of the table
+  // and the same letters in other case.
+  std::vector<std::string> pool = {"BTN_CONTINUE",
+                                   "btn_continue",
+                                   "A",
+                                   "a",
+                                   "AB",
+                                   "IMG_1",
+                                   "IMG_12",
+                                   "IMG_123",
+                                   "TEXT_1234",
+                                   "IMG_123456789",
+                                   "IMG_1234567890123456",
+                                   "X_IMG_123",
+                                   "IMG_123_X",
+                                   "IDS_3DHARDWARE_CONFIRM",
+                                   "IDR_OGG_BUBBLES2",
+                                   "\xC4NGEL",
+                                   "\xE4ngel"};
+  for (int i = 0; i < 3000; ++i)
+    pool.push_back("NAME_" + std::to_string(random() % 5000) + std::string(i % 17, 'z'));
+  for (int n = 0; n < 20000; ++n) {
+    const int action = static_cast<int>(random() % 100);
+    const std::string& name = pool[random() % pool.size()];
+    if (action < 90) {
+      auto known = model.find(name);
+      const int32_t expected = known != model.end() ? known->second : (model[name] = ++counter);
+      ASSERT_EQ(CSMResourceManager::GetResourceId(name), expected) << name;
+    } else if (action < 95) {
+      // An image registered without a name takes a counter id.
+      ASSERT_EQ(NextResourceId(), ++counter);
+    } else {
+      const int32_t id = static_cast<int32_t>(random() % 70000);
+      RegisterResourceName(id, name);
+      model[name] = id;
+    }
+  }
+  EXPECT_EQ(ResourceNameToId, model);
+  EXPECT_EQ(LastResourceId, counter);
+}
+
+TEST_F(ResourceNamesTest, NamesAddedToTheMapDirectlyAreFound) {
+  ResourceNameToId["IMG_PUT_IN_BY_HAND"] = 4242;
+  EXPECT_EQ(CSMResourceManager::GetResourceId("IMG_PUT_IN_BY_HAND"), 4242);
+  ResourceNameToId.erase("BTN_CONTINUE");
+  EXPECT_EQ(CSMResourceManager::GetResourceId("BTN_CONTINUE"), 65536) << "a name gone from the map is new";
 }
 
 TEST(ResourceNamesWithoutTable, OnlyTheEngineIds) {

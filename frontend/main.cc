@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontend/front_end.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -23,6 +24,7 @@ CUserListData UserList;
 
 int main(int argc, char** argv) {
   InstallCrashHandler(platform::SystemCrashHandler());
+  InstallFrontEnd();
   platform::FileSettings settings;
   int status = 0;
   {

@@ -259,7 +259,7 @@ void SdlWindowSystem::Unregister(uint32_t sdl_id) {
   if (found == windows_.end()) return;
   // Nothing queued may point at a window that is gone.
   Window* window = found->second;
-  std::erase_if(pending_, [&](const WindowMessage& m) { return m.window == window; });
+  std::erase_if(pending_, [&](const Queued& q) { return q.message.window == window; });
   windows_.erase(found);
 }
 
@@ -270,10 +270,18 @@ Window* SdlWindowSystem::MainWindow() const {
 void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
   RawInput input;
-  // A key event carries the modifiers of its own moment (a quick Alt+Enter
-  // is over before the queue is read); other events take the state now.
-  SDL_Keymod mods = SDL_GetModState();
-  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) mods = static_cast<SDL_Keymod>(event.key.keysym.mod);
+  // Every event takes the modifiers of its own moment (a quick Alt+Enter or
+  // Shift+click is over before the queue is read): a key event carries
+  // them, the events after it share them, and focus changes, when SDL
+  // resets its keyboard, read them afresh.
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    event_modifiers_ = event.key.keysym.mod;
+  } else if (event_modifiers_ == kNoModifiers ||
+             (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))) {
+    event_modifiers_ = SDL_GetModState();
+  }
+  const int mods = event_modifiers_;
   input.shift = (mods & KMOD_SHIFT) != 0;
   input.control = (mods & KMOD_CTRL) != 0;
   input.alt = (mods & KMOD_ALT) != 0;
@@ -309,13 +317,14 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   // as the desktop merges them: the game gets one move to the latest
   // point instead of a frame for every step of the way.
   if (out.size() == 1 && out[0].message == msg::kMouseMove && !pending_.empty()) {
-    WindowMessage& last = pending_.back();
-    if (last.message == msg::kMouseMove && last.window == out[0].window && last.wparam == out[0].wparam) {
-      last = out[0];
+    Queued& last = pending_.back();
+    if (last.message.message == msg::kMouseMove && last.message.window == out[0].window &&
+        last.message.wparam == out[0].wparam) {
+      last = {out[0], mods};
       return;
     }
   }
-  pending_.insert(pending_.end(), out.begin(), out.end());
+  for (const WindowMessage& message : out) pending_.push_back({message, mods});
 }
 
 Window* SdlWindowSystem::WindowOf(uint32_t sdl_id) const {
@@ -441,7 +450,8 @@ void SdlWindowSystem::Pump(bool wait, uint32_t timeout_ms) {
 bool SdlWindowSystem::Poll(WindowMessage* message) {
   if (pending_.empty()) Pump(false, 0);
   if (pending_.empty()) return false;
-  *message = pending_.front();
+  *message = pending_.front().message;
+  if (pending_.front().modifiers != kNoModifiers) polled_modifiers_ = pending_.front().modifiers;
   pending_.pop_front();
   return true;
 }
@@ -452,12 +462,12 @@ bool SdlWindowSystem::Wait(WindowMessage* message, uint32_t timeout_ms) {
 }
 
 void SdlWindowSystem::PostQuit(int exit_code) {
-  pending_.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0});
+  pending_.push_back({{nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0}, kNoModifiers});
 }
 
 bool SdlWindowSystem::IsKeyDown(int virtual_key) {
   if (!started_) return false;
-  SDL_Keymod mods = SDL_GetModState();
+  const int mods = polled_modifiers_ != kNoModifiers ? polled_modifiers_ : SDL_GetModState();
   if (virtual_key == vk::kShift) return (mods & KMOD_SHIFT) != 0;
   if (virtual_key == vk::kControl) return (mods & KMOD_CTRL) != 0;
   if (virtual_key == vk::kMenu) return (mods & KMOD_ALT) != 0;

@@ -32,7 +32,10 @@ class SdlWindowSystem : public WindowSystem {
   bool Poll(WindowMessage* message) override;
   bool Wait(WindowMessage* message, uint32_t timeout_ms) override;
   void PostQuit(int exit_code) override;
-  void Post(const WindowMessage& message) override { pending_.push_back(message); }
+  void Post(const WindowMessage& message) override { pending_.push_back({message, kNoModifiers}); }
+  // Shift, Ctrl and Alt as they were when the input message handed out last
+  // happened (as a desktop's key state follows its message queue); other
+  // keys, and the modifiers before any input message, as they are now.
   bool IsKeyDown(int virtual_key) override;
   void SetTextInput(bool on) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
@@ -62,7 +65,16 @@ class SdlWindowSystem : public WindowSystem {
   bool text_input_ = false;
   uint32_t timer_event_ = 0;
   InputTranslator translator_;
-  std::deque<WindowMessage> pending_;
+  // A message with the SDL modifiers of its moment; posted messages carry
+  // none and leave the key state as it was.
+  static constexpr int kNoModifiers = -1;
+  struct Queued {
+    WindowMessage message;
+    int modifiers = kNoModifiers;
+  };
+  std::deque<Queued> pending_;
+  int polled_modifiers_ = kNoModifiers;  // of the input message handed out last
+  int event_modifiers_ = kNoModifiers;   // of the SDL event translated last
   std::map<uint32_t, Window*> windows_;
   struct Timer;
   std::vector<Timer*> timers_;

@@ -66,6 +66,18 @@ struct ImageInfo {
   uint32_t colour_key = 0;  // red in the low byte
 };
 
+// The display settings a switch may change, as they stood before it.
+struct DisplaySettings {
+  uint8_t full_screen = 0;
+  uint8_t wide_screen = 0;
+  uint8_t custom_cursor = 0;
+  uint8_t hardware_acceleration = 0;
+  // The settings now.
+  static DisplaySettings Current();
+  // Back into the settings.
+  void Restore() const;
+};
+
 class CSMScreenManager {
  public:
   // Makes the sound controller, the renderer and the resource manager.
@@ -224,6 +236,12 @@ class CSMScreenManager {
   bool SetWideScreen(bool on);
   bool SetCustomCursor(bool on);
   bool SetHardwareAcceleration(bool on);
+  // While set, a switch whose mode cannot be set puts these settings and
+  // their mode back and answers false, instead of reporting the error and
+  // quitting (a switch the player asked for in the options); only when the
+  // old mode cannot be had either does the engine report and quit. Null:
+  // every failed switch reports and quits.
+  void SetFallbackDisplay(const DisplaySettings* settings) { fallback_display_ = settings; }
   // The game window gained or lost the keyboard focus.
   void SetActive(bool active);
   // Size messages of the game window (1 minimised, 4 hidden behind a
@@ -277,6 +295,9 @@ class CSMScreenManager {
   void EndSwitch();
   void EndClockPause();
   bool QuitAfterFailedSwitch();
+  // The fallback settings and their mode back; false when the mode cannot
+  // be set either (or there is no fallback).
+  bool RestoreFallbackDisplay();
   void ApplyCursorMode();
   void DragTo(int x, int y);
   bool IsFullScreenButton(const POINT& point);
@@ -297,6 +318,7 @@ class CSMScreenManager {
   std::unique_ptr<struct RendererHolder> renderer_holder_;
   std::unique_ptr<class RendererScreenDevice> renderer_device_;  // the default device
   CSMShellHooks* shell_ = &CSMShellHooks::None();
+  const DisplaySettings* fallback_display_ = nullptr;
 
   bool started_ = false;  // between Init and Shutdown
   bool period_from_refresh_ = false;

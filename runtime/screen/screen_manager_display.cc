@@ -96,6 +96,32 @@ void CSMScreenManager::EndSwitch() {
 
 bool CSMScreenManager::QuitAfterFailedSwitch() { return shell_->Quit(); }
 
+DisplaySettings DisplaySettings::Current() {
+  return DisplaySettings{FullScreenMode, WideScreen, CustomCursor, HardwareAcceleration};
+}
+
+void DisplaySettings::Restore() const {
+  FullScreenMode = full_screen;
+  WideScreen = wide_screen;
+  CustomCursor = custom_cursor;
+  HardwareAcceleration = hardware_acceleration;
+}
+
+bool CSMScreenManager::RestoreFallbackDisplay() {
+  if (fallback_display_ == nullptr) return false;
+  fallback_display_->Restore();
+  BeginSwitch();
+  int rc = SetDisplayMode(true, FullScreenMode != 0, false);
+  if (rc >= 0) ApplyCursorMode();
+  EndSwitch();
+  if (rc < 0) return false;
+  shell_->ShowGameWindow();
+  running_ = true;
+  if (!DrawnCursor()) SetWindowCursor(cursor_shape_);
+  RedrawNeeded = 1;
+  return true;
+}
+
 bool CSMScreenManager::SwitchFullScreen(bool on) {
   // A manager that is not started (before its start, after the quit) opens
   // no display.
@@ -104,6 +130,7 @@ bool CSMScreenManager::SwitchFullScreen(bool on) {
   int rc = SetDisplayMode(true, on, false);
   if (rc < 0) {
     EndSwitch();
+    if (RestoreFallbackDisplay()) return false;
     if (device_ != nullptr) device_->ReportError(rc);
     QuitAfterFailedSwitch();
     return false;
@@ -138,6 +165,7 @@ bool CSMScreenManager::SwitchSetting(uint8_t* setting, bool on) {
   int rc = SetDisplayMode(false, FullScreenMode != 0, false);
   EndSwitch();
   if (rc < 0) {
+    if (RestoreFallbackDisplay()) return false;
     if (device_ != nullptr) device_->ReportError(rc);
     if (shell_->CanQuit()) QuitAfterFailedSwitch();
     return false;
@@ -162,6 +190,7 @@ bool CSMScreenManager::SetHardwareAcceleration(bool on) {
   if (rc < 0) {
     HardwareAcceleration = 0;
     EndSwitch();
+    if (RestoreFallbackDisplay()) return false;
     device_->ReportError(rc);
     QuitAfterFailedSwitch();
     return false;

@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "frontend/front_end.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -16,6 +17,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
+#include "runtime/screen/screen_device.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/shell/wnd.h"
 #include "ui/layers/layer.h"
@@ -109,8 +111,22 @@ GameDriver::GameDriver(GameOptions options)
   folders_.config_folder = (home_ / "config").string();
   folders_.data_folder = (home_ / "data").string();
   folders_.runtime_folder = (home_ / "run").string();
+  display_.SetDesktop(options_.desktop);
+  display_.SetModes({options_.desktop});
+  display_.SetUsableBounds({0, 0, options_.desktop.width, options_.desktop.height});
   settings_.tree(platform::SettingsRoot::kUser)
       .Write(kGameKey, "FullScreen", platform::SettingValue::Number(options_.full_screen ? 1 : 0));
+  if (options_.passed_3d_test) {
+    const std::string key = std::string(kGameKey) + "\\3DSettings";
+    const platform::DisplayMode desktop = display_.DesktopMode();
+    platform::SettingsTree& user = settings_.tree(platform::SettingsRoot::kUser);
+    user.Write(key, "LastTestVersion", platform::SettingValue::Text(ZANDRIC_VERSION_TEXT));
+    user.Write(key, "LastTestBitCount",
+               platform::SettingValue::Number(static_cast<uint32_t>(desktop.bits_per_pixel)));
+    user.Write(key, "LastResolution",
+               platform::SettingValue::Number(static_cast<uint32_t>(desktop.height) << 16 |
+                                              static_cast<uint32_t>(desktop.width)));
+  }
   glyphs_ = platform::CreateFreeTypeGlyphRasterizer();
   installed_ = std::make_unique<Installed>(*this);
   // Each game starts from the state the program has before main: a fresh
@@ -123,6 +139,8 @@ GameDriver::GameDriver(GameOptions options)
     UserList = CUserListData();
   }
   driver_ran = true;
+  // What the program's main hands the game data before it starts.
+  InstallFrontEnd();
   ResetAppGlobals();
   ResetResourceNames();
   ClearDeferredMessages();
@@ -259,8 +277,25 @@ platform::Window* GameDriver::GameWindow() const {
   return window != nullptr ? window->GetWindow() : nullptr;
 }
 
+POINT GameDriver::ToWindow(int x, int y) const {
+  CSMScreenDevice* device = Manager().Device();
+  if (!FullScreenMode || device == nullptr || !device->LetterboxActive()) return {x, y};
+  // The first window pixel that the game turns back into the picture point.
+  RECT viewport = device->ViewportRect();
+  auto scale = [](int picture, int size, int start, int extent) {
+    return start + static_cast<int>((static_cast<int64_t>(picture) * extent + size - 1) / size);
+  };
+  return {scale(x, 1024, viewport.left, viewport.Width()), scale(y, 768, viewport.top, viewport.Height())};
+}
+
 void GameDriver::PostMouse(uint32_t message, uint32_t keys, int x, int y) {
-  windows_.Post({GameWindow(), message, keys, platform::PackPoint(x, y)});
+  POINT at = ToWindow(x, y);
+  windows_.Post({GameWindow(), message, keys, platform::PackPoint(at.x, at.y)});
+}
+
+void GameDriver::SetCursor(int x, int y) {
+  POINT at = ToWindow(x, y);
+  cursors_.mouse = {at.x, at.y};
 }
 
 void GameDriver::PostKey(uint32_t message, uintptr_t code) {
@@ -269,7 +304,7 @@ void GameDriver::PostKey(uint32_t message, uintptr_t code) {
 }
 
 void GameDriver::MoveMouse(int x, int y) {
-  cursors_.mouse = {x, y};
+  SetCursor(x, y);
   cursors_.mouse_over_window = true;
   PostMouse(msg::kMouseMove, cursors_.buttons, x, y);
   Frame();
@@ -326,7 +361,7 @@ void GameDriver::Drag(int from_x, int from_y, int to_x, int to_y, int steps) {
   for (int step = 1; step <= steps; ++step) {
     int x = from_x + (to_x - from_x) * step / steps;
     int y = from_y + (to_y - from_y) * step / steps;
-    cursors_.mouse = {x, y};
+    SetCursor(x, y);
     PostMouse(msg::kMouseMove, platform::kMouseLeft, x, y);
     Frame();
   }

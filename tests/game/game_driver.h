@@ -70,6 +70,12 @@ struct GameOptions {
   std::vector<std::string> arguments = {"-no3d"};
   // Windowed (1024 x 768 window, picture = window) unless asked otherwise.
   bool full_screen = false;
+  // The settings remember that the display passed the 3D capability test
+  // of this version (the headless device cannot run the test's drawing
+  // probes), so that the game draws with 3D unless "-no3d" says otherwise.
+  bool passed_3d_test = false;
+  // The display's desktop mode (its only mode).
+  platform::DisplayMode desktop{1280, 1024, 32, 60};
   // The player's home (settings, player files, saves): a fresh one of the
   // driver's own unless a test gives one, so that a second start finds
   // what the first left.
@@ -140,7 +146,8 @@ class GameDriver {
   // Where a layer drew itself last, in picture coordinates.
   RECT DrawnBounds(const CSMLayer* layer) const;
 
-  // ---- Input (picture coordinates; windowed, so the same as the window's) ---
+  // ---- Input (picture coordinates; in full screen the driver scales them to
+  // the display as the picture is scaled) -----------------------------------
 
   void MoveMouse(int x, int y);
   // A left click: the mouse moves there, the button goes down and up.
@@ -183,7 +190,10 @@ class GameDriver {
   std::filesystem::path players_folder() const { return home_ / "data" / "Marrowick" / "Zandric"; }
 
  private:
+  // The window point the game turns into the picture point.
+  POINT ToWindow(int x, int y) const;
   void PostMouse(uint32_t message, uint32_t keys, int x, int y);
+  void SetCursor(int x, int y);
   void PostKey(uint32_t message, uintptr_t code);
   platform::Window* GameWindow() const;
   void NoteFirstPicture();

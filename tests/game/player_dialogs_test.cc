@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "dialog_screens.h"
+#include "frontend/dialogs/confirm_dlg.h"
+#include "gamedata/resource_name_table.h"
+#include "ui/content/layer_content.h"
 #include "game_driver.h"
 #include "gamedata/dialogs/user_list_dlg.h"
 #include "gamedata/dialogs/user_name_dlg.h"
@@ -29,8 +32,6 @@ using game_test::GameDriver;
 using game_test::GameOptions;
 using game_test::Heard;
 using game_test::ListeningScreen;
-using game_test::QuestionMaker;
-using game_test::QuestionScreen;
 
 constexpr int kNewPlayer = rid::NEW_PLAYER_NAME;  // the name dialog's message
 
@@ -131,7 +132,6 @@ class PlayerDialogsTest : public ::testing::Test {
   TempFolder home_;
   std::unique_ptr<GameDriver> game_;
   ListeningScreen* menu_ = nullptr;
-  QuestionMaker question_maker_;
 };
 
 TEST_F(PlayerDialogsTest, TheFirstPlayerIsTypedInAndBecomesCurrentAtOnce) {
@@ -244,20 +244,20 @@ TEST_F(PlayerDialogsTest, TheDeletedCurrentPlayerDoesNotComeBack) {
   // No keeps him.
   ASSERT_TRUE(game_->Click("BTN_DELETE"));
   game_->RunFor(500);
-  auto* question = game_->Top<QuestionScreen>();
+  auto* question = game_->Top<CConfirmDlg>();
   ASSERT_NE(question, nullptr) << game_->DescribeScreens();
-  EXPECT_EQ(question->number_, 3);
-  EXPECT_EQ(question->title, "Delete a player");
-  EXPECT_EQ(question->message, "Delete Bo and all of their progress? This cannot be undone.");
+  EXPECT_EQ(question->dialog_number_, 3);
+  EXPECT_EQ(question->title_, "Delete a player");
+  EXPECT_EQ(question->message_, "Delete Bo and all of their progress? This cannot be undone.");
   game_->SavePicture("dialogs_delete_question");
   ASSERT_TRUE(game_->Click("BTN_NO"));
-  ASSERT_TRUE(Closed<QuestionScreen>());
+  ASSERT_TRUE(Closed<CConfirmDlg>());
   EXPECT_EQ(Rows().size(), 2u);
   // Yes deletes him, and Ann takes his place at once.
   ASSERT_TRUE(game_->Click("BTN_DELETE"));
   game_->RunFor(500);
   ASSERT_TRUE(game_->Click("BTN_YES"));
-  ASSERT_TRUE(Closed<QuestionScreen>());
+  ASSERT_TRUE(Closed<CConfirmDlg>());
   ASSERT_NE(game_->Top<CUserListDlg>(), nullptr);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Ann"}));
   EXPECT_EQ(UserList.GetCurrentPlayerId(), 0);
@@ -288,7 +288,7 @@ TEST_F(PlayerDialogsTest, DeletingTheLastPlayerLeavesNoneAndOkShowsTheNotice) {
   ASSERT_TRUE(game_->Click("BTN_DELETE"));
   game_->RunFor(500);
   ASSERT_TRUE(game_->Click("BTN_YES"));
-  ASSERT_TRUE(Closed<QuestionScreen>());
+  ASSERT_TRUE(Closed<CConfirmDlg>());
   EXPECT_EQ(Rows(), std::vector<std::string>{});
   EXPECT_FALSE(game_->FindLayer("BTN_DELETE")->IsShownAndEnabled());
   EXPECT_EQ(CurrentUser.PlayerId, -1);

@@ -126,4 +126,48 @@ TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
   window->Destroy();
 }
 
+// A quick Ctrl+C is over before the game reads its queue: while the game
+// handles the C, Ctrl reads as held, as it was when C went down; after the
+// Ctrl key's release it reads as up. A posted message changes nothing.
+TEST(SdlWindowSystem, ModifiersReadAsTheyWereWhenTheMessageHappened) {
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = system.NewWindow();
+  ASSERT_TRUE(window->Create(platform::WindowParams{})) << SDL_GetError();
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+  }
+  auto key = [&](Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = window->Id();
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+  };
+  key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+  key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL);
+  key(SDL_KEYUP, SDLK_c, KMOD_LCTRL);
+  key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+  key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT);
+
+  std::vector<std::pair<uint32_t, bool>> control_at;  // message, Ctrl held
+  std::vector<bool> shift_at;
+  while (system.Poll(&message)) {
+    if (message.message != platform::msg::kKeyDown && message.message != platform::msg::kKeyUp) continue;
+    control_at.emplace_back(message.message, system.IsKeyDown(platform::vk::kControl));
+    shift_at.push_back(system.IsKeyDown(platform::vk::kShift));
+    system.Post({window.get(), platform::msg::kUser, 0, 0});
+  }
+  ASSERT_EQ(control_at.size(), 5u);
+  EXPECT_TRUE(control_at[0].second);   // Ctrl down
+  EXPECT_TRUE(control_at[1].second);   // C down
+  EXPECT_TRUE(control_at[2].second);   // C up
+  EXPECT_FALSE(control_at[3].second);  // Ctrl up
+  EXPECT_FALSE(control_at[4].second);  // A down with Shift
+  EXPECT_EQ(shift_at, (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kShift));  // the posted messages after it kept it
+  window->Destroy();
+}
+
 }  // namespace

@@ -101,6 +101,18 @@ void CSMScreen::AddTextEntry(CSMTextEntryLayer* entry) {
   }
 }
 
+void CSMScreen::RemoveTextEntry(CSMTextEntryLayer* entry) {
+  auto it = std::find(focus_chain_.begin(), focus_chain_.end(), entry);
+  if (it == focus_chain_.end()) return;
+  const int index = static_cast<int>(it - focus_chain_.begin());
+  focus_chain_.erase(it);
+  if (index == focus_index_) {
+    focus_index_ = -1;
+  } else if (index < focus_index_) {
+    --focus_index_;
+  }
+}
+
 bool CSMScreen::PropagateCommand(int command_id) {
   if (OnCommand(command_id)) return true;
   return command_listeners_.Walk([&](CSMLayer* layer) {

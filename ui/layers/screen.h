@@ -45,6 +45,9 @@ class CSMScreen : public CSMScreenBase {
   void SetFocusedTextEntry(CSMTextEntryLayer* entry);
   // Appends a text entry to the focus chain; the first one gets the focus.
   void AddTextEntry(CSMTextEntryLayer* entry);
+  // Takes a text entry that goes out of the chain; when it had the focus,
+  // no entry has it.
+  void RemoveTextEntry(CSMTextEntryLayer* entry);
   bool PropagateCommand(int command_id);
   bool PropagateDoubleClickCommand(int command_id);
 

@@ -48,7 +48,11 @@ CSMTextEntryLayer::CSMTextEntryLayer(int height, int width, int max_length, bool
       max_length_(max_length),
       underline_(underline) {}
 
-CSMTextEntryLayer::~CSMTextEntryLayer() { SetFocused(false); }
+CSMTextEntryLayer::~CSMTextEntryLayer() {
+  SetFocused(false);
+  // The screen's focus chain must not keep an entry that is gone.
+  if (screen_ != nullptr) screen_->RemoveTextEntry(this);
+}
 
 void CSMTextEntryLayer::OnTextChanged(const char*) {}
 

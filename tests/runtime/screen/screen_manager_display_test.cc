@@ -170,6 +170,62 @@ TEST(ScreenManagerDisplay, TheShellIsAskedThroughTheHooksItHandedOver) {
   world.manager.reset();  // before the shell goes
 }
 
+// A switch the player asked for, with the old settings to fall back on: a
+// mode the device cannot take puts the old settings and their mode back
+// without an error or a quit; only when the old mode fails too does the
+// engine report and quit.
+TEST(ScreenManagerDisplay, FailedSwitchFallsBackToTheOldSettings) {
+  struct Case {
+    const char* what;
+    bool start_full;
+    bool (*run)(CSMScreenManager&);
+  };
+  const Case cases[] = {
+      {"full screen", false, [](CSMScreenManager& m) { return m.SetFullScreen(true); }},
+      {"a window", true, [](CSMScreenManager& m) { return m.SetFullScreen(false); }},
+      {"wide screen", true, [](CSMScreenManager& m) { return m.SetWideScreen(!WideScreen); }},
+      {"the drawn cursor", true, [](CSMScreenManager& m) { return m.SetCustomCursor(!CustomCursor); }},
+      {"3D off", true, [](CSMScreenManager& m) { return m.SetHardwareAcceleration(false); }},
+  };
+  for (bool old_mode_fails : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (old_mode_fails ? ", the old mode failing too" : ""));
+      ManagerWorld world(c.start_full);
+      RecordingShell shell;
+      world.manager = std::make_unique<CSMScreenManager>();
+      world.manager->UseDevice(&world.device);
+      ASSERT_TRUE(world.manager->Init(&shell, c.start_full, 20));
+      HardwareAcceleration = 1;
+      CSMScreenManager& manager = *world.manager;
+      const DisplaySettings before = DisplaySettings::Current();
+      // The options dialog stores what the switch carries before it.
+      WideScreen = 1;
+      manager.SetFallbackDisplay(&before);
+      shell.calls.clear();
+      size_t inits = world.device.inits.size();
+      world.device.fail_inits = old_mode_fails ? 2 : 1;
+      EXPECT_FALSE(c.run(manager));
+      manager.SetFallbackDisplay(nullptr);
+      EXPECT_EQ(world.device.inits.size(), inits + 2) << "the switch, then the old mode";
+      EXPECT_EQ(world.device.inits.back().full_screen, c.start_full);
+      EXPECT_EQ(FullScreenMode, c.start_full ? 1 : 0);
+      EXPECT_EQ(HardwareAcceleration, 1);
+      EXPECT_EQ(CustomCursor, before.custom_cursor);
+      if (old_mode_fails) {
+        EXPECT_EQ(world.device.errors.size(), 1u);
+        EXPECT_NE(std::find(shell.calls.begin(), shell.calls.end(), "quit"), shell.calls.end());
+      } else {
+        EXPECT_EQ(WideScreen, 0) << "the carried setting is back";
+        EXPECT_TRUE(world.device.errors.empty());
+        EXPECT_EQ(std::find(shell.calls.begin(), shell.calls.end(), "quit"), shell.calls.end());
+      }
+      EXPECT_EQ(DisplaySwitchDepth, 0);
+      EXPECT_FALSE(manager.IsSuspended());
+      world.manager.reset();  // before the shell goes
+    }
+  }
+}
+
 TEST(ScreenManagerDisplay, HardwareAccelerationNeedsThe3DTest) {
   ManagerWorld world;
   world.device.passed_3d = false;

@@ -250,6 +250,38 @@ TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
   EXPECT_FALSE(AnyTextEntryFocused());
 }
 
+// An entry that goes while its screen lives leaves the focus chain: the
+// focus moves over the ones left, and one that was focused leaves none.
+TEST(TextEntry, AnEntryThatGoesLeavesTheFocusChain) {
+  EntryWorld world;
+  CSMTextEntryLayer* entries[3];
+  for (int i = 0; i < 3; ++i) {
+    entries[i] = world.AddTop<CSMTextEntryLayer>(kLeft, kTop + 40 * i, 20, 200, 30, false);
+    entries[i]->font_ = world.font;
+    world.screen->AddTextEntry(entries[i]);
+  }
+  world.Frame();
+  auto remove = [&](CSMTextEntryLayer* entry) {
+    std::erase(world.screen->layers_, entry);
+    entry->Release();
+    delete entry;
+  };
+  world.screen->FocusNextTextEntry();  // the second
+  remove(entries[0]);
+  world.manager->OnChar('a', 1, 0);
+  EXPECT_EQ(entries[1]->GetText().str(), "a");
+  world.screen->FocusNextTextEntry();  // the third
+  world.screen->FocusNextTextEntry();  // round to the second, its text chosen
+  world.manager->OnChar('b', 1, 0);
+  EXPECT_EQ(entries[1]->GetText().str(), "b");
+  remove(entries[1]);
+  EXPECT_FALSE(AnyTextEntryFocused());
+  EXPECT_EQ(world.screen->focus_chain_, (std::vector<CSMTextEntryLayer*>{entries[2]}));
+  world.screen->SetFocusedTextEntry(entries[2]);  // as a click gives it
+  world.manager->OnChar('c', 1, 0);
+  EXPECT_EQ(entries[2]->GetText().str(), "c");
+}
+
 }  // namespace
 }  // namespace entry_test
 

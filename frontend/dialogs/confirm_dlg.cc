@@ -1,0 +1,95 @@
+#include "frontend/dialogs/confirm_dlg.h"
+
+#include "gamedata/resource_name_table.h"
+#include "runtime/core/app_globals.h"
+#include "runtime/screen/screen_manager.h"
+#include "ui/content/layer_content.h"
+#include "ui/content/layer_items.h"
+#include "ui/layers/layer.h"
+
+namespace {
+
+CSMLayerItemText* FindTextItem(CSMLayerContent* content, int id) {
+  if (content == nullptr) return nullptr;
+  for (const auto& item : content->static_items_) {
+    if (item->kind_ == kItemText && item->id_ == id) return static_cast<CSMLayerItemText*>(item.get());
+  }
+  return nullptr;
+}
+
+// Closes the top dialog and tells the screen below which button did it.
+void CloseAndAnswer(int button, int tag) {
+  CSMScreen* below = CloseTopScreen();
+  RedrawNeeded = 1;
+  if (below != nullptr) below->OnNotify(kConfirmAnswerSource, kNotifyMessage, button, tag, 0);
+}
+
+// A dialog's one layer: from the file, attached at the screen's origin and
+// made its only top-level layer.
+CSMLayer* AttachDialogLayer(CSMScreen& screen, const char* layer_file) {
+  auto* layer = new CSMLayer(layer_file);
+  layer->AttachTo(screen.manager_, 0, 0, &screen, nullptr);
+  screen.layers_.push_back(layer);
+  return layer;
+}
+
+}  // namespace
+
+CSMString ChooseDialogText(const char* constant, const CSMString& text, const CSMString& file_text) {
+  if (constant != nullptr) return CSMString(constant);
+  if (!text.IsEmpty()) return text;
+  return file_text;
+}
+
+void PushDialog(CSMScreen* dialog) {
+  if (ScreenManager == nullptr) {
+    delete dialog;
+    return;
+  }
+  ScreenManager->PushScreen(dialog, true, true);
+}
+
+// ---- CConfirmDlg ----------------------------------------------------------------
+
+CConfirmDlg::CConfirmDlg(int dialog_number) : dialog_number_(dialog_number) {}
+
+CConfirmDlg::~CConfirmDlg() {
+  // Newest first, so that a text replaced twice ends as the file has it.
+  for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) it->item->text_ = it->file_text;
+}
+
+void CConfirmDlg::CreateLayers() {
+  CSMString file = layer_file_;
+  if (file.IsEmpty()) file.Format("Data\\ConfirmDlg%d.xml", dialog_number_);
+  layer_ = AttachDialogLayer(*this, file);
+  ShowText(rid::TEXT_TITLE, title_id_, title_);
+  ShowText(rid::TEXT_MESSAGE, message_id_, message_);
+}
+
+void CConfirmDlg::ShowText(int item_id, int string_id, const CSMString& text) {
+  CSMLayerItemText* item = FindTextItem(layer_->content_, item_id);
+  if (item == nullptr) return;
+  const char* constant = string_id != 0 ? layer_->content_->GetStringConstant(string_id, true) : nullptr;
+  replaced_.push_back({item, item->text_});
+  item->text_ = ChooseDialogText(constant, text, item->text_);
+}
+
+bool CConfirmDlg::OnCommand(int command_id) {
+  if (command_id != rid::BTN_YES && command_id != rid::BTN_NO) return false;
+  CloseAndAnswer(command_id, tag_);
+  return true;
+}
+
+// ---- CNotifyDlg -------------------------------------------------------------------
+
+CNotifyDlg::CNotifyDlg(const char* layer_file) : layer_file_(layer_file) {}
+
+void CNotifyDlg::CreateLayers() {
+  layer_ = AttachDialogLayer(*this, layer_file_);
+}
+
+bool CNotifyDlg::OnCommand(int command_id) {
+  if (command_id != rid::BTN_OK) return false;
+  CloseAndAnswer(rid::BTN_OK, 0);
+  return true;
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End to end: the front door in a real window under Xvfb, by real mouse and
+# keyboard input. The game starts on a fresh home and runs through its
+# splash screens to the main menu; Play asks for a new player, whose name is
+# typed; the options open, the music knob is dragged to silence and OK
+# closes them; Quit leaves at once. Screenshots of the main menu, the
+# new-player dialog and the options dialog are kept in test-pictures/ of the
+# build folder; afterwards the player's files and the new music volume are
+# on disk. The display is 1024 x 768, so the game runs full screen with its
+# picture on the display pixel for pixel.
+set -euo pipefail
+source "$(dirname "$0")/support/wait.sh"
+source "$(dirname "$0")/support/home.sh"
+game="$1"
+build="$(cd "$(dirname "$game")/.." && pwd)"
+pictures="$build/test-pictures"
+
+if [ "${2:-}" = "--inside-display" ]; then
+  work="$3"
+  "$game" &
+  pid=$!
+  # A failing step leaves no game behind.
+  trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
+  wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
+  window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+  mkdir -p "$pictures"
+
+  # The red of a pixel of the last screenshot, and its brightness.
+  shot() { import -window root "$work/shot.png" 2>/dev/null; }
+  red() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.r)]" info:; }
+  grey() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.intensity)]" info:; }
+  # The menu, lit: its red banner and its bright plaque.
+  menu_lit() { [ "$(red 150,50)" -gt 110 ] && [ "$(grey 400,700)" -gt 200 ]; }
+  # A dialog over the dimmed menu, with parchment at the point.
+  dialog_at() { [ "$(red 150,50)" -lt 90 ] && [ "$(grey "$1")" -gt 200 ]; }
+  # Waits up to 30 s for a state, taking screenshots; SHOT keeps the last.
+  wait_for() {
+    local what="$1" test="$2" tries=120
+    until shot && eval "$test"; do
+      kill -0 "$pid" 2>/dev/null || { echo "the game ended while waiting for $what"; exit 1; }
+      tries=$((tries - 1))
+      [ "$tries" -gt 0 ] || { cp "$work/shot.png" "$pictures/e2e_front_door_failed.png"; echo "no $what on screen"; exit 1; }
+      sleep 0.25
+    done
+    sleep 0.6  # the fade-in ends
+    shot
+  }
+  at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; }
+  click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+
+  wait_for "main menu" menu_lit
+  cp "$work/shot.png" "$pictures/e2e_main_menu.png"
+
+  # Play without a player: the new-player dialog; the name typed, Enter.
+  click 770 320
+  wait_for "new-player dialog" "dialog_at 300,250"
+  xdotool type --delay 120 "Ada"
+  sleep 0.5
+  shot
+  cp "$work/shot.png" "$pictures/e2e_new_player.png"
+  xdotool key Return
+  wait_for "main menu after the new player" menu_lit
+
+  # The options: the music knob (volume 60, at 589, 253) to the track's
+  # start, then OK.
+  click 770 425
+  wait_for "options dialog" "dialog_at 300,160"
+  cp "$work/shot.png" "$pictures/e2e_options.png"
+  at 589 253
+  xdotool mousedown 1
+  for x in 560 520 480 440 400 360 320 300 300; do at "$x" 253; done
+  xdotool mouseup 1
+  sleep 0.3
+  click 512 580
+  wait_for "main menu after the options" menu_lit
+
+  # Quit asks nothing.
+  click 770 530
+  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid"
+    echo "Quit did not end the game"
+    exit 1
+  fi
+  status=0
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || { echo "exit status $status after Quit"; exit 1; }
+  exit 0
+fi
+
+use_fresh_home
+# ImageMagick's own convert, whatever else is first on PATH.
+export PATH="/usr/bin:$PATH"
+xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$game" --inside-display "$home"
+
+players="$XDG_DATA_HOME/Marrowick/Zandric"
+[ -f "$players/list.usr" ] || { echo "no player list written"; ls -la "$players" || true; exit 1; }
+grep -q "Ada" "$players/list.usr" || { echo "the new player is not in the list"; exit 1; }
+settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
+grep -q '"MusicVolume"=dword:00000000' "$settings" || { echo "the music volume was not stored"; cat "$settings"; exit 1; }
+echo "front door: 1 passed, 0 failed"

@@ -1,0 +1,125 @@
+// What the front door's tests share: a game started on the data set without
+// the splash logos (so that the title picture alone comes before the main
+// screen), played to its main screen; a screen opened over it as the menu
+// opens its dialogs; and waiting for the fades to end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_driver.h"
+#include "game_folder.h"
+#include "runtime/screen/screen_device.h"
+#include "runtime/screen/screen_manager.h"
+#include "ui/layers/screen.h"
+#include "ui/splash/splash_screen.h"
+
+namespace game_test {
+
+// The game's key among the settings.
+inline constexpr const char* kSettingsKey = "Software\\Marrowick\\Zandric";
+
+// Frames until no transition runs and every screen has faded in or out.
+inline bool Settle(GameDriver& game) {
+  bool settled = game.RunUntil([&] {
+    if (game.Manager().TransitionState() != kTransitionNone) return false;
+    for (CSMScreen* screen : game.Screens()) {
+      if (screen->fade_kind_ != kScreenFadeNone || !screen->layers_created_ || screen->alpha_ != 255)
+        return false;
+    }
+    return true;
+  });
+  game.Frames(2);
+  return settled;
+}
+
+// The game of a test: a folder of its own on the data set, started and
+// played through the title picture to the main screen.
+class FrontDoorGame {
+ public:
+  explicit FrontDoorGame(GameOptions options = GameOptions()) {
+    options.game_folder = folder_.path().string();
+    game_ = std::make_unique<GameDriver>(options);
+  }
+  bool Start() {
+    if (!game_->Start()) return false;
+    return game_->RunUntil([&] {
+      return game_->TopScreen() != nullptr && game_->Top<CSplashScreen>() == nullptr;
+    }) && Settle(*game_);
+  }
+  GameDriver& operator*() { return *game_; }
+  GameDriver* operator->() { return game_.get(); }
+  const GameFolder& folder() const { return folder_; }
+
+ private:
+  GameFolder folder_;
+  std::unique_ptr<GameDriver> game_;
+};
+
+// A screen pushed over the top one as the menu pushes its dialogs (dimming,
+// fade-in), once it is up.
+template <class S>
+S* OpenOver(GameDriver& game, S* screen) {
+  game.Manager().PushScreen(screen, true, true);
+  // It joins the stack at the next frame.
+  EXPECT_TRUE(game.RunUntil([&] { return game.TopScreen() == screen; }));
+  EXPECT_TRUE(Settle(game));
+  EXPECT_EQ(game.TopScreen(), screen);
+  return screen;
+}
+
+// The game's display seen through a device that counts the display modes
+// the game sets and can refuse the next ones, as a display that will not
+// take a mode does. Installed over the game's own device for its life.
+class ScriptedDisplay : public CSMScreenDevice {
+ public:
+  explicit ScriptedDisplay(GameDriver& game) : manager_(game.Manager()), device_(*manager_.Device()) {
+    manager_.UseDevice(this);
+  }
+  ~ScriptedDisplay() override { manager_.UseDevice(&device_); }
+
+  int32_t InitDevice(bool full_screen, bool use_desktop_depth, bool recreate_window) override {
+    ++mode_sets;
+    if (refuse_next > 0) {
+      --refuse_next;
+      return -1;
+    }
+    return device_.InitDevice(full_screen, use_desktop_depth, recreate_window);
+  }
+  void ReportError(int32_t code) override {
+    ++errors;
+    device_.ReportError(code);
+  }
+  int32_t GetRefreshRate() override { return device_.GetRefreshRate(); }
+  bool Passed3DTest() override { return device_.Passed3DTest(); }
+  void ClearPassed3DTest() override { device_.ClearPassed3DTest(); }
+  void ReleaseExclusive() override { device_.ReleaseExclusive(); }
+  bool BeginFrame() override { return device_.BeginFrame(); }
+  void EndFrame() override { device_.EndFrame(); }
+  void Present() override { device_.Present(); }
+  bool WaitForVBlank() override { return device_.WaitForVBlank(); }
+  void SetWaitForVBlank(bool wait) override { device_.SetWaitForVBlank(wait); }
+  void FillScreenRect(const RECT& rect, uint32_t colour) override { device_.FillScreenRect(rect, colour); }
+  void FadeScreenRect(const RECT& rect, uint32_t colour, int alpha) override {
+    device_.FadeScreenRect(rect, colour, alpha);
+  }
+  void DrawImage(int image_id, int x, int y, bool clip) override { device_.DrawImage(image_id, x, y, clip); }
+  bool LoadImageFromResource(int image_id) override { return device_.LoadImageFromResource(image_id); }
+  bool LetterboxActive() override { return device_.LetterboxActive(); }
+  RECT ViewportRect() override { return device_.ViewportRect(); }
+  POINT VirtualScreenExtent() override { return device_.VirtualScreenExtent(); }
+  bool DrawsCursor() override { return device_.DrawsCursor(); }
+  void SetCursorImage(const RECT& rect, int image_id) override { device_.SetCursorImage(rect, image_id); }
+  void EraseCursor() override { device_.EraseCursor(); }
+
+  int mode_sets = 0;
+  int errors = 0;
+  int refuse_next = 0;
+
+ private:
+  CSMScreenManager& manager_;
+  CSMScreenDevice& device_;
+};
+
+}  // namespace game_test

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "runtime/core/string.h"
 #include "runtime/resources/resource_archive.h"
@@ -146,8 +147,14 @@ class CSMResourceManager {
   CSMSoundController* sound_;
   // By the file name as the caller gave it, with regard to case.
   std::map<std::string, std::unique_ptr<CSMXMLBase>> documents_;
-  // Images loaded at registration, by their path below `AppFolder`.
-  std::map<std::string, int32_t, std::less<>> image_paths_;
+  // Looked up by string_view without a copy of the key.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
+  // Images loaded at registration, by their path below `AppFolder` (hashed:
+  // every image element of a layer file asks).
+  std::unordered_map<std::string, int32_t, PathHash, std::equal_to<>> image_paths_;
   std::map<int32_t, DeferredImage> deferred_images_;
   static CSMResourceManager* current_;
   CSMResourceManager* previous_;

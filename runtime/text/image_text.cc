@@ -95,6 +95,7 @@ bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base
   page_index_ = page_row_ = page_x_ = 0;
   AddGlyphPage();
   glyph_table_ = std::make_unique<CSMGlyphTable>();
+  ForgetByteGlyphs();
   glyph_gap_ = 1;
   for (int c = 33; c <= 126; ++c) CacheGlyph(static_cast<uint8_t>(c));
   return true;
@@ -231,26 +232,33 @@ bool CSMImageText::ParseFontMetrics(std::span<const uint8_t> text) {
   space_width_ = metrics.space_width;
   glyph_gap_ = metrics.glyph_gap;
   glyph_table_ = std::move(metrics.table);
+  ForgetByteGlyphs();
   return true;
 }
 
 // --- Glyphs and advances ------------------------------------------------------
 
 CSMImageText::Glyph CSMImageText::Lookup(uint8_t c, uint8_t next) {
-  Glyph glyph;
-  if (glyph_table_ == nullptr) return glyph;
+  if (glyph_table_ == nullptr) return Glyph{};
+  if (face_ != nullptr) return TrueTypeGlyph(c);
   GlyphLookup found;
-  if (face_ != nullptr) {
-    if (SignedCode(c) <= 32) return glyph;
-    if (!glyph_table_->FindGlyph(TableCode(c), TableCode(next), &found)) {
-      CacheGlyph(c);
-      if (!glyph_table_->FindGlyph(TableCode(c), TableCode(next), &found)) return glyph;
-    }
-    if (found.width <= 0) return glyph;
-  } else if (!glyph_table_->FindGlyph(TableCode(c), TableCode(next), &found)) {
-    return glyph;
-  }
+  if (!glyph_table_->FindGlyph(TableCode(c), TableCode(next), &found)) return Glyph{};
   return Glyph{true, found.row, found.x, found.width, found.adjustment};
+}
+
+const CSMImageText::Glyph& CSMImageText::FindTrueTypeGlyph(uint8_t c) {
+  Glyph& glyph = byte_glyphs_[c];
+  byte_glyph_known_[c] = true;
+  glyph = Glyph{};
+  if (SignedCode(c) <= 32) return glyph;
+  // The next character does not matter: records carry no kerning pairs.
+  GlyphLookup found;
+  if (!glyph_table_->FindGlyph(TableCode(c), 0, &found)) {
+    CacheGlyph(c);
+    if (!glyph_table_->FindGlyph(TableCode(c), 0, &found)) return glyph;
+  }
+  if (found.width > 0) glyph = Glyph{true, found.row, found.x, found.width, found.adjustment};
+  return glyph;
 }
 
 int CSMImageText::Advance(const char* text, int i, int x, bool tab_stops) {
@@ -275,7 +283,20 @@ int CSMImageText::Advance(const char* text, int i, int x, bool tab_stops) {
 int CSMImageText::MeasureRange(const char* text, int end) {
   if (end > kMaxTextLength) return 0;
   int sum = 0;
-  for (int i = 0; i < end; ++i) sum += Advance(text, i, sum);
+  if (face_ != nullptr && glyph_table_ != nullptr) {
+    // Advance for a TrueType font, the letters straight from the kept glyphs.
+    for (int i = 0; i < end; ++i) {
+      const uint8_t c = static_cast<uint8_t>(text[i]);
+      if (c == ' ' || c == '\t') {
+        sum += Advance(text, i, sum);
+      } else {
+        const Glyph& glyph = TrueTypeGlyph(c);
+        if (glyph.found) sum += letter_spacing_ + glyph.width + glyph.adjustment;
+      }
+    }
+  } else {
+    for (int i = 0; i < end; ++i) sum += Advance(text, i, sum);
+  }
   return sum - letter_spacing_ - end_adjust_;
 }
 

@@ -11,6 +11,8 @@
 // have no glyph: texts are ASCII.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -166,6 +168,14 @@ class CSMImageText {
     int adjustment = 0;
   };
   Glyph Lookup(uint8_t c, uint8_t next);
+  // Lookup for a TrueType font, which has no kerning pairs: each byte's
+  // glyph is looked up (and rasterised) once, then kept.
+  const Glyph& TrueTypeGlyph(uint8_t c) {
+    return byte_glyph_known_[c] ? byte_glyphs_[c] : FindTrueTypeGlyph(c);
+  }
+  const Glyph& FindTrueTypeGlyph(uint8_t c);
+  // Forgets the kept TrueType glyphs (the glyph table was replaced).
+  void ForgetByteGlyphs() { byte_glyph_known_.reset(); }
   // The advance of text[i] with x the distance reached so far; without tab
   // stops a tab is a character like any other.
   int Advance(const char* text, int i, int x, bool tab_stops = true);
@@ -184,6 +194,9 @@ class CSMImageText {
   int font_id_ = -1;
   std::vector<int> advance_buffer_;
   std::unique_ptr<CSMGlyphTable> glyph_table_;
+  // TrueTypeGlyph's glyphs; a record never changes once in the table.
+  std::array<Glyph, 256> byte_glyphs_{};
+  std::bitset<256> byte_glyph_known_;
   int line_height_ = 0;
   int end_adjust_ = 0;
   int letter_spacing_ = 0;

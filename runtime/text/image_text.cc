@@ -304,9 +304,12 @@ int CSMImageText::MeasureRange(const char* text, int end) {
 
 int CSMImageText::MeasureText(const char* text, char stop) {
   if (text == nullptr || text[0] == 0) return 0;
-  int end = 0;
-  while (text[end] != 0 && (stop == 0 || text[end] != stop) && end <= kMaxTextLength) ++end;
-  return MeasureRange(text, end);
+  // Up to the zero, the stop or one past the limit (MeasureRange answers 0 then).
+  size_t end = strnlen(text, kMaxTextLength + 1);
+  if (stop != 0) {
+    if (const void* found = std::memchr(text, stop, end)) end = static_cast<const char*>(found) - text;
+  }
+  return MeasureRange(text, static_cast<int>(end));
 }
 
 int CSMImageText::MeasureMultilineWidth(const char* text) {

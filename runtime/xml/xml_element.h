@@ -84,4 +84,10 @@ struct XMLElement {
 
 // A new element with one reference, allocated in `arena`.
 XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, XMLElement* parent);
-void ReleaseXMLElement(XMLElement* element);
+// Frees an element without references and releases its children.
+void FreeXMLElement(XMLElement* element);
+// Drops one reference; the last one frees the element (inline: every child
+// handle that goes ends here).
+inline void ReleaseXMLElement(XMLElement* element) {
+  if (element != nullptr && --element->refs <= 0) FreeXMLElement(element);
+}

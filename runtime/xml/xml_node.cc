@@ -69,8 +69,7 @@ XMLElement* NewXMLElement(XMLArena* arena, const char* name, bool declaration, X
   return element;
 }
 
-void ReleaseXMLElement(XMLElement* element) {
-  if (element == nullptr || --element->refs > 0) return;
+void FreeXMLElement(XMLElement* element) {
   // Freed without recursion, however deep the tree.
   std::vector<XMLElement*> dead{element};
   while (!dead.empty()) {

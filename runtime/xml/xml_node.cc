@@ -180,6 +180,35 @@ bool SameNameNoCase(const char* a, const char* b) {
   return folded;
 }
 
+// The index of a pool name (see XMLArena::Allocate) of up to seven bytes
+// spelt exactly as a name of the set, or -1.
+[[gnu::always_inline]] inline int SpeltNameIndex(const char* name, const XMLSpeltSlot* spelt, size_t mask) {
+  uint64_t bytes;
+  std::memcpy(&bytes, name, sizeof bytes);
+  const uint64_t zero = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+  if (zero == 0) return -1;
+  // The bytes before the first zero byte (the lowest marked one).
+  const uint64_t word = bytes & (((zero & (~zero + 1)) >> 7) - 1);
+  for (size_t slot = XMLFoldedName::Mix(word, 0, 0) & mask; spelt[slot].name >= 0; slot = (slot + 1) & mask) {
+    if (spelt[slot].word == word) return spelt[slot].name;
+  }
+  return -1;
+}
+
+// The index of a pool name in the set without regard to case, or -1.
+int FoldedNameIndex(const char* name, const XMLName* names, const XMLNameSlot* slots, size_t mask) {
+  // Folded here, once per lookup: the tree keeps no copies.
+  const XMLFoldedName folded = FoldPoolName(name);
+  for (size_t slot = folded.hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
+    const int index = slots[slot].name;
+    if (!slots[slot].Holds(folded, names[index].folded)) continue;
+    // No other name of the set folds alike; names longer than the folded
+    // words also need their letters compared.
+    return !folded.longer || SameNameNoCase(name, names[index].text) ? index : -1;
+  }
+  return -1;
+}
+
 // The first attribute of that name, without regard to case.
 const XMLAttribute* FindAttribute(const XMLElement* e, const char* name) {
   if (e == nullptr || name == nullptr) return nullptr;
@@ -276,27 +305,22 @@ bool CSMXMLNode::HasAttribute(const char* name) const {
   return FindAttribute(element_, name) != nullptr;
 }
 
-void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,
-                                const char** values) const {
+void CSMXMLNode::FindAttributes(const XMLName* names, const XMLNameSlot* slots, const XMLSpeltSlot* spelt,
+                                size_t slot_count, const char** values) const {
   const size_t mask = slot_count - 1;  // a power of two
   XMLElement* e = element_;
   if (e == nullptr || e->attribute_count == 0) return;
   // The first attribute of each name counts, as with GetAttribute.
   uint64_t found = 0;
   for (int32_t a = 0; a < e->attribute_count; ++a) {
-    // Folded here, once per pass: the tree keeps no copies.
-    const XMLFoldedName folded = FoldPoolName(e->attributes[a].name);
-    for (size_t slot = folded.hash & mask; slots[slot].name >= 0; slot = (slot + 1) & mask) {
-      const int name = slots[slot].name;
-      if (!slots[slot].Holds(folded, names[name].folded)) continue;
-      // No other name of the set folds alike; names longer than the folded
-      // words also need their letters compared.
-      const uint64_t bit = uint64_t{1} << name;
-      if ((found & bit) == 0 && (!folded.longer || SameNameNoCase(e->attributes[a].name, names[name].text))) {
-        found |= bit;
-        values[name] = e->attributes[a].value;
-      }
-      break;
+    const XMLAttribute& attribute = e->attributes[a];
+    int name = SpeltNameIndex(attribute.name, spelt, mask);
+    if (name < 0) name = FoldedNameIndex(attribute.name, names, slots, mask);
+    if (name < 0) continue;
+    const uint64_t bit = uint64_t{1} << name;
+    if ((found & bit) == 0) {
+      found |= bit;
+      values[name] = attribute.value;
     }
   }
 }

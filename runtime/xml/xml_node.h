@@ -89,13 +89,13 @@ struct XMLFoldedName {
     return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2] &&
            longer == other.longer;
   }
-  // Sets the hash from the words (one multiplication: it lies on the path
-  // of every lookup).
-  constexpr void Seal() {
-    const uint64_t mixed =
-        (words[0] ^ std::rotl(words[1], 21) ^ std::rotl(words[2], 42)) * 0x9E3779B97F4A7C15ull;
-    hash = static_cast<uint32_t>(mixed >> 32);
+  // The hash of three words (one multiplication: it lies on the path of
+  // every lookup).
+  static constexpr uint32_t Mix(uint64_t first, uint64_t second, uint64_t third) {
+    const uint64_t mixed = (first ^ std::rotl(second, 21) ^ std::rotl(third, 42)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(mixed >> 32);
   }
+  constexpr void Seal() { hash = Mix(words[0], words[1], words[2]); }
 };
 
 // Folds a zero-terminated name (also at compile time).
@@ -154,7 +154,16 @@ constexpr void XMLFillNameTable(XMLNameSlot (&slots)[Slots], const XMLFoldedName
   }
 }
 
-// The attribute names a reader takes from one element, with a hash table of
+// A slot of the table of a set's names as they are spelled: a name of up to
+// seven bytes (its bytes in one word, zero after its end), and its index (-1
+// for a free slot). Files mostly spell names as the readers do, and such a
+// name is found by its bytes without folding them.
+struct XMLSpeltSlot {
+  uint64_t word = 0;
+  int16_t name = -1;
+};
+
+// The attribute names a reader takes from one element, with hash tables of
 // them made at compile time: CSMXMLNode::GetAttributes finds all of them in
 // one pass over the element's attributes. Readers name the values by an
 // enum in the order of the names.
@@ -170,6 +179,7 @@ class XMLNameSet {
 
   XMLName names_[N]{};
   XMLNameSlot slots_[kSlots]{};
+  XMLSpeltSlot spelt_[kSlots]{};
 
  private:
   template <class Names>
@@ -180,6 +190,17 @@ class XMLNameSet {
       names_[i] = XMLName{names[i], folded[i]};
     }
     XMLFillNameTable(slots_, folded);
+    for (size_t i = 0; i < N; ++i) {
+      uint64_t word = 0;
+      size_t length = 0;
+      for (; names[i][length] != 0 && length < 8; ++length)
+        word |= static_cast<uint64_t>(static_cast<uint8_t>(names[i][length])) << (8 * length);
+      if (length > 7) continue;
+      // Names that fold alike were refused above, so no two words are equal.
+      size_t slot = XMLFoldedName::Mix(word, 0, 0) % kSlots;
+      while (spelt_[slot].name >= 0) slot = (slot + 1) % kSlots;
+      spelt_[slot] = XMLSpeltSlot{word, static_cast<int16_t>(i)};
+    }
   }
 };
 
@@ -234,7 +255,7 @@ class CSMXMLNode {
   template <size_t N>
   void GetAttributes(const XMLNameSet<N>& names, const char* (&values)[N]) const {
     for (const char*& value : values) value = nullptr;
-    FindAttributes(names.names_, names.slots_, XMLNameSet<N>::kSlots, values);
+    FindAttributes(names.names_, names.slots_, names.spelt_, XMLNameSet<N>::kSlots, values);
   }
   int GetAttributeCount() const;
   const char* GetAttributeName(int i) const;
@@ -270,8 +291,8 @@ class CSMXMLNode {
   friend class XMLParser;
   explicit CSMXMLNode(XMLElement* element);  // takes over one reference
   // Fills in the values of the names found (the others stay null).
-  void FindAttributes(const XMLName* names, const XMLNameSlot* slots, size_t slot_count,
-                      const char** values) const;
+  void FindAttributes(const XMLName* names, const XMLNameSlot* slots, const XMLSpeltSlot* spelt,
+                      size_t slot_count, const char** values) const;
 
   XMLElement* element_ = nullptr;
 };

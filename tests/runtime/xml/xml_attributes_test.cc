@@ -287,7 +287,11 @@ TEST(XMLAttributeNamesTest, ASetFindsWhatSingleLookupsFind) {
                                          "\xC4RGER",
                                          "a_name_longer_than_twenty_four_bytes",
                                          "A_name_longer_than_twenty_four_bytez",
-                                         "xScale2"};
+                                         "xScale2",
+                                         "xScale",
+                                         "ID",
+                                         "Visible",
+                                         "\xC4rger"};
   std::mt19937 random(7);
   auto check = [&](const CSMXMLNode& node) {
     const char* values[kNames.size()];

@@ -96,6 +96,11 @@ foreach(file ${data_files})
   endif()
 endforeach()
 
+# Outputs of sources that are gone leave the game folder.
+set(LIST ${CMAKE_BINARY_DIR}/data/outputs.txt)
+set(CURRENT ${data_outputs})
+include(${CMAKE_SOURCE_DIR}/cmake/data_prune.cmake)
+
 # The archive: the packed files below the game folder, nothing else that
 # lies there (executables, stale outputs).
 set(pack_list ${CMAKE_BINARY_DIR}/data/packed.txt)

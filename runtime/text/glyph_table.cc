@@ -106,7 +106,7 @@ bool CSMGlyphTable::FindGlyph(uint16_t c, uint16_t n, GlyphLookup* out) const {
   }
   const GlyphRecord* record = Record(c);
   if (record == nullptr) return false;
-  *out = {record->row, record->x, record->width, record->adjustment};
+  *out = {record->row, record->x, record->width, record->adjustment, record->left};
   return true;
 }
 

@@ -32,22 +32,27 @@ struct GlyphRange {
 };
 
 // A TrueType glyph: row over all pages (page x rowsPerPage + row), x on the
-// row, cell width and adjustment (cell increment - width). A character
-// without a glyph has the record {0, 0, 0, 0}.
+// row, cell width and adjustment (cell increment - width), and how far left
+// of the pen its cell is drawn (0, or the overhang of a glyph whose ink
+// starts left of its origin, as italic "g" and "y" do). A character without
+// a glyph has the record {0, 0, 0, 0, 0}.
 struct GlyphRecord {
   int row = 0;
   int x = 0;
   int width = 0;
   int adjustment = 0;
+  int left = 0;
 };
 
 // What a lookup finds: the range index (bitmap) or row (TrueType), the x
-// position, the width and the adjustment toward the next character.
+// position, the width, the adjustment toward the next character and the
+// cell's offset from the pen (TrueType only, 0 or less).
 struct GlyphLookup {
   int row = 0;
   int x = 0;
   int width = 0;
   int adjustment = 0;
+  int left = 0;
 };
 
 class CSMGlyphTable {

@@ -207,8 +207,10 @@ bool CSMImageText::CacheGlyph(uint8_t c) {
     WriteGlyph(composed.data(), 4, sw, sh, gx, gy, cell);
   }
 
+  // Ink that starts left of the origin keeps its place: the cell is drawn
+  // that far left of the pen (the advance is the same).
   glyph_table_->AddGlyph(TableCode(c), GlyphRecord{page_index_ * rows_per_page_ + page_row_, page_x_, width,
-                                                   glyph.advance - width});
+                                                   glyph.advance - width, std::min(glyph.origin_x, 0)});
   page_x_ += glyph_gap_ + width;
   return true;
 }
@@ -243,7 +245,7 @@ CSMImageText::Glyph CSMImageText::Lookup(uint8_t c, uint8_t next) {
   if (face_ != nullptr) return TrueTypeGlyph(c);
   GlyphLookup found;
   if (!glyph_table_->FindGlyph(TableCode(c), TableCode(next), &found)) return Glyph{};
-  return Glyph{true, found.row, found.x, found.width, found.adjustment};
+  return Glyph{true, found.row, found.x, found.width, found.adjustment, found.left};
 }
 
 const CSMImageText::Glyph& CSMImageText::FindTrueTypeGlyph(uint8_t c) {
@@ -257,7 +259,7 @@ const CSMImageText::Glyph& CSMImageText::FindTrueTypeGlyph(uint8_t c) {
     CacheGlyph(c);
     if (!glyph_table_->FindGlyph(TableCode(c), 0, &found)) return glyph;
   }
-  if (found.width > 0) glyph = Glyph{true, found.row, found.x, found.width, found.adjustment};
+  if (found.width > 0) glyph = Glyph{true, found.row, found.x, found.width, found.adjustment, found.left};
   return glyph;
 }
 
@@ -470,8 +472,8 @@ int CSMImageText::DrawTextEx(int lines, CSMTextCanvas* layer, const CSMMatrix3& 
       const Glyph glyph = Lookup(c, static_cast<uint8_t>(text[i + 1]));
       if (glyph.found) {
         if (max_width != -1 && x + advance > max_width) return i;
-        DrawGlyph(layer, transform, static_cast<float>(x), static_cast<float>(start.y + y_offset), glyph,
-                  alpha);
+        DrawGlyph(layer, transform, static_cast<float>(x + glyph.left), static_cast<float>(start.y + y_offset),
+                  glyph, alpha);
       }
     }
     x += advance;

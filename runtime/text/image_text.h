@@ -166,6 +166,7 @@ class CSMImageText {
     int x = 0;
     int width = 0;
     int adjustment = 0;
+    int left = 0;  // where the cell is drawn, from the pen
   };
   Glyph Lookup(uint8_t c, uint8_t next);
   // Lookup for a TrueType font, which has no kerning pairs: each byte's

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The data step: a build with nothing changed has no data work left, and a
+# The data step: a build with nothing changed has no data work left, a
 # broken source fails with a message that names it (or the package to
-# install). Arguments: the source folder and the build folder.
+# install), and the output of a source that is gone goes with it.
+# Arguments: the source folder and the build folder.
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
@@ -58,6 +59,22 @@ speaks() {
   [ "$(ls -A "$work/said")" = "Line.ogg" ] || { echo "left behind: $(ls -A "$work/said")"; return 1; }
 }
 check speaks
+
+# A source that is gone takes its output with it; what the step never made
+# stays, and so does every output still made.
+prunes() {
+  local list="$work/prune/outputs.txt" game="$work/prune/game"
+  mkdir -p "$game/Data"
+  touch "$game/Data/Kept.xml" "$game/Data/Gone.xml" "$game/Data/Mine.txt"
+  cmake -DLIST="$list" -DCURRENT="$game/Data/Kept.xml;$game/Data/Gone.xml" -P "$source_dir/cmake/data_prune.cmake" ||
+    return 1
+  cmake -DLIST="$list" -DCURRENT="$game/Data/Kept.xml" -P "$source_dir/cmake/data_prune.cmake" || return 1
+  [ -e "$game/Data/Kept.xml" ] || { echo "a current output was removed"; return 1; }
+  [ ! -e "$game/Data/Gone.xml" ] || { echo "the output of a source that is gone stayed"; return 1; }
+  [ -e "$game/Data/Mine.txt" ] || { echo "a file the data step never made was removed"; return 1; }
+  [ "$(cat "$list")" = "$game/Data/Kept.xml" ] || { echo "the list was not rewritten: $(cat "$list")"; return 1; }
+}
+check prunes
 
 echo "data step: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

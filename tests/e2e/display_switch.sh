@@ -12,6 +12,8 @@ alt_enter() {  # held the way a player presses it
 if [ "${2:-}" = "--inside-display" ]; then
   "$game" &
   pid=$!
+  # A failing step leaves no game behind.
+  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
   wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
   wait_for_window "$pid" 1280x1024 ||
     { echo "the first start is not full screen: $(window_size "$pid")"; kill -TERM "$pid"; exit 1; }
@@ -25,6 +27,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   kill -TERM "$pid"
   status=0
   wait "$pid" || status=$?
+  trap - EXIT
   [ "$status" -eq 0 ] || { echo "exit status $status after the close request"; exit 1; }
   exit 0
 fi

@@ -13,6 +13,9 @@ if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
     "$game" $mode &
     pid=$!
+    # A failing step leaves no game behind (it would hold the test's output
+    # open until the time limit).
+    trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
     wait_for_window "$pid" || { echo "the game did not come up ($mode)"; exit 1; }
     # The title picture's 2.5 seconds and the fades around it.
     sleep 5
@@ -29,6 +32,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?
+    trap - EXIT
     [ "$status" -eq 0 ] || { echo "exit status $status after the close request ($mode)"; exit 1; }
   done
   exit 0

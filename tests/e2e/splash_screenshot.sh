@@ -16,6 +16,8 @@ if [ "${2:-}" = "--inside-display" ]; then
   work="$3"
   "$game" &
   pid=$!
+  # A failing step leaves no game behind.
+  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
   found=""
   for _ in $(seq 1 120); do
     sleep 0.25
@@ -32,6 +34,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   kill -TERM "$pid"
   status=0
   wait "$pid" || status=$?
+  trap - EXIT
   mkdir -p "$pictures"
   [ -f "$work/shot.png" ] && cp "$work/shot.png" "$pictures/e2e_final_splash.png"
   [ -n "$found" ] || { echo "no screenshot showed the final splash"; exit 1; }

@@ -17,6 +17,8 @@ key() { xdotool key "$1"; sleep 0.3; }
 if [ "${2:-}" = "--inside-display" ]; then
   ZANDRIC_DIR="$data" "$program" -no3d >"$3" &
   pid=$!
+  # A failing step leaves no game behind.
+  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
   wait_for_window "$pid" || { echo "the typing window did not come up"; exit 1; }
   sleep 1
   xdotool type --delay 80 "hello world"; sleep 0.5
@@ -35,6 +37,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   kill -TERM "$pid"
   status=0
   wait "$pid" || status=$?
+  trap - EXIT
   [ "$status" -eq 0 ] || { echo "exit status $status after the close request"; exit 1; }
   exit 0
 fi

@@ -13,6 +13,8 @@ if [ "${2:-}" = "--inside-display" ]; then
     out="$(mktemp)"
     "$program" $mode >"$out" &
     pid=$!
+    # A failing step leaves no game behind.
+    trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
     wait_for_window "$pid" 1024x768 || { echo "no window (${mode:-3D})"; kill -TERM "$pid" || true; exit 1; }
     window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
     sleep 1
@@ -31,6 +33,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?
+    trap - EXIT
     fail() { echo "$1 (${mode:-3D}):"; cat "$out"; exit 1; }
     [ "$status" -eq 0 ] || fail "exit status $status after the close request"
     [ "$(grep -c '^command BTN_TEST_PLAY$' "$out")" -eq 1 ] || fail "the click did not reach the screen once"

@@ -322,6 +322,29 @@ TEST_F(BoxFontTest, GlyphWritesStayInTheirCells) {
   }
 }
 
+// A glyph whose ink starts left of its origin (italic "g") is drawn that
+// far left of the pen, where the rasteriser put it, with the advances as
+// they were; one that starts right of it carries the gap in its cell.
+TEST_F(BoxFontTest, InkLeftOfTheOriginKeepsItsPlace) {
+  rasterizer_.SetGlyph('g', platform::BoxGlyphRasterizer::Box(8, 10, -3, 8, 9));
+  rasterizer_.SetGlyph('j', platform::BoxGlyphRasterizer::Box(6, 10, 2, 8, 9));
+  CSMImageText font;
+  ASSERT_TRUE(Make(&font, 12));
+  EXPECT_EQ(Record(font, 'g').width, 8);
+  EXPECT_EQ(Record(font, 'g').left, -3);
+  EXPECT_EQ(Record(font, 'j').width, 8);  // the gap of 2, then the ink
+  EXPECT_EQ(Record(font, 'j').left, 0);
+  EXPECT_EQ(font.MeasureText("AgjA"), 4 * 9);
+  RecordingCanvas canvas;
+  font.DrawText(&canvas, 0, 0, ALIGN_LEFT_TOP, "AgjA", -1, 255);
+  ASSERT_EQ(canvas.draws.size(), 4u);
+  EXPECT_FLOAT_EQ(canvas.draws[0].x, 0);
+  EXPECT_FLOAT_EQ(canvas.draws[1].x, 9 - 3);
+  EXPECT_FLOAT_EQ(canvas.draws[2].x, 18);
+  EXPECT_FLOAT_EQ(canvas.draws[3].x, 27);
+  ExpectWritesInsideCells(font);
+}
+
 TEST_F(BoxFontTest, DropShadowLiesDownAndRightInsideTheCell) {
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 12, 0, 2, 0x00FF00));

@@ -71,6 +71,7 @@
 #include "runtime/screen/screen_device.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/xml/xml_document.h"
+#include "tests/support/forwarding_screen_device.h"
 #include "ui/content/global_documents.h"
 #include "ui/content/layer_content.h"
 #include "ui/layers/layer.h"
@@ -236,18 +237,9 @@ class TimedAudio : public platform::HeadlessAudioDevice {
 };
 
 // The manager's own device with the end of the frame and the present timed.
-class TimedDevice : public CSMScreenDevice {
+class TimedDevice : public ForwardingScreenDevice {
  public:
-  explicit TimedDevice(CSMScreenDevice& device) : device_(device) {}
-  int32_t InitDevice(bool full_screen, bool use_desktop_depth, bool recreate_window) override {
-    return device_.InitDevice(full_screen, use_desktop_depth, recreate_window);
-  }
-  void ReportError(int32_t code) override { device_.ReportError(code); }
-  int32_t GetRefreshRate() override { return device_.GetRefreshRate(); }
-  bool Passed3DTest() override { return device_.Passed3DTest(); }
-  void ClearPassed3DTest() override { device_.ClearPassed3DTest(); }
-  void ReleaseExclusive() override { device_.ReleaseExclusive(); }
-  bool BeginFrame() override { return device_.BeginFrame(); }
+  using ForwardingScreenDevice::ForwardingScreenDevice;
   void EndFrame() override {
     Scope scope(kPresent);
     device_.EndFrame();
@@ -256,23 +248,6 @@ class TimedDevice : public CSMScreenDevice {
     Scope scope(kPresent);
     device_.Present();
   }
-  bool WaitForVBlank() override { return device_.WaitForVBlank(); }
-  void SetWaitForVBlank(bool wait) override { device_.SetWaitForVBlank(wait); }
-  void FillScreenRect(const RECT& rect, uint32_t colour) override { device_.FillScreenRect(rect, colour); }
-  void FadeScreenRect(const RECT& rect, uint32_t colour, int alpha) override {
-    device_.FadeScreenRect(rect, colour, alpha);
-  }
-  void DrawImage(int image_id, int x, int y, bool clip) override { device_.DrawImage(image_id, x, y, clip); }
-  bool LoadImageFromResource(int image_id) override { return device_.LoadImageFromResource(image_id); }
-  bool LetterboxActive() override { return device_.LetterboxActive(); }
-  RECT ViewportRect() override { return device_.ViewportRect(); }
-  POINT VirtualScreenExtent() override { return device_.VirtualScreenExtent(); }
-  bool DrawsCursor() override { return device_.DrawsCursor(); }
-  void SetCursorImage(const RECT& rect, int image_id) override { device_.SetCursorImage(rect, image_id); }
-  void EraseCursor() override { device_.EraseCursor(); }
-
- private:
-  CSMScreenDevice& device_;
 };
 
 // ---- Hooks the engine offers ----------------------------------------------------------

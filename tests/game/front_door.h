@@ -11,6 +11,7 @@
 #include "game_driver.h"
 #include "game_folder.h"
 #include "runtime/screen/screen_device.h"
+#include "support/forwarding_screen_device.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/layers/screen.h"
 #include "ui/splash/splash_screen.h"
@@ -72,9 +73,10 @@ S* OpenOver(GameDriver& game, S* screen) {
 // The game's display seen through a device that counts the display modes
 // the game sets and can refuse the next ones, as a display that will not
 // take a mode does. Installed over the game's own device for its life.
-class ScriptedDisplay : public CSMScreenDevice {
+class ScriptedDisplay : public ForwardingScreenDevice {
  public:
-  explicit ScriptedDisplay(GameDriver& game) : manager_(game.Manager()), device_(*manager_.Device()) {
+  explicit ScriptedDisplay(GameDriver& game)
+      : ForwardingScreenDevice(*game.Manager().Device()), manager_(game.Manager()) {
     manager_.UseDevice(this);
   }
   ~ScriptedDisplay() override { manager_.UseDevice(&device_); }
@@ -91,27 +93,6 @@ class ScriptedDisplay : public CSMScreenDevice {
     ++errors;
     device_.ReportError(code);
   }
-  int32_t GetRefreshRate() override { return device_.GetRefreshRate(); }
-  bool Passed3DTest() override { return device_.Passed3DTest(); }
-  void ClearPassed3DTest() override { device_.ClearPassed3DTest(); }
-  void ReleaseExclusive() override { device_.ReleaseExclusive(); }
-  bool BeginFrame() override { return device_.BeginFrame(); }
-  void EndFrame() override { device_.EndFrame(); }
-  void Present() override { device_.Present(); }
-  bool WaitForVBlank() override { return device_.WaitForVBlank(); }
-  void SetWaitForVBlank(bool wait) override { device_.SetWaitForVBlank(wait); }
-  void FillScreenRect(const RECT& rect, uint32_t colour) override { device_.FillScreenRect(rect, colour); }
-  void FadeScreenRect(const RECT& rect, uint32_t colour, int alpha) override {
-    device_.FadeScreenRect(rect, colour, alpha);
-  }
-  void DrawImage(int image_id, int x, int y, bool clip) override { device_.DrawImage(image_id, x, y, clip); }
-  bool LoadImageFromResource(int image_id) override { return device_.LoadImageFromResource(image_id); }
-  bool LetterboxActive() override { return device_.LetterboxActive(); }
-  RECT ViewportRect() override { return device_.ViewportRect(); }
-  POINT VirtualScreenExtent() override { return device_.VirtualScreenExtent(); }
-  bool DrawsCursor() override { return device_.DrawsCursor(); }
-  void SetCursorImage(const RECT& rect, int image_id) override { device_.SetCursorImage(rect, image_id); }
-  void EraseCursor() override { device_.EraseCursor(); }
 
   int mode_sets = 0;
   int errors = 0;
@@ -119,7 +100,6 @@ class ScriptedDisplay : public CSMScreenDevice {
 
  private:
   CSMScreenManager& manager_;
-  CSMScreenDevice& device_;
 };
 
 }  // namespace game_test

@@ -86,16 +86,25 @@ TEST(SdlWindowSystem, TextInputOnlyWhileAskedForAndTheSpaceBarWithout) {
   window->Destroy();
 }
 
+// A window with the messages of its making taken off the queue; null when
+// it cannot be made.
+std::unique_ptr<platform::Window> OpenQuietWindow(platform::SdlWindowSystem& system) {
+  std::unique_ptr<platform::Window> window = system.NewWindow();
+  if (!window->Create(platform::WindowParams{})) return nullptr;
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+  }
+  return window;
+}
+
 // A burst of mouse moves reaches the game as one move to the last point, as
 // the desktop merges them; a click in between keeps the moves around it.
 TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
-  std::unique_ptr<platform::Window> window = system.NewWindow();
-  ASSERT_TRUE(window->Create(platform::WindowParams{})) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
   platform::WindowMessage message;
-  while (system.Poll(&message)) {
-  }
   auto move = [&](int x, int y) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -132,11 +141,9 @@ TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
 TEST(SdlWindowSystem, ModifiersReadAsTheyWereWhenTheMessageHappened) {
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
-  std::unique_ptr<platform::Window> window = system.NewWindow();
-  ASSERT_TRUE(window->Create(platform::WindowParams{})) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
   platform::WindowMessage message;
-  while (system.Poll(&message)) {
-  }
   auto key = [&](Uint32 type, SDL_Keycode sym, Uint16 mod) {
     SDL_Event event{};
     event.type = type;

@@ -279,7 +279,7 @@ int CSMImageText::Advance(const char* text, int i, int x, bool tab_stops) {
   }
   if (c == '\t' && tab_stops) return GetTabAdvance(text + i + 1, x);
   const Glyph glyph = Lookup(c, static_cast<uint8_t>(text[i + 1]));
-  return glyph.found ? letter_spacing_ + glyph.width + glyph.adjustment : 0;
+  return LetterAdvance(glyph);
 }
 
 int CSMImageText::MeasureRange(const char* text, int end) {
@@ -292,8 +292,7 @@ int CSMImageText::MeasureRange(const char* text, int end) {
       if (c == ' ' || c == '\t') {
         sum += Advance(text, i, sum);
       } else {
-        const Glyph& glyph = TrueTypeGlyph(c);
-        if (glyph.found) sum += letter_spacing_ + glyph.width + glyph.adjustment;
+        sum += LetterAdvance(TrueTypeGlyph(c));
       }
     }
   } else {

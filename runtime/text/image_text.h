@@ -177,6 +177,10 @@ class CSMImageText {
   const Glyph& FindTrueTypeGlyph(uint8_t c);
   // Forgets the kept TrueType glyphs (the glyph table was replaced).
   void ForgetByteGlyphs() { byte_glyph_known_.reset(); }
+  // How far a letter moves the pen: its cell, adjustment and the spacing.
+  int LetterAdvance(const Glyph& glyph) const {
+    return glyph.found ? letter_spacing_ + glyph.width + glyph.adjustment : 0;
+  }
   // The advance of text[i] with x the distance reached so far; without tab
   // stops a tab is a character like any other.
   int Advance(const char* text, int i, int x, bool tab_stops = true);

@@ -9,6 +9,8 @@
 #include "frontend/front_end.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
+#include "gamedata/scene/adventure_text.h"
+#include "gamedata/scene/scene_visits.h"
 #include "gamedata/players/user_list_data.h"
 #include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/paths.h"
@@ -146,6 +148,9 @@ GameDriver::GameDriver(GameOptions options)
   ClearDeferredMessages();
   CSplashScreen::ResetMusicStarted();
   ResetMissingDataFiles();
+  // The story and the click texts live in the last game's document cache.
+  SceneVisitsCache = nullptr;
+  AdventureTextCache = nullptr;
 }
 
 GameDriver::~GameDriver() {

@@ -238,7 +238,8 @@ bool CGameZandricLayer::OnObjectClick(const CSMString&, const CSMString&, int, i
   // No scene script takes the click.
   const bool handled = false;
   TidyHeldItem();
-  if (handled) idle_a_ = GetTime();
+  // A probe is not the player's doing.
+  if (handled && !ProbeMode) idle_a_ = GetTime();
   return handled;
 }
 

@@ -33,14 +33,16 @@ inline void MakeCurrentPlayer(const char* name) {
 // opens for it as the map opens one; once its fade from black has ended,
 // the activity runs. Null when it did not come up.
 template <class Screen = CGameZandricScreen>
-Screen* OpenVisit(GameDriver& game, int32_t scene, int32_t visit, Screen* screen = nullptr) {
+Screen* OpenVisit(GameDriver& game, int32_t scene, int32_t visit, Screen* screen) {
   CurrentSceneIndex = scene;
   CurrentVisitIndex = visit;
   CurrentActivityIndex = 0;
-  if (screen == nullptr) screen = new Screen(false);
   game.Manager().ChangeScreen(screen);
   if (!game.RunUntil([&] { return game.TopScreen() == screen; }) || !Settle(game)) return nullptr;
   return screen;
+}
+inline CGameZandricScreen* OpenVisit(GameDriver& game, int32_t scene, int32_t visit) {
+  return OpenVisit(game, scene, visit, new CGameZandricScreen(false));
 }
 
 // A point of the picture at which the scene's hit test finds the object,

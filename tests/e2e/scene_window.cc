@@ -1,0 +1,102 @@
+// Brambleby Mill's search in a real window: the game as it starts (the
+// Linux services, the splash screens, this build's data set), except that
+// after the splash a player of its own is placed on the scene's first visit
+// and the play screen opens for it straight from the player's progress.
+// Once the search runs, the program prints a line "piece X Y" for every
+// piece on the find list (a point of the picture where it takes a click)
+// and "ready"; when the play screen closes it prints "closed ended=E
+// saved=S" (the visit ended, and the player's file holds it done). The
+// script beside it clicks the pieces with xdotool. The window opens
+// windowed (1024 x 768) so that the printed points are the window's.
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/front_end.h"
+#include "gamedata/app/base_app.h"
+#include "gamedata/app/front_end_screens.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
+#include "platform/headless/memory_settings.h"
+#include "platform/linux/linux_services.h"
+#include "play/layer/zandric_layer.h"
+#include "play/screens/zandric_screen.h"
+
+CBaseApp TheApp;
+CUserData CurrentUser;
+CUserListData UserList;
+
+namespace {
+
+constexpr int32_t kBrambleby = 3;
+
+class SceneWindowScreen : public CGameZandricScreen {
+ public:
+  SceneWindowScreen() : CGameZandricScreen(false) {}
+
+  void OnShown() override {
+    CGameZandricScreen::OnShown();
+    CGameZandricLayer& layer = *main_layer_;
+    for (CGameBaseObject* entry : layer.FoundSet) {
+      for (CGameBaseObject* piece = entry; piece != nullptr; piece = NextPiece(piece)) {
+        const POINT at = PointOn(layer, *piece);
+        std::printf("piece %d %d\n", at.x, at.y);
+      }
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+  }
+  void OnClose() override {
+    CUserData saved;
+    const bool done = saved.Load(CurrentUser.PlayerId) && saved.Progress.Saved.CompletedVisits.count({kBrambleby, 0});
+    std::printf("closed ended=%d saved=%d\n", no_save_ ? 1 : 0, done ? 1 : 0);
+    std::fflush(stdout);
+    CGameZandricScreen::OnClose();
+  }
+
+ private:
+  static CGameBaseObject* NextPiece(CGameBaseObject* piece) {
+    return piece->GetKind() == kCollectionObjectKind ? static_cast<CCollectionObject*>(piece)->next_in_group_
+                                                     : nullptr;
+  }
+  // The first pixel, from the middle outwards by rows, where the scene's
+  // hit test finds the piece.
+  static POINT PointOn(CGameZandricLayer& layer, const CGameBaseObject& piece) {
+    const RECT& r = piece.rect_;
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (layer.scene()->FindObjectAt(layer, kAnyObjectKind, middle.x, middle.y) == &piece) return middle;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        if (layer.scene()->FindObjectAt(layer, kAnyObjectKind, x, y) == &piece) return POINT{x, y};
+      }
+    }
+    return middle;
+  }
+};
+
+// After the splash screens: a player stands on the scene's first visit.
+CSMScreen* OpenBrambleby() {
+  if (UserList.GetCurrentPlayerId() == -1) {
+    const int32_t id = UserList.AddPlayer("Ada");
+    UserList.CurrentPlayerId = id;
+    UserList.Save();
+    CurrentUser.Reset(id);
+    CurrentUser.Name = "Ada";
+    CurrentUser.Save();
+  }
+  CurrentSceneIndex = kBrambleby;
+  CurrentVisitIndex = 0;
+  CurrentActivityIndex = 0;
+  return new SceneWindowScreen();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InstallFrontEnd();
+  SetMainMenuMaker(&OpenBrambleby);
+  platform::MemorySettings settings;
+  settings.tree(platform::SettingsRoot::kUser)
+      .Write("Software\\Marrowick\\Zandric", "FullScreen", platform::SettingValue::Number(0));
+  platform::LinuxServices services(settings);
+  return WinMain(argc, argv);
+}

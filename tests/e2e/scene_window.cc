@@ -7,7 +7,8 @@
 // and "ready"; when the play screen closes it prints "closed ended=E
 // saved=S" (the visit ended, and the player's file holds it done). The
 // script beside it clicks the pieces with xdotool. The window opens
-// windowed (1024 x 768) so that the printed points are the window's.
+// windowed (1024 x 768) so that the printed points are the window's. The
+// players' folder is one of its own, so that nobody's players are touched.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,7 @@
 #include "gamedata/players/user_list_data.h"
 #include "platform/headless/memory_settings.h"
 #include "platform/linux/linux_services.h"
+#include "support/temp_folder.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
 
@@ -92,6 +94,8 @@ CSMScreen* OpenBrambleby() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TempFolder players;
+  setenv("XDG_DATA_HOME", players.path().c_str(), 1);
   InstallFrontEnd();
   SetMainMenuMaker(&OpenBrambleby);
   platform::MemorySettings settings;

@@ -1,8 +1,9 @@
-// The play layer in an adventure, on a copy of the data set whose story
-// makes Brambleby Mill's first visit an adventure with the mill wheel to
-// click: what reaches the scene script (recorded by a layer of the test),
-// the rollover glow and its events, clicks on nothing, the text of a click
-// that does nothing.
+// The play layer on a copy of the data set with a story of the test's own:
+// Brambleby Mill's first visit is an adventure with the mill wheel to
+// click (what reaches the scene script, recorded by a layer of the test;
+// the rollover glow and its events; clicks on nothing; the text of a click
+// that does nothing), and its second visit a search that asks for the
+// dandelions alone, so that its find list has a single row.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,8 @@
 
 #include "game_folder.h"
 #include "gamedata/resource_name_table.h"
+#include "play/panels/inventory_panels.h"
+#include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 #include "ui/animation/animation_effect.h"
@@ -25,6 +28,9 @@ constexpr const char* kStory = R"(<?xml version="1.0" encoding="utf-8"?>
 <SceneVisits DefaultConversationDelay="1000">
   <SceneVisit Scene="BMB" Index="1">
     <Adventure ShowPotionsInventory="false"><Goal Display="Look about the mill."/></Adventure>
+  </SceneVisit>
+  <SceneVisit Scene="BMB" Index="2">
+    <HiddenObject/>
   </SceneVisit>
 </SceneVisits>
 )";
@@ -62,7 +68,7 @@ class RecordingScreen : public CGameZandricScreen {
   }
 };
 
-class PlayAdventureTest : public ::testing::Test {
+class PlayStoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::ofstream(folder_.path() / "Data" / "SceneVisits.xml") << kStory;
@@ -70,6 +76,50 @@ class PlayAdventureTest : public ::testing::Test {
     ASSERT_TRUE(game_->Start());
     ASSERT_TRUE(game_->PassSplashScreens());
     game_test::MakeCurrentPlayer("Ada");
+  }
+
+  GameFolder folder_{{"Data/SceneVisits.xml"}};
+  std::unique_ptr<GameDriver> game_;
+};
+
+TEST_F(PlayStoryTest, AShortFindListLeavesItsOtherRowsEmpty) {
+  CGameZandricScreen* screen = game_test::OpenVisit(*game_, kBrambleby, 1);
+  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+  CGameZandricLayer& layer = *screen->main_layer_;
+  ASSERT_NE(layer.FoundSet[0], nullptr);
+  CInventoryLargeLayer& list = *screen->large_panel_;
+  for (size_t row = 1; row < kFindListSize; ++row) {
+    EXPECT_EQ(layer.FoundSet[row], nullptr);
+    EXPECT_TRUE(list.RowText(row).IsEmpty());
+  }
+  std::vector<CGameBaseObject*> pieces = game_test::PiecesOf(layer.FoundSet[0]);
+  ASSERT_EQ(pieces.size(), 5u);
+  EXPECT_EQ(list.RowText(0).str(), "Dandelions (5)");
+  for (CGameBaseObject* piece : pieces) {
+    std::optional<POINT> at = game_test::PointOn(layer, *piece);
+    ASSERT_TRUE(at.has_value());
+    game_->Click(at->x, at->y);
+    game_->Frame();
+  }
+  EXPECT_EQ(list.RowText(0).str(), "Dandelions (5)");
+  EXPECT_TRUE(list.IsRowStruck(0));
+  EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
+}
+
+TEST_F(PlayStoryTest, AVisitTheStoryNoLongerHoldsFallsBackToTheFirst) {
+  testing::internal::CaptureStderr();
+  CGameZandricScreen* screen = game_test::OpenVisit(*game_, kBrambleby, 6);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+  EXPECT_EQ(CurrentVisitIndex, 0);
+  EXPECT_NE(said.find("no visit 7 of scene 3"), std::string::npos) << said;
+  EXPECT_TRUE(screen->main_layer_->ActivityRunning);
+}
+
+class PlayAdventureTest : public PlayStoryTest {
+ protected:
+  void SetUp() override {
+    PlayStoryTest::SetUp();
     screen_ = game_test::OpenVisit(*game_, kBrambleby, 0, new RecordingScreen());
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
     layer_ = static_cast<RecordingLayer*>(screen_->main_layer_);
@@ -77,8 +127,6 @@ class PlayAdventureTest : public ::testing::Test {
     ASSERT_NE(wheel_, nullptr);
   }
 
-  GameFolder folder_{{"Data/SceneVisits.xml"}};
-  std::unique_ptr<GameDriver> game_;
   RecordingScreen* screen_ = nullptr;
   RecordingLayer* layer_ = nullptr;
   CAdventureObject* wheel_ = nullptr;

@@ -289,6 +289,16 @@ void CGameZandricLayer::OnGameCommand(const GameCommand& command) {
   }
 }
 
+void CGameZandricLayer::PostCallback(const CSMString& name, int delay) {
+  if (ProbeMode) {
+    OnScriptEvent(ScriptEvent{name, script_event::kCallback, CSMString()});
+    return;
+  }
+  const int id = pending_callbacks_.empty() ? play_timer::kFirstCallback : pending_callbacks_.rbegin()->first + 1;
+  pending_callbacks_[id] = name;
+  AddTimer(id, delay, 1, 0);
+}
+
 void CGameZandricLayer::CommitStateChanges() {
   if ((StatesChanged || VariablesChanged) && !text_popup_shown_) {
     scene_->ReleaseAdventureEffects(*this);

@@ -147,6 +147,11 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks {
   // After every pass of script work: stale texts go, the rollover is
   // looked at again.
   void CommitStateChanges();
+  // The event (name, "CALLBACK") after the delay in layer time; in a probe
+  // at once. Each pending callback has an id of its own above the fixed
+  // timers: one above the largest pending, the first of the range when none
+  // is.
+  void PostCallback(const CSMString& name, int delay);
 
   // ---- Clicks and finds -------------------------------------------------------
 

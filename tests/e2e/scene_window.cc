@@ -19,6 +19,7 @@
 #include "gamedata/players/user_list_data.h"
 #include "platform/headless/memory_settings.h"
 #include "platform/linux/linux_services.h"
+#include "support/scene_points.h"
 #include "support/temp_folder.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
@@ -40,7 +41,7 @@ class SceneWindowScreen : public CGameZandricScreen {
     CGameZandricLayer& layer = *main_layer_;
     for (CGameBaseObject* entry : layer.FoundSet) {
       for (CGameBaseObject* piece = entry; piece != nullptr; piece = NextPiece(piece)) {
-        const POINT at = PointOn(layer, *piece);
+        const POINT at = ClickPointOn(layer, *piece).value_or(POINT{-1, -1});
         std::printf("piece %d %d\n", at.x, at.y);
       }
     }
@@ -59,19 +60,6 @@ class SceneWindowScreen : public CGameZandricScreen {
   static CGameBaseObject* NextPiece(CGameBaseObject* piece) {
     return piece->GetKind() == kCollectionObjectKind ? static_cast<CCollectionObject*>(piece)->next_in_group_
                                                      : nullptr;
-  }
-  // The first pixel, from the middle outwards by rows, where the scene's
-  // hit test finds the piece.
-  static POINT PointOn(CGameZandricLayer& layer, const CGameBaseObject& piece) {
-    const RECT& r = piece.rect_;
-    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    if (layer.scene()->FindObjectAt(layer, kAnyObjectKind, middle.x, middle.y) == &piece) return middle;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        if (layer.scene()->FindObjectAt(layer, kAnyObjectKind, x, y) == &piece) return POINT{x, y};
-      }
-    }
-    return middle;
   }
 };
 

@@ -13,21 +13,11 @@
 #include "gamedata/scene/zandric_scene.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
+#include "support/scene_points.h"
 
 namespace game_test {
 
 inline constexpr int32_t kBrambleby = 3;
-
-// A player made as the new-player dialog makes one, and made current.
-inline void MakeCurrentPlayer(const char* name) {
-  const int32_t id = UserList.AddPlayer(name);
-  ASSERT_GE(id, 0);
-  UserList.CurrentPlayerId = id;
-  ASSERT_TRUE(UserList.Save());
-  CurrentUser.Reset(id);
-  CurrentUser.Name = name;
-  ASSERT_TRUE(CurrentUser.Save());
-}
 
 // The player stands on the visit (0-based) of the scene and the play screen
 // opens for it as the map opens one; once its fade from black has ended,
@@ -45,18 +35,9 @@ inline CGameZandricScreen* OpenVisit(GameDriver& game, int32_t scene, int32_t vi
   return OpenVisit(game, scene, visit, new CGameZandricScreen(false));
 }
 
-// A point of the picture at which the scene's hit test finds the object,
-// its middle when that is solid.
+// A point of the picture at which the scene's hit test finds the object.
 inline std::optional<POINT> PointOn(CGameZandricLayer& layer, const CGameBaseObject& object) {
-  const RECT& r = object.rect_;
-  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  if (layer.scene()->FindObjectAt(layer, kAnyObjectKind, middle.x, middle.y) == &object) return middle;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) {
-      if (layer.scene()->FindObjectAt(layer, kAnyObjectKind, x, y) == &object) return POINT{x, y};
-    }
-  }
-  return std::nullopt;
+  return ClickPointOn(layer, object);
 }
 
 // The pieces of an entry of the find list: the object, and for a group's

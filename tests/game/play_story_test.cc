@@ -177,6 +177,26 @@ TEST_F(PlayAdventureTest, ClicksReachTheScriptAndAnUnhandledOneSaysSomething) {
   game_->SavePicture("play_bmb_wheel_text");
 }
 
+TEST_F(PlayAdventureTest, CallbacksTakeIdsOfTheirOwnAndComeBackInTime) {
+  // More callbacks than the fixed timers leave room for below them: none
+  // runs a timer's row, each comes back by its name.
+  for (int i = 0; i < 20; ++i) layer_->PostCallback(CSMString(std::to_string(i)), 100 + 40 * i);
+  EXPECT_EQ(layer_->pending_callbacks_.begin()->first, play_timer::kFirstCallback);
+  EXPECT_EQ(layer_->pending_callbacks_.rbegin()->first, play_timer::kFirstCallback + 19);
+  const size_t before = layer_->events.size();
+  game_->RunFor(1000);
+  std::vector<std::string> names;
+  for (size_t i = before; i < layer_->events.size(); ++i) {
+    if (layer_->events[i].kind.Compare("CALLBACK") == 0) names.push_back(layer_->events[i].name.str());
+  }
+  ASSERT_EQ(names.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(names[static_cast<size_t>(i)], std::to_string(i));
+  EXPECT_TRUE(layer_->pending_callbacks_.empty());
+  // With none pending the next starts the range again.
+  layer_->PostCallback("AGAIN", 50);
+  EXPECT_EQ(layer_->pending_callbacks_.begin()->first, play_timer::kFirstCallback);
+}
+
 TEST_F(PlayAdventureTest, TheGlintWaitsWhenNothingIsThereToVisit) {
   EXPECT_TRUE(layer_->NextGlintTarget());
   EXPECT_EQ(layer_->glint_counter_, 1);

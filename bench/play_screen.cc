@@ -118,7 +118,8 @@ BENCHMARK(BM_OpenWarm)->Name("Ours/OpenVisitWarm")->Unit(benchmark::kMillisecond
 struct BusyScene {
   BusyScene() {
     game.driver.Manager().ChangeScreen(screen = new CGameZandricScreen(false));
-    game.driver.RunUntil([&] { return screen->main_layer_ != nullptr && screen->main_layer_->ActivityRunning; });
+    game.driver.RunUntil(
+        [&] { return screen->main_layer_ != nullptr && screen->main_layer_->ActivityRunning; });
     game.driver.RunFor(2000);
     CGameZandricLayer& layer = *screen->main_layer_;
     wheel = layer.scene()->FindAdventureObject(CSMResourceManager::GetResourceId("BMB_MILLWHEEL"));
@@ -164,7 +165,8 @@ void BM_Pixman(benchmark::State& state) {
   CGameZandricLayer& layer = *scene.screen->main_layer_;
   CSMRenderer& renderer = *scene.game.driver.Manager().Renderer;
   auto wrap = [](CSMImage* image, pixman_format_code_t format) {
-    return pixman_image_create_bits(format, image->width_, image->height_, reinterpret_cast<uint32_t*>(image->pixels_),
+    return pixman_image_create_bits(format, image->width_, image->height_,
+                                    reinterpret_cast<uint32_t*>(image->pixels_),
                                     static_cast<int>(image->pitch_));
   };
   struct Placed {
@@ -172,13 +174,15 @@ void BM_Pixman(benchmark::State& state) {
     int x, y;
   };
   std::vector<Placed> overs;
-  overs.push_back({wrap(layer.rollover_picture_.get(), PIXMAN_x8r8g8b8), layer.rollover_x_, layer.rollover_y_});
+  overs.push_back(
+      {wrap(layer.rollover_picture_.get(), PIXMAN_x8r8g8b8), layer.rollover_x_, layer.rollover_y_});
   // The panels' own pictures, and the find list's rows as their text images.
   auto add_statics = [&](CSMLayer& panel) {
     if (panel.content_ == nullptr || !panel.IsVisible()) return;
     for (const auto& item : panel.content_->static_items_) {
       CSMImage* image = item->kind_ == kItemImage ? renderer.GetImage(item->id_) : nullptr;
-      if (image != nullptr) overs.push_back({wrap(image, PIXMAN_a8r8g8b8), panel.x_ + item->x_, panel.y_ + item->y_});
+      if (image != nullptr)
+        overs.push_back({wrap(image, PIXMAN_a8r8g8b8), panel.x_ + item->x_, panel.y_ + item->y_});
     }
   };
   CInventoryLargeLayer& list = *scene.screen->large_panel_;
@@ -187,7 +191,8 @@ void BM_Pixman(benchmark::State& state) {
   for (CSMFrameProcessor* processor : list.frame_processors_) {
     auto* row = dynamic_cast<CSMAnimationEffect*>(processor);
     if (row == nullptr || row->text_image_ == nullptr) continue;
-    overs.push_back({wrap(row->text_image_, PIXMAN_a8r8g8b8), list.x_ + row->base_x_ - row->text_image_->width_ / 2,
+    overs.push_back({wrap(row->text_image_, PIXMAN_a8r8g8b8),
+                     list.x_ + row->base_x_ - row->text_image_->width_ / 2,
                      list.y_ + row->base_y_ - row->text_image_->height_ / 2});
   }
   CSMImage* find_image = renderer.GetImage(scene.found->id_);
@@ -234,4 +239,6 @@ void PrintSummary(const bench::FastestTimeReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, &PrintSummary); }
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, &PrintSummary);
+}

@@ -17,8 +17,9 @@ CSMScreen* CGameBaseZandricLayer::ShowHintOnce(uint32_t hint_bit, const char* di
   // A data folder without the dialog's file shows nothing (the file is named
   // on stderr once).
   if (manager_->ResourceManager->LoadXML(dialog_file, true) == nullptr) return nullptr;
-  auto* dialog = click_through_owner != nullptr ? new CHintDlg(dialog_file, click_through_owner, true, return_code)
-                                                : new CHintDlg(dialog_file, this, false, return_code);
+  auto* dialog = click_through_owner != nullptr
+                     ? new CHintDlg(dialog_file, click_through_owner, true, return_code)
+                     : new CHintDlg(dialog_file, this, false, return_code);
   manager_->PushScreen(dialog, false, true);
   return dialog;
 }

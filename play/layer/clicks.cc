@@ -157,9 +157,10 @@ void CGameZandricLayer::ShowNoActionText(CGameBaseObject* object, CGameBaseObjec
   if (object == nullptr || manager_ == nullptr) return;
   const CXMLAdventureText* texts = LoadAdventureText(*manager_->ResourceManager);
   if (texts == nullptr) return;
-  const CSMString text = held_object == nullptr
-                             ? texts->GetText(kClearText, object->id_, CurrentVisitIndex, -1)
-                             : texts->GetText(kIncorrectText, object->id_, CurrentVisitIndex, held_object->id_);
+  const CSMString text =
+      held_object == nullptr
+          ? texts->GetText(kClearText, object->id_, CurrentVisitIndex, -1)
+          : texts->GetText(kIncorrectText, object->id_, CurrentVisitIndex, held_object->id_);
   const POINT at = scene_index_ == kLabSceneIndex ? kLabNoActionTextPoint : kNoActionTextPoint;
   ShowObjectText(NameOf(object->id_), text, false, at.x, at.y);
 }
@@ -167,7 +168,8 @@ void CGameZandricLayer::ShowNoActionText(CGameBaseObject* object, CGameBaseObjec
 void CGameZandricLayer::ShowObjectText(const CSMString& object_name, const CSMString& text, bool below, int x,
                                        int y) {
   if (effects_ != nullptr) effects_->HideTextPopup();
-  CAdventureObject* object = scene_->FindAdventureObject(CSMResourceManager::GetResourceId(object_name.view()));
+  CAdventureObject* object =
+      scene_->FindAdventureObject(CSMResourceManager::GetResourceId(object_name.view()));
   if (object == nullptr || object->attached_effect_ != nullptr || text_popup_template_ == nullptr) return;
   if (scene_index_ != kLabSceneIndex) scene_->ReleaseAdventureEffects(*this);
   auto* popup = new CHintTextAniEffect(*text_popup_template_);

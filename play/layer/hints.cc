@@ -55,7 +55,8 @@ void CGameZandricLayer::SetHintReady() {
 
 void CGameZandricLayer::OnHintButton() {
   if (gauge_charging_) {
-    ShowHintOnce(hint_bit::kGnomeSleeping, "Data\\HintGnomeSleeping.xml", nullptr, false, msg::kHintDialogClosed);
+    ShowHintOnce(hint_bit::kGnomeSleeping, "Data\\HintGnomeSleeping.xml", nullptr, false,
+                 msg::kHintDialogClosed);
     return;
   }
   ResetIdleClocks();
@@ -112,7 +113,8 @@ bool CGameZandricLayer::NextGlintTarget() {
 }
 
 void CGameZandricLayer::ShowObjectGlow(int32_t object_id) {
-  if (selection_effect_ != nullptr && scene_->SetUpGlowEffect(object_id, *this, halo_.size, selection_effect_))
+  if (selection_effect_ != nullptr &&
+      scene_->SetUpGlowEffect(object_id, *this, halo_.size, selection_effect_))
     selection_effect_->Start();
 }
 
@@ -137,7 +139,8 @@ namespace {
 
 void ResumePopupOf(CGameBaseObject* object) {
   if (object == nullptr || object->GetKind() != kAdventureObjectKind) return;
-  if (CSMAnimationEffect* popup = static_cast<CAdventureObject*>(object)->attached_effect_) popup->Pause(false);
+  if (CSMAnimationEffect* popup = static_cast<CAdventureObject*>(object)->attached_effect_)
+    popup->Pause(false);
 }
 
 }  // namespace

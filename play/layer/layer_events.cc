@@ -68,8 +68,10 @@ bool CGameZandricLayer::OnTimer(int timer_id, int, int) {
       }
       return true;
     case play_timer::kInventoryHint:
-      if (now - idle_c_ >= kInventoryIdleMs && bar_ != nullptr && bar_->HeldItem() == -1 && bar_->CountItems() > 0) {
-        ShowHintOnce(hint_bit::kInventory, "Data\\HintAInventory.xml", nullptr, false, msg::kHintDialogClosed);
+      if (now - idle_c_ >= kInventoryIdleMs && bar_ != nullptr && bar_->HeldItem() == -1 &&
+          bar_->CountItems() > 0) {
+        ShowHintOnce(hint_bit::kInventory, "Data\\HintAInventory.xml", nullptr, false,
+                     msg::kHintDialogClosed);
         ResetIdleClocks();
         return false;
       }
@@ -78,8 +80,8 @@ bool CGameZandricLayer::OnTimer(int timer_id, int, int) {
       if (now - idle_a_ >= kReminderIdleMs) {
         if (bar_ != nullptr) bar_->CancelCarry();
         ShowHintOnce(hint_bit::kReminder,
-                     scene_index_ == kLabSceneIndex ? "Data\\HintReminderLab.xml" : "Data\\HintReminder.xml", nullptr,
-                     false, msg::kHintDialogClosed);
+                     scene_index_ == kLabSceneIndex ? "Data\\HintReminderLab.xml" : "Data\\HintReminder.xml",
+                     nullptr, false, msg::kHintDialogClosed);
         ResetIdleClocks();
         return false;
       }
@@ -109,7 +111,8 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
     CGameBaseObject* object = scene_->GetObjectByListIndex(param);
     if (event == kNotifyKeyFrame && value1 == 2) {
       if (object != nullptr && object == rollover_object_) {
-        if (auto* popup = dynamic_cast<CSMAnimationEffect*>(FindFrameProcessor(source_id))) popup->Pause(true);
+        if (auto* popup = dynamic_cast<CSMAnimationEffect*>(FindFrameProcessor(source_id)))
+          popup->Pause(true);
       }
     } else if (event == kNotifyKeyFrame && value2 == 1 && object != nullptr &&
                object->GetKind() == kAdventureObjectKind) {
@@ -117,11 +120,13 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
     }
     return;
   }
-  if (source_id == play_timer::kReminderHint && event == kNotifyMessage && value1 == play_timer::kReminderHint) {
+  if (source_id == play_timer::kReminderHint && event == kNotifyMessage &&
+      value1 == play_timer::kReminderHint) {
     OnHintButton();
     return;
   }
-  if (source_id == play_timer::kInventoryHint && event == kNotifyMessage && value1 == msg::kHintClosedByClickArea) {
+  if (source_id == play_timer::kInventoryHint && event == kNotifyMessage &&
+      value1 == msg::kHintClosedByClickArea) {
     // A click in the dialog's click area reaches the bar below it.
     if (bar_ != nullptr) {
       const int x = static_cast<int>(value2 & 0xFFFF);
@@ -253,7 +258,8 @@ void CGameZandricLayer::OnScriptEvent(const ScriptEvent&) {
 
 bool CGameZandricLayer::TestObjectClick(int32_t object_id, int32_t held_item, int32_t x, int32_t y) {
   const CGameBaseObject* object = scene_->FindObject(object_id);
-  if (object != nullptr && object->GetKind() == kAdventureObjectKind && object->zoom_ != ActiveZoom) return false;
+  if (object != nullptr && object->GetKind() == kAdventureObjectKind && object->zoom_ != ActiveZoom)
+    return false;
   ProbeMode = true;
   ProbeResult = false;
   OnObjectClick(NameOf(object_id), held_item > 0 ? NameOf(held_item) : CSMString(), x, y);
@@ -294,7 +300,8 @@ void CGameZandricLayer::PostCallback(const CSMString& name, int delay) {
     OnScriptEvent(ScriptEvent{name, script_event::kCallback, CSMString()});
     return;
   }
-  const int id = pending_callbacks_.empty() ? play_timer::kFirstCallback : pending_callbacks_.rbegin()->first + 1;
+  const int id =
+      pending_callbacks_.empty() ? play_timer::kFirstCallback : pending_callbacks_.rbegin()->first + 1;
   pending_callbacks_[id] = name;
   AddTimer(id, delay, 1, 0);
 }

@@ -83,7 +83,8 @@ void CGameZandricLayer::LeaveScene() {
   ActivityRunning = false;
   CProgressData& progress = CurrentUser.Progress;
   progress.MarkVisitCompleted(scene_index_, CurrentVisitIndex);
-  if (delayed_in_progress_potion_ != kNoPotion) SetInProgressPotion(delayed_in_progress_potion_, progress.Working);
+  if (delayed_in_progress_potion_ != kNoPotion)
+    SetInProgressPotion(delayed_in_progress_potion_, progress.Working);
 
   const CActivityBase* last = CurrentUser.GetCurrentActivity();
   const int32_t ingredient = last != nullptr ? last->ingredient_ : kNoIngredient;

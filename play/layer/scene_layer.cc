@@ -107,7 +107,9 @@ void CGameZandricLayer::LoadScene() {
 
   ActiveZoom = -1;
   activity_zoom_ = -1;
-  scene_.reset(dynamic_cast<CXMLZandricScene*>(manager_->ResourceManager->LoadXML(scene_file_path_, false)));
+  std::unique_ptr<CSMXMLBase> document(manager_->ResourceManager->LoadXML(scene_file_path_, false));
+  if (dynamic_cast<CXMLZandricScene*>(document.get()) != nullptr)
+    scene_.reset(static_cast<CXMLZandricScene*>(document.release()));
   // A scene file that cannot be read gives a scene without objects.
   if (scene_ == nullptr) scene_ = std::make_unique<CXMLZandricScene>();
 
@@ -188,7 +190,8 @@ void CGameZandricLayer::PrepareScene(bool restored) {
 void CGameZandricLayer::DrawZoomFrames(CSMImage* target, int origin_x, int origin_y) {
   if (ActiveZoom < 0) return;
   const auto& pieces = scene_index_ == kSmallFrameScene ? kSmallFrame : kLargeFrame;
-  for (const FramePiece& piece : pieces) BlitImageByIdAt(target, piece.id, piece.x - origin_x, piece.y - origin_y);
+  for (const FramePiece& piece : pieces)
+    BlitImageByIdAt(target, piece.id, piece.x - origin_x, piece.y - origin_y);
 }
 
 void CGameZandricLayer::RenderScene(bool refresh_rects, const CGameBaseObject* glowing) {
@@ -205,7 +208,8 @@ RECT CGameZandricLayer::RolloverRect(const CGameBaseObject& object) {
   const CRolloverObject* glowing = AsRolloverObject(&object);
   if (glowing != nullptr && glowing->HasGlowImage()) {
     const ImageInfo glow = GetImageInfo(glowing->glow_id_);
-    return RECT{glowing->glow_x_, glowing->glow_y_, glowing->glow_x_ + glow.width, glowing->glow_y_ + glow.height};
+    return RECT{glowing->glow_x_, glowing->glow_y_, glowing->glow_x_ + glow.width,
+                glowing->glow_y_ + glow.height};
   }
   return RECT{object.rect_.left - halo_.size, object.rect_.top - halo_.size, object.rect_.right + halo_.size,
               object.rect_.bottom + halo_.size};
@@ -244,8 +248,9 @@ void CGameZandricLayer::OnStart() {
 bool CGameZandricLayer::HitTest(int x, int y) {
   if (scene_picture_ == nullptr) return false;
   const POINT origin = GetScreenPosition();
-  return PtInRect(RECT{origin.x, origin.y, origin.x + scene_picture_->width_, origin.y + scene_picture_->height_},
-                  POINT{x, y});
+  return PtInRect(
+      RECT{origin.x, origin.y, origin.x + scene_picture_->width_, origin.y + scene_picture_->height_},
+      POINT{x, y});
 }
 
 // ---- The interrupted-scene save -----------------------------------------------------------
@@ -282,7 +287,8 @@ CSMImage* CGameZandricLayer::ResolveImage(int32_t id, RECT& rect, bool& packed) 
   return CSMLayer::ResolveImage(id, rect, packed);
 }
 
-bool CGameZandricLayer::HitTestImagePixel(int32_t id, int32_t x, int32_t y, int32_t threshold, int32_t radius) {
+bool CGameZandricLayer::HitTestImagePixel(int32_t id, int32_t x, int32_t y, int32_t threshold,
+                                          int32_t radius) {
   return CSMLayer::HitTestImagePixel(id, x, y, threshold, radius);
 }
 
@@ -291,7 +297,8 @@ CSMImage* CGameZandricLayer::CreateHaloImageById(int32_t id, uint32_t colour, in
   return CSMLayer::CreateHaloImageById(id, colour, size, weight, inner_glow);
 }
 
-void CGameZandricLayer::ShowEffectImageById(CSMAnimationEffect* effect, int32_t image_id, int32_t x, int32_t y) {
+void CGameZandricLayer::ShowEffectImageById(CSMAnimationEffect* effect, int32_t image_id, int32_t x,
+                                            int32_t y) {
   if (effect == nullptr) return;
   effect->SetImageId(image_id);
   effect->base_x_ = x;

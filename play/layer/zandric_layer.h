@@ -25,10 +25,10 @@
 
 #include "gamedata/scene/scene_play_hooks.h"
 #include "gamedata/scene/zandric_scene.h"
+#include "platform/rect.h"
 #include "play/layer/base_zandric_layer.h"
 #include "play/layer/rapid_clicks.h"
 #include "play/layer/script_records.h"
-#include "platform/rect.h"
 #include "runtime/core/string.h"
 
 class CActivityBase;

@@ -121,7 +121,8 @@ void CInventoryLargeLayer::SetFindList(const FindList& objects) {
     }
     if (line != nullptr) {
       CSMString measured = described.text;
-      if (described.total > 1) measured.Format("%s (%d)", objects[row]->display_name_.c_str(), described.total);
+      if (described.total > 1)
+        measured.Format("%s (%d)", objects[row]->display_name_.c_str(), described.total);
       FitLine(line, measured);
       line->start_delay_ = delay;
       if (struck_[row]) {

@@ -74,7 +74,8 @@ void CGameBaseZandricScreen::CreateLayers() {
 
 void CGameBaseZandricScreen::OnStart() {
   const CSceneVisit* visit = CurrentSceneVisit();
-  PlaySceneMusic(ChooseSceneMusic(visit != nullptr ? visit->scene_index_ : GetSceneIndex(), CurrentVisitIndex));
+  PlaySceneMusic(
+      ChooseSceneMusic(visit != nullptr ? visit->scene_index_ : GetSceneIndex(), CurrentVisitIndex));
 }
 
 void CGameBaseZandricScreen::OnNotify(int source_id, int, int value1, intptr_t value2, int) {
@@ -139,10 +140,10 @@ void CGameZandricScreen::CreateSceneLayers() {
   main->large_panel_ = large_panel_;
   main->small_panel_ = small_panel_;
 
-  for (CSMLayer* layer : {static_cast<CSMLayer*>(main), static_cast<CSMLayer*>(flash_),
-                          static_cast<CSMLayer*>(large_panel_), static_cast<CSMLayer*>(bar_),
-                          static_cast<CSMLayer*>(small_panel_), map_button_layer_, menu_button_layer_,
-                          static_cast<CSMLayer*>(potion_inventory_)}) {
+  for (CSMLayer* layer :
+       {static_cast<CSMLayer*>(main), static_cast<CSMLayer*>(flash_), static_cast<CSMLayer*>(large_panel_),
+        static_cast<CSMLayer*>(bar_), static_cast<CSMLayer*>(small_panel_), map_button_layer_,
+        menu_button_layer_, static_cast<CSMLayer*>(potion_inventory_)}) {
     Attach(this, layer);
   }
   potion_inventory_->SetVisible(false);

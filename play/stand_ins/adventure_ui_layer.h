@@ -54,7 +54,8 @@ class CGameAdventureUILayer : public CGameBaseUILayer, public CInventoryBarHooks
  public:
   explicit CGameAdventureUILayer(CGameZandricLayer* owner) : CGameBaseUILayer(owner) {}
 
-  int AddItem(int32_t object_id, int32_t, float, const CSMString&, bool, bool, int32_t, int32_t, int32_t) override {
+  int AddItem(int32_t object_id, int32_t, float, const CSMString&, bool, bool, int32_t, int32_t,
+              int32_t) override {
     if (items_.size() >= 10) return 0;
     items_.push_back(object_id);
     return static_cast<int>(items_.size()) - 1;

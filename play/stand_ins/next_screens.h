@@ -11,7 +11,10 @@ class CMapScreen : public CStandInScreen {
  public:
   // The ingredients to show arriving (64: none) and whether the menu opened it.
   CMapScreen(int ingredient1, int ingredient2, bool from_menu)
-      : CStandInScreen(255, false), ingredient1_(ingredient1), ingredient2_(ingredient2), from_menu_(from_menu) {
+      : CStandInScreen(255, false),
+        ingredient1_(ingredient1),
+        ingredient2_(ingredient2),
+        from_menu_(from_menu) {
     kind_ = kMapScreenKind;
   }
   int ingredient1_;
@@ -48,4 +51,6 @@ class CComicFinishScreen : public CStandInScreen {
 };
 
 // The story beat the map tells after a visit (none until the map chooses).
-inline int ChooseStoryBeat() { return 0; }
+inline int ChooseStoryBeat() {
+  return 0;
+}

@@ -19,10 +19,10 @@
 #include "gamedata/players/user_list_data.h"
 #include "platform/headless/memory_settings.h"
 #include "platform/linux/linux_services.h"
-#include "support/scene_points.h"
-#include "support/temp_folder.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
+#include "support/scene_points.h"
+#include "support/temp_folder.h"
 
 CBaseApp TheApp;
 CUserData CurrentUser;
@@ -50,7 +50,8 @@ class SceneWindowScreen : public CGameZandricScreen {
   }
   void OnClose() override {
     CUserData saved;
-    const bool done = saved.Load(CurrentUser.PlayerId) && saved.Progress.Saved.CompletedVisits.count({kBrambleby, 0});
+    const bool done =
+        saved.Load(CurrentUser.PlayerId) && saved.Progress.Saved.CompletedVisits.count({kBrambleby, 0});
     std::printf("closed ended=%d saved=%d\n", no_save_ ? 1 : 0, done ? 1 : 0);
     std::fflush(stdout);
     CGameZandricScreen::OnClose();

@@ -64,7 +64,8 @@ class RecordingScreen : public CGameZandricScreen {
  public:
   RecordingScreen() : CGameZandricScreen(false) {}
   CGameZandricLayer* CreatePlayLayer() override {
-    return new RecordingLayer("Data\\Adventures\\BMB_Layer.xml", "Data\\Adventures\\BMB_Scene.xml", kBrambleby);
+    return new RecordingLayer("Data\\Adventures\\BMB_Layer.xml", "Data\\Adventures\\BMB_Scene.xml",
+                              kBrambleby);
   }
 };
 
@@ -134,7 +135,8 @@ class PlayAdventureTest : public PlayStoryTest {
 
 TEST_F(PlayAdventureTest, TheRolloverGlowsAndTellsTheScriptOnlyWhenItChanges) {
   const int before = layer_->Rollovers();
-  const POINT hub{(wheel_->rect_.left + wheel_->rect_.right) / 2, (wheel_->rect_.top + wheel_->rect_.bottom) / 2};
+  const POINT hub{(wheel_->rect_.left + wheel_->rect_.right) / 2,
+                  (wheel_->rect_.top + wheel_->rect_.bottom) / 2};
   game_->MoveMouse(hub.x, hub.y);
   game_->Frame();
   EXPECT_EQ(layer_->rollover_object_, wheel_);
@@ -167,7 +169,8 @@ TEST_F(PlayAdventureTest, ClicksReachTheScriptAndAnUnhandledOneSaysSomething) {
   EXPECT_FALSE(layer_->penalty_cursor_active_);
   EXPECT_EQ(layer_->text_popup_shown_, false);
   // The wheel: the script does not take the click, so the wheel's text shows.
-  const POINT hub{(wheel_->rect_.left + wheel_->rect_.right) / 2, (wheel_->rect_.top + wheel_->rect_.bottom) / 2};
+  const POINT hub{(wheel_->rect_.left + wheel_->rect_.right) / 2,
+                  (wheel_->rect_.top + wheel_->rect_.bottom) / 2};
   game_->Click(hub.x, hub.y);
   game_->Frame();
   EXPECT_EQ(layer_->clicks.back(), "BMB_MILLWHEEL");

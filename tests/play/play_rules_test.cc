@@ -114,12 +114,9 @@ TEST(SceneMusic, TheSecondVisitOfTheWetlandsHearsOnlyItsBirdsong) {
     size_t one_shots;
   };
   const Case cases[] = {
-      {0, 1, 1, "MUSIC_ADA_BIRDS", "ENV_WETLANDS", 11},
-      {0, 0, 15, "MUSIC_1", "ENV_WETLANDS", 11},
-      {3, 0, 15, "MUSIC_1", "ENV_FOREST", 11},
-      {4, 2, 15, "MUSIC_1", "ENV_CAVE", 10},
-      {28, 0, 15, "MUSIC_1", "ENV_FOREST", 0},
-      {29, 1, 15, "MUSIC_1", "ENV_LAB", 10},
+      {0, 1, 1, "MUSIC_ADA_BIRDS", "ENV_WETLANDS", 11}, {0, 0, 15, "MUSIC_1", "ENV_WETLANDS", 11},
+      {3, 0, 15, "MUSIC_1", "ENV_FOREST", 11},          {4, 2, 15, "MUSIC_1", "ENV_CAVE", 10},
+      {28, 0, 15, "MUSIC_1", "ENV_FOREST", 0},          {29, 1, 15, "MUSIC_1", "ENV_LAB", 10},
       {57, 0, 15, "MUSIC_1", "ENV_FOREST", 0},
   };
   for (const Case& c : cases) {

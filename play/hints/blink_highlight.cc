@@ -1,22 +1,10 @@
 #include "play/hints/blink_highlight.h"
 
-#include "ui/animation/animation_effect.h"
 #include "ui/layers/layer.h"
 
-// The running blink: it tells its record when its layer deletes it, so the
-// record never points at an effect that is gone.
-class CBlinkEffect : public CSMAnimationEffect {
- public:
-  explicit CBlinkEffect(BlinkHighlight* record) : record_(record) {}
-  ~CBlinkEffect() override {
-    if (record_ != nullptr && record_->current_effect_ == this) record_->current_effect_ = nullptr;
-  }
-  // The record goes first: the effect stays its layer's until deleted.
-  void Forget() { record_ = nullptr; }
-
- private:
-  BlinkHighlight* record_;
-};
+CBlinkEffect::~CBlinkEffect() {
+  if (record_ != nullptr && record_->current_effect_ == this) record_->current_effect_ = nullptr;
+}
 
 BlinkHighlight::~BlinkHighlight() {
   Stop();

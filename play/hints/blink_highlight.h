@@ -8,9 +8,24 @@
 
 #include <cstdint>
 
+#include "ui/animation/animation_effect.h"
+
 class CSMImage;
 class CSMLayer;
-class CBlinkEffect;
+class BlinkHighlight;
+
+// The running blink: it tells its record when its layer deletes it, so the
+// record never points at an effect that is gone.
+class CBlinkEffect : public CSMAnimationEffect {
+ public:
+  explicit CBlinkEffect(BlinkHighlight* record) : record_(record) {}
+  ~CBlinkEffect() override;
+  // The record goes first: the effect stays its layer's until deleted.
+  void Forget() { record_ = nullptr; }
+
+ private:
+  BlinkHighlight* record_;
+};
 
 class BlinkHighlight {
  public:

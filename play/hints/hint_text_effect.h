@@ -16,6 +16,7 @@ struct SpeechFramePiece {
   int source_left;
   int source_right;
   int x;
+  bool operator==(const SpeechFramePiece&) const = default;
 };
 
 // The pieces behind a line `text_width` pixels wide: the left end from 10

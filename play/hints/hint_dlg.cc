@@ -80,6 +80,7 @@ void CHintClickLayer::OnCreate() {
   }
   RegisterMouse();
   RegisterMouseMoves();
+  RegisterHover();
 }
 
 void CHintClickLayer::OnDrawOver() {

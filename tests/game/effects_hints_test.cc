@@ -4,6 +4,7 @@
 // the play layer does; the one-time hint dialogs pushed over the main menu.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,36 @@ TEST(HintDialogs, AClickOnTheBarGoesThroughTheInventoryHint) {
   EXPECT_EQ(point.x, 300);
   EXPECT_EQ(point.y, 710);
   EXPECT_EQ(below->heard, (std::vector<Heard>{Heard{32, 0, 508}}));
+}
+
+TEST(HintDialogs, ClicksInTheIgnoredPartOfTheClickAreaDoNothing) {
+  FrontDoorGame game;
+  // A dialog of the test's own: the click area is the lower half of the
+  // picture, but for a square in its middle.
+  std::ofstream(game.folder().path() / "HintTest.xml") << R"(<Layer>
+  <Include Src="Data\HintFrame.inc"/>
+  <Button ID="BTN_OK" Src="Data\Dialogs\Button.png" x="437" y="402" States="4"/>
+  <Constant ID="RECT_HINT_CLICK" Type="RECT" Left="0" Top="500" Right="1024" Bottom="768"/>
+  <Constant ID="RECT_HINT_CLICK_IGNORE" Type="RECT" Left="400" Top="600" Right="600" Bottom="700"/>
+</Layer>)";
+  ASSERT_TRUE(game.Start());
+  ListeningLayer owner;
+  CurrentUser.ShownHintBits = 0;
+  ASSERT_NE(ShowHintOnce({&owner, false, nullptr}, 0x1000000, "HintTest.xml", &owner, false, 77), nullptr);
+  CHintDlg* dialog = WaitForHint(*game);
+  ASSERT_NE(dialog, nullptr);
+  auto* layer = dynamic_cast<CHintClickLayer*>(dialog->dialog_layer_);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->glint_, nullptr) << "no glint in this file";
+  game->Click(500, 650);
+  game->Frames(2);
+  EXPECT_EQ(game->Top<CHintDlg>(), dialog);
+  EXPECT_TRUE(owner.heard.empty());
+  game->Click(100, 650);
+  EXPECT_TRUE(Settle(*game));
+  EXPECT_EQ(game->Top<CHintDlg>(), nullptr);
+  EXPECT_EQ(owner.heard, (std::vector<Heard>{Heard{77, 0, 508}}));
+  EXPECT_EQ(UnpackHintPoint(owner.points.front()).x, 100);
 }
 
 TEST(HintDialogs, AHintShownOnceStaysShownAfterTheGameStartsAgain) {

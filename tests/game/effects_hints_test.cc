@@ -335,13 +335,7 @@ TEST(HintDialogs, AHintShownOnceStaysShownAfterTheGameStartsAgain) {
   {
     FrontDoorGame game(options);
     ASSERT_TRUE(game.Start());
-    const int32_t id = UserList.AddPlayer("Hilda");
-    ASSERT_GE(id, 0);
-    UserList.CurrentPlayerId = id;
-    ASSERT_TRUE(UserList.Save());
-    CurrentUser.Reset(id);
-    CurrentUser.Name = "Hilda";
-    ASSERT_TRUE(CurrentUser.Save());
+    game_test::MakeCurrentPlayer("Hilda");
     ListeningLayer asker;
     ASSERT_NE(ShowHintOnce({&asker, false, nullptr}, hint_bits::kIncorrectClicks, "Data\\HintSIncorrectClicks.xml",
                            nullptr, false, 508),

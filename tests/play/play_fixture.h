@@ -10,8 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,41 +34,17 @@ class TestScreen : public CSMScreen {
 // A TGA picture of one colour (0xAARRGGBB) with a darker border two pixels
 // wide, so that its edges show in a picture.
 inline std::vector<uint8_t> BoxTga(int width, int height, uint32_t argb) {
-  CSMImage image;
-  image.width_ = width;
-  image.height_ = height;
-  image.bits_per_pixel_ = 32;
-  std::vector<uint8_t> bytes;
-  if (!image.AllocPixels()) return bytes;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool edge = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
-      const uint32_t value = edge ? (argb & 0xFF000000) | ((argb >> 1) & 0x7F7F7F) : argb;
-      uint8_t* p = image.Row(y) + 4 * x;
-      for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(value >> (8 * c));
-    }
-  }
-  image.EncodeTGA(&bytes);
-  return bytes;
+  const uint32_t edge = (argb & 0xFF000000) | ((argb >> 1) & 0x7F7F7F);
+  return test_support::PaintedTga(width, height, [=](int x, int y) {
+    return x < 2 || y < 2 || x >= width - 2 || y >= height - 2 ? edge : argb;
+  });
 }
 
 // A TGA frame: a border `border` pixels wide of one colour, clear inside.
 inline std::vector<uint8_t> FrameTga(int width, int height, int border, uint32_t argb) {
-  CSMImage image;
-  image.width_ = width;
-  image.height_ = height;
-  image.bits_per_pixel_ = 32;
-  std::vector<uint8_t> bytes;
-  if (!image.AllocPixels()) return bytes;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool edge = x < border || y < border || x >= width - border || y >= height - border;
-      uint8_t* p = image.Row(y) + 4 * x;
-      for (int c = 0; c < 4; ++c) p[c] = edge ? static_cast<uint8_t>(argb >> (8 * c)) : 0;
-    }
-  }
-  image.EncodeTGA(&bytes);
-  return bytes;
+  return test_support::PaintedTga(width, height, [=](int x, int y) {
+    return x < border || y < border || x >= width - border || y >= height - border ? argb : 0u;
+  });
 }
 
 class PlayTest : public LayerFileTest {
@@ -88,7 +62,7 @@ class PlayTest : public LayerFileTest {
     RegisterSceneDocuments();
     ScreenManager = &manager_;
     manager_.GameTime = 0;
-    CopyPlayData();
+    CopyTestData("play");
     AddPicture("glow", BoxTga(250, kGlowHeight, kGlowColour));
     AddPicture("frame", FrameTga(130, 95, 6, kFrameColour));
     AddPicture("frame_map", FrameTga(130, 95, 6, kFrameColour));
@@ -136,17 +110,6 @@ class PlayTest : public LayerFileTest {
   }
 
   TestScreen screen_;
-
- private:
-  void CopyPlayData() {
-    const std::filesystem::path root = std::filesystem::path(ZANDRIC_TEST_DATA) / "play";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      AddFile("/game/" + std::filesystem::relative(entry.path(), root).string(),
-              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    }
-  }
 };
 
 // A picture drawn on the software path into memory, written to the tests'

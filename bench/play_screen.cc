@@ -25,7 +25,7 @@
 #include "play/layer/zandric_layer.h"
 #include "play/panels/inventory_panels.h"
 #include "play/screens/zandric_screen.h"
-#include "play/stand_ins/effects_layer.h"
+#include "play/effects/effects_layer.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"

@@ -33,12 +33,12 @@ std::vector<int32_t> IdsOf(const std::vector<CSMString>& names) {
 
 void CGameZandricLayer::ArmHintTimers(const CActivityBase& activity) {
   const uint32_t shown = CurrentUser.ShownHintBits;
-  if ((shown & hint_bit::kReminder) == 0)
+  if ((shown & hint_bits::kReminder) == 0)
     AddTimer(play_timer::kReminderHint, kHintTimerInterval, kHintTimerFirings, 0);
   if (activity.GetKind() != kAdventureActivity) return;
-  if ((shown & hint_bit::kRollover) == 0)
+  if ((shown & hint_bits::kRollover) == 0)
     AddTimer(play_timer::kRolloverHint, kHintTimerInterval, kHintTimerFirings, 0);
-  if ((shown & hint_bit::kInventory) == 0)
+  if ((shown & hint_bits::kInventory) == 0)
     AddTimer(play_timer::kInventoryHint, kHintTimerInterval, kHintTimerFirings, 0);
 }
 

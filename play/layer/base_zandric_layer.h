@@ -28,5 +28,5 @@ class CGameBaseZandricLayer : public CSMLayer {
                           bool pulse, int return_code);
 
   // A hint dialog was shown from this layer.
-  uint8_t hint_shown_ = 0;
+  bool hint_shown_ = false;
 };

@@ -9,8 +9,8 @@
 #include "play/panels/inventory_panels.h"
 #include "play/screen_messages.h"
 #include "play/stand_ins/adventure_ui_layer.h"
-#include "play/stand_ins/effects_layer.h"
-#include "play/stand_ins/hint_text_effect.h"
+#include "play/effects/effects_layer.h"
+#include "play/hints/hint_text_effect.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
@@ -43,7 +43,7 @@ bool CGameZandricLayer::OnLButtonDown(uint32_t, int x, int y) {
 }
 
 bool CGameZandricLayer::IsConversationBlockingInput() {
-  if (effects_ == nullptr || !effects_->IsLineShowing()) return false;
+  if (effects_ == nullptr || !effects_->IsShowingLine()) return false;
   if (effects_->FacePanelProgress() != 255) return true;
   if (effects_->IsConversationPaused()) return false;
   const bool lets_through = effects_->LineLetsClicksThrough();
@@ -142,7 +142,7 @@ void CGameZandricLayer::StartPenalty(int x, int y) {
   }
   // The first time the player is told why, and the cursor goes when the
   // dialog has closed; otherwise it goes at once.
-  if (ShowHintOnce(hint_bit::kIncorrectClicks, "Data\\HintSIncorrectClicks.xml", nullptr, false,
+  if (ShowHintOnce(hint_bits::kIncorrectClicks, "Data\\HintSIncorrectClicks.xml", nullptr, false,
                    msg::kHintDialogClosed) == nullptr) {
     ChangeCursorShape(kCursorNone);
   }
@@ -173,7 +173,7 @@ void CGameZandricLayer::ShowObjectText(const CSMString& object_name, const CSMSt
   if (object == nullptr || object->attached_effect_ != nullptr || text_popup_template_ == nullptr) return;
   if (scene_index_ != kLabSceneIndex) scene_->ReleaseAdventureEffects(*this);
   auto* popup = new CHintTextAniEffect(*text_popup_template_);
-  popup->speech_frame_ = true;
+  popup->SetSpeechFrame(true);
   AddFrameProcessor(popup);
   object->attached_effect_ = popup;
   popup->param_ = scene_->GetObjectListIndex(object);

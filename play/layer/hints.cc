@@ -9,8 +9,8 @@
 #include "play/layer/zandric_layer.h"
 #include "play/screen_messages.h"
 #include "play/stand_ins/adventure_ui_layer.h"
-#include "play/stand_ins/blink_highlight.h"
-#include "play/stand_ins/effects_layer.h"
+#include "play/hints/blink_highlight.h"
+#include "play/effects/effects_layer.h"
 #include "play/stand_ins/potion_inventory_layer.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/image/image.h"
@@ -55,12 +55,12 @@ void CGameZandricLayer::SetHintReady() {
 
 void CGameZandricLayer::OnHintButton() {
   if (gauge_charging_) {
-    ShowHintOnce(hint_bit::kGnomeSleeping, "Data\\HintGnomeSleeping.xml", nullptr, false,
+    ShowHintOnce(hint_bits::kGnomeSleeping, "Data\\HintGnomeSleeping.xml", nullptr, false,
                  msg::kHintDialogClosed);
     return;
   }
   ResetIdleClocks();
-  CurrentUser.ShownHintBits |= hint_bit::kReminder;
+  CurrentUser.ShownHintBits |= hint_bits::kReminder;
   const int count = scene_->CountActiveObjects(kCollectionObjectKind, ActiveZoom, true);
   if (count > 0 && CurrentActivityKind() != -1) {
     const CGameBaseObject* target =
@@ -147,7 +147,7 @@ void ResumePopupOf(CGameBaseObject* object) {
 
 bool CGameZandricLayer::SetRollover(CGameBaseObject* object, bool no_cursor) {
   if (SuppressRollover()) object = nullptr;
-  if (blink_ != nullptr && blink_->effect != nullptr && object != nullptr && object->id_ != blink_->image_id)
+  if (blink_ != nullptr && blink_->IsRunning() && object != nullptr && object->id_ != blink_->image_id_)
     object = nullptr;
   const bool changed = object != rollover_object_;
   if (changed) {

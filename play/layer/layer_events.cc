@@ -10,11 +10,12 @@
 #include "play/layer/zandric_layer.h"
 #include "play/screen_messages.h"
 #include "play/stand_ins/adventure_ui_layer.h"
-#include "play/stand_ins/blink_highlight.h"
-#include "play/stand_ins/effects_layer.h"
+#include "play/hints/blink_highlight.h"
+#include "play/effects/effects_layer.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/animation/animation_effect.h"
+#include "ui/particles/particle_engine.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void CGameZandricLayer::ResetIdleClocks() {
 
 bool CGameZandricLayer::OnTick() {
   // Talking is not idleness.
-  if (effects_ != nullptr && effects_->IsLineShowing()) ResetIdleClocks();
+  if (effects_ != nullptr && effects_->IsShowingLine()) ResetIdleClocks();
   if (ActivityRunning && pending_potion_card_ != nullptr) {
     CSMScreen* card = pending_potion_card_;
     pending_potion_card_ = nullptr;
@@ -62,7 +63,7 @@ bool CGameZandricLayer::OnTimer(int timer_id, int, int) {
       if (!adventure) break;
       if (now - idle_b_ >= kRolloverIdleMs) {
         if (bar_ != nullptr) bar_->CancelCarry();
-        ShowHintOnce(hint_bit::kRollover, "Data\\HintARollover.xml", nullptr, false, msg::kHintDialogClosed);
+        ShowHintOnce(hint_bits::kRollover, "Data\\HintARollover.xml", nullptr, false, msg::kHintDialogClosed);
         ResetIdleClocks();
         return false;
       }
@@ -70,7 +71,7 @@ bool CGameZandricLayer::OnTimer(int timer_id, int, int) {
     case play_timer::kInventoryHint:
       if (now - idle_c_ >= kInventoryIdleMs && bar_ != nullptr && bar_->HeldItem() == -1 &&
           bar_->CountItems() > 0) {
-        ShowHintOnce(hint_bit::kInventory, "Data\\HintAInventory.xml", nullptr, false,
+        ShowHintOnce(hint_bits::kInventory, "Data\\HintAInventory.xml", nullptr, false,
                      msg::kHintDialogClosed);
         ResetIdleClocks();
         return false;
@@ -79,7 +80,7 @@ bool CGameZandricLayer::OnTimer(int timer_id, int, int) {
     case play_timer::kReminderHint:
       if (now - idle_a_ >= kReminderIdleMs) {
         if (bar_ != nullptr) bar_->CancelCarry();
-        ShowHintOnce(hint_bit::kReminder,
+        ShowHintOnce(hint_bits::kReminder,
                      scene_index_ == kLabSceneIndex ? "Data\\HintReminderLab.xml" : "Data\\HintReminder.xml",
                      nullptr, false, msg::kHintDialogClosed);
         ResetIdleClocks();
@@ -139,7 +140,7 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
   if (source_id == msg::kBarItem && event == kNotifyMessage && value1 == msg::kBarItemTaken) {
     // Taking an item reaches the script as a click on nothing with the item held.
     idle_c_ = GetTime();
-    if (effects_ != nullptr && effects_->IsLineShowing()) effects_->AdvanceConversation(0, true);
+    if (effects_ != nullptr && effects_->IsShowingLine()) effects_->AdvanceConversation(0, true);
     OnObjectClick(CSMString(), NameOf(static_cast<int32_t>(value2)), -1000, -1000);
     CommitStateChanges();
     return;
@@ -177,8 +178,8 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
 void CGameZandricLayer::OnMouseMove(uint32_t, int x, int y) {
   if (!ActivityRunning) return;
   const POINT point{x, y};
-  if (effects_ != nullptr && effects_->IsLineShowing() && !effects_->LineLetsClicksThrough()) {
-    const bool blinking = blink_ != nullptr && blink_->effect != nullptr;
+  if (effects_ != nullptr && effects_->IsShowingLine() && !effects_->LineLetsClicksThrough()) {
+    const bool blinking = blink_ != nullptr && blink_->IsRunning();
     const bool handled = (effects_->IsConversationPaused() && blinking) ||
                          (AllowsInputDuringConversation() && effects_->IsConversationFinished());
     if (!handled) {
@@ -293,6 +294,25 @@ void CGameZandricLayer::OnGameCommand(const GameCommand& command) {
       StartNextActivity();
     }
   }
+}
+
+void CGameZandricLayer::OnConversationComplete(const CSMString& conversation_id) {
+  if (conversation_emitter_ != nullptr) conversation_emitter_->emitting_ = false;
+  scene_->ClearHighlights();
+  RenderScene(false, nullptr);
+  if (show_goal_after_conversation_) {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    if (!ProbeMode && bar_ != nullptr && activity != nullptr && activity->GetKind() == kAdventureActivity)
+      bar_->ShowGoalText(static_cast<const CActivityAdventure*>(activity)->goal_);
+    show_goal_after_conversation_ = false;
+  }
+  DispatchEvent(conversation_id, "CONVERSATION_COMPLETE", CSMString());
+}
+
+void CGameZandricLayer::OnConversationPaused(const CSMString& conversation_id, int pause_number) {
+  CSMString number;
+  number.Format("%d", pause_number);
+  OnScriptEvent(ScriptEvent{conversation_id, "CONVERSATION_PAUSED", number});
 }
 
 void CGameZandricLayer::PostCallback(const CSMString& name, int delay) {

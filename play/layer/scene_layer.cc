@@ -12,7 +12,7 @@
 #include "gamedata/scene/scene_visits.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
-#include "play/stand_ins/blink_highlight.h"
+#include "play/hints/blink_highlight.h"
 #include "runtime/core/archive.h"
 #include "runtime/core/matrix.h"
 #include "runtime/draw/image_draw.h"
@@ -69,7 +69,6 @@ CGameZandricLayer::CGameZandricLayer(const char* layer_file, const char* scene_f
 
 CGameZandricLayer::~CGameZandricLayer() {
   if (scene_ != nullptr) scene_->ClearImageCaches();
-  if (blink_ != nullptr && blink_->effect != nullptr) DeleteFrameProcessor(blink_->effect);
   delete prepared_screen_;
 }
 
@@ -138,8 +137,7 @@ void CGameZandricLayer::LoadScene() {
   penalty_cursor_active_ = false;
   cursor_to_restore_ = kCursorArrow;
   delayed_in_progress_potion_ = kNoPotion;
-  blink_ = std::make_unique<BlinkHighlight>();
-  blink_->layer = this;
+  blink_ = std::make_unique<BlinkHighlight>(this);
 
   if (scene_index_ != kLabSceneIndex) {
     SceneObjectWalk walk;

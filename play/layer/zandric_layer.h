@@ -29,6 +29,8 @@
 #include "play/layer/base_zandric_layer.h"
 #include "play/layer/rapid_clicks.h"
 #include "play/layer/script_records.h"
+#include "play/effects/effects_owner.h"
+#include "play/hints/hint_once.h"
 #include "runtime/core/string.h"
 
 class CActivityBase;
@@ -41,9 +43,10 @@ class CPotionInventoryLayer;
 class CSMAnimationEffect;
 class CSMArchive;
 class CSMImage;
+class CSMLayerContent;
 class CSMParticleEngine;
 class CSMScreen;
-struct BlinkHighlight;
+class BlinkHighlight;
 
 // The fixed timer ids of the play layer. Callbacks that scripts post take
 // ids of their own range above them, so that no callback ever fires one of
@@ -56,16 +59,7 @@ inline constexpr int kPenaltyEnd = 1403;
 inline constexpr int kFirstCallback = 0x10000;
 }  // namespace play_timer
 
-// The one-time hint dialogs of the play layer and their bits.
-namespace hint_bit {
-inline constexpr uint32_t kRollover = 0x10;
-inline constexpr uint32_t kInventory = 0x20;
-inline constexpr uint32_t kReminder = 0x40;
-inline constexpr uint32_t kIncorrectClicks = 0x80;
-inline constexpr uint32_t kGnomeSleeping = 0x4000;
-}  // namespace hint_bit
-
-class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks {
+class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, public CSceneEffectsOwner {
  public:
   // Idle times (layer ms) after which the idle timers show their hints.
   static constexpr int kRolloverIdleMs = 20000;
@@ -106,7 +100,7 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks {
   virtual void SerializeState(CSMArchive& archive);
   // Where hints start: the hint gnome, in picture coordinates.
   virtual POINT GetHintOrigin() { return POINT{37, 607}; }
-  virtual void OnQuickContinue() {}
+  void OnQuickContinue() override {}
   // Probe: whether the click would make any scripting operation act.
   bool TestObjectClick(int32_t object_id, int32_t held_item, int32_t x, int32_t y) override;
   virtual bool OnObjectClick(const CSMString& object, const CSMString& held_item, int x, int y);
@@ -172,13 +166,23 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks {
   void OnHintButton();
   void StartHintGauge(bool fresh);
   void SetHintReady();
-  bool NextGlintTarget();
+  // The effects layer's glint moves on to the next adventure object.
+  bool NextGlintTarget() override;
   bool SetRollover(CGameBaseObject* object, bool no_cursor);
   void ClearRollover();
   void RefreshRollover(bool clear);
   bool SetHandCursor(CGameBaseObject* hint_object);
   void SetLayerCursor(int cursor);
   void ShowObjectGlow(int32_t object_id);
+
+  // ---- CSceneEffectsOwner (the effects layer's calls) ------------------------------
+
+  // The highlights go, the goal shows when it waited for the conversation,
+  // and the script hears of it.
+  void OnConversationComplete(const CSMString& conversation_id) override;
+  void OnConversationPaused(const CSMString& conversation_id, int pause_number) override;
+  int GetSceneIndex() const override { return scene_index_; }
+  CSMLayerContent* GetOwnerContent() override { return content_; }
 
   // ---- CScenePlayHooks ----------------------------------------------------------
 

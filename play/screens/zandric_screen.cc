@@ -16,7 +16,7 @@
 #include "play/screen_messages.h"
 #include "play/screens/scene_music.h"
 #include "play/stand_ins/adventure_ui_layer.h"
-#include "play/stand_ins/effects_layer.h"
+#include "play/effects/effects_layer.h"
 #include "play/stand_ins/flash_layer.h"
 #include "play/stand_ins/game_menu_screens.h"
 #include "play/stand_ins/next_screens.h"

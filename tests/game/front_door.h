@@ -60,7 +60,8 @@ class FrontDoorGame {
   std::unique_ptr<GameDriver> game_;
 };
 
-// A player made as the new-player dialog makes one, and made current.
+// A player made as the new-player dialog makes one, and made current: in
+// the list, with a file of its own.
 inline void MakeCurrentPlayer(const char* name) {
   const int32_t id = UserList.AddPlayer(name);
   ASSERT_GE(id, 0);

@@ -9,9 +9,9 @@
 #include "frontend/front_end.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "gamedata/scene/adventure_text.h"
 #include "gamedata/scene/scene_visits.h"
-#include "gamedata/players/user_list_data.h"
 #include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/paths.h"
 #include "platform/service.h"
@@ -139,6 +139,9 @@ GameDriver::GameDriver(GameOptions options)
     new (&TheApp) CBaseApp();
     CurrentUser = CUserData();
     UserList = CUserListData();
+    // The story and the click texts went with the last game's documents.
+    SceneVisitsCache = nullptr;
+    AdventureTextCache = nullptr;
   }
   driver_ran = true;
   // What the program's main hands the game data before it starts.
@@ -148,9 +151,6 @@ GameDriver::GameDriver(GameOptions options)
   ClearDeferredMessages();
   CSplashScreen::ResetMusicStarted();
   ResetMissingDataFiles();
-  // The story and the click texts live in the last game's document cache.
-  SceneVisitsCache = nullptr;
-  AdventureTextCache = nullptr;
 }
 
 GameDriver::~GameDriver() {

@@ -9,6 +9,7 @@
 #include "gamedata/resource_name_table.h"
 #include "gamedata/scene/scene_visits.h"
 #include "gamedata/tables/potion_tables.h"
+#include "play/hints/hint_dlg.h"
 #include "play/panels/inventory_panels.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
@@ -124,9 +125,15 @@ TEST_F(PlayScreenTest, FourWildClicksBringThePenaltyForFiveSecondsOfLayerTime) {
   game_->Frame();
   ASSERT_TRUE(layer.penalty_cursor_active_);
   const int began = layer.GetTime();
-  EXPECT_NE(CurrentUser.ShownHintBits & hint_bit::kIncorrectClicks, 0u);
-  // The first penalty tells the player why, over the play screen, when the
-  // data has that dialog; layer time stands still while it is up.
+  EXPECT_NE(CurrentUser.ShownHintBits & hint_bits::kIncorrectClicks, 0u);
+  // The first penalty tells the player why, over the play screen; layer
+  // time stands still while that is up, and OK takes it away.
+  ASSERT_NE(game_->WaitForScreen<CHintDlg>(), nullptr) << game_->DescribeScreens();
+  ASSERT_TRUE(game_test::Settle(*game_));
+  const int frozen = layer.GetTime();
+  game_->RunFor(1000);
+  EXPECT_EQ(layer.GetTime(), frozen);
+  ASSERT_TRUE(game_->Click("BTN_OK"));
   ASSERT_TRUE(game_test::Settle(*game_));
   ASSERT_EQ(game_->TopScreen(), screen_) << game_->DescribeScreens();
   // While it runs a click on a thing to find finds nothing.

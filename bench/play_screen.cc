@@ -54,6 +54,8 @@ struct Game {
     UserList.CurrentPlayerId = id;
     CurrentUser.Reset(id);
     CurrentUser.Name = "Ada";
+    // No one-time hint interrupts the frames timed.
+    CurrentUser.ShownHintBits = ~0u;
     CurrentSceneIndex = kBrambleby;
     CurrentVisitIndex = 0;
     CurrentActivityIndex = 0;

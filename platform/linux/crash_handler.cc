@@ -507,10 +507,10 @@ CrashTime CrashLocalTime() {
 
 int OpenCrashLog(const char* path) {
   // Only a regular file takes the report: opening a FIFO for writing would
-  // wait for a reader.
+  // wait for a reader, and a link put in the file's place is not followed.
   struct stat info {};
-  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (lstat(path, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
   if (fd < 0) return -1;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/embedded_resource.h"
+#include "platform/linux/close_signals.h"
 #include "platform/program_resources.h"
 #include "platform/sdl/x11_connection.h"
 #include "platform/service.h"
@@ -441,6 +442,11 @@ bool SdlWindowSystem::ReadSystemEvent(const SDL_Event& event, RawInput* input) c
 void SdlWindowSystem::Pump(bool wait, uint32_t timeout_ms) {
   if (!started_) return;
   SDL_Event event;
+  // A hang-up and the other close-request signals are a quit like SIGTERM.
+  if (TakeCloseSignal()) {
+    event.type = SDL_QUIT;
+    TranslateSdlEvent(&event);
+  }
   if (wait && pending_.empty()) {
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) == 1) TranslateSdlEvent(&event);
   }

@@ -3,15 +3,19 @@
 // input is on only while asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <vector>
 
+#include "platform/linux/close_signals.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window_messages.h"
+#include "support/sdl_dummy_drivers.h"
 
 namespace {
 
 TEST(SdlWindowSystem, DummyDriverWindowAndEvents) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = system.NewWindow();
@@ -71,6 +75,7 @@ std::vector<uintptr_t> CharactersOf(platform::SdlWindowSystem& system, platform:
 }
 
 TEST(SdlWindowSystem, TextInputOnlyWhileAskedForAndTheSpaceBarWithout) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = system.NewWindow();
@@ -100,6 +105,7 @@ std::unique_ptr<platform::Window> OpenQuietWindow(platform::SdlWindowSystem& sys
 // A burst of mouse moves reaches the game as one move to the last point, as
 // the desktop merges them; a click in between keeps the moves around it.
 TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
@@ -139,6 +145,7 @@ TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
 // handles the C, Ctrl reads as held, as it was when C went down; after the
 // Ctrl key's release it reads as up. A posted message changes nothing.
 TEST(SdlWindowSystem, ModifiersReadAsTheyWereWhenTheMessageHappened) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
@@ -174,6 +181,23 @@ TEST(SdlWindowSystem, ModifiersReadAsTheyWereWhenTheMessageHappened) {
   EXPECT_FALSE(control_at[4].second);  // A down with Shift
   EXPECT_EQ(shift_at, (std::vector<bool>{false, false, false, false, true}));
   EXPECT_TRUE(system.IsKeyDown(platform::vk::kShift));  // the posted messages after it kept it
+  window->Destroy();
+}
+
+// A hang-up reaches the game as a close request, as SIGTERM does.
+TEST(SdlWindowSystem, AHangUpIsACloseRequest) {
+  platform::CloseSignals signals;
+  SdlDummyDrivers drivers;
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  raise(SIGHUP);
+  platform::WindowMessage message;
+  ASSERT_TRUE(system.Poll(&message));
+  EXPECT_EQ(message.window, window.get());
+  EXPECT_EQ(message.message, platform::msg::kClose);
+  EXPECT_FALSE(system.Poll(&message));
   window->Destroy();
 }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "platform/linux/linux_files.h"
 #include "platform/paths.h"
 #include "support/temp_folder.h"
 
@@ -41,10 +42,14 @@ TEST(CloseSignals, AHangUpAndTheUnusedSignalsAskForAClose) {
   }
 }
 
+// The settings and a player's file under a file-size limit: the save fails
+// and the old file stays; a closed pipe is an error, not the end.
 TEST(CloseSignals, WritesPastTheFileSizeLimitOrIntoAClosedPipeFail) {
   TempFolder folder;
   folder.Write("settings.reg", "old");
+  folder.Write("1.usr", "old");
   const std::string settings = folder / "settings.reg";
+  const std::string player_file = folder / "1.usr";
   EXPECT_EQ(InChild([&] {
               platform::CloseSignals signals;
               rlimit limit{4, 4};
@@ -52,6 +57,10 @@ TEST(CloseSignals, WritesPastTheFileSizeLimitOrIntoAClosedPipeFail) {
               errno = 0;
               if (platform::WriteNativeFileAtomically(settings, "longer than the limit")) return 2;
               if (errno != EFBIG) return 3;
+              // A player's file is kept the same way.
+              platform::LinuxFiles files;
+              std::unique_ptr<platform::FileWriter> player = files.OpenWriteOwnerOnly(player_file);
+              if (player == nullptr || (player->Write("a longer player", 15) && player->Commit())) return 6;
               int pipe_ends[2];
               if (pipe(pipe_ends) != 0) return 4;
               close(pipe_ends[0]);
@@ -59,6 +68,7 @@ TEST(CloseSignals, WritesPastTheFileSizeLimitOrIntoAClosedPipeFail) {
             }),
             0);
   EXPECT_EQ(folder.Read("settings.reg"), "old");
+  EXPECT_EQ(folder.Read("1.usr"), "old");
 }
 
 }  // namespace

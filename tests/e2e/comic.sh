@@ -8,6 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 program="$(dirname "$game")/comic_window"
 build="$(cd "$(dirname "$game")/.." && pwd)"
@@ -67,5 +68,5 @@ fi
 use_fresh_home
 # ImageMagick's own convert, whatever else is first on PATH.
 export PATH="/usr/bin:$PATH"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display "$home"
+in_display 1280x1024x24 "$0" "$game" --inside-display "$home"
 echo "comic: 1 passed, 0 failed"

@@ -206,12 +206,16 @@ TEST(FinishComic, PlaysItsScriptThroughTheFinalBookToTheMainMenu) {
   ClickWhenDone(*game, done);  // step 2, the journal
   ASSERT_TRUE(game->RunUntil(done));
   game->SavePicture("comic_finish_step2");
-  // Step 3: the final book opens; the comic waits for it.
-  ClickWhenDone(*game, done);
+  // Step 3: the final book opens, once, even for a double click; the comic
+  // waits for it.
+  ASSERT_TRUE(game->RunUntil(done));
+  game->DoubleClick(kAnywhere.x, kAnywhere.y);
   EXPECT_EQ(layer->current_step_, 3);
-  EXPECT_TRUE(layer->steps_.Step(2)[0]->IsPlaying() == false) << "the journal stopped";
+  EXPECT_FALSE(layer->steps_.Step(2)[0]->IsPlaying()) << "the journal stopped";
   auto* book = game->WaitForScreen<CGenericBookScreen>();
   ASSERT_NE(book, nullptr) << game->DescribeScreens();
+  game->Frames(3);
+  EXPECT_EQ(game->Screens().size(), 2u) << game->DescribeScreens();
   ASSERT_TRUE(game->RunUntil([&] { return book->layer_->alpha_ == 255; }));
   game->SavePicture("comic_finish_final_book");
   game->RunFor(2000);

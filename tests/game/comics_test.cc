@@ -246,6 +246,10 @@ TEST(FinishComic, PlaysItsScriptThroughTheFinalBookToTheMainMenu) {
   // The quit button comes in after 3 s and leads to the main menu.
   ASSERT_TRUE(game->RunUntil([&] { return quit->IsVisible() && quit->alpha_ == 255; }, 5000));
   game->SavePicture("comic_finish_the_end");
+  // At rest the comic draws nothing.
+  const uint32_t redraws = game->Manager().RedrawCount();
+  game->RunFor(500);
+  EXPECT_EQ(game->Manager().RedrawCount(), redraws);
   ASSERT_TRUE(game->Click("BTN_QUIT"));
   EXPECT_NE(game->WaitForScreen<CMenuScreen>(), nullptr) << game->DescribeScreens();
 }

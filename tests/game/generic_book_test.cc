@@ -78,6 +78,10 @@ TEST(GenericBook, PagesThroughWithItsArrowsAndHidesThoseThatLeadNowhere) {
     ASSERT_EQ(layer->page_count_, c.pages);
     const std::string name = std::string(c.file).substr(5, std::string(c.file).size() - 9);
     b.game->SavePicture("book_" + name + "_page_0");
+    // At rest the book draws nothing.
+    const uint32_t redraws = b.game->Manager().RedrawCount();
+    b.game->RunFor(500);
+    EXPECT_EQ(b.game->Manager().RedrawCount(), redraws);
     // Page 0: no arrow back, and where it would be, a click does nothing.
     const std::vector<uint32_t> no_arrow = b.Patch(kLeftArrow);
     b.game->Click(kLeftArrow.x, kLeftArrow.y);

@@ -84,7 +84,8 @@ void CGenericBookLayer::ShowCursor(int shape) {
 }
 
 void CGenericBookLayer::PlaySound(int sound_id) {
-  if (manager_ != nullptr && manager_->SoundController != nullptr) manager_->SoundController->PlaySample(sound_id);
+  if (manager_ != nullptr && manager_->SoundController != nullptr)
+    manager_->SoundController->PlaySample(sound_id);
 }
 
 void CGenericBookLayer::Open() {
@@ -180,7 +181,8 @@ void CGenericBookLayer::OnDraw() {
     const POINT at = page_ends_[static_cast<size_t>(end)];
     DrawImageById(rid::IMG_BOOK_ENDS01 + end, at.x, at.y);
   }
-  DrawImageById(close_hovered_ ? rid::IMG_BOOK_CLOSE_HI : rid::IMG_BOOK_CLOSE, close_button_.x, close_button_.y);
+  DrawImageById(close_hovered_ ? rid::IMG_BOOK_CLOSE_HI : rid::IMG_BOOK_CLOSE, close_button_.x,
+                close_button_.y);
   if (page_ > 0) {
     DrawImageById(left_hovered_ ? rid::IMG_BOOK_ARROW_LEFT_HI : rid::IMG_BOOK_ARROW_LEFT, left_arrow_.x,
                   left_arrow_.y);

@@ -149,7 +149,8 @@ void CComicFinishLayer::Carry(const FinishStepPlan& plan) {
     FadeAlpha(255, 1, kFinishFadeMs);
   }
   for (int step : plan.started) steps_.Start(step);
-  if (plan.sound != -1 && manager_->SoundController != nullptr) manager_->SoundController->PlaySample(plan.sound);
+  if (plan.sound != -1 && manager_->SoundController != nullptr)
+    manager_->SoundController->PlaySample(plan.sound);
   for (const auto& [id, ms] : plan.timers) AddTimer(id, ms, 1, 0);
   if (plan.waits_for_book) waiting_for_book_ = true;
   current_step_ = plan.next_step;

@@ -27,8 +27,8 @@ constexpr const char* kIntroBackground[] = {
 
 void PlayComicMusic(CSMScreen& screen, int music_id) {
   if (screen.manager_ == nullptr || screen.manager_->SoundController == nullptr) return;
-  screen.manager_->SoundController->PlayStream(music_id, false, kComicMusicFadeInMs, kComicMusicStartSeconds, 0,
-                                               kMusicSlot);
+  screen.manager_->SoundController->PlayStream(music_id, false, kComicMusicFadeInMs, kComicMusicStartSeconds,
+                                               0, kMusicSlot);
 }
 
 // ---- CComicLayer -----------------------------------------------------------------

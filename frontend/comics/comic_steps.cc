@@ -32,7 +32,8 @@ bool IsAnimationFinished(const CSMAnimationEffect* effect) {
 
 CSMAnimationEffect* FindComicAnimation(CSMLayer& layer, const char* layer_file, const char* name) {
   CSMFrameProcessor* found = layer.FindFrameProcessor(CSMResourceManager::GetResourceId(name));
-  if (found != nullptr && found->kind_ == kProcessorAnimationEffect) return static_cast<CSMAnimationEffect*>(found);
+  if (found != nullptr && found->kind_ == kProcessorAnimationEffect)
+    return static_cast<CSMAnimationEffect*>(found);
   ReportMissingItem(layer_file, name);
   return nullptr;
 }
@@ -56,7 +57,8 @@ void ComicSteps::Collect(CSMLayer& layer, const char* layer_file, bool pairs) {
   for (int size : sizes) {
     std::vector<CSMAnimationEffect*>& step = steps_.emplace_back();
     for (int i = 0; i < size && next < texts.size(); ++i, ++next) {
-      if (CSMAnimationEffect* effect = FindComicAnimation(layer, layer_file, *texts[next])) step.push_back(effect);
+      if (CSMAnimationEffect* effect = FindComicAnimation(layer, layer_file, *texts[next]))
+        step.push_back(effect);
     }
   }
 }

@@ -55,7 +55,8 @@ void CEffectsOverlayScreen::OnShown() {
 }
 
 void CEffectsOverlayScreen::OnNotify(int source_id, int event, int, intptr_t, int) {
-  if (event == kNotifyParticlesFinished && source_id == CSMResourceManager::GetResourceId(item_name_)) Close();
+  if (event == kNotifyParticlesFinished && source_id == CSMResourceManager::GetResourceId(item_name_))
+    Close();
 }
 
 void CEffectsOverlayScreen::Close() {

@@ -21,7 +21,8 @@ int FlashAlpha(int phase, int t, int d, int full) {
   if (phase == kFlashHolding) return full;
   // f: the part of the phase still to come.
   const float f = d > 0 ? static_cast<float>(d - t) / static_cast<float>(d) : 0.0f;
-  const float alpha = phase == kFlashFadingIn ? (1.0f - f) * static_cast<float>(full) : f * static_cast<float>(full);
+  const float alpha =
+      phase == kFlashFadingIn ? (1.0f - f) * static_cast<float>(full) : f * static_cast<float>(full);
   return std::clamp(static_cast<int>(alpha), 0, full);
 }
 

@@ -44,7 +44,7 @@ class CFlashLayer : public CSMLayer {
   int CurrentAlpha() const;
 
   int phase_ = kFlashOff;
-  int phase_start_ = 0;     // layer time
+  int phase_start_ = 0;           // layer time
   uint32_t colour_ = 0xFFFFFFFF;  // 0xAABBGGRR: A the full strength
-  int durations_[4] = {};   // ms, by phase (entry 0 unused)
+  int durations_[4] = {};         // ms, by phase (entry 0 unused)
 };

@@ -44,12 +44,15 @@ Comic* ShowComic(GameDriver& game) {
 }
 
 // A place's screen, in the place of the one later work makes.
-CSMScreen* NewPlayingScreen() { return new PlayingScreen; }
+CSMScreen* NewPlayingScreen() {
+  return new PlayingScreen;
+}
 
 // Gives a destination a maker for the test's life.
 class DestinationFor {
  public:
-  DestinationFor(Destination where, DestinationMaker maker) : where_(where), before_(SetDestinationMaker(where, maker)) {}
+  DestinationFor(Destination where, DestinationMaker maker)
+      : where_(where), before_(SetDestinationMaker(where, maker)) {}
   ~DestinationFor() { SetDestinationMaker(where_, before_); }
 
  private:
@@ -230,7 +233,8 @@ TEST(FinishComic, PlaysItsScriptThroughTheFinalBookToTheMainMenu) {
     int next;
     int playing_with_it;  // a second step started by the same click, or -1
   };
-  for (const Click& c : {Click{5, -1}, Click{7, 6}, Click{8, -1}, Click{10, 9}, Click{11, -1}, Click{13, 12}}) {
+  for (const Click& c :
+       {Click{5, -1}, Click{7, 6}, Click{8, -1}, Click{10, 9}, Click{11, -1}, Click{13, 12}}) {
     ClickWhenDone(*game, done);
     ASSERT_EQ(layer->current_step_, c.next);
     if (c.playing_with_it != -1) {

@@ -41,9 +41,13 @@ std::unique_ptr<Layer> Attached(CSMScreenManager& manager, Args&&... args) {
   return layer;
 }
 
-int Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
+int Id(const char* name) {
+  return CSMResourceManager::GetResourceId(name);
+}
 
-bool HasImage(CSMLayer& layer, int id) { return layer.GetImageInfo(id).width > 0; }
+bool HasImage(CSMLayer& layer, int id) {
+  return layer.GetImageInfo(id).width > 0;
+}
 
 // The rules every step animation of a comic keeps. `fades_out` says
 // whether the comic fades the step out when the next one comes.
@@ -58,7 +62,8 @@ void ExpectGoodSteps(const char* file, const ComicSteps& steps, const std::vecto
       ASSERT_GT(effect->key_frame_count_, 0) << what;
       const AnimationKeyFrame& rest = effect->key_frames_[effect->key_frame_count_ - 1];
       if (fades_out[static_cast<size_t>(step)]) {
-        EXPECT_TRUE(rest.x == 0 && rest.y == 0 && rest.scale_x == 1.0f && rest.scale_y == 1.0f && rest.rotation == 0.0f)
+        EXPECT_TRUE(rest.x == 0 && rest.y == 0 && rest.scale_x == 1.0f && rest.scale_y == 1.0f &&
+                    rest.rotation == 0.0f)
             << what << " does not rest where it fades out";
       }
       // Words in the caption box (the box's top is below y 600) fit it.
@@ -122,7 +127,8 @@ TEST(FrontEndScreensData, Comics) {
   auto finish = Attached<CComicFinishLayer>(manager);
   ASSERT_EQ(finish->steps_.Count(), 13) << "the finishing comic's script is written for thirteen steps";
   std::vector<bool> fades(13, false);
-  for (int k = 1; k < 13; ++k) fades[static_cast<size_t>(k - 1)] = PlanFinishStep(k, 13).end == StepEnd::kFadeOut;
+  for (int k = 1; k < 13; ++k)
+    fades[static_cast<size_t>(k - 1)] = PlanFinishStep(k, 13).end == StepEnd::kFadeOut;
   ExpectGoodSteps("Data\\ComicFinish.xml", finish->steps_, fades);
   EXPECT_NE(finish->FindChild(rid::BTN_QUIT), nullptr);
   for (int sound : {rid::IDR_OGG_POSTCARD_ZOOM, rid::IDR_OGG_SPIN_LAND, rid::IDR_OGG_MAGICAL_BLOOM})
@@ -139,13 +145,15 @@ TEST(FrontEndScreensData, Books) {
   ASSERT_TRUE(game.Start());
   CSMScreenManager& manager = game->Manager();
   EXPECT_NE(manager.Renderer->GetFont(rid::FONT_WRITING01), nullptr);
-  for (const char* file : {"Data\\Book.xml", "Data\\Final_Book.xml", "Data\\LGF_Book.xml", "Data\\TWD_Book.xml"}) {
+  for (const char* file :
+       {"Data\\Book.xml", "Data\\Final_Book.xml", "Data\\LGF_Book.xml", "Data\\TWD_Book.xml"}) {
     SCOPED_TRACE(file);
     auto book = Attached<CGenericBookLayer>(manager, file);
     ASSERT_NE(book->content_, nullptr);
     EXPECT_FALSE(book->bounds_.Empty()) << "without bounds every click would close the book";
     EXPECT_EQ(book->page_ends_.size(), static_cast<size_t>(kBookPageEndPictures));
-    for (int end = 0; end < kBookPageEndPictures; ++end) EXPECT_TRUE(HasImage(*book, rid::IMG_BOOK_ENDS01 + end));
+    for (int end = 0; end < kBookPageEndPictures; ++end)
+      EXPECT_TRUE(HasImage(*book, rid::IMG_BOOK_ENDS01 + end));
     for (int picture : {rid::IMG_BOOK_CLOSE, rid::IMG_BOOK_CLOSE_HI, rid::IMG_BOOK_ARROW_LEFT,
                         rid::IMG_BOOK_ARROW_LEFT_HI, rid::IMG_BOOK_ARROW_RIGHT, rid::IMG_BOOK_ARROW_RIGHT_HI,
                         rid::IMG_BOOK_TOP, rid::IMG_BOOK_CENTER, rid::IMG_BOOK_RIGHT, rid::IMG_BOOK_BOTTOM,

@@ -128,8 +128,8 @@ TEST(GameMenu, TheQuestionsAnswerThePlayingScreenWithTheirTags) {
     int answer_id;
   };
   const Case cases[] = {
-      {"BTN_QUIT", msg::kTagQuit, "Leave the game?", "Do you want to stop playing now? Your progress is kept for next time.",
-       "BTN_YES", rid::BTN_YES},
+      {"BTN_QUIT", msg::kTagQuit, "Leave the game?",
+       "Do you want to stop playing now? Your progress is kept for next time.", "BTN_YES", rid::BTN_YES},
       {"BTN_MAINMENU", msg::kTagBackToMainMenu, "Back to the main menu?",
        "Do you want to leave this place for the main menu? Your progress is kept.", "BTN_NO", rid::BTN_NO},
   };

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "front_door.h"
-#include "game_folder.h"
 #include "frontend/book/generic_book_screen.h"
+#include "game_folder.h"
 #include "play/screen_messages.h"
 #include "playing_screen.h"
 
@@ -60,7 +60,8 @@ struct BookGame {
     std::vector<uint32_t> pixels;
     const std::vector<uint32_t> picture = game->Picture();
     for (int y = centre.y - 12; y <= centre.y + 12; ++y)
-      for (int x = centre.x - 30; x <= centre.x + 30; ++x) pixels.push_back(picture[static_cast<size_t>(y) * 1024 + x]);
+      for (int x = centre.x - 30; x <= centre.x + 30; ++x)
+        pixels.push_back(picture[static_cast<size_t>(y) * 1024 + x]);
     return pixels;
   }
 };
@@ -70,7 +71,8 @@ TEST(GenericBook, PagesThroughWithItsArrowsAndHidesThoseThatLeadNowhere) {
     const char* file;
     int pages;
   };
-  for (const Case& c : {Case{"Data\\Final_Book.xml", 5}, Case{"Data\\LGF_Book.xml", 4}, Case{"Data\\TWD_Book.xml", 4}}) {
+  for (const Case& c :
+       {Case{"Data\\Final_Book.xml", 5}, Case{"Data\\LGF_Book.xml", 4}, Case{"Data\\TWD_Book.xml", 4}}) {
     SCOPED_TRACE(c.file);
     BookGame b;
     b.Open(c.file);

@@ -1,5 +1,6 @@
 // The end of a visit: the travelling music, the visit recorded as done, the
 // ingredient won flown to the map, or the next place of the story.
+#include "frontend/comics/comic_finish_screen.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
 #include "gamedata/scene/scene_visits.h"

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "frontend/game_menu/game_menu_screen.h"
 #include "frontend/menu/menu_screen.h"
+#include "frontend/overlay/flash_layer.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/player_files.h"
 #include "gamedata/players/user_data.h"
@@ -17,8 +19,6 @@
 #include "play/screens/scene_music.h"
 #include "play/stand_ins/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
-#include "play/stand_ins/flash_layer.h"
-#include "play/stand_ins/game_menu_screens.h"
 #include "play/stand_ins/next_screens.h"
 #include "play/stand_ins/potion_inventory_layer.h"
 #include "runtime/core/app_globals.h"

@@ -1,6 +1,6 @@
 // Stand-ins for the screens a finished visit leads to, until the real ones
 // take their place: the map (its kind number is the map's), the transition
-// map that flies the ingredients won to it, the lab and the finishing comic.
+// map that flies the ingredients won to it, and the lab.
 #pragma once
 
 #include "play/stand_ins/stand_in_screen.h"
@@ -11,7 +11,7 @@ class CMapScreen : public CStandInScreen {
  public:
   // The ingredients to show arriving (64: none) and whether the menu opened it.
   CMapScreen(int ingredient1, int ingredient2, bool from_menu)
-      : CStandInScreen(255, false),
+      : CStandInScreen(255),
         ingredient1_(ingredient1),
         ingredient2_(ingredient2),
         from_menu_(from_menu) {
@@ -27,7 +27,7 @@ class CMapScreen : public CStandInScreen {
 class CTransitionGameMapScreen : public CStandInScreen {
  public:
   CTransitionGameMapScreen(int ingredient1, int ingredient2)
-      : CStandInScreen(0, false), ingredient1_(ingredient1), ingredient2_(ingredient2) {}
+      : CStandInScreen(0), ingredient1_(ingredient1), ingredient2_(ingredient2) {}
   void OnShown() override {
     if (manager_ == nullptr || done_) return;
     done_ = true;
@@ -41,13 +41,8 @@ class CTransitionGameMapScreen : public CStandInScreen {
 
 class CGameLabScreen : public CStandInScreen {
  public:
-  explicit CGameLabScreen(bool restore) : CStandInScreen(255, false), restore_(restore) {}
+  explicit CGameLabScreen(bool restore) : CStandInScreen(255), restore_(restore) {}
   bool restore_;
-};
-
-class CComicFinishScreen : public CStandInScreen {
- public:
-  CComicFinishScreen() : CStandInScreen(255, false) {}
 };
 
 // The story beat the map tells after a visit (none until the map chooses).

@@ -9,6 +9,7 @@
 #include "gamedata/resource_name_table.h"
 #include "gamedata/scene/scene_visits.h"
 #include "gamedata/tables/potion_tables.h"
+#include "frontend/game_menu/game_menu_screen.h"
 #include "play/hints/hint_dlg.h"
 #include "play/panels/inventory_panels.h"
 #include "play/stand_ins/next_screens.h"
@@ -112,6 +113,24 @@ TEST_F(PlayScreenTest, TheSearchIsPlayedToItsEndAndTheVisitIsSaved) {
   EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({kBrambleby, 0}), 1u);
   EXPECT_TRUE(saved.Progress.Saved.SceneFlags[kBrambleby]);
   EXPECT_EQ(saved.ResumePlace, story::kResumeMap);
+}
+
+TEST_F(PlayScreenTest, TheMenuPausesTheSceneAndTheMapButtonLeavesIt) {
+  Open(0);
+  // The in-game menu over the scene, which is paused while it is up.
+  ASSERT_TRUE(game_->Click("BTN_MENU_PAUSE"));
+  ASSERT_NE(game_->WaitForScreen<CGameMenuScreen>(), nullptr) << game_->DescribeScreens();
+  EXPECT_TRUE(screen_->paused_);
+  ASSERT_TRUE(game_test::Settle(*game_));
+  ASSERT_TRUE(game_->Click("BTN_CONTINUE"));
+  ASSERT_TRUE(game_test::Settle(*game_));
+  EXPECT_EQ(game_->TopScreen(), screen_);
+  EXPECT_FALSE(screen_->paused_);
+  // A find not yet committed is forgotten when the player leaves by the map.
+  CurrentUser.Progress.Working.PotionCardAcquired[9] = true;
+  ASSERT_TRUE(game_->Click("BTN_MAP"));
+  ASSERT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
+  EXPECT_FALSE(CurrentUser.Progress.Working.PotionCardAcquired[9]);
 }
 
 TEST_F(PlayScreenTest, FourWildClicksBringThePenaltyForFiveSecondsOfLayerTime) {

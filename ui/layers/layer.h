@@ -258,9 +258,10 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   std::list<LayerTimer> timers_;  // newest first
   CSMLayerContent* content_ = nullptr;  // shared through the document cache
 
- private:
+ protected:
   // Tells code on the stack whether the layer was deleted by a handler it
-  // called: the layer's destructor marks every guard of it dead.
+  // called (a screen's notify handler may take its widget away): the
+  // layer's destructor marks every guard of it dead.
   struct Guard {
     explicit Guard(CSMLayer* layer) : layer(layer), next(layer->guards_) { layer->guards_ = this; }
     ~Guard() {
@@ -272,6 +273,8 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
     bool alive = true;
     Guard* next;
   };
+
+ private:
   // One pass over the processors or timers. Handlers called from it may
   // delete processors, timers or the layer itself: processors are deleted
   // when the last processor walk ends, entries taken off the lists are

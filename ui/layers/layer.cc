@@ -8,6 +8,7 @@
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/content/layer_content.h"
+#include "ui/content/layer_items.h"
 #include "ui/layers/screen.h"
 #include "ui/widgets/button.h"
 
@@ -57,6 +58,7 @@ bool CSMLayer::OnTimer(int, int, int) { return false; }
 void CSMLayer::OnVisibleChanged() {}
 void CSMLayer::OnEnabledChanged() {}
 void CSMLayer::OnFadeDone() {}
+const CSMString& CSMLayer::ItemText(const CSMLayerItemText& item) const { return item.text_; }
 // The builder sets the layer id afterwards.
 CSMButtonLayer* CSMLayer::CreateButton(int, int image_id, int state_count, int orientation) {
   return new CSMButtonLayer(image_id, state_count, orientation, false);

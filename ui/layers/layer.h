@@ -31,6 +31,7 @@
 class CSMButtonLayer;
 class CSMImage;
 class CSMLayerContent;
+class CSMLayerItemText;
 class CSMMatrix3;
 class CSMRenderer;
 class CSMScreen;
@@ -101,6 +102,10 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   // The factory of the layer file's buttons; the button class overrides
   // what the base makes.
   virtual CSMButtonLayer* CreateButton(int layer_id, int image_id, int state_count, int orientation);
+  // The text a static text item of the layer's file shows: the item's own,
+  // unless the layer shows one of its own in its place (a question's
+  // title). Every layer of a file shares its items, so none writes there.
+  virtual const CSMString& ItemText(const CSMLayerItemText& item) const;
 
   // ---- Tree -------------------------------------------------------------------
 

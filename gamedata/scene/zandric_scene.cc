@@ -180,6 +180,8 @@ HintTextEntry CXMLZandricScene::GetHintText(const char* id) const {
 // ---- The list -------------------------------------------------------------------
 
 void CXMLZandricScene::MoveObjectsTo(CXMLZandricScene& target) {
+  // Onto its own list nothing moves (the walk would never reach the end).
+  if (&target == this) return;
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) target.objects_.PushFront(*it);
   objects_.Clear(false);
 }

@@ -216,6 +216,8 @@ TEST_F(PlayerDialogsTest, OkAndADoubleClickChooseThePlayer) {
   EXPECT_EQ(menu_->heard.back(), (Heard{kUserListClosedSource, 0, rid::BTN_OK}));
   EXPECT_EQ(CurrentUser.PlayerId, 1);
   EXPECT_EQ(CurrentUser.Name, "Bo");
+  Restart();
+  EXPECT_EQ(CurrentUser.Name, "Bo") << "OK stored the choice in the list";
 
   // The list opens on the current player; a double click chooses as OK does.
   Open<CUserListDlg>();

@@ -460,7 +460,8 @@ bool CSMAnimationEffect::UpdateSheetCell(int elapsed) {
   }
   const int rate = key_frames_[current].image_rate;
   if (rate != 0) steps += (elapsed - 1) / rate;
-  const int cell = static_cast<int>(steps % sheet_cells_);
+  // A negative rate runs the cells backwards: the cell stays on the sheet.
+  const int cell = static_cast<int>((steps % sheet_cells_ + sheet_cells_) % sheet_cells_);
   if (cell == current_cell_) return false;
   current_cell_ = cell;
   const int column = cell % sheet_columns_;

@@ -336,6 +336,22 @@ TEST(AnimationEffect, SpriteSheetsCutCellsWithGapsAndStepByTheImageRate) {
     EXPECT_EQ(effect->CurrentCell(), cell);
     EXPECT_EQ(effect->source_rect_, (RECT{cell * 12, 0, cell * 12 + 10, 10}));
   }
+
+  // A negative rate runs the cells backwards, and they stay on the sheet
+  // however long it runs.
+  frames[1].image_rate = -1;
+  frames[1].duration = 100000;
+  effect->SetKeyFrames(frames, 2, false, false);
+  world.Tick(*effect, 1000);
+  effect->Start();
+  world.Tick(*effect, 1000);
+  const std::pair<int, int> backwards[] = {{1002, 3}, {1003, 2}, {6000, 1}, {6001, 0}, {6002, 3}};
+  for (const auto& [now, cell] : backwards) {
+    SCOPED_TRACE(now);
+    world.Tick(*effect, now);
+    EXPECT_EQ(effect->CurrentCell(), cell);
+    EXPECT_EQ(effect->source_rect_, (RECT{cell * 12, 0, cell * 12 + 10, 10}));
+  }
 }
 
 TEST(AnimationEffect, FlickersDrawTheirSharedKeyFramesAnewAfterEveryPass) {

@@ -154,16 +154,21 @@ TEST_F(ParticleItemsTest, AnEngineAndItsEmittersAsTheFileGivesThem) {
   EXPECT_EQ(b.velocity_max_.x, 50);
 }
 
-TEST_F(ParticleItemsTest, TileColumnsOfNothingAreTheTileCount) {
+// Attributes of one emitter alone and what the built emitter makes of them.
+TEST_F(ParticleItemsTest, TileColumnsOfNothingAreTheTileCountAndALifeRangeToNothingIsOneLife) {
   struct Case {
     const char* attributes;
     int columns, rows;
+    int life_min = 0, life_max = 0;
   } cases[] = {{R"(TileCount="5")", 5, 1},
                {R"(TileCount="5" TileColumns="2")", 2, 3},
                {R"(TileCount="5" TileColumns="0")", 5, 1},
                {R"(TileCount="5" TileColumns="-3")", 5, 1},
                {R"(TileCount="0")", 1, 1},
-               {"", 1, 1}};
+               {"", 1, 1},
+               {R"(ParticleLifeMS="800~0")", 1, 1, 800, 800},
+               {R"(ParticleLifeMS="0~800")", 1, 1, 0, 800},
+               {R"(ParticleLifeMS="300~200")", 1, 1, 300, 200}};
   for (const Case& c : cases) {
     CSMLayer layer;
     layer.manager_ = &manager_;
@@ -176,6 +181,8 @@ TEST_F(ParticleItemsTest, TileColumnsOfNothingAreTheTileCount) {
         *static_cast<CSMParticleEngine*>(layer.frame_processors_.front())->emitters_;
     EXPECT_EQ(e.tile_columns_, c.columns) << c.attributes;
     EXPECT_EQ(e.tile_rows_, c.rows) << c.attributes;
+    EXPECT_EQ(e.particle_life_min_, c.life_min) << c.attributes;
+    EXPECT_EQ(e.particle_life_max_, c.life_max) << c.attributes;
     layer.Release();
   }
 }

@@ -256,11 +256,23 @@ TEST(TextEntry, WordsAndPoints) {
 
 TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
   EntryWorld world;
+  // A panel that hears its entry's changes.
+  struct Panel : CSMLayer {
+    void OnNotify(int source, int event, int, intptr_t value2, int param) override {
+      heard.push_back(std::to_string(source) + " " + std::to_string(event) + " " +
+                      reinterpret_cast<const char*>(value2) + " " + std::to_string(param));
+    }
+    std::vector<std::string> heard;
+  };
   auto* first = world.AddTop<CSMTextEntryLayer>(kLeft, kTop, 20, 200, 30, false);
-  auto* second = world.AddTop<CSMTextEntryLayer>(kLeft, kTop + 40, 20, 200, 30, false);
+  auto* panel = world.AddTop<Panel>(0, 0);
+  auto* second = world.AddChild<CSMTextEntryLayer>(panel, kLeft, kTop + 40, 20, 200, 30, false);
   for (CSMTextEntryLayer* entry : {first, second}) entry->font_ = world.font;
   first->id_ = 71;
   first->notify_screen_ = true;
+  second->id_ = 72;
+  second->notify_parent_ = true;
+  second->tag_ = 4;
   EXPECT_FALSE(world.platform.windows.text_input);
   world.screen->AddTextEntry(first);
   world.screen->AddTextEntry(second);
@@ -275,6 +287,8 @@ TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
   EXPECT_EQ(first->GetText().str(), "ab");
   EXPECT_EQ(second->GetText().str(), "c");
   EXPECT_EQ(world.recorder->notified_texts, (std::vector<std::string>{"71 1 ", "71 1 a", "71 1 ab"}));
+  // The focus given (its text chosen), then the typing, to the panel alone.
+  EXPECT_EQ(panel->heard, (std::vector<std::string>{"72 1  4", "72 1 c 4"}));
   EXPECT_TRUE(world.platform.windows.text_input);
   world.screen->NotifyAppActivate(false);
   EXPECT_FALSE(world.platform.windows.text_input);

@@ -55,10 +55,12 @@ TEST_F(WidgetItemsTest, AButtonTakesItsElementsAttributes) {
     </Button>
     <Button ID="BTN_AT" Src="Data\Img\strip.tga" x="300" y="20" xTextPos="10" TextRotationDeg="90"
             LineHeight="14" Display="Two&#10;lines" FontID="FONT_T" GlowSize="3" GlowColor="255,0,0"/>
+    <Button ID="BTN_Y" Src="Data\Img\strip.tga" x="300" y="80" States="4" yTextPos="7" Display="Low"
+            FontID="FONT_T"/>
   </Layer>)");
   ASSERT_NE(content, nullptr);
   std::unique_ptr<CSMLayer> layer = Build(content.get());
-  ASSERT_EQ(layer->children_.size(), 2u);
+  ASSERT_EQ(layer->children_.size(), 3u);
   auto* play = Child<CSMButtonLayer>(*layer, 0);
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->id_, Id("BTN_PLAY"));
@@ -100,6 +102,11 @@ TEST_F(WidgetItemsTest, AButtonTakesItsElementsAttributes) {
   EXPECT_EQ(at->halo_weight_, 2);
   ASSERT_NE(at->halo_label_image_, nullptr);
   EXPECT_TRUE(at->halo_label_image_->premultiplied_pixels_);
+  // "yTextPos" alone: centred across the cell at that height.
+  auto* low = Child<CSMButtonLayer>(*layer, 2);
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->label_x_, 25);
+  EXPECT_EQ(low->label_y_, 7);
   layer->Release();
 }
 

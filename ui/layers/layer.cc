@@ -33,6 +33,12 @@ CSMLayer::CSMLayer(const char* layer_file) {
   ScreenManager->ResourceManager->AcquireContentImages(content_->deferred_images_);
 }
 
+CSMLayer::Guard::Guard(CSMLayer* layer) : layer(layer), next(layer->guards_) { layer->guards_ = this; }
+
+CSMLayer::Guard::~Guard() {
+  if (alive) layer->guards_ = next;
+}
+
 CSMLayer::~CSMLayer() {
   for (Guard* guard = guards_; guard != nullptr; guard = guard->next) guard->alive = false;
   // Normally Release tore the tree down already; a layer deleted without it

@@ -268,10 +268,10 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   // called (a screen's notify handler may take its widget away): the
   // layer's destructor marks every guard of it dead.
   struct Guard {
-    explicit Guard(CSMLayer* layer) : layer(layer), next(layer->guards_) { layer->guards_ = this; }
-    ~Guard() {
-      if (alive) layer->guards_ = next;
-    }
+    // Out of line: where a guard is used, the compiler is not to judge the
+    // layer's pointer to it, which the layer's deletion makes dead.
+    explicit Guard(CSMLayer* layer);
+    ~Guard();
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
     CSMLayer* layer;

@@ -184,6 +184,7 @@ RevealItem* CRevealBaseLayer::AddRevealItem(int picture_id, const CSMString& nam
       effect->base_y_ = y;
       effect->anchor_ = 0;
       effect->align_locked_ = true;
+      AddFrameProcessor(effect);
       effect->SetKeyFrames(frames.get(), set.count, true, false);
       return effect;
     };

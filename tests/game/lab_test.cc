@@ -146,3 +146,86 @@ TEST_F(LabTest, TheTestVisitBrewsItsPotionAndLeavesForTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ingredients still to fly to the shelf, by visit and potion: none in
+// the first visit or without a potion, none of an acquired potion's, none
+// the lab has from the start.
+TEST(LabPendingReveals, ByVisitAndPotion) {
+  struct Case {
+    const char* what;
+    int32_t visit;
+    int32_t potion;
+    std::vector<int32_t> acquired;
+    std::vector<int32_t> pending;
+  };
+  const Case cases[] = {
+      {"the first visit reveals nothing", 0, 0, {}, {}},
+      {"no potion in progress", 3, kNoPotion, {}, {}},
+      {"the first potion's four", 1, 0, {}, {57, 52, 24, 53}},
+      {"skipped ones stay out", 2, 1, {}, {12, 6, 14, 21}},
+      {"an acquired potion's ingredient is not revealed again", 3, 2, {0}, {19, 22, 32, 7, 36}},
+      {"every ingredient skipped", 8, 8, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentUser.Progress.Working = ProgressRecord{};
+    for (int32_t potion : c.acquired) {
+      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+      for (int32_t ingredient : RecipeIngredients[potion]) CurrentUser.Progress.Working.CollectedIngredients[potion].insert(ingredient);
+    }
+    EXPECT_EQ(PendingReveals(c.visit, c.potion), c.pending);
+  }
+  CurrentUser.Progress.Working = ProgressRecord{};
+}
+
+TEST_F(LabTest, TheCardLaysOutItsIngredientsThreeToAColumn) {
+  Open();
+  CPotionCardLayer& card = *screen_->GetPotionCardLayer();
+  // Sweet Dreams has seven ingredients: slots 0-2, 3-5 and 6.
+  card.SwitchTo(5);
+  const CPotionCardLayer::IngredientPlace first = card.FindIngredientPosition(59, false);
+  const CPotionCardLayer::IngredientPlace fourth = card.FindIngredientPosition(24, false);
+  const CPotionCardLayer::IngredientPlace seventh = card.FindIngredientPosition(34, false);
+  ASSERT_TRUE(first.found && fourth.found && seventh.found);
+  EXPECT_EQ(first.position.x, 0);
+  EXPECT_EQ(first.position.y, 0);
+  EXPECT_GT(fourth.position.x, first.width);
+  EXPECT_EQ(fourth.position.y, 0);
+  EXPECT_GT(seventh.position.x, fourth.position.x + fourth.width);
+  EXPECT_EQ(seventh.position.y, 0);
+  EXPECT_FALSE(card.FindIngredientPosition(0, false).found) << "not in the recipe";
+  // With the skip flag, potion 1's skipped first slot takes no row.
+  card.SwitchTo(1);
+  CurrentUser.Progress.Working.PotionAcquired[0] = true;
+  EXPECT_EQ(card.FindIngredientPosition(14, true).position, (POINT{0, 2 * card.line_height_}));
+  EXPECT_EQ(card.FindIngredientPosition(14, false).position.y, 0);
+  EXPECT_GT(card.FindIngredientPosition(14, false).position.x, 0);
+}
+
+TEST_F(LabTest, TheBookHidesTheArrowsThatLeadNowhereAndReportsItsTag) {
+  Open();
+  ASSERT_TRUE(game_->RunUntil([&] { return Has("BOOK_OPENED:") && screen_->book_->alpha_ >= 255; }, 8000));
+  CBookLayer& book = *screen_->book_;
+  book.page_ = CBookLayer::kLastPage;
+  book.ShowPage(CBookLayer::kLastPage - 1);
+  game_->MoveMouse(816 + 40, 544 + 20);
+  game_->Frame();
+  EXPECT_FALSE(book.right_hovered_) << "no right arrow on the last page";
+  // Locked, neither the close button nor a click outside closes it.
+  screen_->SetBookInteraction(true, true);
+  game_->Click(512, 720);
+  game_->RunFor(600);
+  EXPECT_FALSE(book.closing_);
+  EXPECT_FALSE(Has("BOOK_CLOSING:"));
+  screen_->SetBookInteraction(true, false);
+  ASSERT_EQ(book.alpha_, 255);
+  ASSERT_TRUE(book.clicks_allowed_ && !book.locked_);
+  game_->RunFor(1000);
+  game_->Click(200, 730);
+  ASSERT_TRUE(game_->RunUntil([&] { return Has("BOOK_CLOSED:1"); }, 2000));
+  EXPECT_TRUE(Has("BOOK_CLOSING:")) << testing::PrintToString(TestVisit::events);
+}
+
+}  // namespace

@@ -286,16 +286,6 @@ void CGameZandricLayer::OnPotionCardClosed(int32_t potion, bool push) {
   rollover_object_ = nullptr;
 }
 
-void CGameZandricLayer::OnGameCommand(const GameCommand& command) {
-  if (command.name.Compare("NEXT_ACTIVITY") == 0) {
-    if (ProbeMode) {
-      ProbeResult = true;
-    } else {
-      StartNextActivity();
-    }
-  }
-}
-
 void CGameZandricLayer::OnConversationComplete(const CSMString& conversation_id) {
   if (conversation_emitter_ != nullptr) conversation_emitter_->emitting_ = false;
   scene_->ClearHighlights();

@@ -17,6 +17,12 @@ class CPotionInventoryLayer : public CSMLayer {
   void MarkPotionPresent(int potion) {
     if (potion >= 0 && potion < kPotionCount) present_[potion] = true;
   }
+  // The slot of the potion is emptied.
+  void MarkPotionAbsent(int potion) {
+    if (potion >= 0 && potion < kPotionCount) present_[potion] = false;
+  }
+  // The crow on the shelf flashes its face.
+  void FlashCrowFace() { ++crow_flashes_; }
   // Hints through the shelf: a potion usable on a scene object, a potion to
   // drink.
   bool HintUsablePotion() { return false; }
@@ -25,4 +31,5 @@ class CPotionInventoryLayer : public CSMLayer {
   CGameZandricLayer* owner_ = nullptr;
   bool input_enabled_ = false;
   std::array<bool, kPotionCount> present_{};
+  int crow_flashes_ = 0;
 };

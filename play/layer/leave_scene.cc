@@ -23,8 +23,6 @@ namespace {
 constexpr int32_t kDoubleIngredient = 35;
 constexpr int32_t kDoubleFirst = 18;
 constexpr int32_t kDoubleSecond = 44;
-// An ingredient reward the potion in progress does not take.
-constexpr int32_t kUnrecordedIngredient = 1;
 constexpr int kFinishingComicFadeMs = 500;
 constexpr int kFastTransitionFadeMs = 2500;
 // A fast transition to this "scene" leaves the player's place as it is.
@@ -98,8 +96,8 @@ void CGameZandricLayer::LeaveScene() {
 
   const CActivityBase* last = CurrentUser.GetCurrentActivity();
   const int32_t ingredient = last != nullptr ? last->ingredient_ : kNoIngredient;
-  // The last activity's ingredient, as its rewards would have given it, to
-  // the potion in progress now.
+  // The last activity's ingredient goes to the potion in progress now, the
+  // delayed one when there was one (its rewards left it out for this).
   CreditActivityIngredient(ingredient, progress.Working);
   if (ingredient >= 0 && ingredient < kNoIngredient) {
     if (screen != nullptr) {
@@ -114,7 +112,6 @@ void CGameZandricLayer::LeaveScene() {
       }
       manager_->SetOverlayScreen(new CTransitionGameMapScreen(kDoubleFirst, kDoubleSecond));
     } else {
-      if (ingredient != kUnrecordedIngredient) progress.AddIngredientToInProgressPotion(ingredient);
       manager_->SetOverlayScreen(new CTransitionGameMapScreen(ingredient, kNoIngredient));
     }
   } else if (scene_index_ == 10 && CurrentVisitIndex == 1) {

@@ -163,17 +163,7 @@ void CGameAdventureUILayer::FitItem(InventorySlot& slot, bool at_point) {
   const int h1 = std::max(1, Pixels(box_height));
   int w = w1;
   int h = h1;
-  float scale = 1.0f;
-  if (!at_point && (w1 > kPlaceWidth || h1 > kPlaceHeight)) {
-    w = w1 * kPlaceHeight / h1;
-    if (w > kPlaceWidth) {
-      w = kPlaceWidth;
-      h = h1 * kPlaceWidth / w1;
-    } else {
-      h = kPlaceHeight;
-    }
-    scale = static_cast<float>(w) / static_cast<float>(w1);
-  }
+  const float scale = FitToPlace(w1, h1, at_point, w, h);
   CSMRenderer* renderer = manager_ != nullptr ? manager_->Renderer : (ScreenManager ? ScreenManager->Renderer : nullptr);
   if (renderer != nullptr) {
     CSMImage* fitted = renderer->CreateImage(w + 1, h + 1);
@@ -188,6 +178,20 @@ void CGameAdventureUILayer::FitItem(InventorySlot& slot, bool at_point) {
   slot.bar_height = h;
   slot.bar_tilt = tilt;
   slot.bar_scale = scale;
+}
+
+float CGameBaseUILayer::FitToPlace(int width, int height, bool at_point, int& out_width, int& out_height) {
+  out_width = width;
+  out_height = height;
+  if (at_point || (width <= kPlaceWidth && height <= kPlaceHeight) || width <= 0 || height <= 0) return 1.0f;
+  out_width = width * kPlaceHeight / height;
+  if (out_width > kPlaceWidth) {
+    out_width = kPlaceWidth;
+    out_height = height * kPlaceWidth / width;
+  } else {
+    out_height = kPlaceHeight;
+  }
+  return static_cast<float>(out_width) / static_cast<float>(width);
 }
 
 void CGameAdventureUILayer::RemoveItem(int32_t item) {

@@ -140,6 +140,10 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   InventorySlot* FindItemSlot(int32_t item);
   // Index of a slot in `slots_`.
   int IndexOf(const InventorySlot* slot) const { return static_cast<int>(slot - slots_.data()); }
+  // The size (and scale) at which an item whose turned box is w x h fits a
+  // place: unchanged when it fits or lies in the scene, else scaled down to
+  // the place's height or, when that is still too wide, its width.
+  static float FitToPlace(int width, int height, bool at_point, int& out_width, int& out_height);
   // Where a slot at the place with a bar image of w x h is drawn.
   RECT PlaceRect(int position, int width, int height) const;
   // The shown slot under a point of the bar, or null.

@@ -141,6 +141,12 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
     }
     return;
   }
+  if (source_id == msg::kBarItem && event == kNotifyMessage && value1 == msg::kBarItemUsed) {
+    // An item used up on the scene: the bar was used, and the click that
+    // used it has reached the script already.
+    idle_c_ = GetTime();
+    return;
+  }
   if (source_id == msg::kBarItem && event == kNotifyMessage && value1 == msg::kBarItemTaken) {
     // Taking an item reaches the script as a click on nothing with the item held.
     idle_c_ = GetTime();
@@ -413,6 +419,8 @@ void CGameZandricLayer::CommitStateChanges() {
   }
   text_popup_shown_ = false;
   if (StatesChanged) {
+    // The scene picture shows the objects in their new states.
+    RenderScene(false, nullptr);
     RefreshRollover(false);
     RedrawNeeded = 1;
     StatesChanged = false;

@@ -48,7 +48,7 @@ class CSMLayerContent;
 class CSMParticleEngine;
 class CSMScreen;
 class BlinkHighlight;
-class HitMask;
+struct HitMask;
 struct InventorySlot;
 
 // The fixed timer ids of the play layer. Callbacks that scripts post take

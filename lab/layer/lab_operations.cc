@@ -12,7 +12,7 @@
 #include "lab/layer/lab_layer.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/blink_highlight.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/animation/animation.h"
@@ -63,9 +63,11 @@ void CGameLabLayer::SetObjectState(const CSMString& object, int state, int x, in
     if (state != kStateInventoryHeld && bar_ != nullptr) bar_->RemoveItem(id);
   } else if ((state == kStateInventory || state == kStateInventoryHeld) && bar_ != nullptr) {
     const POINT place = at_point ? POINT{x, y} : POINT{found->rect_.left, found->rect_.top};
-    const int slot = bar_->AddItem(id, found->rotation_, found->scale_, found->display_name_, true, false,
-                                   at_point ? 1 : 0, place.x, place.y);
-    if (state == kStateInventoryHeld) bar_->PickUp(slot, place.x, place.y);
+    bar_->AddItem(id, found->rotation_, found->scale_, found->display_name_, true, false, at_point ? 1 : 0,
+                  place.x, place.y);
+    if (state == kStateInventoryHeld) {
+      if (InventorySlot* slot = bar_->FindItemSlot(id)) bar_->PickUp(slot, place.x, place.y);
+    }
   }
   if (final_state == kStateInventoryUnshown) final_state = kStateInventory;
   if (final_state == kStateInventory) PlaySound(IdOf("IDR_OGG_TO_INVENTORY_1"));

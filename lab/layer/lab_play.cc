@@ -22,7 +22,7 @@
 #include "play/layer/rewards.h"
 #include "play/screen_messages.h"
 #include "play/screens/scene_music.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/stand_ins/next_screens.h"
 #include "play/stand_ins/potion_inventory_layer.h"
 #include "runtime/resources/resource_manager.h"

@@ -16,7 +16,7 @@
 #include "lab/visits/lab_visits.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/resources/resource_manager.h"

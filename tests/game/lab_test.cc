@@ -16,7 +16,7 @@
 #include "lab/reveal/reveal_layers.h"
 #include "lab/screen/lab_screen.h"
 #include "lab/visits/lab_visits.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"

@@ -79,7 +79,10 @@ void CGameZandricLayer::SetObjectState(const CSMString& object, int state, int x
   }
   const POINT point{x, y};
   const bool with_point = x != kKeepPosition && y != kKeepPosition;
-  SetObjectStateById(IdOf(object), state, with_point ? &point : nullptr);
+  const int32_t id = IdOf(object);
+  if (scene_->FindAdventureObject(id) == nullptr && (bar_ == nullptr || bar_->FindItemSlot(id) == nullptr))
+    OnMissingName("object", object);
+  SetObjectStateById(id, state, with_point ? &point : nullptr);
 }
 
 void CGameZandricLayer::SetObjectStateById(int32_t id, int state, const POINT* point) {
@@ -166,7 +169,7 @@ void CGameZandricLayer::SetStateAndAnimateObject(const CSMString& object, int st
 void CGameZandricLayer::PlayObjectEffect(const CSMString& object, int duration, bool with_state, int state) {
   if (ProbeMode) return;
   CAdventureObject* found = scene_->FindAdventureObject(IdOf(object));
-  if (found == nullptr) return;
+  if (found == nullptr) return OnMissingName("object", object);
   auto* effect = new CSMAnimationEffect;
   effect->id_ = found->id_;
   effect->anchor_ = ALIGN_LEFT_TOP;
@@ -191,7 +194,7 @@ void CGameZandricLayer::BlinkObject(const CSMString& object, int state_after, in
   if (ProbeMode) return;
   const int32_t id = IdOf(object);
   const CGameBaseObject* found = scene_->FindObject(id);
-  if (found == nullptr) return;
+  if (found == nullptr) return OnMissingName("object", object);
   if (blink_ == nullptr) blink_ = std::make_unique<BlinkHighlight>(this);
   blink_->StartWithImage(id, count, found->rect_.left, found->rect_.top);
   if (state_after != -1) SetObjectStateById(id, state_after, nullptr);
@@ -282,7 +285,7 @@ void CGameZandricLayer::PlayAnimationSequence(const CSMString& animation, const 
     return;
   }
   CSMAnimationEffect* effect = EffectOf(processor);
-  if (effect == nullptr) return;
+  if (effect == nullptr) return OnMissingName("animation", animation);
   if (copy) {
     effect = new CSMAnimationEffect(*effect);
     effect->remove_when_done_ = true;
@@ -337,6 +340,8 @@ void CGameZandricLayer::SetAnimationPosition(const CSMString& animation, int x, 
     auto* engine = static_cast<CSMParticleEngine*>(processor);
     engine->x_ = x;
     engine->y_ = y;
+  } else {
+    OnMissingName("animation", animation);
   }
   RedrawNeeded = 1;
 }
@@ -370,7 +375,7 @@ void CGameZandricLayer::FlashScreen() {
 void CGameZandricLayer::StartEmitter(const CSMString& emitter, int fade_in, int warm_up) {
   if (ProbeMode) return;
   CSMParticleEngine* engine = FindParticleEngine(*this, IdOf(emitter));
-  if (engine == nullptr) return;
+  if (engine == nullptr) return OnMissingName("particle engine", emitter);
   if (fade_in > 0) {
     engine->StartWithFadeIn(fade_in, warm_up);
   } else {
@@ -430,7 +435,9 @@ void CGameZandricLayer::ShowAdventureText(const CSMString& text_id) {
   if (ProbeMode || effects_ == nullptr || manager_ == nullptr) return;
   const CXMLAdventureText* texts = LoadAdventureText(*manager_->ResourceManager);
   if (texts == nullptr) return;
-  effects_->ShowTextPopup(texts->GetString(text_id.c_str()).c_str());
+  const CSMString text = texts->GetString(text_id.c_str());
+  if (text.IsEmpty()) return OnMissingName("adventure text", text_id);
+  effects_->ShowTextPopup(text.c_str());
 }
 
 void CGameZandricLayer::StartConversation(const CSMString& conversation_id, int delay, bool animate_first_line) {

@@ -284,6 +284,9 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   void SetIngredientPanel(const CSMString& ingredient, const CSMString& caption, int count);
 
   void FizzlePotionAt(int x, int y, const CSMString& potion);
+  // An operation found nothing of that name in the data (what: "object",
+  // "animation", "particle engine", "adventure text"); scenes let it pass.
+  virtual void OnMissingName(const char* /*what*/, const CSMString& /*name*/) {}
   // True when the potion and target used are the expected ones; otherwise
   // the fizzle and the text that says what was wrong.
   bool CheckPotionTarget(const CSMString& expected_potion, const CSMString& expected_target,

@@ -120,6 +120,18 @@ TEST_F(LabTest, TheTestVisitBrewsItsPotionAndLeavesForTheMap) {
     SCOPED_TRACE(IngredientNames[ingredient]);
     ClickOn(CGameLabLayer::GetIngredientItemName(ingredient));
     EXPECT_EQ(lab.GetObjectState(CGameLabLayer::GetIngredientCursorName(ingredient)), kStateInventoryHeld);
+    // The jar rides on the pointer over to the cauldron; the click there
+    // lets it go.
+    game_->RunFor(CGameBaseUILayer::kClickToCarryMs);
+    if (ingredient == RecipeIngredients[kPotion][0]) {
+      const CGameBaseObject* pot = lab.scene()->FindObject(CSMResourceManager::GetResourceId("LAB_POT"));
+      ASSERT_NE(pot, nullptr);
+      std::optional<POINT> over = PointOn(lab, *pot);
+      ASSERT_TRUE(over.has_value());
+      game_->MoveMouse(over->x, over->y);
+      game_->RunFor(300);
+      game_->SavePicture("lab_jar_over_pot");
+    }
     ClickOn("LAB_POT");
     EXPECT_EQ(lab.GetObjectState(CGameLabLayer::GetIngredientCursorName(ingredient)), kStateUsedUp);
   }
@@ -178,6 +190,26 @@ TEST(LabPendingReveals, ByVisitAndPotion) {
     EXPECT_EQ(PendingReveals(c.visit, c.potion), c.pending);
   }
   CurrentUser.Progress.Working = ProgressRecord{};
+}
+
+// A lab step on a name the data lacks does nothing and says so once, so
+// that a misspelt name cannot stall a visit unseen.
+TEST_F(LabTest, ANameTheDataLacksIsSaidOnceOnStderr) {
+  Open();
+  CGameLabLayer& lab = Lab();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    lab.SetObjectState("LAB_NO_SUCH_JAR", kStateActive);
+    lab.PlayAnimation("LAB_ANI_NO_SUCH_THING");
+    lab.ShowAdventureText("LAB_NO_SUCH_TEXT");
+  }
+  lab.SetObjectState("LAB_POT", kStateActive);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "zandric: the lab's data has no object LAB_NO_SUCH_JAR\n"
+            "zandric: the lab's data has no animation LAB_ANI_NO_SUCH_THING\n"
+            "zandric: the lab's data has no adventure text LAB_NO_SUCH_TEXT\n");
+  EXPECT_EQ(lab.GetObjectState("LAB_NO_SUCH_JAR"), 11);
 }
 
 TEST_F(LabTest, TheCardLaysOutItsIngredientsThreeToAColumn) {

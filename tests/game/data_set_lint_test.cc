@@ -87,7 +87,8 @@ struct LayerTree {
 void WalkElements(const CSMXMLNode& node, const std::string& file, const DataSet& data, LayerTree& tree,
                   std::set<std::string>& seen);
 
-void WalkLayerFile(const std::string& file, const DataSet& data, LayerTree& tree, std::set<std::string>& seen) {
+void WalkLayerFile(const std::string& file, const DataSet& data, LayerTree& tree,
+                   std::set<std::string>& seen) {
   if (!seen.insert(Key(file)).second) return;
   WalkElements(data.Read(file), file, data, tree, seen);
 }
@@ -148,7 +149,11 @@ std::map<std::string, SceneObject> ReadSceneObjects(const DataSet& data, const s
       SceneObject& object = objects[child.GetAttribute("ID")];
       object.type = child.GetAttribute("Type") ? child.GetAttribute("Type") : "";
       object.display = child.GetAttribute("Display") ? child.GetAttribute("Display") : "";
-      if (const char* visit = child.GetAttribute("ActiveVisit")) object.active_visit = std::max(1, std::atoi(visit));
+      // "0" and "1" both name the first visit; a negative one names none.
+      if (const char* visit = child.GetAttribute("ActiveVisit")) {
+        const int number = std::atoi(visit);
+        object.active_visit = number == 0 ? 1 : number;
+      }
       if (const char* group = child.GetAttribute("Group")) object.group = std::atoi(group);
     }
   }
@@ -159,10 +164,22 @@ std::map<std::string, SceneObject> ReadSceneObjects(const DataSet& data, const s
 // (with Data\Global.xml, which every layer sees). A scene with a script adds
 // a row of the names its script uses.
 const std::vector<std::string> kPlayLayerNames = {
-    "POINT_SCENE_DIMENSIONS", "COLOR_HALO",           "INT_HALO_SIZE",          "INT_HALO_WEIGHT",
-    "INT_HALO_INNERGLOW",     "PE_ADVENTURE_SELECTION", "PE_MISSED_CLICK_PENALTY", "ANI_TEXT_POPUP",
-    "IMG_ZOOM_FRAME_LG_LEFT", "IMG_ZOOM_FRAME_LG_RIGHT", "IMG_ZOOM_FRAME_LG_TOP", "IMG_ZOOM_FRAME_LG_BOTTOM",
-    "IDR_OGG_BAD_CLICK",      "IDR_OGG_CURSOR_EXPLODE", "IDR_OGG_BOOK_PAGE",
+    "POINT_SCENE_DIMENSIONS",
+    "COLOR_HALO",
+    "INT_HALO_SIZE",
+    "INT_HALO_WEIGHT",
+    "INT_HALO_INNERGLOW",
+    "PE_ADVENTURE_SELECTION",
+    "PE_MISSED_CLICK_PENALTY",
+    "PE_CONVERSATION",
+    "ANI_TEXT_POPUP",
+    "IMG_ZOOM_FRAME_LG_LEFT",
+    "IMG_ZOOM_FRAME_LG_RIGHT",
+    "IMG_ZOOM_FRAME_LG_TOP",
+    "IMG_ZOOM_FRAME_LG_BOTTOM",
+    "IDR_OGG_BAD_CLICK",
+    "IDR_OGG_CURSOR_EXPLODE",
+    "IDR_OGG_BOOK_PAGE",
 };
 const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {};
 
@@ -186,7 +203,8 @@ class DataSetLint : public ::testing::Test {
     std::map<std::string, std::vector<CSMXMLNode>> scenes;
     for (int i = 0; i < visits_.GetChildCount(); ++i) {
       const CSMXMLNode visit = visits_.GetChild(i);
-      if (NameIs(visit, "SceneVisit")) scenes[visit.GetAttribute("Scene") ? visit.GetAttribute("Scene") : ""].push_back(visit);
+      if (NameIs(visit, "SceneVisit"))
+        scenes[visit.GetAttribute("Scene") ? visit.GetAttribute("Scene") : ""].push_back(visit);
     }
     return scenes;
   }
@@ -230,8 +248,8 @@ TEST_F(DataSetLint, EveryVisitedSceneHasItsFilesAndEveryObjectItsPicture) {
 TEST_F(DataSetLint, EveryActivityNamesWhatItsSceneAndTheTablesHold) {
   for (const auto& [code, visits] : VisitsByScene()) {
     const bool lab = EqualsNoCase(code.c_str(), "LAB");
-    const std::map<std::string, SceneObject> objects = lab ? std::map<std::string, SceneObject>{}
-                                                           : ReadSceneObjects(data_, SceneFile(code));
+    const std::map<std::string, SceneObject> objects =
+        lab ? std::map<std::string, SceneObject>{} : ReadSceneObjects(data_, SceneFile(code));
     for (const CSMXMLNode& visit : visits) {
       const int index = visit.GetAttribute("Index") ? std::atoi(visit.GetAttribute("Index")) : 0;
       const std::string where = code + " visit " + std::to_string(index);

@@ -72,7 +72,7 @@ const std::vector<SceneNames>& Tables() {
        {"IDR_OGG_KEYTURN", "IDR_OGG_WINDOW_OPEN_2"},
        {"TRB1_CONVO_1", "TRB1_CONVO_KEY", "TRB1_CONVO_2"},
        {}},
-      {"BDD", 1, {}, {}, {"IDR_OGG_LIGHTMATCH"}, {"BDD2_CONVO_INTRO", "BDD3_CONVO_INTRO"}, {"CLEAR_2"}},
+      {"BDD", 1, {}, {}, {"IDR_OGG_LIGHTMATCH"}, {"BDD2_CONVO_INTRO", "BDD3_CONVO_INTRO"}, {}},
       {"BDL",
        1,
        Joined({{"BDL_DOORCLOSED", "BDL_DOOROPEN", "BDL_RABBIT", "BDL_RABBITSHADOW", "BDL_BIRDFEADER",

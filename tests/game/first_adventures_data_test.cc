@@ -21,6 +21,7 @@
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
+#include "ui/animation/animation_effect.h"
 
 namespace {
 
@@ -142,7 +143,11 @@ TEST_F(FirstAdventuresData, EveryNameTheScriptsUseIsInTheScenesData) {
       EXPECT_GT(layer.GetImageInfo(Id(object)).width, 0) << object << " has no picture";
     }
     for (const char* animation : names.animations) {
-      EXPECT_NE(layer.FindFrameProcessor(Id(animation)), nullptr) << animation << " is not in the layer file";
+      auto* effect = dynamic_cast<CSMAnimationEffect*>(layer.FindFrameProcessor(Id(animation)));
+      ASSERT_NE(effect, nullptr) << animation << " is not an animation of the layer file";
+      // Nothing of it shows before the script plays it, and it ends.
+      EXPECT_TRUE(!effect->visible_ || effect->alpha_ == 0) << animation << " shows before it plays";
+      EXPECT_FALSE(effect->loop_) << animation << " never ends";
     }
     CSMSoundController& sound = *game_->Manager().SoundController;
     for (const char* sample : names.sounds) EXPECT_TRUE(sound.HasSample(Id(sample))) << sample;

@@ -192,6 +192,24 @@ TEST(LabPendingReveals, ByVisitAndPotion) {
   CurrentUser.Progress.Working = ProgressRecord{};
 }
 
+// The fourth visit opens with the mysterious card: it grows in the middle of
+// the lab and then lies on the table, and the recipe's ingredients fly to
+// the shelf after it.
+TEST_F(LabTest, TheMysteriousCardIsPresentedBeforeTheReveal) {
+  CurrentUser.Progress.Working.InProgressPotion = 2;
+  screen_ = OpenVisit(*game_, kLabSceneIndex, 3, new CGameLabScreen(false));
+  ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
+  CGameLabLayer& lab = Lab();
+  EXPECT_FALSE(lab.pending_reveals_.empty());
+  game_->RunFor(1500);
+  EXPECT_TRUE(screen_->ingredient_reveal_->items_.empty()) << "the reveal waits for the card";
+  game_->SavePicture("lab_mysterious_card");
+  ASSERT_TRUE(game_->RunUntil([&] { return !screen_->ingredient_reveal_->items_.empty(); }, 6000));
+  EXPECT_EQ(lab.GetObjectState("LAB_BLANKCARD"), kStateVisible);
+  game_->RunFor(300);
+  game_->SavePicture("lab_card_on_the_table");
+}
+
 // A lab step on a name the data lacks does nothing and says so once, so
 // that a misspelt name cannot stall a visit unseen.
 TEST_F(LabTest, ANameTheDataLacksIsSaidOnceOnStderr) {

@@ -408,6 +408,13 @@ void CGameLabLayer::ResetPotion() {
   if (bar_ != nullptr) {
     bar_->ReleaseHeldItem();
     bar_->ClearAllSlots();
+    // A jar that was riding on the pointer is gone: the pointer is free and
+    // shows again, so that the next click reaches the lab.
+    if (manager_ != nullptr && manager_->DraggedLayer == bar_) {
+      manager_->EndDrag(false);
+      bar_->ChangeCursorShape(kCursorArrow);
+      manager_->SetCursorShape(kCursorArrow);
+    }
   }
   scene_->ResetAdventureObjectStates();
   busy_ = false;

@@ -17,6 +17,7 @@
 #include "lab/screen/lab_screen.h"
 #include "lab/visits/lab_visits.h"
 #include "play/bar/adventure_ui_layer.h"
+#include "play/hints/hint_once.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
@@ -208,6 +209,31 @@ TEST_F(LabTest, TheMysteriousCardIsPresentedBeforeTheReveal) {
   EXPECT_EQ(lab.GetObjectState("LAB_BLANKCARD"), kStateVisible);
   game_->RunFor(300);
   game_->SavePicture("lab_card_on_the_table");
+}
+
+// A spoiled potion while a jar rides on the pointer: the pointer is empty,
+// the jar is back on the shelf, and the next click takes it again.
+TEST_F(LabTest, AResetWithAJarOnThePointerEmptiesItAndTheNextClickWorks) {
+  Open();
+  CGameLabLayer& lab = Lab();
+  ASSERT_TRUE(game_->RunUntil([&] { return Has("BOOK_OPENED:") && screen_->book_->alpha_ >= 255; }, 8000));
+  game_->Click(512, 720);
+  ASSERT_TRUE(game_->RunUntil([&] { return Has("BOOK_CLOSED:1"); }, 2000));
+  const int32_t teacup = RecipeIngredients[kPotion][0];
+  const char* cursor = CGameLabLayer::GetIngredientCursorName(teacup);
+  ClickOn(CGameLabLayer::GetIngredientItemName(teacup));
+  ASSERT_EQ(lab.GetObjectState(cursor), kStateInventoryHeld);
+  game_->RunFor(400);
+  // The player has seen the reset's hint before: no dialog comes up.
+  CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
+  lab.ResetPotion();
+  EXPECT_EQ(screen_->bar_->HeldItem(), -1);
+  EXPECT_EQ(game_->Manager().DraggedLayer, nullptr) << "the pointer is free again";
+  EXPECT_NE(game_->Manager().GetCursorShape(), kCursorNone);
+  EXPECT_EQ(lab.GetObjectState(CGameLabLayer::GetIngredientItemName(teacup)), kStateActive);
+  game_->RunFor(400);
+  ClickOn(CGameLabLayer::GetIngredientItemName(teacup));
+  EXPECT_EQ(lab.GetObjectState(cursor), kStateInventoryHeld);
 }
 
 // A lab step on a name the data lacks does nothing and says so once, so

@@ -26,6 +26,8 @@ inline constexpr const char* kStory = R"(<?xml version="1.0" encoding="utf-8"?>
   <SceneVisit Scene="BMB" Index="1">
     <Adventure ShowPotionsInventory="true"><Goal Display="Mend the mill wheel."/></Adventure>
   </SceneVisit>
+  <SceneVisit Scene="SRO" Index="1"><Adventure/></SceneVisit>
+  <SceneVisit Scene="SRO" Index="2"><Adventure/></SceneVisit>
   <SceneVisit Scene="SRO" Index="3">
     <Adventure ShowPotionsInventory="true"><Goal Display="Get small."/></Adventure>
   </SceneVisit>

@@ -32,10 +32,6 @@ constexpr int32_t kRoseColoredGlasses = 12;
 // at the mouth of the flask.
 constexpr int kMatchAboveMiddle = 34;
 
-POINT CentreOf(const RECT& rect) {
-  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 }  // namespace
 
 // ---- The potion on its way ---------------------------------------------------------------
@@ -214,7 +210,7 @@ void CPotionInventoryLayer::OnEnabledChanged() {
 bool CPotionInventoryLayer::UseWithoutTarget(int32_t potion) {
   if (owner_ == nullptr || potion < 0 || potion >= kPotionCount) return false;
   const RECT& rect = slots_[potion].rect;
-  const POINT centre = CentreOf(rect);
+  const POINT centre = SlotCentre(rect);
   return owner_->UsePotionAt(nullptr, potion, rect.left, rect.top, centre.x, centre.y);
 }
 

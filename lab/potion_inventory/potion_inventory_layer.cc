@@ -56,10 +56,6 @@ constexpr int kShadowMargin = 5;
 constexpr int kBounceKey = 2;
 constexpr int kBounceMinKeys = 5;
 
-POINT CentreOf(const RECT& rect) {
-  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 }  // namespace
 
 int PotionLabelAlpha(int label_offset) {
@@ -438,7 +434,7 @@ bool CPotionInventoryLayer::HintPotionToDrink(CGameAdventureUILayer* bar) {
   for (int k = 0; k < kPotionCount; ++k) {
     if (!slots_[k].present || k == slot_in_use_ || !owner_->TestPotionWithoutTarget(k)) continue;
     const POINT origin = owner_->GetHintOrigin();
-    const POINT centre = CentreOf(slots_[k].rect);
+    const POINT centre = SlotCentre(slots_[k].rect);
     // The flight glows no scene object at its end.
     if (bar != nullptr) bar->FlyEffect(hint_effect_, -1, hint_emitter_, origin.x, origin.y, centre.x, centre.y);
     AddTimer(kHintBlinkTimer, kHintBlinkMs, 1, k);

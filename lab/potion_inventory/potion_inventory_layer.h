@@ -95,6 +95,11 @@ struct PotionSlot {
   std::unique_ptr<CSMImage> halo;
 };
 
+// The middle of a slot's rectangle, where a hint points and a drink starts.
+inline POINT SlotCentre(const RECT& rect) {
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 class CPotionInventoryLayer;
 
 // The potion on its way from its slot to where it is dropped: the held

@@ -77,11 +77,17 @@ int PotionLabelLeft(int centre, int width) {
 
 CPotionInventoryLayer::CPotionInventoryLayer(CGameZandricLayer* owner) : CSMLayer(kLayerFile), owner_(owner) {}
 
-CPotionInventoryLayer::~CPotionInventoryLayer() {
-  // The dragged potion's effect and the blink belong to the layer's
-  // processors, which go after this body: both let go of them first.
+CPotionInventoryLayer::~CPotionInventoryLayer() { CPotionInventoryLayer::OnRelease(); }
+
+void CPotionInventoryLayer::OnRelease() {
+  // The dragged potion's effect, the match fire and the blink belong to the
+  // layer's processors, which the release drops next: all let go of them
+  // first (a screen closed while a potion is on its way).
   dragged_.reset();
+  carrying_ = false;
+  match_fire_ = nullptr;
   blink_.reset();
+  CSMLayer::OnRelease();
 }
 
 void CPotionInventoryLayer::OnStart() {

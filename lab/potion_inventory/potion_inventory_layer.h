@@ -157,6 +157,8 @@ class CPotionInventoryLayer : public CSMLayer {
   // dialog over the scene) goes back to its slot.
   void OnVisibleChanged() override;
   void OnEnabledChanged() override;
+  // A potion still on its way is let go with the layer's effects.
+  void OnRelease() override;
   // The tab, a potion on its way, and the open shelf's frame.
   bool HitTest(int x, int y) override;
 

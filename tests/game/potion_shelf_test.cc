@@ -240,6 +240,13 @@ TEST_F(PotionShelfTest, AQuickClickCarriesThePotionAndTheNextPressDropsIt) {
   EXPECT_EQ(shelf_->dragged(), nullptr);
   EXPECT_FALSE(shelf_->IsCarrying());
   EXPECT_EQ(Script().drops[0].x, 670);
+  // Carried again as the game ends: the screen goes with the potion on the
+  // pointer and its effects let go in order.
+  game_->MoveMouse(kOnTab.x, kOnTab.y);
+  ASSERT_TRUE(game_->RunUntil([&] { return shelf_->IsOpen() && !shelf_->IsSliding(); }, 2000));
+  game_->MoveMouse(from.x, from.y);
+  game_->Click(from.x, from.y);
+  EXPECT_TRUE(shelf_->IsCarrying());
 }
 
 TEST_F(PotionShelfTest, APotionNothingTakesFizzlesAndStaysOnTheShelf) {

@@ -170,6 +170,10 @@ class CPotionInventoryLayer : public CSMLayer {
   // The player owns the potion (or no longer does).
   void MarkPotionPresent(int32_t potion, bool present = true);
   bool IsPotionPresent(int32_t potion) const;
+  // Where the potion's slot lies on the open shelf (empty for no potion).
+  RECT GetSlotRect(int32_t potion) const {
+    return potion >= 0 && potion < kPotionCount ? slots_[potion].rect : RECT{};
+  }
   // Slides the shelf open (a sticky shelf stays open when the pointer
   // leaves) or closed over 500 ms from now.
   void SetOpen(bool open, bool sticky);

@@ -169,6 +169,7 @@ class CPotionInventoryLayer : public CSMLayer {
   void SetInputEnabled(bool enabled) { input_enabled_ = enabled; }
   // The player owns the potion (or no longer does).
   void MarkPotionPresent(int32_t potion, bool present = true);
+  void MarkPotionAbsent(int32_t potion) { MarkPotionPresent(potion, false); }
   bool IsPotionPresent(int32_t potion) const;
   // Where the potion's slot lies on the open shelf (empty for no potion).
   RECT GetSlotRect(int32_t potion) const {

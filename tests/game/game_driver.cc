@@ -375,6 +375,20 @@ void GameDriver::Drag(int from_x, int from_y, int to_x, int to_y, int steps) {
   Frame();
 }
 
+void GameDriver::MouseDown(int x, int y) {
+  MoveMouse(x, y);
+  cursors_.buttons = platform::kCursorButtonLeft;
+  PostMouse(msg::kLButtonDown, platform::kMouseLeft, x, y);
+  Frame();
+}
+
+void GameDriver::MouseUp(int x, int y) {
+  MoveMouse(x, y);
+  cursors_.buttons = 0;
+  PostMouse(msg::kLButtonUp, 0, x, y);
+  Frame();
+}
+
 void GameDriver::Type(std::string_view text) {
   for (char ch : text) {
     PostKey(msg::kChar, static_cast<uint8_t>(ch));

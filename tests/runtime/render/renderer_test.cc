@@ -21,6 +21,7 @@
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/draw/image_draw.h"
 #include "runtime/screen/screen_manager.h"
 #include "tests/runtime/render/renderer_test_support.h"
 
@@ -153,13 +154,24 @@ TEST_F(RendererTest, BestFitTakesTheDepthOfTheSizeItChoseAndKeepsIt) {
   EXPECT_EQ(renderer_->mode_depth(), 16);
   EXPECT_TRUE(LetterboxActive);
   EXPECT_EQ(WideScreenPossible, 1) << "1600 x 900 lies outside 4:3";
-  // The software picture is stretched into the viewport of that mode.
+  // The software picture is stretched into the viewport of that mode (the
+  // whole display at 5:4), once, into the window's surface.
+  device_.SetSurfaceSize(1280, 1024);
   ASSERT_TRUE(renderer_->BeginFrame(true));
+  FillScreenRect(0x996633, nullptr);
   renderer_->EndFrame();
   renderer_->Present();
-  ASSERT_EQ(device_.presents().size(), 1u);
-  EXPECT_EQ(device_.presents()[0].dest, ViewportRect);
-  EXPECT_EQ(device_.presents()[0].output_width, 1280);
+  EXPECT_TRUE(device_.presents().empty()) << "no renderer";
+  ASSERT_EQ(device_.surface_updates().size(), 1u);
+  EXPECT_TRUE(device_.surface_updates()[0].empty()) << "the whole surface";
+  auto surface_pixel = [&](int32_t x, int32_t y) {
+    uint32_t pixel;
+    std::memcpy(&pixel, device_.surface_pixels().data() + y * device_.surface_pitch() + 4 * x, 4);
+    return pixel & 0xFFFFFF;
+  };
+  const RECT& v = ViewportRect;
+  EXPECT_EQ(surface_pixel(v.left, v.top), 0x336699u);
+  EXPECT_EQ(surface_pixel(v.right - 1, v.bottom - 1), 0x336699u);
 
   // Later initialisations keep the best fit even if a 1024 x 768 mode shows up.
   display_.SetModes({{1024, 768, 32, 60}, {1280, 1024, 16, 60}});
@@ -255,11 +267,10 @@ TEST_F(RendererTest, SoftwareBackEndConvertsIntoTheDisplayFormat) {
     renderer_->EndFrame();
     device_.ClearLog();
     renderer_->Present();
-    ASSERT_EQ(device_.presents().size(), 1u);
-    const auto* stream = device_.texture(device_.presents()[0].source);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(stream->pixels.begin(), stream->pixels.begin() + c.white.size()), c.white);
-    EXPECT_EQ(stream->pixels[c.white.size()], 0) << "the next pixel is black";
+    ASSERT_EQ(device_.surface_updates().size(), 1u);
+    const std::vector<uint8_t>& surface = device_.surface_pixels();
+    EXPECT_EQ(std::vector<uint8_t>(surface.begin(), surface.begin() + c.white.size()), c.white);
+    EXPECT_EQ(surface[c.white.size()], 0) << "the next pixel is black";
   }
 }
 

@@ -539,9 +539,9 @@ int32_t StretchPosition(int32_t at, int32_t source, int32_t window) {
 
 }  // namespace
 
-ZANDRIC_PIXEL_CLONES void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width,
-                                          int32_t source_height, int32_t window_width, int32_t window_height,
-                                          const WarpPart& part, uint8_t* dest, intptr_t dest_pitch) {
+void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width, int32_t source_height,
+                     int32_t window_width, int32_t window_height, const WarpPart& part, uint8_t* dest,
+                     intptr_t dest_pitch) {
   const int32_t width = part.right - part.left, height = part.bottom - part.top;
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0 || window_width <= 0 ||
       window_height <= 0) {
@@ -552,16 +552,16 @@ ZANDRIC_PIXEL_CLONES void StretchBilinear(const uint8_t* source, intptr_t source
   std::vector<uint32_t> weight(static_cast<size_t>(width));
   for (int32_t i = 0; i < width; ++i) {
     const int32_t place = StretchPosition(part.left + i, source_width, window_width);
-    left[i] = 4 * (place >> 8);
-    right[i] = 4 * std::min((place >> 8) + 1, source_width - 1);
+    left[i] = place >> 8;
+    right[i] = std::min((place >> 8) + 1, source_width - 1);
     weight[i] = static_cast<uint32_t>(place & 0xFF);
   }
-  // Source rows stretched across, in 16-bit lanes; two kept, as the window's
-  // rows go down the source.
-  std::vector<uint64_t> rows[2] = {std::vector<uint64_t>(static_cast<size_t>(width)),
-                                   std::vector<uint64_t>(static_cast<size_t>(width))};
+  // Source rows stretched across; two kept, as the window's rows go down
+  // the source.
+  std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(static_cast<size_t>(width)),
+                                   std::vector<uint32_t>(static_cast<size_t>(width))};
   int32_t kept[2] = {-1, -1};
-  auto across = [&](int32_t source_row) -> const uint64_t* {
+  auto across = [&](int32_t source_row) -> const uint32_t* {
     for (int k = 0; k < 2; ++k) {
       if (kept[k] == source_row) return rows[k].data();
     }
@@ -569,9 +569,13 @@ ZANDRIC_PIXEL_CLONES void StretchBilinear(const uint8_t* source, intptr_t source
     const int k = kept[0] < kept[1] ? 0 : 1;
     kept[k] = source_row;
     const uint8_t* from = source + static_cast<intptr_t>(source_row) * source_pitch;
-    uint64_t* out = rows[k].data();
-    for (int32_t i = 0; i < width; ++i) {
-      out[i] = Lerp(Spread(Load32(from + left[i])), Spread(Load32(from + right[i])), weight[i]);
+    uint32_t* out = rows[k].data();
+    if (vector_loops) {
+      vector::StretchRow(from, source_width, left.data(), right.data(), weight.data(), width, out);
+    } else {
+      for (int32_t i = 0; i < width; ++i) {
+        out[i] = Pack(Lerp(Spread(Load32(from + 4 * left[i])), Spread(Load32(from + 4 * right[i])), weight[i]));
+      }
     }
     return out;
   };
@@ -579,10 +583,18 @@ ZANDRIC_PIXEL_CLONES void StretchBilinear(const uint8_t* source, intptr_t source
     const int32_t place = StretchPosition(part.top + y, source_height, window_height);
     const int32_t top_row = place >> 8;
     const uint32_t down = static_cast<uint32_t>(place & 0xFF);
-    const uint64_t* top = across(top_row);
-    const uint64_t* bottom = down != 0 ? across(std::min(top_row + 1, source_height - 1)) : top;
+    const uint32_t* top = across(top_row);
     uint8_t* out = dest + static_cast<intptr_t>(y) * dest_pitch;
-    for (int32_t i = 0; i < width; ++i) Store32(out + 4 * i, Pack(Lerp(top[i], bottom[i], down)));
+    if (down == 0) {
+      std::memcpy(out, top, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    const uint32_t* bottom = across(std::min(top_row + 1, source_height - 1));
+    if (vector_loops) {
+      vector::BlendRows(top, bottom, down, width, out);
+    } else {
+      for (int32_t i = 0; i < width; ++i) Store32(out + 4 * i, Pack(Lerp(Spread(top[i]), Spread(bottom[i]), down)));
+    }
   }
 }
 

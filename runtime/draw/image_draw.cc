@@ -284,16 +284,13 @@ void FillScreenRect(uint32_t colour, const RECT* rect) {
     DrawColourQuad(area, DeviceColour(colour, 0xFF), platform::BlendMode::kNone);
     return;
   }
-  const uint8_t blue = static_cast<uint8_t>(colour >> 16), green = static_cast<uint8_t>(colour >> 8),
-                red = static_cast<uint8_t>(colour);
+  // Blue, green and red of each pixel; its alpha byte stays.
+  const uint32_t rgb = DeviceColour(colour, 0);
   ForEachSoftwarePart(area, [&](const RECT& part) {
     for (int32_t y = part.top; y < part.bottom; ++y) {
       uint8_t* row = SoftwareBackBuffer.pixels + static_cast<intptr_t>(y) * SoftwareBackBuffer.pitch;
-      for (int32_t x = part.left; x < part.right; ++x) {
-        row[4 * x] = blue;
-        row[4 * x + 1] = green;
-        row[4 * x + 2] = red;
-      }
+      uint32_t* pixels = reinterpret_cast<uint32_t*>(row) + part.left;
+      for (int32_t x = 0; x < part.Width(); ++x) pixels[x] = (pixels[x] & 0xFF000000u) | rgb;
     }
   });
 }

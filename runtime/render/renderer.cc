@@ -496,6 +496,7 @@ bool CSMRenderer::ClearPaintedTarget() {
 }
 
 void CSMRenderer::EndFrame() {
+  ++frames_drawn_;
   frame_painted_ = true;
   painted_everything_ = !FrameDamage.limited();
   if (painted_everything_) {

@@ -132,6 +132,9 @@ class CSMRenderer : public CSMImageOwner {
   bool EndRecord();
   bool BeginFrame(bool clear);
   void EndFrame();
+  // Frames drawn so far (each begun and ended; a frame in which nothing
+  // changed is not drawn).
+  int32_t frames_drawn() const { return frames_drawn_; }
   // Shows what the frame changed; without a new frame, shows the last
   // picture again.
   void Present();
@@ -292,6 +295,7 @@ class CSMRenderer : public CSMImageOwner {
   uint32_t recorded_generation_ = 0;
   bool frame_painted_ = false;
   bool painted_everything_ = true;
+  int32_t frames_drawn_ = 0;
   DamageRects painted_;
   RECT display_rect_;
   RECT present_rect_;

@@ -274,6 +274,37 @@ TEST_F(RendererTest, SoftwareBackEndConvertsIntoTheDisplayFormat) {
   }
 }
 
+TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
+  // An opaque background and a half-transparent picture over it, the same
+  // frame again and again: every byte of the picture, its alpha bytes too,
+  // is what the first frame made, and the alpha is 255 everywhere.
+  RememberTest(false);
+  ASSERT_EQ(Init(false), 0);
+  CSMImage* background = renderer_->CreateImage(1024, 768);
+  background->Free();
+  background->bits_per_pixel_ = 24;
+  ASSERT_TRUE(background->AllocPixels());
+  for (int y = 0; y < 768; ++y) std::memset(background->Row(y), 0x40 + y % 64, 1024 * 3);
+  CSMImage* veil = renderer_->CreateImage(300, 200);
+  ASSERT_TRUE(veil->Fill(0x80FFFFFF));
+  auto frame = [&] {
+    EXPECT_TRUE(renderer_->BeginFrame(true));
+    renderer_->DrawImage(0, 0, background, 255, nullptr, nullptr, nullptr);
+    renderer_->DrawImage(100, 100, veil, 255, nullptr, nullptr, nullptr);
+    renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
+    renderer_->EndFrame();
+    renderer_->Present();
+    const uint8_t* pixels = SoftwareBackBuffer.pixels;
+    return std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(SoftwareBackBuffer.pitch) * 768);
+  };
+  const std::vector<uint8_t> first = frame();
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(frame(), first);
+  for (size_t i = 3; i < first.size(); i += 4) ASSERT_EQ(first[i], 255) << "pixel " << i / 4;
+  delete background;
+  delete veil;
+}
+
 TEST_F(RendererTest, FramesOnTheAcceleratedBackEnd) {
   SetDesktop(1920, 1080, {{1920, 1080, 32, 60}, {1024, 768, 32, 60}});
   RememberTest(true);

@@ -212,6 +212,24 @@ ZANDRIC_PIXEL_CLONES void MultiplyChannels(const uint8_t* source, intptr_t sourc
   }
 }
 
+ZANDRIC_PIXEL_CLONES void SetColourBytes(uint8_t* dest, intptr_t dest_pitch, int32_t width, int32_t height,
+                                         uint32_t colour) {
+  // Blocks of 16 pixels, so that the loop is one the compiler vectorises.
+  constexpr int32_t kBlock = 16;
+  const uint32_t rgb = colour & 0x00FFFFFFu;
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dest + y * dest_pitch;
+    int32_t x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+      uint32_t block[kBlock];
+      std::memcpy(block, d + 4 * x, sizeof block);
+      for (int32_t k = 0; k < kBlock; ++k) block[k] = (block[k] & 0xFF000000u) | rgb;
+      std::memcpy(d + 4 * x, block, sizeof block);
+    }
+    for (; x < width; ++x) Store32(d + 4 * x, (Load32(d + 4 * x) & 0xFF000000u) | rgb);
+  }
+}
+
 ZANDRIC_PIXEL_CLONES void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                       intptr_t dest_pitch, int32_t width, int32_t height) {
   const int32_t bytes = width * 4;

@@ -50,6 +50,9 @@ void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
 // green, red, alpha); source and destination may be the same.
 void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                       int32_t width, int32_t height, const uint8_t factors[4]);
+// Blue, green and red of every pixel become the colour's (0x00RRGGBB); the
+// alpha bytes stay.
+void SetColourBytes(uint8_t* dest, intptr_t dest_pitch, int32_t width, int32_t height, uint32_t colour);
 // d = s + d in all four bytes, saturating at 255.
 void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                  int32_t width, int32_t height);

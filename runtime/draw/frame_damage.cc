@@ -82,6 +82,7 @@ bool CSMFrameDamage::EndRecord() {
   last_.swap(current_);
   current_.clear();
   known_ = true;
+  if (watcher_ != nullptr) watcher_->Recorded(!damage_.empty(), everything_, damage_);
   return !damage_.empty();
 }
 

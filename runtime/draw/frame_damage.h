@@ -23,6 +23,22 @@
 
 #include "platform/rect.h"
 
+class CSMImage;
+class CSMMatrix3;
+
+// What a benchmark may watch: every draw of a frame's record pass with what
+// decides its pixels, and the frame's damage once it is known.
+class CSMDrawWatcher {
+ public:
+  virtual ~CSMDrawWatcher() = default;
+  virtual void Image(const CSMImage& image, const RECT& source, const CSMMatrix3& transform, int alpha,
+                     const RECT* clip) = 0;
+  virtual void Fill(const RECT& rect, uint32_t colour) = 0;
+  virtual void Fade(const RECT& rect, uint32_t colour, int alpha) = 0;
+  // After the record pass: whether anything changed, and where.
+  virtual void Recorded(bool changed, bool everything, const std::vector<RECT>& damage) = 0;
+};
+
 enum class DrawPass : uint8_t {
   kImmediate,  // primitives draw everything (a frame outside the damage tracking)
   kRecord,     // primitives record their op and draw nothing
@@ -101,6 +117,9 @@ class CSMFrameDamage {
 
   // Ops recorded in the last frame (tests, benchmarks).
   int32_t op_count() const { return static_cast<int32_t>(last_.size()); }
+  // The watcher of the record passes (null: none).
+  void set_watcher(CSMDrawWatcher* watcher) { watcher_ = watcher; }
+  CSMDrawWatcher* watcher() const { return pass_ == DrawPass::kRecord ? watcher_ : nullptr; }
 
  private:
   struct Op {
@@ -113,6 +132,7 @@ class CSMFrameDamage {
   void SimplifyDamage();
 
   DrawPass pass_ = DrawPass::kImmediate;
+  CSMDrawWatcher* watcher_ = nullptr;
   bool known_ = false;  // last_ holds what the picture shows
   std::vector<Op> last_;
   std::vector<Op> current_;

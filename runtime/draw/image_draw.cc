@@ -213,6 +213,7 @@ bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int
     key.Add(source).Add(alpha).AddOptional(clip);
     for (int i = 0; i < 6; ++i) key.Add(transform.m[i]);
     RecordDrawOp(bounds, clip, key);
+    if (CSMDrawWatcher* watcher = FrameDamage.watcher()) watcher->Image(*this, source, transform, alpha, clip);
     return true;
   }
   bounds = GrownByOne(bounds);
@@ -261,6 +262,13 @@ bool ScreenRectOp(uint32_t kind, const RECT* rect, uint32_t colour, int alpha, R
     DrawOpKey key;
     key.Add(kind).Add(*area).Add(colour).Add(alpha);
     RecordDrawOp(*area, nullptr, key);
+    if (CSMDrawWatcher* watcher = FrameDamage.watcher()) {
+      if (kind == kFillOp) {
+        watcher->Fill(*area, colour);
+      } else {
+        watcher->Fade(*area, colour, alpha);
+      }
+    }
     return false;
   }
   return true;
@@ -287,11 +295,9 @@ void FillScreenRect(uint32_t colour, const RECT* rect) {
   // Blue, green and red of each pixel; its alpha byte stays.
   const uint32_t rgb = DeviceColour(colour, 0);
   ForEachSoftwarePart(area, [&](const RECT& part) {
-    for (int32_t y = part.top; y < part.bottom; ++y) {
-      uint8_t* row = SoftwareBackBuffer.pixels + static_cast<intptr_t>(y) * SoftwareBackBuffer.pitch;
-      uint32_t* pixels = reinterpret_cast<uint32_t*>(row) + part.left;
-      for (int32_t x = 0; x < part.Width(); ++x) pixels[x] = (pixels[x] & 0xFF000000u) | rgb;
-    }
+    platform::SetColourBytes(SoftwareBackBuffer.pixels + static_cast<intptr_t>(part.top) * SoftwareBackBuffer.pitch +
+                                 4 * static_cast<intptr_t>(part.left),
+                             SoftwareBackBuffer.pitch, part.Width(), part.Height(), rgb);
   });
 }
 

@@ -51,12 +51,12 @@
 
 // The reference libraries after the engine's headers: Xlib's macros (None,
 // Bool, Status) would otherwise rename the engine's own names.
-#include <jpeglib.h>
-#include <pixman.h>
-#include <png.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <jpeglib.h>
+#include <pixman.h>
+#include <png.h>
 
 // The program's static objects, as frontend/main.cc defines them.
 CBaseApp TheApp;
@@ -66,7 +66,8 @@ CUserListData UserList;
 namespace {
 
 double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 double ThreadCpuMs() {
@@ -192,7 +193,9 @@ class Floor : public CSMDrawWatcher {
     if (clip != nullptr) op.clip = *clip;
     ops_.push_back(op);
   }
-  void Fill(const RECT& rect, uint32_t colour) override { ops_.push_back(ColourOp(Op::kFill, rect, colour, 255)); }
+  void Fill(const RECT& rect, uint32_t colour) override {
+    ops_.push_back(ColourOp(Op::kFill, rect, colour, 255));
+  }
   void Fade(const RECT& rect, uint32_t colour, int alpha) override {
     ops_.push_back(ColourOp(Op::kFade, rect, colour, alpha));
   }
@@ -294,15 +297,17 @@ class Floor : public CSMDrawWatcher {
                                   static_cast<uint16_t>(((c >> 8) & 0xFF) * 257 * op.alpha / 255),
                                   static_cast<uint16_t>(((c >> 16) & 0xFF) * 257 * op.alpha / 255), a};
       const pixman_rectangle16_t box{static_cast<int16_t>(rect.left), static_cast<int16_t>(rect.top),
-                                     static_cast<uint16_t>(rect.Width()), static_cast<uint16_t>(rect.Height())};
-      pixman_image_fill_rectangles(op.kind == Op::kFill ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture_, &colour, 1,
-                                   &box);
+                                     static_cast<uint16_t>(rect.Width()),
+                                     static_cast<uint16_t>(rect.Height())};
+      pixman_image_fill_rectangles(op.kind == Op::kFill ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture_, &colour,
+                                   1, &box);
       return;
     }
     Source& source = *op.source;
     RECT inside;
-    if (!IntersectRect(&inside, op.part, RECT{0, 0, source.width, static_cast<int>(source.bits.size()) /
-                                                                        std::max(source.width, 1)})) {
+    if (!IntersectRect(
+            &inside, op.part,
+            RECT{0, 0, source.width, static_cast<int>(source.bits.size()) / std::max(source.width, 1)})) {
       return;
     }
     // The source rectangle as an image of its own (no copy).
@@ -421,7 +426,9 @@ class Game {
     auto* menu = dynamic_cast<CMenuScreen*>(Top() != nullptr ? AsScreen(Top()) : nullptr);
     return menu != nullptr && Manager().TransitionState() == kTransitionNone && menu->alpha_ == 255;
   }
-  platform::Window* GameWindow() { return TheApp.GetGameWnd() != nullptr ? TheApp.GetGameWnd()->GetWindow() : nullptr; }
+  platform::Window* GameWindow() {
+    return TheApp.GetGameWnd() != nullptr ? TheApp.GetGameWnd()->GetWindow() : nullptr;
+  }
   void MovePointer(int x, int y) {
     platform::Window* window = GameWindow();
     if (window == nullptr) return;
@@ -453,8 +460,8 @@ struct Phase {
 void PrintPhase(const Phase& phase) {
   const double seconds = phase.shown_ms / 1000.0;
   const double loop = phase.loop_cpu_ms / seconds / 10.0, floor = phase.floor_cpu_ms / seconds / 10.0;
-  std::printf("  %-34s %7.1f %7d %9.2f %%  %9.2f %%  %9.2f %%  %6.2f\n", phase.name, seconds, phase.frames, loop,
-              phase.process_cpu_ms / seconds / 10.0, floor, floor > 0 ? loop / floor : 0.0);
+  std::printf("  %-34s %7.1f %7d %9.2f %%  %9.2f %%  %9.2f %%  %6.2f\n", phase.name, seconds, phase.frames,
+              loop, phase.process_cpu_ms / seconds / 10.0, floor, floor > 0 ? loop / floor : 0.0);
 }
 
 int RunFrameLoop(int argc, char** argv) {
@@ -487,29 +494,33 @@ int RunFrameLoop(int argc, char** argv) {
     phase.floor_frames = floor.frames() - floor_frames0;
   };
   Phase splash{"splash chain, to the menu faded in"};
-  measure(splash, [&](double ms) { return game.MenuUp() || ms > 60000; }, [](double) {});
+  measure(
+      splash, [&](double ms) { return game.MenuUp() || ms > 60000; }, [](double) {});
   Phase menu{"main menu, the pointer over buttons"};
   // Over Play, Options and Quit and off them, every quarter of a second.
   static const POINT kPoints[] = {{770, 320}, {600, 600}, {770, 420}, {600, 600}, {770, 520}, {600, 600}};
   int moved = -1;
-  measure(menu, [](double ms) { return ms > 6000; },
-          [&](double ms) {
-            const int step = static_cast<int>(ms / 250);
-            if (step == moved) return;
-            moved = step;
-            const POINT& at = kPoints[step % 6];
-            game.MovePointer(at.x, at.y);
-          });
+  measure(
+      menu, [](double ms) { return ms > 6000; },
+      [&](double ms) {
+        const int step = static_cast<int>(ms / 250);
+        if (step == moved) return;
+        moved = step;
+        const POINT& at = kPoints[step % 6];
+        game.MovePointer(at.x, at.y);
+      });
   Phase rest{"main menu at rest"};
-  measure(rest, [](double ms) { return ms > 5000; }, [](double) {});
+  measure(
+      rest, [](double ms) { return ms > 5000; }, [](double) {});
   FrameDamage.set_watcher(nullptr);
   std::printf("The frame loop on %s, a %d x %d window, the %s path\n", getenv("DISPLAY"), client.Width(),
               client.Height(), Renderer3D ? "accelerated" : "software");
   std::printf("  %-34s %7s %7s %11s  %11s  %11s  %6s\n", "phase", "shown s", "frames", "loop", "process",
               "floor", "ratio");
   for (const Phase* phase : {&splash, &menu, &rest}) PrintPhase(*phase);
-  std::printf("  (processor time per shown second; loop: the game's loop thread, process: all of its threads;\n"
-              "   ratio: loop / floor; at rest the floor draws nothing)\n");
+  std::printf(
+      "  (processor time per shown second; loop: the game's loop thread, process: all of its threads;\n"
+      "   ratio: loop / floor; at rest the floor draws nothing)\n");
   return 0;
 }
 
@@ -549,7 +560,8 @@ bool Decode(const std::string& path, std::vector<uint32_t>* pixels, int* width, 
     if (!png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr)) return false;
     for (uint32_t& p : *pixels) {
       const uint32_t a = p >> 24;
-      p = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8 | (p & 0xFF) * a / 255;
+      p = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8 |
+          (p & 0xFF) * a / 255;
     }
     return true;
   }
@@ -567,7 +579,8 @@ bool Decode(const std::string& path, std::vector<uint32_t>* pixels, int* width, 
   *width = static_cast<int>(info.output_width), *height = static_cast<int>(info.output_height);
   pixels->assign(static_cast<size_t>(*width) * *height, 0);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(info.output_scanline) * *width);
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(info.output_scanline) * *width);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -664,7 +677,8 @@ int RunColdStarts(const char* self) {
 int main(int argc, char** argv) {
   if (getenv("DISPLAY") == nullptr) {
     // A display of its own: Xvfb at 1280 x 1024, without an adapter.
-    std::vector<const char*> command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", argv[0]};
+    std::vector<const char*> command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+                                        argv[0]};
     for (int i = 1; i < argc; ++i) command.push_back(argv[i]);
     command.push_back(nullptr);
     execvp("xvfb-run", const_cast<char* const*>(command.data()));

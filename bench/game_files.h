@@ -14,7 +14,9 @@
 
 namespace bench {
 
-inline std::string GameFolder() { return ZANDRIC_GAME_FOLDER; }
+inline std::string GameFolder() {
+  return ZANDRIC_GAME_FOLDER;
+}
 
 // The menu's two layer files, as the screen names them.
 inline constexpr const char* kMenuLayerFiles[] = {"Data\\MainMenuBack.xml", "Data\\MainMenuFront.xml"};
@@ -29,8 +31,8 @@ inline std::vector<std::string> MenuImageFiles() {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     static const std::regex kSource("Src=\"([^\"]+)\"");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), kSource); match != std::sregex_iterator();
-         ++match) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), kSource);
+         match != std::sregex_iterator(); ++match) {
       names.insert((*match)[1].str());
     }
   }

@@ -43,8 +43,8 @@
 #include <vector>
 
 #include "bench_world.h"
-#include "game_files.h"
 #include "frontend/menu/menu_screen.h"
+#include "game_files.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -290,7 +290,6 @@ void LoadGlobalsTimed() {
 }
 
 // ---- The world ---------------------------------------------------------------------
-
 
 // The engine's form of the game folder (it ends in a backslash).
 CSMString EngineFolder(const std::string& folder) {

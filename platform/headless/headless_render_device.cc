@@ -1,7 +1,8 @@
+#include "platform/headless/headless_render_device.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "platform/headless/headless_render_device.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/render_device.h"
 

@@ -557,9 +557,9 @@ int32_t StretchPosition(int32_t at, int32_t source, int32_t window) {
 
 }  // namespace
 
-void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width, int32_t source_height,
-                     int32_t window_width, int32_t window_height, const WarpPart& part, uint8_t* dest,
-                     intptr_t dest_pitch) {
+void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width,
+                     int32_t source_height, int32_t window_width, int32_t window_height, const WarpPart& part,
+                     uint8_t* dest, intptr_t dest_pitch) {
   const int32_t width = part.right - part.left, height = part.bottom - part.top;
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0 || window_width <= 0 ||
       window_height <= 0) {
@@ -592,7 +592,8 @@ void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t sourc
       vector::StretchRow(from, source_width, left.data(), right.data(), weight.data(), width, out);
     } else {
       for (int32_t i = 0; i < width; ++i) {
-        out[i] = Pack(Lerp(Spread(Load32(from + 4 * left[i])), Spread(Load32(from + 4 * right[i])), weight[i]));
+        out[i] =
+            Pack(Lerp(Spread(Load32(from + 4 * left[i])), Spread(Load32(from + 4 * right[i])), weight[i]));
       }
     }
     return out;
@@ -611,7 +612,8 @@ void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t sourc
     if (vector_loops) {
       vector::BlendRows(top, bottom, down, width, out);
     } else {
-      for (int32_t i = 0; i < width; ++i) Store32(out + 4 * i, Pack(Lerp(Spread(top[i]), Spread(bottom[i]), down)));
+      for (int32_t i = 0; i < width; ++i)
+        Store32(out + 4 * i, Pack(Lerp(Spread(top[i]), Spread(bottom[i]), down)));
     }
   }
 }

@@ -95,8 +95,8 @@ bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int
 // maps back onto the picture, whose edge pixels repeat outward. Writes the
 // part of the window (window coordinates) to `dest`, which points at the
 // part's first pixel; a pixel comes out the same in whatever part it lies.
-void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width, int32_t source_height,
-                     int32_t window_width, int32_t window_height, const WarpPart& part, uint8_t* dest,
-                     intptr_t dest_pitch);
+void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width,
+                     int32_t source_height, int32_t window_width, int32_t window_height, const WarpPart& part,
+                     uint8_t* dest, intptr_t dest_pitch);
 
 }  // namespace platform

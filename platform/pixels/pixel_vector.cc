@@ -437,14 +437,17 @@ ZANDRIC_AVX2 void StretchRow(const uint8_t* row, int32_t row_width, const int32_
     std::memcpy(l, left + i, 4 * static_cast<size_t>(n));
     std::memcpy(r, right + i, 4 * static_cast<size_t>(n));
     std::memcpy(w, weight + i, 4 * static_cast<size_t>(n));
-    const __m256i a = _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l)), 4);
-    const __m256i b = _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)), 4);
+    const __m256i a =
+        _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l)), 4);
+    const __m256i b =
+        _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)), 4);
     const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
     StoreUpTo8(reinterpret_cast<uint8_t*>(out + i), n, Lerp8(a, b, f));
   }
 }
 
-ZANDRIC_AVX2 void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t count, uint8_t* out) {
+ZANDRIC_AVX2 void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t count,
+                            uint8_t* out) {
   const __m256i f = _mm256_set1_epi32(static_cast<int>(weight));
   int32_t i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -474,7 +477,8 @@ void CopyColourRows(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32
 void WarpInside(const WarpSource&, int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*, bool) {}
 void WarpBorder(const WarpSource&, const BorderLine&, int32_t, int32_t, int32_t, int32_t, uint8_t*,
                 WarpEdges) {}
-void StretchRow(const uint8_t*, int32_t, const int32_t*, const int32_t*, const uint32_t*, int32_t, uint32_t*) {}
+void StretchRow(const uint8_t*, int32_t, const int32_t*, const int32_t*, const uint32_t*, int32_t,
+                uint32_t*) {}
 void BlendRows(const uint32_t*, const uint32_t*, uint32_t, int32_t, uint8_t*) {}
 
 }  // namespace platform::vector

@@ -160,7 +160,8 @@ std::string LibraryOf(const void* symbol) {
 bool NamesSoftwareRasterizer(const std::string& renderer) {
   std::string lower = renderer;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
+  for (const char* name :
+       {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
     if (lower.find(name) != std::string::npos) return true;
   }
   return false;
@@ -219,7 +220,8 @@ bool SdlRenderDevice::GetSurface(WindowSurface* surface) {
   // is gone); the same size keeps it and its pixels.
   SDL_Surface* sdl = SDL_GetWindowSurface(state_->window);
   if (sdl == nullptr || sdl->pixels == nullptr) return false;
-  surface->fresh = sdl != state_->surface || sdl->w != state_->surface_width || sdl->h != state_->surface_height;
+  surface->fresh =
+      sdl != state_->surface || sdl->w != state_->surface_width || sdl->h != state_->surface_height;
   state_->surface = sdl;
   state_->surface_width = sdl->w;
   state_->surface_height = sdl->h;
@@ -235,7 +237,8 @@ bool SdlRenderDevice::UpdateSurface(const Rect* rects, int32_t count) {
   if (!state_->surface_open || state_->surface == nullptr) return false;
   if (count <= 0) return SDL_UpdateWindowSurface(state_->window) == 0;
   std::vector<SDL_Rect> sdl(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) sdl[i] = {rects[i].left, rects[i].top, rects[i].Width(), rects[i].Height()};
+  for (int32_t i = 0; i < count; ++i)
+    sdl[i] = {rects[i].left, rects[i].top, rects[i].Width(), rects[i].Height()};
   return SDL_UpdateWindowSurfaceRects(state_->window, sdl.data(), count) == 0;
 }
 
@@ -257,7 +260,9 @@ void SdlRenderDevice::Close() {
   state_->lost = false;
 }
 
-bool SdlRenderDevice::IsOpen() const { return state_->renderer != nullptr || state_->surface_open; }
+bool SdlRenderDevice::IsOpen() const {
+  return state_->renderer != nullptr || state_->surface_open;
+}
 
 DeviceInfo SdlRenderDevice::Info() {
   DeviceInfo info;
@@ -335,8 +340,7 @@ std::string SdlRenderDevice::LibraryVersion() {
 TextureId SdlRenderDevice::CreateTexture(int32_t width, int32_t height, TextureFormat format, TextureUse use) {
   if (!state_->Usable() || width <= 0 || height <= 0) return 0;
   int access = use == TextureUse::kStatic ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_TARGET;
-  SDL_Texture* texture =
-      SDL_CreateTexture(state_->renderer, SdlFormat(format), access, width, height);
+  SDL_Texture* texture = SDL_CreateTexture(state_->renderer, SdlFormat(format), access, width, height);
   if (texture == nullptr) return 0;
   // Images are drawn with point sampling; the finished picture is stretched
   // to the display smoothly.

@@ -86,7 +86,9 @@ bool CSMFrameDamage::EndRecord() {
   return !damage_.empty();
 }
 
-void CSMFrameDamage::BeginPaint() { pass_ = DrawPass::kPaint; }
+void CSMFrameDamage::BeginPaint() {
+  pass_ = DrawPass::kPaint;
+}
 
 void CSMFrameDamage::Forget() {
   known_ = false;

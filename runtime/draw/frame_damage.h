@@ -51,7 +51,9 @@ class DrawOpKey {
   static constexpr int kWords = 28;
   DrawOpKey& Add(uint32_t word);
   DrawOpKey& Add(int32_t word) { return Add(static_cast<uint32_t>(word)); }
-  DrawOpKey& Add(uint64_t word) { return Add(static_cast<uint32_t>(word)).Add(static_cast<uint32_t>(word >> 32)); }
+  DrawOpKey& Add(uint64_t word) {
+    return Add(static_cast<uint32_t>(word)).Add(static_cast<uint32_t>(word >> 32));
+  }
   DrawOpKey& Add(float word);
   DrawOpKey& Add(const RECT& rect) { return Add(rect.left).Add(rect.top).Add(rect.right).Add(rect.bottom); }
   // A rectangle that may be absent (null).

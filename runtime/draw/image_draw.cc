@@ -139,7 +139,8 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
     scratch = EnsureScratchBuffer(true, ah, aw);
     if (scratch == nullptr) return false;
     if (!platform::WarpAffine(origin, pitch, w, h, window, scratch->pixels, scratch->pitch, aw, ah,
-                              straight ? platform::WarpEdges::kStraight : platform::WarpEdges::kBlend, &part)) {
+                              straight ? platform::WarpEdges::kStraight : platform::WarpEdges::kBlend,
+                              &part)) {
       return false;
     }
     from = scratch->pixels + part.top * scratch->pitch + part.left * 4;
@@ -152,7 +153,8 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
     } else if (alpha == 255) {
       platform::CopyColourBytes(from, from_pitch, target, dest_pitch, ow, oh);
     } else {
-      platform::BlendConstantAlpha(from, from_pitch, target, dest_pitch, ow, oh, static_cast<uint32_t>(alpha));
+      platform::BlendConstantAlpha(from, from_pitch, target, dest_pitch, ow, oh,
+                                   static_cast<uint32_t>(alpha));
     }
     return true;
   }
@@ -213,7 +215,8 @@ bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int
     key.Add(source).Add(alpha).AddOptional(clip);
     for (int i = 0; i < 6; ++i) key.Add(transform.m[i]);
     RecordDrawOp(bounds, clip, key);
-    if (CSMDrawWatcher* watcher = FrameDamage.watcher()) watcher->Image(*this, source, transform, alpha, clip);
+    if (CSMDrawWatcher* watcher = FrameDamage.watcher())
+      watcher->Image(*this, source, transform, alpha, clip);
     return true;
   }
   bounds = GrownByOne(bounds);
@@ -295,7 +298,8 @@ void FillScreenRect(uint32_t colour, const RECT* rect) {
   // Blue, green and red of each pixel; its alpha byte stays.
   const uint32_t rgb = DeviceColour(colour, 0);
   ForEachSoftwarePart(area, [&](const RECT& part) {
-    platform::SetColourBytes(SoftwareBackBuffer.pixels + static_cast<intptr_t>(part.top) * SoftwareBackBuffer.pitch +
+    platform::SetColourBytes(SoftwareBackBuffer.pixels +
+                                 static_cast<intptr_t>(part.top) * SoftwareBackBuffer.pitch +
                                  4 * static_cast<intptr_t>(part.left),
                              SoftwareBackBuffer.pitch, part.Width(), part.Height(), rgb);
   });
@@ -325,12 +329,12 @@ void FadeScreenRect(int alpha, const RECT* rect, uint32_t colour) {
     const int32_t width = part.right - part.left, height = part.bottom - part.top;
     uint8_t* origin = SoftwareBackBuffer.pixels + static_cast<intptr_t>(part.top) * SoftwareBackBuffer.pitch +
                       4 * static_cast<intptr_t>(part.left);
-    platform::MultiplyChannels(origin, SoftwareBackBuffer.pitch, origin, SoftwareBackBuffer.pitch, width, height,
-                               factors);
+    platform::MultiplyChannels(origin, SoftwareBackBuffer.pitch, origin, SoftwareBackBuffer.pitch, width,
+                               height, factors);
     if (tint == 0) return;
     std::fill(tint_row, tint_row + width, tint);
-    platform::AddSaturate(reinterpret_cast<const uint8_t*>(tint_row), 0, origin, SoftwareBackBuffer.pitch, width,
-                          height);
+    platform::AddSaturate(reinterpret_cast<const uint8_t*>(tint_row), 0, origin, SoftwareBackBuffer.pitch,
+                          width, height);
   });
 }
 

@@ -152,7 +152,8 @@ void RecordSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT*
 // into the scratch buffer, tinted and faded there, then laid over (or, with
 // `add`, added to) the picture. With a limit only the pixels inside it are
 // written, each as the whole sprite writes it.
-void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT& clip, bool add, const RECT* limit) {
+void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT& clip, bool add,
+                   const RECT* limit) {
   const ScreenVertex& bl = sprite[0];
   const ScreenVertex& tl = sprite[1];
   const ScreenVertex& tr = sprite[2];

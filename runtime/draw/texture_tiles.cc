@@ -23,9 +23,15 @@ RECT PictureToTarget(const RECT& rect) {
   if (!PictureLetterboxed()) return rect;
   const RECT& v = ViewportRect;
   // Rounding down, whatever the sign, so that every edge lands alike.
-  auto floor_div = [](int64_t value, int64_t by) { return value >= 0 ? value / by : -((-value + by - 1) / by); };
-  auto x = [&](int32_t at) { return static_cast<int32_t>(v.left + floor_div(int64_t{at} * v.Width(), kPictureWidth)); };
-  auto y = [&](int32_t at) { return static_cast<int32_t>(v.top + floor_div(int64_t{at} * v.Height(), kPictureHeight)); };
+  auto floor_div = [](int64_t value, int64_t by) {
+    return value >= 0 ? value / by : -((-value + by - 1) / by);
+  };
+  auto x = [&](int32_t at) {
+    return static_cast<int32_t>(v.left + floor_div(int64_t{at} * v.Width(), kPictureWidth));
+  };
+  auto y = [&](int32_t at) {
+    return static_cast<int32_t>(v.top + floor_div(int64_t{at} * v.Height(), kPictureHeight));
+  };
   return {x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)};
 }
 
@@ -225,8 +231,8 @@ bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& tr
         ok = DrawClippedQuad(device, ScreenPolygon{quad[0], quad[1], quad[3], quad[2]}, *clip_rect,
                              device_tile->texture(), blend);
       } else if (ok) {
-        const platform::Vertex strip[4] = {DeviceVertex(quad[0]), DeviceVertex(quad[1]), DeviceVertex(quad[2]),
-                                           DeviceVertex(quad[3])};
+        const platform::Vertex strip[4] = {DeviceVertex(quad[0]), DeviceVertex(quad[1]),
+                                           DeviceVertex(quad[2]), DeviceVertex(quad[3])};
         static const int32_t kStrip[6] = {0, 1, 2, 2, 1, 3};
         ok = device->DrawTriangles(device_tile->texture(), blend, strip, 4, kStrip, 6);
       }

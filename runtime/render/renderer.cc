@@ -5,13 +5,13 @@
 
 #include "platform/message_box.h"
 #include "platform/numbers.h"
+#include "platform/pixels/pixel_ops.h"
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/codec/png_writer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/string.h"
 #include "runtime/draw/texture_tiles.h"
-#include "platform/pixels/pixel_ops.h"
 
 namespace {
 
@@ -580,12 +580,12 @@ RECT CSMRenderer::WritePictureToSurface(const platform::WindowSurface& surface, 
   const int32_t w = place.Width(), h = place.Height();
   if (w <= 0 || h <= 0) return RECT{};
   auto down = [](int64_t value, int64_t by) { return value >= 0 ? value / by : -((-value + by - 1) / by); };
-  const RECT reached{place.left + static_cast<int32_t>(down(int64_t{part.left - 1} * w, kPictureWidth)),
-                     place.top + static_cast<int32_t>(down(int64_t{part.top - 1} * h, kPictureHeight)),
-                     place.left + static_cast<int32_t>(down(int64_t{part.right + 1} * w + kPictureWidth - 1,
-                                                            kPictureWidth)),
-                     place.top + static_cast<int32_t>(down(int64_t{part.bottom + 1} * h + kPictureHeight - 1,
-                                                           kPictureHeight))};
+  const RECT reached{
+      place.left + static_cast<int32_t>(down(int64_t{part.left - 1} * w, kPictureWidth)),
+      place.top + static_cast<int32_t>(down(int64_t{part.top - 1} * h, kPictureHeight)),
+      place.left + static_cast<int32_t>(down(int64_t{part.right + 1} * w + kPictureWidth - 1, kPictureWidth)),
+      place.top +
+          static_cast<int32_t>(down(int64_t{part.bottom + 1} * h + kPictureHeight - 1, kPictureHeight))};
   if (!IntersectRect(&written, reached, place) || !IntersectRect(&written, written, window)) return RECT{};
   const platform::WarpPart stretched{written.left - place.left, written.top - place.top,
                                      written.right - place.left, written.bottom - place.top};

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "front_door.h"
+#include "frontend/menu/menu_screen.h"
 #include "game_driver.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/dialogs/user_list_dlg.h"
 #include "gamedata/dialogs/user_name_dlg.h"
-#include "frontend/menu/menu_screen.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ using game_test::GameDriver;
 using game_test::Settle;
 
 // Bytes the heap hands out now.
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
 
 // Runs `cycle` ten times, then ninety more; the memory in use after all of
 // them against after the first ten. The test doubles' logs of what the game

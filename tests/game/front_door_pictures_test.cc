@@ -68,7 +68,8 @@ TEST(FrontDoorPictures, FramesDrawnInPartsAreTheWholeFramesPictures) {
       ++checked;
       const size_t differ = DifferFromWhole(driver);
       if (differ != 0) {
-        ADD_FAILURE() << differ << " pixels differ at frame " << frame << ", screens " << driver.DescribeScreens();
+        ADD_FAILURE() << differ << " pixels differ at frame " << frame << ", screens "
+                      << driver.DescribeScreens();
         failed = true;
       }
     };

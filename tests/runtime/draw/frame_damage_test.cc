@@ -70,11 +70,15 @@ TEST(FrameDamage, FindsWhatChangedAndNothingElse) {
   const Case cases[] = {
       {"the same frame", frame, {}, 0},
       {"one op changed", {{1, background}, {2, a}, {30, b}, {4, c}}, {b}, 60 * 60},
-      {"one op moved", {{1, background}, {2, a}, {3, b}, {4, {700, 400, 740, 440}}},
-       {c, {700, 400, 740, 440}}, 2 * 40 * 40},
+      {"one op moved",
+       {{1, background}, {2, a}, {3, b}, {4, {700, 400, 740, 440}}},
+       {c, {700, 400, 740, 440}},
+       2 * 40 * 40},
       {"two ops changed their order", {{1, background}, {3, b}, {2, a}, {4, c}}, {a}, 60 * 60 + 40 * 40},
       {"an op gone", {{1, background}, {2, a}, {4, c}}, {b}, 60 * 60},
-      {"an op new", {{1, background}, {2, a}, {3, b}, {5, {5, 600, 25, 620}}, {4, c}}, {{5, 600, 25, 620}},
+      {"an op new",
+       {{1, background}, {2, a}, {3, b}, {5, {5, 600, 25, 620}}, {4, c}},
+       {{5, 600, 25, 620}},
        20 * 20},
       {"the background changed", {{9, background}, {2, a}, {3, b}, {4, c}}, {background}, 1024 * 768},
   };
@@ -242,6 +246,8 @@ class DamagedFrames : public ::testing::Test {
   CSMImage* sprite_ = nullptr;
 };
 
-TEST_F(DamagedFrames, DrawnInPartsTheyGiveTheWholeFramesPicture) { CompareOnBothPaths(); }
+TEST_F(DamagedFrames, DrawnInPartsTheyGiveTheWholeFramesPicture) {
+  CompareOnBothPaths();
+}
 
 }  // namespace

@@ -255,7 +255,8 @@ TEST_F(CapabilityTest, ARasteriserOnTheProcessorIsNo3DHardware) {
     device_.SetInfo(info);
     device_.SetOpenResult(c.opens);
     renderer_ = std::make_unique<CSMRenderer>();
-    ASSERT_EQ(renderer_->InitDevice(false, false, nullptr, &window_, false), 0) << "the game starts in any case";
+    ASSERT_EQ(renderer_->InitDevice(false, false, nullptr, &window_, false), 0)
+        << "the game starts in any case";
     EXPECT_EQ(renderer_->passed_3d_test(), c.passed);
     EXPECT_EQ(Renderer3D != 0, c.passed);
     EXPECT_EQ(device_.surface_open(), !c.passed) << "the software path needs no renderer";

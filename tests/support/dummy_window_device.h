@@ -5,19 +5,15 @@
 // pictures can be read back.
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/sdl/sdl_render_device.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window.h"
+#include "support/sdl_dummy_drivers.h"
 
-// Chooses SDL's dummy video driver unless one was chosen, before SDL starts.
-struct DummyVideoDriver {
-  DummyVideoDriver() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
-};
-
-class DummyWindowRenderDevice : private DummyVideoDriver, public platform::SdlRenderDevice {
+// The dummy drivers are chosen before SDL starts (a base before the device).
+class DummyWindowRenderDevice : private SdlDummyDrivers, public platform::SdlRenderDevice {
  public:
   DummyWindowRenderDevice() : SdlRenderDevice(Options{true, 256ull << 20}) {}
   ~DummyWindowRenderDevice() override { Close(); }

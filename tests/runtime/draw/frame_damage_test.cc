@@ -14,6 +14,7 @@
 #include "runtime/core/matrix.h"
 #include "runtime/draw/image_draw.h"
 #include "runtime/render/renderer.h"
+#include "tests/runtime/draw/painted_image.h"
 #include "tests/runtime/render/renderer_test_support.h"
 #include "tests/runtime/render/sdl_renderer_services.h"
 
@@ -135,26 +136,6 @@ TEST(FrameDamage, AFrameNotKnownIsDamagedEverywhere) {
 
 // ---- Frames drawn inside their damage ------------------------------------------------
 
-// Smooth pictures with soft alpha, in both depths.
-void Paint(CSMImage* image, int bits, uint32_t seed) {
-  image->Free();
-  image->bits_per_pixel_ = bits;
-  ASSERT_TRUE(image->AllocPixels());
-  for (int y = 0; y < image->height_; ++y) {
-    for (int x = 0; x < image->width_; ++x) {
-      uint8_t* p = image->Row(y) + x * image->BytesPerPixel();
-      p[0] = static_cast<uint8_t>(x * 255 / image->width_);
-      p[1] = static_cast<uint8_t>(y * 255 / image->height_ + seed);
-      p[2] = static_cast<uint8_t>(seed * 3 + x);
-      if (bits == 32) {
-        float dx = x - image->width_ / 2.0f, dy = y - image->height_ / 2.0f;
-        float d = std::sqrt(dx * dx + dy * dy) / (image->width_ / 2.0f);
-        p[3] = static_cast<uint8_t>(255 * std::max(0.0f, 1 - d));
-      }
-    }
-  }
-}
-
 class DamagedFrames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,8 +143,8 @@ class DamagedFrames : public ::testing::Test {
     ASSERT_TRUE(sdl_.system.started());
     background_ = renderer_.CreateImage(1024, 768);
     sprite_ = renderer_.CreateImage(120, 100);
-    Paint(background_, 24, 40);
-    Paint(sprite_, 32, 200);
+    PaintSmooth(background_, 24, false, 40);
+    PaintSmooth(sprite_, 32, true, 200);
   }
   void TearDown() override {
     delete background_;

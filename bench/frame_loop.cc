@@ -93,7 +93,9 @@ double Median(std::vector<double> values) {
 
 class SharedImage {
  public:
-  bool Open(int width, int height) {
+  // `shown`: the window is mapped (the cold start's); else it stays off the
+  // screen (the frame loop's, which would cover the game's).
+  bool Open(int width, int height, bool shown) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr || !XShmQueryExtension(display_)) return false;
     const int screen = DefaultScreen(display_);
@@ -112,6 +114,15 @@ class SharedImage {
     window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), 0, 0, 0);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
+    if (shown) {
+      // Shown as the game's window is, once the server has mapped it.
+      XSelectInput(display_, window_, StructureNotifyMask);
+      XMapWindow(display_, window_);
+      XEvent event;
+      do {
+        XNextEvent(display_, &event);
+      } while (event.type != MapNotify);
+    }
     width_ = width;
     height_ = height;
     return true;
@@ -168,7 +179,7 @@ void StretchOnto(pixman_image_t* picture, pixman_image_t* window, int window_wid
 class Floor : public CSMDrawWatcher {
  public:
   bool Open(int window_width, int window_height) {
-    if (!shared_.Open(window_width, window_height)) return false;
+    if (!shared_.Open(window_width, window_height, false)) return false;
     picture_bits_.assign(1024 * 768, 0xFF000000u);
     picture_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, picture_bits_.data(), 1024 * 4);
     window_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, window_width, window_height, shared_.pixels(),
@@ -597,7 +608,7 @@ int ColdFloor() {
   const int height = DisplayHeight(display, DefaultScreen(display));
   XCloseDisplay(display);
   SharedImage shared;
-  if (!shared.Open(width, height)) return 1;
+  if (!shared.Open(width, height, true)) return 1;
   std::vector<uint32_t> picture_bits(1024 * 768, 0xFF000000u);
   pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, picture_bits.data(), 4096);
   for (const std::string& name : bench::MenuImageFiles()) {

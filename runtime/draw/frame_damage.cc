@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-CSMFrameDamage FrameDamage;
+CSMFrameDamage& FrameDamage = *new CSMFrameDamage;
 
 namespace {
 

@@ -147,5 +147,7 @@ class CSMFrameDamage {
   std::vector<uint8_t> tiles_;
 };
 
-// The one the drawing primitives follow; the renderer drives it.
-extern CSMFrameDamage FrameDamage;
+// The one the drawing primitives follow; the renderer drives it. It is never
+// destroyed, so that a renderer that goes at the program's end (the
+// application object's) may still tell it to forget the last frame.
+extern CSMFrameDamage& FrameDamage;

@@ -471,8 +471,29 @@ bool CSMRenderer::BeginFrame(bool clear) {
       ReleaseDevice(true);
       return false;
     }
+  } else if (clear) {
+    ClearPaintedPicture();
   }
   return true;
+}
+
+void CSMRenderer::ClearPaintedPicture() {
+  // Opaque black where the frame is painted, as the accelerated path clears
+  // its target: a picture whose screens leave gaps (or translucent edges)
+  // is the same however often it was drawn.
+  auto clear = [this](const RECT& part) {
+    RECT area;
+    if (picture_ == nullptr || !IntersectRect(&area, part, kWholePicture)) return;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(picture_ + static_cast<intptr_t>(y) * picture_pitch_);
+      std::fill(row + area.left, row + area.right, 0xFF000000u);
+    }
+  };
+  if (!FrameDamage.limited()) {
+    clear(kWholePicture);
+    return;
+  }
+  for (const RECT& part : FrameDamage.damage()) clear(part);
 }
 
 bool CSMRenderer::ClearPaintedTarget() {

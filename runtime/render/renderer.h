@@ -269,8 +269,10 @@ class CSMRenderer : public CSMImageOwner {
   // The accelerated device after the test said 3D: false when none opens or
   // it draws on the processor (recorded as a failed test).
   bool OpenAcceleratedDevice();
-  // Clears the target where the frame is painted (accelerated back end).
+  // Clears the target (accelerated) or the picture (software) where the
+  // frame is painted.
   bool ClearPaintedTarget();
+  void ClearPaintedPicture();
   // Software: where the picture lies in a window of that size, and one part
   // of the picture written into the window's surface, converted and
   // stretched (answers the window pixels written).

@@ -301,6 +301,19 @@ TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
   for (int i = 0; i < 4; ++i) frame();
   EXPECT_EQ(frame(), first);
   for (size_t i = 3; i < first.size(); i += 4) ASSERT_EQ(first[i], 255) << "pixel " << i / 4;
+  // A frame that leaves most of the picture bare, its veils over black as
+  // the accelerated path draws them: the same however often it is drawn.
+  auto bare = [&] {
+    EXPECT_TRUE(renderer_->BeginFrame(true));
+    renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
+    renderer_->EndFrame();
+    const uint8_t* pixels = SoftwareBackBuffer.pixels;
+    return std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(SoftwareBackBuffer.pitch) * 768);
+  };
+  const std::vector<uint8_t> once = bare();
+  bare();
+  EXPECT_EQ(bare(), once);
+  EXPECT_EQ(once[0], 0) << "black where nothing is drawn";
   delete background;
   delete veil;
 }

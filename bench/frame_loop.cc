@@ -603,12 +603,18 @@ bool Decode(const std::string& path, std::vector<uint32_t>* pixels, int* width, 
 // decoded, composed and put onto a window of the display's size.
 int ColdFloor() {
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 1;
+  if (display == nullptr) {
+    std::fprintf(stderr, "the floor: no display\n");
+    return 1;
+  }
   const int width = DisplayWidth(display, DefaultScreen(display));
   const int height = DisplayHeight(display, DefaultScreen(display));
   XCloseDisplay(display);
   SharedImage shared;
-  if (!shared.Open(width, height, true)) return 1;
+  if (!shared.Open(width, height, true)) {
+    std::fprintf(stderr, "the floor: no shared image on the display\n");
+    return 1;
+  }
   std::vector<uint32_t> picture_bits(1024 * 768, 0xFF000000u);
   pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, picture_bits.data(), 4096);
   for (const std::string& name : bench::MenuImageFiles()) {
@@ -663,11 +669,12 @@ int RunColdStarts(const char* self) {
   std::vector<double> game_wall, game_cpu, floor_wall, floor_cpu, wall_ratio, cpu_ratio;
   for (int i = 0; i < 7; ++i) {
     double gw, gc, fw, fc;
-    if (!TimeChild(self, "--cold-game", &gw, &gc)) {
+    // A start that fails is tried once more before the bench gives up.
+    if (!TimeChild(self, "--cold-game", &gw, &gc) && !TimeChild(self, "--cold-game", &gw, &gc)) {
       std::fprintf(stderr, "the game's cold start failed\n");
       return 1;
     }
-    if (!TimeChild(self, "--cold-floor", &fw, &fc)) {
+    if (!TimeChild(self, "--cold-floor", &fw, &fc) && !TimeChild(self, "--cold-floor", &fw, &fc)) {
       std::fprintf(stderr, "the floor's cold start failed\n");
       return 1;
     }

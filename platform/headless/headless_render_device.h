@@ -157,7 +157,6 @@ class HeadlessRenderDevice : public RenderDevice {
   const HeadlessWindowSystem* windows_ = nullptr;
   Rect default_surface_{0, 0, 1024, 768};
   bool surface_open_ = false;
-  bool surface_fresh_ = false;
   int32_t surface_width_ = 0;
   int32_t surface_height_ = 0;
   int32_t surface_pitch_ = 0;

@@ -275,9 +275,6 @@ TEST_F(RendererTest, SoftwareBackEndConvertsIntoTheDisplayFormat) {
 }
 
 TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
-  // An opaque background and a half-transparent picture over it, the same
-  // frame again and again: every byte of the picture, its alpha bytes too,
-  // is what the first frame made, and the alpha is 255 everywhere.
   RememberTest(false);
   ASSERT_EQ(Init(false), 0);
   CSMImage* background = renderer_->CreateImage(1024, 768);
@@ -287,6 +284,36 @@ TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
   for (int y = 0; y < 768; ++y) std::memset(background->Row(y), 0x40 + y % 64, 1024 * 3);
   CSMImage* veil = renderer_->CreateImage(300, 200);
   ASSERT_TRUE(veil->Fill(0x80FFFFFF));
+  auto picture = [] {
+    const uint8_t* pixels = SoftwareBackBuffer.pixels;
+    return std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(SoftwareBackBuffer.pitch) * 768);
+  };
+  auto all_opaque = [](const std::vector<uint8_t>& bytes) {
+    for (size_t i = 3; i < bytes.size(); i += 4) {
+      if (bytes[i] != 255) return testing::AssertionFailure() << "alpha " << int{bytes[i]} << " at pixel " << i / 4;
+    }
+    return testing::AssertionSuccess();
+  };
+  // A frame that leaves most of the picture bare, its veils over black as
+  // the accelerated path draws them, on a fresh picture: the alpha under the
+  // veil does not build up from frame to frame, and the picture is the same
+  // however often it is drawn.
+  auto bare = [&] {
+    EXPECT_TRUE(renderer_->BeginFrame(true));
+    renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
+    renderer_->DrawImage(200, 200, veil, 255, nullptr, nullptr, nullptr);
+    renderer_->EndFrame();
+    renderer_->Present();
+    return picture();
+  };
+  const std::vector<uint8_t> once = bare();
+  EXPECT_TRUE(all_opaque(once));
+  for (int i = 0; i < 4; ++i) bare();
+  EXPECT_EQ(bare(), once);
+  EXPECT_EQ(once[0], 0) << "black where nothing is drawn";
+  // An opaque background and a half-transparent picture over it, the same
+  // frame again and again: every byte of the picture is what the first
+  // frame made, and the alpha is 255 everywhere.
   auto frame = [&] {
     EXPECT_TRUE(renderer_->BeginFrame(true));
     renderer_->DrawImage(0, 0, background, 255, nullptr, nullptr, nullptr);
@@ -294,26 +321,12 @@ TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
     renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
     renderer_->EndFrame();
     renderer_->Present();
-    const uint8_t* pixels = SoftwareBackBuffer.pixels;
-    return std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(SoftwareBackBuffer.pitch) * 768);
+    return picture();
   };
   const std::vector<uint8_t> first = frame();
   for (int i = 0; i < 4; ++i) frame();
   EXPECT_EQ(frame(), first);
-  for (size_t i = 3; i < first.size(); i += 4) ASSERT_EQ(first[i], 255) << "pixel " << i / 4;
-  // A frame that leaves most of the picture bare, its veils over black as
-  // the accelerated path draws them: the same however often it is drawn.
-  auto bare = [&] {
-    EXPECT_TRUE(renderer_->BeginFrame(true));
-    renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
-    renderer_->EndFrame();
-    const uint8_t* pixels = SoftwareBackBuffer.pixels;
-    return std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(SoftwareBackBuffer.pitch) * 768);
-  };
-  const std::vector<uint8_t> once = bare();
-  bare();
-  EXPECT_EQ(bare(), once);
-  EXPECT_EQ(once[0], 0) << "black where nothing is drawn";
+  EXPECT_TRUE(all_opaque(first));
   delete background;
   delete veil;
 }

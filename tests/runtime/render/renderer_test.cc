@@ -290,7 +290,8 @@ TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
   };
   auto all_opaque = [](const std::vector<uint8_t>& bytes) {
     for (size_t i = 3; i < bytes.size(); i += 4) {
-      if (bytes[i] != 255) return testing::AssertionFailure() << "alpha " << int{bytes[i]} << " at pixel " << i / 4;
+      if (bytes[i] != 255)
+        return testing::AssertionFailure() << "alpha " << int{bytes[i]} << " at pixel " << i / 4;
     }
     return testing::AssertionSuccess();
   };

@@ -2,49 +2,20 @@
 // itself, opened and closed a hundred times by the player's clicks, leave
 // the memory in use where ten openings left it (within 5 %).
 #include <gtest/gtest.h>
-#include <malloc.h>
-
-#include <cstdio>
-#include <functional>
-#include <string>
 
 #include "front_door.h"
 #include "frontend/menu/menu_screen.h"
 #include "game_driver.h"
+#include "memory_flat.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/dialogs/user_list_dlg.h"
 #include "gamedata/dialogs/user_name_dlg.h"
 
 namespace {
 
+using game_test::ExpectFlat;
 using game_test::GameDriver;
 using game_test::Settle;
-
-// Bytes the heap hands out now.
-size_t HeapInUse() {
-  return mallinfo2().uordblks;
-}
-
-// Runs `cycle` ten times, then ninety more; the memory in use after all of
-// them against after the first ten. The test doubles' logs of what the game
-// asked of them go after each cycle: they are the test's memory, not the
-// game's.
-void ExpectFlat(GameDriver& driver, const char* what, const std::function<void()>& cycle) {
-  SCOPED_TRACE(what);
-  auto run = [&] {
-    cycle();
-    driver.render_device().ClearLog();
-    driver.audio().plays.clear();
-    driver.audio().slides.clear();
-  };
-  for (int i = 0; i < 10; ++i) run();
-  if (::testing::Test::HasFatalFailure()) return;
-  const size_t after_ten = HeapInUse();
-  for (int i = 0; i < 90; ++i) run();
-  const size_t after_hundred = HeapInUse();
-  std::printf("%s: %zu KiB after 10, %zu KiB after 100\n", what, after_ten / 1024, after_hundred / 1024);
-  EXPECT_LE(after_hundred, after_ten + after_ten / 20);
-}
 
 TEST(FrontDoorMemory, StaysFlatOverAHundredOpeningsOfEachDialogAndTheMenu) {
 #ifdef ZANDRIC_SANITIZED

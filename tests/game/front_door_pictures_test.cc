@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "frame_pictures.h"
 #include "game_driver.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/draw/frame_damage.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
-#include "support/dummy_window_device.h"
 #include "ui/splash/splash_screen.h"
 
 namespace {
@@ -22,36 +22,13 @@ namespace {
 using game_test::GameDriver;
 using game_test::GameOptions;
 
-// The game on the software path (headless), or on the accelerated one with
-// SDL's software renderer drawing.
+// A game on one of the drawing paths.
 struct Game {
-  explicit Game(bool accelerated) {
-    GameOptions options;
-    if (accelerated) {
-      sdl = std::make_unique<DummyWindowRenderDevice>();
-      options.render_device = sdl.get();
-      options.arguments = {};
-      options.passed_3d_test = true;
-    }
-    driver = std::make_unique<GameDriver>(options);
-  }
-  std::unique_ptr<DummyWindowRenderDevice> sdl;  // outlives the game
+  explicit Game(bool accelerated)
+      : path(accelerated), driver(std::make_unique<GameDriver>(path.options())) {}
+  game_test::DrawingPath path;
   std::unique_ptr<GameDriver> driver;
 };
-
-// The picture as the frame left it against the same moment drawn whole;
-// answers the number of pixels that differ.
-size_t DifferFromWhole(GameDriver& game) {
-  const std::vector<uint32_t> drawn = game.Picture();
-  FrameDamage.Forget();
-  RedrawNeeded = 1;
-  game.Manager().RenderFrame(false);
-  const std::vector<uint32_t> whole = game.Picture();
-  if (drawn.size() != whole.size()) return whole.size();
-  size_t differ = 0;
-  for (size_t i = 0; i < whole.size(); ++i) differ += drawn[i] != whole[i];
-  return differ;
-}
 
 TEST(FrontDoorPictures, FramesDrawnInPartsAreTheWholeFramesPictures) {
   for (bool accelerated : {false, true}) {
@@ -60,26 +37,7 @@ TEST(FrontDoorPictures, FramesDrawnInPartsAreTheWholeFramesPictures) {
     GameDriver& driver = *game.driver;
     ASSERT_TRUE(driver.Start());
     ASSERT_EQ(Renderer3D != 0, accelerated);
-    int frame = 0, checked = 0;
-    bool failed = false;
-    // Every third frame is compared (the others still draw in parts).
-    auto check = [&] {
-      if (failed || frame++ % 3 != 0) return;
-      ++checked;
-      const size_t differ = DifferFromWhole(driver);
-      if (differ != 0) {
-        ADD_FAILURE() << differ << " pixels differ at frame " << frame << ", screens "
-                      << driver.DescribeScreens();
-        failed = true;
-      }
-    };
-    auto run = [&](int ms) {
-      const uint32_t start = driver.Now();
-      while (driver.Now() - start < static_cast<uint32_t>(ms)) {
-        driver.Frame();
-        check();
-      }
-    };
+    game_test::WholeFrameCheck check(driver);
     driver.RunUntil(
         [&] {
           check();
@@ -87,14 +45,14 @@ TEST(FrontDoorPictures, FramesDrawnInPartsAreTheWholeFramesPictures) {
                  driver.Manager().TransitionState() == kTransitionNone;
         },
         60000);
-    run(1000);
+    check.Run(1000);
     driver.MoveMouse(770, 320);  // over Play
-    run(400);
+    check.Run(400);
     ASSERT_TRUE(driver.Click("BTN_OPTIONS"));
-    run(1200);
+    check.Run(1200);
     ASSERT_TRUE(driver.Click("BTN_OK"));
-    run(1200);
-    EXPECT_GT(checked, 300);
+    check.Run(1200);
+    EXPECT_GT(check.checked(), 300);
   }
 }
 

@@ -508,13 +508,14 @@ TEST(TrueTypeFontTest, ABlankAfterAnOverhangingLetterKeepsItsWidth) {
   ASSERT_TRUE(font.CreateTrueTypeFont("EB Garamond 12", 20, 0, false, true, false, 0xFFFFFF, 0));
   bool overhangs = false;
   for (const char* letters : {"f", "g", "A", "t"}) {
-    GlyphLookup found;
-    ASSERT_TRUE(font.glyph_table()->FindGlyph(static_cast<uint8_t>(letters[0]), 0, &found));
-    overhangs = overhangs || found.adjustment < 0;
+    // Measuring makes the glyphs it needs.
     const std::string word = std::string(letters) + " x";
     EXPECT_GE(font.MeasureText(word.c_str()),
               font.MeasureText(letters) + font.space_width() + font.MeasureText("x"))
         << letters;
+    GlyphLookup found;
+    ASSERT_TRUE(font.glyph_table()->FindGlyph(static_cast<uint8_t>(letters[0]), 0, &found));
+    overhangs = overhangs || found.adjustment < 0;
   }
   EXPECT_TRUE(overhangs) << "no letter of the face reaches past its advance";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/numbers.h"
 #include "platform/pixels/pixel_ops.h"
@@ -25,7 +26,12 @@ enum : uint32_t { kImageOp = 1, kFillOp, kFadeOp, kLineOp };
 
 RECT GrownByOne(const RECT& rect) {
   if (rect.Empty()) return rect;
-  return {rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+  // Saturated at the limits, where a transformed rectangle from damaged
+  // data may already lie.
+  constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+  auto less = [](int32_t v) { return v > kLow ? v - 1 : v; };
+  auto more = [](int32_t v) { return v < kHigh ? v + 1 : v; };
+  return {less(rect.left), less(rect.top), more(rect.right), more(rect.bottom)};
 }
 
 void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key) {

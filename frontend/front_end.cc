@@ -3,6 +3,7 @@
 #include "frontend/dialogs/confirm_dlg.h"
 #include "frontend/menu/menu_screen.h"
 #include "gamedata/app/front_end_screens.h"
+#include "lab/screen/lab_screen.h"
 
 namespace {
 
@@ -18,4 +19,5 @@ CSMScreen* NewQuestion(int dialog_number, const CSMString& title, const CSMStrin
 void InstallFrontEnd() {
   SetMainMenuMaker(&NewMenuScreen);
   SetConfirmDialogMaker(&NewQuestion);
+  InstallLab();
 }

@@ -1,8 +1,9 @@
 // Stand-ins for the screens a finished visit leads to, until the real ones
 // take their place: the map (its kind number is the map's), the transition
-// map that flies the ingredients won to it, and the lab.
+// map that flies the ingredients won to it. The lab is the real one.
 #pragma once
 
+#include "lab/screen/lab_screen.h"
 #include "play/stand_ins/stand_in_screen.h"
 #include "runtime/screen/screen_base.h"
 #include "runtime/screen/screen_manager.h"
@@ -20,6 +21,8 @@ class CMapScreen : public CStandInScreen {
   int ingredient1_;
   int ingredient2_;
   bool from_menu_;
+  // Set by the lab: the map plays its arrival once it is there.
+  bool arrival_sound_ = false;
 };
 
 // The overlay over the play screen that carries the ingredients to the map:
@@ -37,12 +40,6 @@ class CTransitionGameMapScreen : public CStandInScreen {
   int ingredient1_;
   int ingredient2_;
   bool done_ = false;
-};
-
-class CGameLabScreen : public CStandInScreen {
- public:
-  explicit CGameLabScreen(bool restore) : CStandInScreen(255), restore_(restore) {}
-  bool restore_;
 };
 
 // The story beat the map tells after a visit (none until the map chooses).

@@ -2,8 +2,9 @@
 // pictures whole frames give, pixel for pixel, on both drawing paths: the
 // fade in from the map's black, a hover, finds with their sparks and the
 // find list striking them, the owl's hint, and the game menu over the
-// paused scene. A scene with nothing moving draws no frame, and the play
-// screen and its menu leave the memory flat over a hundred openings.
+// paused scene. The scene, its menu and the potion lab draw no frame with
+// nothing moving, and the play screen and its menu leave the memory flat
+// over a hundred openings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "frontend/game_menu/game_menu_screen.h"
 #include "frontend/menu/menu_screen.h"
 #include "gamedata/app/base_app.h"
+#include "lab/screen/lab_screen.h"
 #include "memory_flat.h"
 #include "play_route.h"
 #include "runtime/render/renderer.h"
@@ -85,18 +87,13 @@ TEST(PlayFrames, FramesDrawnInPartsAreTheWholeFramesPictures) {
   }
 }
 
-TEST(PlayFrames, ASceneWithNothingMovingDrawsNoFrame) {
-  FrontDoorGame game;
-  ASSERT_TRUE(game.Start());
-  GameDriver& driver = *game;
-  game_test::MakeCurrentPlayer("Ada");
-  ASSERT_NE(game_test::OpenVisit(driver, kBrambleby, 0), nullptr) << driver.DescribeScreens();
+// Frames until a second has passed without one drawn (what still moves once
+// a screen is up comes to rest), at most ten seconds of game time.
+bool ComesToRest(GameDriver& driver) {
   const CSMRenderer& renderer = *driver.Manager().Renderer;
-  // What still moves once the scene is up (the hint gauge filling) comes to
-  // rest within a few seconds.
-  int32_t quiet_since = driver.Now();
+  uint32_t quiet_since = driver.Now();
   int32_t drawn = renderer.frames_drawn();
-  ASSERT_TRUE(driver.RunUntil(
+  return driver.RunUntil(
       [&] {
         if (renderer.frames_drawn() != drawn) {
           drawn = renderer.frames_drawn();
@@ -104,18 +101,40 @@ TEST(PlayFrames, ASceneWithNothingMovingDrawsNoFrame) {
         }
         return driver.Now() - quiet_since > 1000;
       },
-      10000));
+      10000);
+}
+
+// Three seconds in which no frame is drawn, nor even asked for.
+void ExpectNoFrame(GameDriver& driver, const char* what) {
+  const CSMRenderer& renderer = *driver.Manager().Renderer;
+  const int32_t drawn = renderer.frames_drawn();
   const uint32_t redraws = driver.Manager().RedrawCount();
   driver.RunFor(3000);
-  EXPECT_EQ(renderer.frames_drawn(), drawn) << "the scene at rest";
-  EXPECT_EQ(driver.Manager().RedrawCount(), redraws) << "nothing even asks for a frame";
-  // The game menu over it, at rest.
+  EXPECT_EQ(renderer.frames_drawn(), drawn) << what << " at rest";
+  EXPECT_EQ(driver.Manager().RedrawCount(), redraws) << what << ": nothing even asks for a frame";
+}
+
+TEST(PlayFrames, AScreenWithNothingMovingDrawsNoFrame) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  GameDriver& driver = *game;
+  game_test::MakeCurrentPlayer("Ada");
+  // The scene, once its hint gauge has filled.
+  ASSERT_NE(game_test::OpenVisit(driver, kBrambleby, 0), nullptr) << driver.DescribeScreens();
+  ASSERT_TRUE(ComesToRest(driver));
+  ExpectNoFrame(driver, "the scene");
+  // The game menu over it.
   ASSERT_TRUE(driver.Click("BTN_MENU_PAUSE"));
   ASSERT_NE(driver.WaitForScreen<CGameMenuScreen>(), nullptr) << driver.DescribeScreens();
   ASSERT_TRUE(Settle(driver));
-  drawn = renderer.frames_drawn();
-  driver.RunFor(3000);
-  EXPECT_EQ(renderer.frames_drawn(), drawn) << "the game menu at rest";
+  ExpectNoFrame(driver, "the game menu");
+  // The potion lab, once the ingredients have flown to the shelf and the
+  // recipe book has opened.
+  CurrentUser.Progress.Working.InProgressPotion = 0;
+  ASSERT_NE(game_test::OpenVisit(driver, kLabSceneIndex, 1, new CGameLabScreen(false)), nullptr)
+      << driver.DescribeScreens();
+  ASSERT_TRUE(ComesToRest(driver));
+  ExpectNoFrame(driver, "the lab");
 }
 
 TEST(PlayFrames, MemoryStaysFlatOverAHundredOpeningsOfTheSceneAndItsMenu) {

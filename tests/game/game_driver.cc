@@ -88,7 +88,7 @@ struct GameDriver::Installed {
         files(&d.files_),
         cursors(&d.cursors_),
         clipboard(&d.clipboard_),
-        render_device(&d.render_device_),
+        render_device(d.options_.render_device != nullptr ? d.options_.render_device : &d.render_device_),
         shell(&d.shell_),
         glyphs(d.glyphs_.get()) {}
   platform::ScopedService<platform::Clock> clock;

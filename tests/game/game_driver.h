@@ -80,6 +80,10 @@ struct GameOptions {
   // driver's own unless a test gives one, so that a second start finds
   // what the first left.
   std::filesystem::path user_folder;
+  // The render device the game draws with: the driver's headless one unless
+  // a test gives one of its own (one that rasterises, for the accelerated
+  // path's pictures).
+  platform::RenderDevice* render_device = nullptr;
 };
 
 class GameDriver {

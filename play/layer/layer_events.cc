@@ -334,6 +334,7 @@ bool CGameZandricLayer::TestPotionOnObject(int32_t object_id, int32_t potion, in
 }
 
 bool CGameZandricLayer::TestPotionWithoutTarget(int32_t potion) {
+  if (potion < 0 || potion >= kPotionCount) return false;
   ProbeScope probe(*this);
   OnPotionUsed(PotionNameByIndex(potion), CSMString(), 0, 0);
   return ProbeResult;
@@ -342,14 +343,6 @@ bool CGameZandricLayer::TestPotionWithoutTarget(int32_t potion) {
 void CGameZandricLayer::OnInSceneInventoryReturn(int32_t item) {
   OnScriptEvent(ScriptEvent{NameOf(item), "IN_SCENE_INV_RETURN", CSMString()});
   RefreshRollover(false);
-}
-
-void CGameZandricLayer::OnPotionInventoryOpening() {
-  OnScriptEvent(ScriptEvent{CSMString(), "POTION_INVENTORY_OPENING", CSMString()});
-}
-
-void CGameZandricLayer::OnPotionInventoryClosing() {
-  OnScriptEvent(ScriptEvent{CSMString(), "POTION_INVENTORY_CLOSING", CSMString()});
 }
 
 void CGameZandricLayer::OnBusyObjectClicked(int32_t held_item) {

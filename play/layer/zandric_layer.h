@@ -107,8 +107,6 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   void OnQuickContinue() override {}
   // Probe: whether the click would make any scripting operation act.
   bool TestObjectClick(int32_t object_id, int32_t held_item, int32_t x, int32_t y) override;
-  // Probe: whether the potion, drunk with no target, would act.
-  bool TestPotionWithoutTarget(int32_t potion);
   // The scene script's handlers, chosen by the scene and the visit (the
   // defaults where it has none).
   virtual bool OnObjectClick(const CSMString& object, const CSMString& held_item, int x, int y);
@@ -124,10 +122,8 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   virtual void SetUpAdventure();
   virtual void StartAdventure();
   virtual void OnScriptEvent(const ScriptEvent& event);
-  // What the bar, the potion shelf and the clicks tell the script.
+  // What the bar and the clicks tell the script.
   void OnInSceneInventoryReturn(int32_t item);
-  void OnPotionInventoryOpening();
-  void OnPotionInventoryClosing();
   void OnBusyObjectClicked(int32_t held_item);
   virtual void OnGameCommand(const GameCommand& command);
 
@@ -179,6 +175,19 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   // The text in a popup over the adventure object of that name; (-2000,
   // -2000) places it by the object, any other point centres it there.
   void ShowObjectText(const CSMString& object_name, const CSMString& text, bool below, int x, int y);
+
+  // ---- Potions (potion_use.cc) ---------------------------------------------------
+
+  // A potion from the shelf, used on the adventure object its picture
+  // touches with the picture's corner at (x, y), or with no target when
+  // there is no picture (a potion drunk). When nothing takes it, it fizzles
+  // at the drop point. True when the scene script took it.
+  bool UsePotionAt(const HitMask* picture, int32_t potion, int x, int y, int drop_x, int drop_y);
+  // Probe: whether drinking the potion would make any scripting operation act.
+  bool TestPotionWithoutTarget(int32_t potion);
+  // The shelf opens or closes: the scene script hears of it.
+  virtual void OnPotionInventoryOpening();
+  virtual void OnPotionInventoryClosing();
 
   // ---- Hints, rollover, cursors ------------------------------------------------
 

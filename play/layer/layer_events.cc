@@ -167,7 +167,12 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
       if (((param >> 16) & 0xFF) == kEndStateMark) {
         scene_->SetAdventureObjectState(source_id, param & 0xFF);
         StatesChanged = true;
-        if (((param >> 8) & 0xFF) == 0) return;
+        // Without the event the state change is committed here, so the
+        // scene picture shows the object in its end state.
+        if (((param >> 8) & 0xFF) == 0) {
+          CommitStateChanges();
+          return;
+        }
       }
       DispatchEvent(NameOf(source_id), script_event::kAnimationComplete, CSMString());
       return;

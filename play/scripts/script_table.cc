@@ -1,6 +1,8 @@
 // The game's dispatch table and its lookup.
 #include "play/scripts/script_table.h"
 
+#include "play/scenes/qma.h"
+#include "play/scenes/scn.h"
 #include "play/scripts/script_helpers.h"
 
 namespace {
@@ -13,6 +15,12 @@ void BDL_SetUp(CGameZandricLayer& layer) { PanelSlideUnlessProbing(layer, 0); }
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({0, 1}), SceneScript{.set_up = &BDL_SetUp}},
+    {19, kAllVisits,
+     SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
+                 .script_event = &QMA_OnScriptEvent}},
+    {23, kAllVisits,
+     SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
+                 .script_event = &SCN_OnScriptEvent}},
 };
 
 std::span<const ScriptRow> current_rows = kGameRows;

@@ -156,6 +156,12 @@ void PlayNook(Walk& walk) {
   walk.Picture("adventure_SCN2_start");
   // Before the nereids are caught the submersible is the layer's to answer.
   walk.ClickOn("SCN_SUBMERSIBLE");
+  // A wrong potion on the rock only fizzles.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kSweetDreams, "SCN_MIRRORMASK"));
+  walk.game().RunFor(2500);
+  EXPECT_EQ(walk.State("SCN_MIRRORMASK"), 1);
+  EXPECT_EQ(walk.State("SCN_NARCISUSSMIRROR"), 9);
+  EXPECT_EQ(walk.State("SCN_NEREID01"), 0);
   ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kNarcissus, "SCN_MIRRORMASK"));
   walk.game().RunFor(300);
   const uint32_t empty_mirror = walk.PixelOn("SCN_REFLECTION");

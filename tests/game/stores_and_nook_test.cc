@@ -355,6 +355,8 @@ TEST(StoresAndNookProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
       EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
     }
     EXPECT_FALSE(layer.ProbeMode);
+    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
+    EXPECT_TRUE(layer.ActivityRunning);
   }
 }
 

@@ -7,14 +7,12 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
 use_fresh_home
-unset WAYLAND_DISPLAY
-server=""
-trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true; rm -rf "$home"' EXIT
 settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
 
 # No display: a message and a failure, not an unseen game.
@@ -24,18 +22,12 @@ env -u DISPLAY timeout 20 "$game" >"$home/none.txt" 2>&1 || status=$?
 grep -q "needs a display" "$home/none.txt" || { echo "no word about the display: $(cat "$home/none.txt")"; exit 1; }
 
 # A server of our own, so that the test can take it away.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$home/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
-[ -s "$home/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$home/display")"
+start_display 1280x1024x24
 "$game" >"$home/game.txt" 2>&1 &
 pid=$!
 wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
 if grep -qs '"SoundsVolume"' "$settings"; then echo "the volumes are written before the end"; exit 1; fi
-kill "$server"
-wait "$server" || true
-server=""
+stop_display
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the game runs on 10 s after its display went away"

@@ -5,6 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 alt_enter() {  # held the way a player presses it
   xdotool keydown alt; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup alt
@@ -35,7 +36,7 @@ for tool in xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
 use_fresh_home
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
+in_display 1280x1024x24 "$0" "$game" --inside-display
 settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
 grep -q '"FullScreen"=dword:00000000' "$settings" || { echo "the window mode was not stored"; exit 1; }
 echo "display switch: 1 passed, 0 failed"

@@ -8,6 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
@@ -41,5 +42,5 @@ use_fresh_home
 # An empty data folder: the splash chain is only the built-in title picture.
 export ZANDRIC_DIR="$home/empty"
 mkdir -p "$ZANDRIC_DIR"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
+in_display 1280x1024x24 "$0" "$game" --inside-display
 echo "frame loop: 1 passed, 0 failed"

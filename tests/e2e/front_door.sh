@@ -11,6 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 pictures="$build/test-pictures"
@@ -92,7 +93,7 @@ fi
 use_fresh_home
 # ImageMagick's own convert, whatever else is first on PATH.
 export PATH="/usr/bin:$PATH"
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$game" --inside-display "$home"
+in_display 1024x768x24 "$0" "$game" --inside-display "$home"
 
 players="$XDG_DATA_HOME/Marrowick/Zandric"
 [ -f "$players/list.usr" ] || { echo "no player list written"; ls -la "$players" || true; exit 1; }

@@ -7,6 +7,7 @@
 # last screenshot is kept in test-pictures/ of the build folder.
 set -euo pipefail
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 expected="$build/generated/res/res_PNG_87.png"
@@ -53,5 +54,5 @@ fi
 use_fresh_home
 # ImageMagick's own convert, whatever else is first on PATH.
 export PATH="/usr/bin:$PATH"
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$game" --inside-display "$home"
+in_display 1024x768x24 "$0" "$game" --inside-display "$home"
 echo "splash screenshot: 1 passed, 0 failed"

@@ -7,6 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 program="$(dirname "$game")/typing_window"
 data="$(cd "$(dirname "$0")/../data/typing" && pwd)"
@@ -44,7 +45,7 @@ fi
 [ -x "$program" ] || { echo "$program is missing"; exit 1; }
 use_fresh_home
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display "$home/typed.txt"
+in_display 1280x1024x24 "$0" "$game" --inside-display "$home/typed.txt"
 
 expected=$'text=wohelloworld\ncaret=3\nanchor=-1\nafter_enter= '
 actual="$(cat "$home/typed.txt")"

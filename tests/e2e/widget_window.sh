@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
+source "$(dirname "$0")/support/display.sh"
 game="$1"
 program="$(dirname "$game")/widget_window"
 if [ "${2:-}" = "--inside-display" ]; then
@@ -47,5 +48,5 @@ if [ "${2:-}" = "--inside-display" ]; then
 fi
 [ -x "$program" ] || { echo "$program is missing"; exit 1; }
 use_fresh_home
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$game" --inside-display
+in_display 1280x1024x24 "$0" "$game" --inside-display
 echo "widget window: 1 passed, 0 failed"

@@ -2,8 +2,8 @@
 // of ingredients brought from a scene, and the way to the lab once all are
 // collected.
 #include <algorithm>
-#include <vector>
 
+#include "frontend/map/ingredient_list.h"
 #include "frontend/map/map_destinations.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/transition_map/transition_map.h"
@@ -55,9 +55,8 @@ int CMapLayer::CardAlpha() const {
 }
 
 bool CMapLayer::IsIngredientCollected(int32_t ingredient) const {
-  if (ingredient == pending_ingredients_[0] || ingredient == pending_ingredients_[1]) return false;
-  if (potion_card_ != nullptr && IsSkippedIngredient(potion_card_->potion_, ingredient)) return true;
-  return progress_->IsIngredientCollected(ingredient);
+  const int32_t potion = potion_card_ != nullptr ? potion_card_->potion_ : kNoPotion;
+  return IsIngredientCollectedOnMap(ingredient, pending_ingredients_, potion, *progress_);
 }
 
 void CMapLayer::DrawIngredientList() {
@@ -156,12 +155,7 @@ void CMapLayer::ClearPendingIngredient(int32_t ingredient) {
 
 void CMapLayer::GoToLab() {
   const int32_t potion = progress_->Working.InProgressPotion;
-  if (!story::IsPotion(potion)) return;
-  std::vector<int32_t> recipe;
-  GetRecipeIngredients(potion, recipe);
-  for (int32_t ingredient : recipe) {
-    if (!IsIngredientCollected(ingredient)) return;
-  }
+  if (!IsPotionReadyForLab(pending_ingredients_, potion, *progress_)) return;
   // The story beat is told to its end first.
   if (IsTellingStory()) {
     lab_waiting_ = true;

@@ -1,25 +1,80 @@
 // What the map's tests share: a game on the data set with a current player
-// whose progress a test sets, and the map screen opened for it as a
-// finished visit opens it.
+// whose progress a test sets, the map screen opened for it as a finished
+// visit opens it, and stand-ins for the screens the map leads to.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 
 #include "front_door.h"
+#include "frontend/map/map_destinations.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
+#include "gamedata/players/player_files.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
+#include "gamedata/scene/scene_visits.h"
 #include "gamedata/tables/potion_tables.h"
 #include "runtime/screen/screen_manager.h"
+#include "ui/layers/screen.h"
 
 namespace game_test {
 
+// A screen the map leads to that is not in the game yet: a black picture
+// that remembers what it was made for.
+class DestinationScreen : public CSMScreen {
+ public:
+  explicit DestinationScreen(bool restore) : restore_(restore) {}
+  void CreateLayers() override {}
+  bool restore_;
+};
+
+// Which destination screens the map made, and where the player stood then.
+struct Destinations {
+  int scenes = 0;
+  int labs = 0;
+  bool restore = false;
+  int32_t scene = -1;
+  int32_t visit = -1;
+  int32_t activity = -1;
+};
+inline Destinations& Made() {
+  static Destinations made;
+  return made;
+}
+
+inline CSMScreen* MakeScene(bool restore) {
+  Made().scenes++;
+  Made().restore = restore;
+  Made().scene = CurrentSceneIndex;
+  Made().visit = CurrentVisitIndex;
+  Made().activity = CurrentActivityIndex;
+  return new DestinationScreen(restore);
+}
+inline CSMScreen* MakeLab() {
+  Made().labs++;
+  Made().scene = CurrentSceneIndex;
+  Made().visit = CurrentVisitIndex;
+  return new DestinationScreen(false);
+}
+
 class MapGame {
  public:
-  explicit MapGame(GameOptions options = GameOptions()) : game_(options) {}
+  // With `destinations` the map can travel to scenes and to the lab
+  // (stand-ins); without, those ways are closed as in a game that lacks them.
+  explicit MapGame(bool destinations = true) {
+    // The story document of an earlier game went with its resource manager.
+    SceneVisitsCache = nullptr;
+    Made() = Destinations();
+    GetMapDestinations() = MapDestinations();
+    if (destinations) {
+      GetMapDestinations().scene_screen = &MakeScene;
+      GetMapDestinations().lab_screen = &MakeLab;
+    }
+  }
+  ~MapGame() { GetMapDestinations() = MapDestinations(); }
 
   // The game to its main menu, with Ann as the current player (her file
   // written), standing at `scene` and `visit`.
@@ -36,7 +91,8 @@ class MapGame {
     return UserList.Save() && CurrentUser.Save();
   }
 
-  // The open locations and the potion in progress of the working progress.
+  // The open locations and the potion in progress of the working progress,
+  // committed.
   void SetProgress(std::initializer_list<VisitPair> open, int32_t potion = kNoPotion) {
     ProgressRecord& record = CurrentUser.Progress.Working;
     record.OpenLocations.assign(open.begin(), open.end());
@@ -47,9 +103,10 @@ class MapGame {
 
   // The map as a finished visit opens it (through black), faded in.
   CMapScreen* OpenMap(int32_t first = kNoIngredient, int32_t second = kNoIngredient, bool from_menu = false) {
-    game_->Manager().ChangeScreen(new CMapScreen(first, second, from_menu));
-    CMapScreen* map = game_->WaitForScreen<CMapScreen>();
-    EXPECT_NE(map, nullptr) << game_->DescribeScreens();
+    auto* map = new CMapScreen(first, second, from_menu);
+    game_->Manager().ChangeScreen(map);
+    EXPECT_TRUE(game_->RunUntil([&] { return game_->TopScreen() == map && map->layers_created_; }))
+        << game_->DescribeScreens();
     EXPECT_TRUE(Settle(*game_));
     return map;
   }
@@ -58,6 +115,9 @@ class MapGame {
     auto* map = game_->Top<CMapScreen>();
     return map != nullptr ? map->map_layer_ : nullptr;
   }
+
+  // The current player's file.
+  std::filesystem::path PlayerFile() { return game_->players_folder() / "0.usr"; }
 
   GameDriver& operator*() { return *game_; }
   GameDriver* operator->() { return &*game_; }

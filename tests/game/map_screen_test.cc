@@ -1,25 +1,334 @@
-// The map on the data set: what it draws for a player's progress, the story
-// beats it tells, hover and travel, the ingredient list.
+// The map on the data set: what it draws and records for a player's
+// progress, the story beats it tells with the bug bowl, hover and travel,
+// the ingredient list and the way to the lab.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "frontend/map/scene_indexes.h"
+#include "frontend/menu/menu_screen.h"
+#include "frontend/transition_map/transition_map.h"
+#include "gamedata/resource_name_table.h"
+#include "lab/cards/potion_card_layer.h"
 #include "map_game.h"
+#include "play/screen_messages.h"
+#include "runtime/core/app_globals.h"
+#include "ui/animation/animation_effect.h"
 
 namespace {
 
+using game_test::Made;
 using game_test::MapGame;
+using game_test::Settle;
+using namespace scene;
 
-TEST(MapScreen, Look) {
+// The file's identity: the player file is written to a new file renamed
+// over the old one, so every save gives it a new inode.
+ino_t Inode(const std::filesystem::path& file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+int EffectCount(CMapLayer& layer) {
+  int count = 0;
+  for (CSMFrameProcessor* processor : layer.frame_processors_) {
+    if (dynamic_cast<CSMAnimationEffect*>(processor) != nullptr && !processor->finished_) ++count;
+  }
+  return count;
+}
+
+bool Rolling(CMapLayer& layer) {
+  return layer.AnyBugMoving();
+}
+
+TEST(MapScreen, OpensWithTheBeatOfThePlaceCommitsAndSavesOnce) {
   MapGame game;
-  ASSERT_TRUE(game.Start());
-  game.SetProgress({{3, 1}, {12, 0}, {24, 1}, {7, 0}, {8, 0}}, 3);
-  CurrentUser.Progress.Working.CollectedIngredients[3].insert(5);
-  game.OpenMap();
-  game->SavePicture("map_look");
-  game->MoveMouse(200, 330);
+  // Right after the first lab visit, with BMB open and a potion in progress.
+  ASSERT_TRUE(game.Start(kLabSceneIndex, 0));
+  game.SetProgress({{kBMB, 1}}, 3);
+  CurrentUser.Progress.Working.LabVisitIndex = 1;  // not committed yet
+  const ino_t before = Inode(game.PlayerFile());
+  ASSERT_NE(before, 0u);
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  ASSERT_NE(map, nullptr);
+  // The beat of the first lab visit, recorded with the place to resume.
+  EXPECT_EQ(CurrentUser.ResumePlace, story::kResumeMap);
+  EXPECT_EQ(CurrentUser.Progress.Saved, CurrentUser.Progress.Working);
+  EXPECT_EQ(CurrentUser.Progress.Saved.LabVisitIndex, 1);
+  const ino_t saved = Inode(game.PlayerFile());
+  EXPECT_NE(saved, before) << "the player was saved";
+  CUserData on_disk;
+  ASSERT_TRUE(on_disk.Load(0));
+  EXPECT_EQ(on_disk.PendingStoryBeat, 1);
+  EXPECT_EQ(on_disk.ResumePlace, story::kResumeMap);
+  // Beat 1 opens four places; they are open in the progress at once but
+  // shown open only once revealed.
+  for (int32_t location : {kSRO, kBFI, kBDD, kTRB}) {
+    EXPECT_NE(CurrentUser.Progress.GetOpenLocationVisit(location), -1) << location;
+    EXPECT_TRUE(CurrentUser.Progress.Working.SceneFlags[location]) << location;
+  }
+  EXPECT_TRUE(map->GetLocation(kBMB)->IsOpen(*map));
+  EXPECT_FALSE(map->GetLocation(kSRO)->IsOpen(*map));
+  EXPECT_FALSE(map->GetLocation(kADA)->IsOpen(*map));
+  // The whole beat, and nothing saves the player again.
+  ASSERT_TRUE(game->RunUntil([&] { return !map->IsTellingStory(); }, 20000));
+  EXPECT_TRUE(map->GetLocation(kSRO)->IsOpen(*map));
+  EXPECT_TRUE(CurrentUser.StoryBeatSeen[1]);
+  EXPECT_EQ(CurrentUser.PendingStoryBeat, 0);
+  EXPECT_EQ(Inode(game.PlayerFile()), saved);
+  game->SavePicture("map_after_first_beat");
+}
+
+TEST(MapScreen, FromTheMenuThePendingBeatRunsAgain) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  game.SetProgress({{kBMB, 1}});
+  CurrentUser.PendingStoryBeat = 7;
+  CurrentUser.ResumePlace = story::kResumeMap;
+  ASSERT_TRUE(CurrentUser.Save());
+  // The main menu's Play leads to the map.
+  ASSERT_TRUE(game->Click("BTN_MAIN_PLAY"));
+  CMapScreen* screen = game->WaitForScreen<CMapScreen>();
+  ASSERT_NE(screen, nullptr) << game->DescribeScreens();
+  EXPECT_TRUE(screen->opened_from_menu_);
+  ASSERT_TRUE(Settle(*game));
+  // Beat 7 opens RSM's second visit.
+  EXPECT_EQ(CurrentUser.Progress.GetOpenLocationVisit(kRSM), 1);
+  ASSERT_TRUE(game->RunUntil([&] { return !screen->map_layer_->IsTellingStory(); }, 20000));
+  EXPECT_TRUE(CurrentUser.StoryBeatSeen[7]);
+  // Opening the map from a place without a beat tells nothing.
+  CMapLayer* again = game.OpenMap()->map_layer_;
+  EXPECT_EQ(again->story_beat_, 0);
+  EXPECT_FALSE(again->lid_off_) << "the bowl keeps its lid";
+  EXPECT_FALSE(again->IsTellingStory());
+}
+
+TEST(MapScreen, TheBugBowlRevealsTheNewPlaces) {
+  MapGame game;
+  // Lab visit 5: beat 9, the bowl at once, seven places.
+  ASSERT_TRUE(game.Start(kLabSceneIndex, 5));
+  game.SetProgress({{kBMB, 1}});
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  EXPECT_TRUE(CurrentUser.StoryBeatSeen[9]) << "a beat of the bowl alone is seen as it starts";
+  EXPECT_EQ(map->new_pairs_.size(), 7u);
+  ASSERT_TRUE(game->RunUntil([&] { return Rolling(*map); }, 5000));
+  game->SavePicture("map_bugs_rolling");
+  // Seven bugs go to the new places, three to the open ground.
+  int targets = 0;
+  for (const PathMover& mover : map->movers_) targets += mover.kind_ != CMapLayer::kNoTarget;
+  EXPECT_EQ(targets, 7);
+  EXPECT_EQ(map->movers_[0].kind_, kADA) << "in order of location";
+  EXPECT_EQ(map->movers_[0].state_, 2);
+  ASSERT_TRUE(game->RunUntil([&] { return !map->IsTellingStory(); }, 20000));
+  for (const PathMover& mover : map->movers_) EXPECT_TRUE(mover.arrived_);
+  for (int32_t location : {kBFI, kDVI, kTKS, kBTG, kCCW, kTRB, kADA}) {
+    EXPECT_TRUE(map->GetLocation(location)->IsOpen(*map)) << location;
+  }
+  EXPECT_FALSE(map->bowl_busy_);
+  EXPECT_FALSE(map->bowl_full_);
+  game->SavePicture("map_bugs_arrived");
+}
+
+TEST(MapScreen, SpaceBringsEveryBugHomeOnce) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kLabSceneIndex, 6));
+  game.SetProgress({});
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  // Nothing rolls yet: the skip does nothing.
+  map->FinishBugMovers();
+  ASSERT_TRUE(game->RunUntil([&] { return Rolling(*map); }, 5000));
+  const int effects = EffectCount(*map);
+  game->Type(" ");
+  EXPECT_FALSE(Rolling(*map));
+  for (const PathMover& mover : map->movers_) EXPECT_TRUE(mover.arrived_);
+  // Each bug rolled up (a fading ball and a resting bug), six places revealed
+  // (their colour picture and their name).
+  const int after = EffectCount(*map);
+  EXPECT_EQ(after - effects, 10 * 2 + 6 * 2);
+  EXPECT_EQ(CurrentUser.PendingStoryBeat, 0);
+  // Again, by key and by the button: nothing more.
+  game->Type(" \r\x1b");
+  map->FinishBugMovers();
+  EXPECT_EQ(EffectCount(*map), after);
+  ASSERT_TRUE(game->RunUntil([&] { return !map->IsTellingStory(); }, 5000));
+  EXPECT_TRUE(map->GetLocation(kQMA)->IsOpen(*map));
+}
+
+TEST(MapScreen, HoverHighlightsAndNamesTheIngredient) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 0));
+  // BMB's second visit yields dandelions; GUH's first visit is done.
+  game.SetProgress({{kBMB, 1}, {kGUH, 0}});
+  CurrentUser.Progress.MarkVisitCompleted(kGUH, 0);
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  MapLocation* mill = map->GetLocation(kBMB);
+  EXPECT_EQ(mill->ingredient, FindIngredientIndex("INGREDIENT_DANDELIONS"));
+  const POINT over{mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40};
+  game->MoveMouse(over.x, over.y);
+  game->Frame();
+  EXPECT_EQ(map->hovered_location_, mill);
+  EXPECT_EQ(game->Manager().GetCursorShape(), kCursorHand);
   game->RunFor(600);
-  game->SavePicture("map_look_hover");
-  game->RunFor(6000);
-  game->SavePicture("map_look_after");
+  EXPECT_EQ(mill->hover_time, 450);
+  game->SavePicture("map_hover_mill");
+  // A place whose visit is done is not hovered; nor is the bare map.
+  MapLocation* hill = map->GetLocation(kGUH);
+  game->MoveMouse(hill->colour_position.x + hill->colour_width / 2, hill->colour_position.y + 40);
+  game->Frame();
+  EXPECT_EQ(map->hovered_location_, nullptr);
+  game->MoveMouse(600, 560);
+  game->Frame();
+  EXPECT_EQ(map->hovered_location_, nullptr);
+  EXPECT_EQ(game->Manager().GetCursorShape(), kCursorArrow);
+  game->RunFor(600);
+  EXPECT_EQ(mill->hover_time, 0);
+}
+
+TEST(MapScreen, AClickTravelsToThePlaceAndItsVisit) {
+  struct Case {
+    int32_t location, open_visit;
+    bool scl_fourth_done;
+    int32_t scene, visit;
+  };
+  const Case cases[] = {
+      {kBMB, 1, false, kBMB, 1},
+      {kSCN, 100, false, kSCL, 2},
+      {kSCN, 101, false, kSCL, 3},
+      {kSCN, 101, true, kSCN, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open_visit);
+    MapGame game;
+    ASSERT_TRUE(game.Start(kBMB, 0));
+    game.SetProgress({{c.location, c.open_visit}});
+    if (c.scl_fourth_done) CurrentUser.Progress.MarkVisitCompleted(kSCL, 3);
+    CurrentUser.Progress.Commit();
+    CMapLayer* map = game.OpenMap()->map_layer_;
+    // An ingredient on its way to the map stops when the player leaves.
+    auto* overlay = new CTransitionGameMapScreen(18, kNoIngredient);
+    game->Manager().SetOverlayScreen(overlay);
+    const MapLocation* place = map->GetLocation(c.location);
+    game->Click(place->colour_position.x + place->colour_width / 2, place->colour_position.y + 40);
+    EXPECT_EQ(Made().scenes, 1);
+    EXPECT_TRUE(Made().restore);
+    EXPECT_EQ(Made().scene, c.scene);
+    EXPECT_EQ(Made().visit, c.visit);
+    EXPECT_EQ(Made().activity, 0);
+    EXPECT_TRUE(overlay->layer_->aborted_);
+    ASSERT_NE(game->WaitForScreen<game_test::DestinationScreen>(), nullptr) << game->DescribeScreens();
+  }
+}
+
+TEST(MapScreen, WithoutScenePlayTheMapStays) {
+  MapGame game(false);
+  ASSERT_TRUE(game.Start(kBMB, 0));
+  game.SetProgress({{kBMB, 1}});
+  CMapScreen* screen = game.OpenMap();
+  const MapLocation* mill = screen->map_layer_->GetLocation(kBMB);
+  game->Click(mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40);
+  game->RunFor(1000);
+  EXPECT_EQ(game->TopScreen(), screen);
+  EXPECT_EQ(CurrentSceneIndex, kBMB);
+  EXPECT_EQ(CurrentVisitIndex, 0);
+}
+
+TEST(MapScreen, TheListStrikesArrivalsAndLeadsToTheLab) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  // Hoi Polloi (potion 3): beaker, dandelions, unicorn flakes, sunflower
+  // seeds, dew drops, mockingbird song and cork (which the lab has).
+  game.SetProgress({{kBMB, 1}}, 3);
+  for (const char* name : {"INGREDIENT_BEAKER", "INGREDIENT_UNICORN_FLAKES", "INGREDIENT_SUNFLOWER_SEEDS",
+                           "INGREDIENT_DEW_DROPS", "INGREDIENT_MOCKINGBIRD_SONG", "INGREDIENT_DANDELIONS"}) {
+    CurrentUser.Progress.AddIngredientToInProgressPotion(FindIngredientIndex(name));
+  }
+  CurrentUser.Progress.Commit();
+  const int32_t dandelions = FindIngredientIndex("INGREDIENT_DANDELIONS");
+  CMapScreen* screen = game.OpenMap(dandelions);
+  CMapLayer* map = screen->map_layer_;
+  // The dandelions are still arriving: not struck, and the lab waits.
+  EXPECT_TRUE(map->arrivals_pending_);
+  EXPECT_FALSE(map->IsIngredientCollected(dandelions));
+  EXPECT_TRUE(map->IsIngredientCollected(FindIngredientIndex("INGREDIENT_CORK")));
+  EXPECT_EQ(Made().labs, 0);
+  const POINT line = map->GetIngredientScrollPosition(dandelions);
+  EXPECT_GT(line.x, 300);
+  EXPECT_GT(line.y, 640);
+  EXPECT_EQ(map->GetIngredientScrollPosition(FindIngredientIndex("INGREDIENT_CORK")).x, 0) << "not listed";
+  // The transition map's arrival strikes the line, then the lab opens.
+  screen->OnNotify(msg::kTransitionIngredientArrived, kNotifyMessage, 0, dandelions, 0);
+  game->RunFor(300);
+  game->SavePicture("map_line_striking");
+  EXPECT_EQ(Made().labs, 0);
+  ASSERT_TRUE(game->RunUntil([&] { return Made().labs == 1; }, 3000));
+  EXPECT_FALSE(map->arrivals_pending_);
+  EXPECT_EQ(Made().scene, kLabSceneIndex);
+  EXPECT_EQ(Made().visit, PotionToLabVisit(3));
+  EXPECT_EQ(game->Manager().TransitionState(), kTransitionCrossFade);
+}
+
+TEST(MapScreen, AnArrivalTheListCannotShowEndsAtOnce) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  game.SetProgress({{kBMB, 1}}, 3);
+  // Pill bugs are in no recipe.
+  const int32_t pill_bugs = FindIngredientIndex("INGREDIENT_ARMADILLIDIIDAE");
+  CMapScreen* screen = game.OpenMap(pill_bugs);
+  CMapLayer* map = screen->map_layer_;
+  EXPECT_TRUE(map->arrivals_pending_);
+  EXPECT_FALSE(map->gnome_hovered_);
+  screen->OnNotify(msg::kTransitionIngredientArrived, kNotifyMessage, 0, pill_bugs, 0);
+  EXPECT_FALSE(map->arrivals_pending_);
+  EXPECT_EQ(map->pending_ingredients_[0], kNoIngredient);
+  // The gnome can be hovered again.
+  game->MoveMouse(map->gnome_point_.x + 55, map->gnome_point_.y + 110);
+  game->Frame();
+  EXPECT_TRUE(map->gnome_hovered_);
+}
+
+TEST(MapScreen, TheLabWaitsForTheEndOfTheBeat) {
+  MapGame game;
+  // Lab visit 6 (beat 10) with everything of potion 0 collected.
+  ASSERT_TRUE(game.Start(kLabSceneIndex, 6));
+  game.SetProgress({}, 0);
+  for (int32_t ingredient : {57, 52, 24, 53}) CurrentUser.Progress.AddIngredientToInProgressPotion(ingredient);
+  CurrentUser.Progress.Commit();
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  EXPECT_TRUE(map->IsTellingStory());
+  EXPECT_EQ(Made().labs, 0);
+  ASSERT_TRUE(game->RunUntil([&] { return Made().labs == 1; }, 20000));
+  EXPECT_TRUE(map->GetLocation(kWWS)->IsOpen(*map)) << "the reveals were told first";
+}
+
+TEST(MapScreen, ThePotionCardIsReadNeverShown) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kLabSceneIndex, 0));
+  game.SetProgress({}, 1);
+  CMapScreen* screen = game.OpenMap();
+  ASSERT_NE(screen->potion_card_, nullptr);
+  EXPECT_FALSE(screen->potion_card_->IsShownAndEnabled());
+  EXPECT_EQ(screen->potion_card_->GetPotionName(), "Shrink Shrank Shrunk");
+  // Shown for the first time right after the first lab visit: the list
+  // fades in, and the card counts as shown.
+  EXPECT_TRUE(CurrentUser.Progress.Saved.PotionCardShown[1]);
+  EXPECT_TRUE(screen->map_layer_->card_fade_started_);
+  // Ingredient 14 of potion 1 stands in the third row of the first column
+  // (58 is the lab's and takes no row).
+  const CPotionCardLayer::IngredientPlace place = screen->potion_card_->FindIngredientPosition(14, true);
+  ASSERT_TRUE(place.found);
+  EXPECT_EQ(place.position.x, 0);
+  EXPECT_EQ(place.position.y, 2 * screen->potion_card_->line_height_);
+  EXPECT_EQ(place.name, "Chickweed");
+  const CPotionCardLayer::IngredientPlace unskipped = screen->potion_card_->FindIngredientPosition(14, false);
+  EXPECT_GT(unskipped.position.x, 0);
+  EXPECT_EQ(unskipped.position.y, 0);
+  // No potion: the empty list, the closed book.
+  game.SetProgress({});
+  CMapScreen* empty = game.OpenMap();
+  EXPECT_EQ(empty->potion_card_, nullptr);
+  game->SavePicture("map_no_potion");
 }
 
 }  // namespace

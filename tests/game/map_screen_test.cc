@@ -207,8 +207,7 @@ TEST(MapScreen, AClickTravelsToThePlaceAndItsVisit) {
     CurrentUser.Progress.Commit();
     CMapLayer* map = game.OpenMap()->map_layer_;
     // An ingredient on its way to the map stops when the player leaves.
-    auto* overlay = new CTransitionGameMapScreen(18, kNoIngredient);
-    game->Manager().SetOverlayScreen(overlay);
+    game->Manager().SetOverlayScreen(new CTransitionGameMapScreen(18, kNoIngredient));
     const MapLocation* place = map->GetLocation(c.location);
     game->Click(place->colour_position.x + place->colour_width / 2, place->colour_position.y + 40);
     EXPECT_EQ(Made().scenes, 1);
@@ -216,7 +215,7 @@ TEST(MapScreen, AClickTravelsToThePlaceAndItsVisit) {
     EXPECT_EQ(Made().scene, c.scene);
     EXPECT_EQ(Made().visit, c.visit);
     EXPECT_EQ(Made().activity, 0);
-    EXPECT_TRUE(overlay->layer_->aborted_);
+    EXPECT_EQ(game->Manager().OverlayScreen(), nullptr) << "the transition map went";
     ASSERT_NE(game->WaitForScreen<game_test::DestinationScreen>(), nullptr) << game->DescribeScreens();
   }
 }

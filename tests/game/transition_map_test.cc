@@ -120,10 +120,10 @@ TEST(TransitionMap, MessagesInTheWrongStateAreIgnored) {
       {Layer::kMapOpening, kAbort, Layer::kDone, false},
       {Layer::kFlying, kAbort, Layer::kDone, false},
   };
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << ", message " << c.message);
-    MapGame game;
-    ASSERT_TRUE(game.Start(kBMB, 1));
     CTransitionGameMapScreen* overlay = WinIngredients(game, kDandelions, kNoIngredient);
     Layer* layer = overlay->layer_;
     layer->state_ = c.state;

@@ -10,6 +10,8 @@
 
 #include "game_driver.h"
 #include "game_folder.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "runtime/screen/screen_device.h"
 #include "support/forwarding_screen_device.h"
 #include "runtime/screen/screen_manager.h"
@@ -57,6 +59,18 @@ class FrontDoorGame {
   GameFolder folder_;
   std::unique_ptr<GameDriver> game_;
 };
+
+// A player made as the new-player dialog makes one, and made current: in
+// the list, with a file of its own.
+inline void MakeCurrentPlayer(const char* name) {
+  const int32_t id = UserList.AddPlayer(name);
+  ASSERT_GE(id, 0);
+  UserList.CurrentPlayerId = id;
+  ASSERT_TRUE(UserList.Save());
+  CurrentUser.Reset(id);
+  CurrentUser.Name = name;
+  ASSERT_TRUE(CurrentUser.Save());
+}
 
 // A screen pushed over the top one as the menu pushes its dialogs (dimming,
 // fade-in), once it is up.

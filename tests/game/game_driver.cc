@@ -10,6 +10,8 @@
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
+#include "gamedata/scene/adventure_text.h"
+#include "gamedata/scene/scene_visits.h"
 #include "platform/linux/freetype_glyph_rasterizer.h"
 #include "platform/paths.h"
 #include "platform/service.h"
@@ -137,6 +139,9 @@ GameDriver::GameDriver(GameOptions options)
     new (&TheApp) CBaseApp();
     CurrentUser = CUserData();
     UserList = CUserListData();
+    // The story and the click texts went with the last game's documents.
+    SceneVisitsCache = nullptr;
+    AdventureTextCache = nullptr;
   }
   driver_ran = true;
   // What the program's main hands the game data before it starts.

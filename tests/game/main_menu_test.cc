@@ -27,21 +27,11 @@ namespace {
 using game_test::FrontDoorGame;
 using game_test::GameDriver;
 using game_test::GameOptions;
+using game_test::MakeCurrentPlayer;
 using game_test::Settle;
 
 CMenuScreen* Menu(GameDriver& game) {
   return game.Top<CMenuScreen>();
-}
-
-// A player made as the new-player dialog makes one, and made current.
-void MakeCurrentPlayer(const char* name) {
-  const int32_t id = UserList.AddPlayer(name);
-  ASSERT_GE(id, 0);
-  UserList.CurrentPlayerId = id;
-  ASSERT_TRUE(UserList.Save());
-  CurrentUser.Reset(id);
-  CurrentUser.Name = name;
-  ASSERT_TRUE(CurrentUser.Save());
 }
 
 TEST(MainMenu, FollowsTheSplashScreensWithItsMusic) {

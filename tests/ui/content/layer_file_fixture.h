@@ -80,9 +80,9 @@ class LayerFileTest : public ::testing::Test {
   CSMSoundController& sound_ = *manager_.SoundController;
   CSMResourceManager& resources_ = *manager_.ResourceManager;
 
- private:
-  void CopyTestData() {
-    const std::filesystem::path root = std::filesystem::path(ZANDRIC_TEST_DATA) / "layer";
+  // Copies tests/data/<folder> in below the program folder.
+  void CopyTestData(const char* folder = "layer") {
+    const std::filesystem::path root = std::filesystem::path(ZANDRIC_TEST_DATA) / folder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);

@@ -22,10 +22,12 @@
 
 #include "gamedata/players/progress_data.h"
 #include "platform/rect.h"
+#include "play/effects/effects_owner.h"
 #include "runtime/core/string.h"
 #include "ui/layers/layer.h"
 #include "ui/particles/path_mover.h"
 
+class CGameEffectsLayer;
 class CMapLayer;
 class CPotionCardLayer;
 class CSMAnimationEffect;
@@ -66,7 +68,7 @@ struct MapLocation {
   int32_t ingredient = 64;
 };
 
-class CMapLayer : public CSMLayer {
+class CMapLayer : public CSMLayer, public CMapEffectsOwner {
  public:
   static constexpr int kMoverCount = 10;
   // A mover without a location to reveal.
@@ -151,8 +153,10 @@ class CMapLayer : public CSMLayer {
 
   void PlayArrivalConversation();
   void StartConversation(const char* id, int delay, bool appear);
-  void OnConversationDone(const CSMString& id);
-  void OnConversationLine(const CSMString& id, int pause_number);
+  // The effects layer's calls: a conversation has ended; a pausing line
+  // shows.
+  void OnConversationDone(const CSMString& id) override;
+  void OnConversationLine(const CSMString& id, int pause_number) override;
   // A click while a conversation runs: true when the conversation took it.
   bool AdvanceConversation();
   void StartHintConversation();
@@ -170,7 +174,7 @@ class CMapLayer : public CSMLayer {
   void FinishBugMover(int index);
   // Enter, Esc, Space or quick continue: every rolling bug arrives at once.
   // Nothing when none rolls.
-  void FinishBugMovers();
+  void FinishBugMovers() override;
   bool AnyBugMoving() const;
   void LaunchBug(int index);
   void PlayLocationReveal(const MapLocation& location);
@@ -193,7 +197,7 @@ class CMapLayer : public CSMLayer {
   int32_t story_beat_ = 0;
   CProgressData* progress_;
   CPotionCardLayer* potion_card_ = nullptr;  // the screen's
-  CSMLayer* effects_layer_ = nullptr;        // the screen's
+  CGameEffectsLayer* effects_layer_ = nullptr;  // the screen's
 
   POINT gnome_point_{};
   POINT bowl_point_{};

@@ -11,6 +11,7 @@
 #include "gamedata/resource_name_table.h"
 #include "gamedata/tables/potion_tables.h"
 #include "lab/cards/potion_card_layer.h"
+#include "play/effects/effects_layer.h"
 #include "play/screen_messages.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/sound/sound_controller.h"
@@ -51,6 +52,10 @@ void CMapScreen::CreateLayers() {
   menu_button_layer_ = new CSMLayer("Data\\MenuButton.xml");
   menu_button_layer_->AttachTo(manager_, 0, 0, this, nullptr);
   layers_.push_back(menu_button_layer_);
+  effects_layer_ = new CGameEffectsLayer(map_layer_);
+  effects_layer_->AttachTo(manager_, 0, 0, this, nullptr);
+  layers_.push_back(effects_layer_);
+  map_layer_->effects_layer_ = effects_layer_;
   map_layer_->PlayArrivalConversation();
   if (arrival_sound_ && manager_->SoundController != nullptr)
     manager_->SoundController->PlaySample(rid::IDR_OGG_BOOK_OPEN);

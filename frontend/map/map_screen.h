@@ -10,6 +10,7 @@
 
 #include "ui/layers/screen.h"
 
+class CGameEffectsLayer;
 class CMapLayer;
 class CPotionCardLayer;
 class CSMLayer;
@@ -34,7 +35,7 @@ class CMapScreen : public CSMScreen {
   CMapLayer* map_layer_ = nullptr;
   CPotionCardLayer* potion_card_ = nullptr;
   CSMLayer* menu_button_layer_ = nullptr;
-  CSMLayer* effects_layer_ = nullptr;
+  CGameEffectsLayer* effects_layer_ = nullptr;
   int32_t pending_ingredients_[2];
   bool opened_from_menu_;
   // Set by the lab after building the screen: the book closes with its

@@ -9,6 +9,8 @@
 #include "gamedata/players/user_data.h"
 #include "gamedata/resource_name_table.h"
 #include "gamedata/tables/scene_codes.h"
+#include "play/effects/effects_layer.h"
+#include "play/hints/hint_text_effect.h"
 #include "runtime/draw/draw_state.h"
 
 namespace {
@@ -38,12 +40,13 @@ void CMapLayer::PlayArrivalConversation() {
 }
 
 void CMapLayer::StartConversation(const char* id, int delay, bool appear) {
-  (void)delay;
-  (void)appear;
   RedrawNeeded = 1;
-  // Without the effects layer there is nobody to speak: the conversation is
-  // over at once, and the beat goes on.
-  OnConversationDone(CSMString(id));
+  if (effects_layer_ != nullptr) {
+    effects_layer_->StartConversation(id, delay, appear);
+  } else {
+    // Without the effects layer nobody speaks: the beat goes on.
+    OnConversationDone(CSMString(id));
+  }
 }
 
 void CMapLayer::OnConversationDone(const CSMString& id) {
@@ -69,11 +72,19 @@ void CMapLayer::OnConversationLine(const CSMString&, int) {
 }
 
 bool CMapLayer::AdvanceConversation() {
-  return false;
+  if (!IsConversationRunning()) return false;
+  // A line still fading in swallows the click.
+  const CHintTextAniEffect* line = effects_layer_->line_popup_;
+  if (line != nullptr && line->alpha_ < 255) return true;
+  if (effects_layer_->IsConversationPaused()) return false;
+  // The click that ends the conversation is the conversation's too: it
+  // must not also take the player off the map before the beat is told.
+  effects_layer_->AdvanceConversation(0, true);
+  return true;
 }
 
 bool CMapLayer::IsConversationRunning() const {
-  return false;
+  return effects_layer_ != nullptr && effects_layer_->conversation_active_;
 }
 
 void CMapLayer::StartHintConversation() {

@@ -13,7 +13,9 @@
 #include "gamedata/resource_name_table.h"
 #include "lab/cards/potion_card_layer.h"
 #include "map_game.h"
+#include "play/effects/effects_layer.h"
 #include "play/screen_messages.h"
+#include "runtime/resources/resource_manager.h"
 #include "runtime/core/app_globals.h"
 #include "ui/animation/animation_effect.h"
 
@@ -41,6 +43,19 @@ int EffectCount(CMapLayer& layer) {
 
 bool Rolling(CMapLayer& layer) {
   return layer.AnyBugMoving();
+}
+
+// Clicks the map's conversation through to its end, a line at a time once
+// each has come in.
+bool TalkThrough(MapGame& game, CMapLayer& map) {
+  for (int lines = 0; lines < 10; ++lines) {
+    if (!game->RunUntil([&] { return !map.IsConversationRunning() || map.effects_layer_->IsShowingLine(); }, 10000))
+      return false;
+    if (!map.IsConversationRunning()) return true;
+    game->RunFor(800);
+    game->Click(600, 560);
+  }
+  return !map.IsConversationRunning();
 }
 
 TEST(MapScreen, OpensWithTheBeatOfThePlaceCommitsAndSavesOnce) {
@@ -73,6 +88,7 @@ TEST(MapScreen, OpensWithTheBeatOfThePlaceCommitsAndSavesOnce) {
   EXPECT_FALSE(map->GetLocation(kSRO)->IsOpen(*map));
   EXPECT_FALSE(map->GetLocation(kADA)->IsOpen(*map));
   // The whole beat, and nothing saves the player again.
+  ASSERT_TRUE(TalkThrough(game, *map));
   ASSERT_TRUE(game->RunUntil([&] { return !map->IsTellingStory(); }, 20000));
   EXPECT_TRUE(map->GetLocation(kSRO)->IsOpen(*map));
   EXPECT_TRUE(CurrentUser.StoryBeatSeen[1]);
@@ -96,6 +112,7 @@ TEST(MapScreen, FromTheMenuThePendingBeatRunsAgain) {
   ASSERT_TRUE(Settle(*game));
   // Beat 7 opens RSM's second visit.
   EXPECT_EQ(CurrentUser.Progress.GetOpenLocationVisit(kRSM), 1);
+  ASSERT_TRUE(TalkThrough(game, *screen->map_layer_));
   ASSERT_TRUE(game->RunUntil([&] { return !screen->map_layer_->IsTellingStory(); }, 20000));
   EXPECT_TRUE(CurrentUser.StoryBeatSeen[7]);
   // Opening the map from a place without a beat tells nothing.
@@ -103,6 +120,59 @@ TEST(MapScreen, FromTheMenuThePendingBeatRunsAgain) {
   EXPECT_EQ(again->story_beat_, 0);
   EXPECT_FALSE(again->lid_off_) << "the bowl keeps its lid";
   EXPECT_FALSE(again->IsTellingStory());
+}
+
+TEST(MapScreen, ABeatsConversationComesBeforeTheBowl) {
+  MapGame game;
+  // Back from FRP's first visit with PRS 0 and TKS 1 done too: beat 16,
+  // Pip's call from the cliffs (its line fades in), the bowl opens SCN for
+  // its special visit, and Master Alder speaks after the bugs.
+  ASSERT_TRUE(game.Start(kFRP, 0));
+  game.SetProgress({{kBMB, 1}});
+  for (VisitPair done : {VisitPair{kPRS, 0}, VisitPair{kTKS, 1}, VisitPair{kFRP, 0}})
+    CurrentUser.Progress.MarkVisitCompleted(done.first, done.second);
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  CGameEffectsLayer* effects = map->effects_layer_;
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(map->story_beat_, 16);
+  EXPECT_TRUE(map->IsConversationRunning());
+  EXPECT_EQ(effects->conversation_id_, "SCL3_CONVO_MAP_PRE1");
+  EXPECT_FALSE(map->bowl_busy_) << "the bowl waits for the conversation";
+  // A click while the line fades in is swallowed, even on a place.
+  ASSERT_TRUE(game->RunUntil([&] { return effects->IsShowingLine(); }, 5000));
+  const MapLocation* mill = map->GetLocation(kBMB);
+  const POINT on_mill{mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40};
+  game->Click(on_mill.x, on_mill.y);
+  EXPECT_TRUE(map->IsConversationRunning());
+  EXPECT_EQ(Made().scenes, 0);
+  game->RunFor(4500);
+  game->SavePicture("map_conversation");
+  EXPECT_EQ(effects->face_, CSMResourceManager::GetResourceId("MAP_FACE_PIP"));
+  // The click that ends the conversation ends only the conversation.
+  game->Click(on_mill.x, on_mill.y);
+  EXPECT_FALSE(map->IsConversationRunning());
+  EXPECT_EQ(Made().scenes, 0);
+  EXPECT_TRUE(map->bowl_busy_);
+  EXPECT_FALSE(CurrentUser.StoryBeatSeen[16]) << "seen once the bugs have arrived";
+  // After the bugs, the second conversation.
+  ASSERT_TRUE(game->RunUntil([&] { return map->IsConversationRunning(); }, 20000));
+  EXPECT_EQ(effects->conversation_id_, "SCL3_CONVO_MAP_PRE2");
+  EXPECT_TRUE(CurrentUser.StoryBeatSeen[16]);
+  ASSERT_TRUE(TalkThrough(game, *map));
+  ASSERT_TRUE(game->RunUntil([&] { return !map->IsTellingStory(); }, 5000));
+  EXPECT_TRUE(map->GetLocation(kSCN)->IsOpen(*map));
+}
+
+TEST(MapScreen, TheGnomeGivesAdvice) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  game.SetProgress({{kBMB, 1}});
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  game->Click(map->gnome_point_.x + 55, map->gnome_point_.y + 110);
+  EXPECT_TRUE(map->IsConversationRunning());
+  EXPECT_EQ(map->effects_layer_->conversation_id_, "MAP_HINT_NORMAL");
+  ASSERT_TRUE(TalkThrough(game, *map));
+  EXPECT_FALSE(map->IsTellingStory());
 }
 
 TEST(MapScreen, TheBugBowlRevealsTheNewPlaces) {

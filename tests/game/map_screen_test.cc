@@ -209,8 +209,13 @@ TEST(MapScreen, SpaceBringsEveryBugHomeOnce) {
   // Nothing rolls yet: the skip does nothing.
   map->FinishBugMovers();
   ASSERT_TRUE(game->RunUntil([&] { return Rolling(*map); }, 5000));
+  // The quick-continue button shows while they roll.
+  CSMLayer* quick = map->effects_layer_->FindChild(rid::BTN_QUICK_CONTINUE);
+  ASSERT_NE(quick, nullptr);
+  EXPECT_TRUE(quick->IsShownAndEnabled());
   const int effects = EffectCount(*map);
   game->Type(" ");
+  EXPECT_FALSE(quick->IsShownAndEnabled());
   EXPECT_FALSE(Rolling(*map));
   for (const PathMover& mover : map->movers_) EXPECT_TRUE(mover.arrived_);
   // Each bug rolled up (a fading ball and a resting bug), six places revealed
@@ -221,6 +226,7 @@ TEST(MapScreen, SpaceBringsEveryBugHomeOnce) {
   // Again, by key and by the button: nothing more.
   game->Type(" \r\x1b");
   map->FinishBugMovers();
+  map->effects_layer_->OnCommand(rid::BTN_QUICK_CONTINUE);
   EXPECT_EQ(EffectCount(*map), after);
   ASSERT_TRUE(game->RunUntil([&] { return !map->IsTellingStory(); }, 5000));
   EXPECT_TRUE(map->GetLocation(kQMA)->IsOpen(*map));

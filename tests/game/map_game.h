@@ -80,15 +80,11 @@ class MapGame {
   // written), standing at `scene` and `visit`.
   bool Start(int32_t scene = kLabSceneIndex, int32_t visit = 0) {
     if (!game_.Start()) return false;
-    const int32_t id = UserList.AddPlayer("Ann");
-    if (id < 0) return false;
-    UserList.CurrentPlayerId = id;
-    CurrentUser.Reset(id);
-    CurrentUser.Name = "Ann";
+    MakeCurrentPlayer("Ann");
     CurrentUser.IntroComicSeen = true;
     CurrentSceneIndex = scene;
     CurrentVisitIndex = visit;
-    return UserList.Save() && CurrentUser.Save();
+    return UserList.GetCurrentPlayerId() == 0 && CurrentUser.Save();
   }
 
   // The open locations and the potion in progress of the working progress,

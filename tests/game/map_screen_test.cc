@@ -120,6 +120,11 @@ TEST(MapScreen, FromTheMenuThePendingBeatRunsAgain) {
   EXPECT_EQ(again->story_beat_, 0);
   EXPECT_FALSE(again->lid_off_) << "the bowl keeps its lid";
   EXPECT_FALSE(again->IsTellingStory());
+  // At rest the map draws nothing.
+  game->RunFor(500);
+  const uint32_t drawn = game->Manager().RedrawCount();
+  game->RunFor(2000);
+  EXPECT_EQ(game->Manager().RedrawCount(), drawn);
 }
 
 TEST(MapScreen, ABeatsConversationComesBeforeTheBowl) {

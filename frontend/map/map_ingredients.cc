@@ -25,6 +25,7 @@ constexpr POINT kScrollShadowAt{252, 600};
 constexpr POINT kScrollAt{284, 632};
 // The list shown for the first time fades in over this long.
 constexpr int kCardFadeMs = 500;
+constexpr int kFrameSlackMs = 100;
 // A found line strikes through its name over this long.
 constexpr int kFoundLineMs = 550;
 constexpr float kFoundLineStartScale = 0.2f;
@@ -46,6 +47,12 @@ void CMapLayer::AttachPotionCard(CPotionCardLayer* card) {
 void CMapLayer::StartCardFade() {
   card_fade_started_ = true;
   card_fade_start_ = GetTime();
+}
+
+bool CMapLayer::IsCardFading() const {
+  // One frame more than the fade, so that its last step is drawn; then the
+  // list is at rest.
+  return card_fade_ && card_fade_started_ && GetTime() - card_fade_start_ <= kCardFadeMs + kFrameSlackMs;
 }
 
 int CMapLayer::CardAlpha() const {

@@ -220,7 +220,7 @@ bool CMapLayer::OnTick() {
     location->hover_time = std::clamp(before + (location->hovered ? elapsed : -elapsed), 0, kHoverTimeMax);
     if (location->hover_time != before) changed = true;
   }
-  if (card_fade_ && card_fade_started_) changed = true;
+  if (IsCardFading()) changed = true;
   if (AdvanceBugMovers(elapsed)) changed = true;
   return changed;
 }

@@ -143,6 +143,8 @@ class CMapLayer : public CSMLayer, public CMapEffectsOwner {
   // An arrival the list cannot show clears its slot at once.
   void ClearPendingIngredient(int32_t ingredient);
   int CardAlpha() const;
+  // The list is still fading in.
+  bool IsCardFading() const;
   void DrawIngredientList();
   // A found line has been drawn to its end.
   void OnFoundLineDone(int32_t ingredient);

@@ -394,6 +394,9 @@ TEST(MapScreen, ThePotionCardIsReadNeverShown) {
   // fades in, and the card counts as shown.
   EXPECT_TRUE(CurrentUser.Progress.Saved.PotionCardShown[1]);
   EXPECT_TRUE(screen->map_layer_->card_fade_started_);
+  // Once faded in, the list is at rest.
+  ASSERT_TRUE(game->RunUntil([&] { return !screen->map_layer_->IsCardFading(); }, 2000));
+  EXPECT_EQ(screen->map_layer_->CardAlpha(), 255);
   // Ingredient 14 of potion 1 stands in the third row of the first column
   // (58 is the lab's and takes no row).
   const CPotionCardLayer::IngredientPlace place = screen->potion_card_->FindIngredientPosition(14, true);

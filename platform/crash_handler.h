@@ -113,7 +113,8 @@ struct CrashTime {
 CrashTime CrashLocalTime();
 
 // The log file, opened for appending (created owner-only, written through);
-// -1 when it cannot be opened.
+// -1 when it cannot be opened or is not a regular file (a link is not
+// followed).
 int OpenCrashLog(const char* path);
 void WriteCrashLog(int fd, const char* data, size_t size);
 void CloseCrashLog(int fd);

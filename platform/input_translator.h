@@ -30,7 +30,7 @@ struct RawInput {
     kMoved,
     kExposed,
     kCloseButton,  // the window's close box
-    kQuitSignal,   // SIGINT, SIGTERM, the session ending
+    kQuitSignal,   // SIGINT, SIGTERM, a hang-up and the other close-request signals
     kDisplayChanged,
     kTimer,
   };

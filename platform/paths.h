@@ -24,8 +24,9 @@ bool CreateOwnerOnlyFolders(const std::string& path);
 int OpenRegularFile(const std::string& path);
 // Reads a whole regular file; false when it cannot be opened or read.
 bool ReadNativeFile(const std::string& path, std::string* contents);
-// Writes a file safely: a temporary file in the same folder, written,
-// flushed and closed, then renamed over the old one. On any failure the old
+// Writes a file safely: a new temporary file in the same folder under a
+// name nobody can guess, written, flushed and closed, then renamed over the
+// old one (a link in the file's place is replaced, never followed). On any failure the old
 // file is left as it was and false comes back, with errno telling why.
 bool WriteNativeFileAtomically(const std::string& path, std::string_view contents, int mode = 0600);
 // Removes the temporary files of WriteNativeFileAtomically for `path` that

@@ -3,6 +3,7 @@
 // Window objects it made; the engine's window code takes it from there.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -53,6 +54,50 @@ class Window {
   intptr_t user_data_ = 0;
 };
 
+// The keys held at the moment of one message's event, by virtual-key code
+// (Shift, Ctrl and Alt among them); not known before the first input event.
+struct KeyState {
+  bool known = false;
+  std::array<uint64_t, 4> down{};
+
+  bool IsDown(int virtual_key) const {
+    return virtual_key >= 0 && virtual_key < 256 && ((down[virtual_key >> 6] >> (virtual_key & 63)) & 1) != 0;
+  }
+  void Set(int virtual_key, bool held) {
+    if (virtual_key < 0 || virtual_key >= 256) return;
+    uint64_t bit = uint64_t{1} << (virtual_key & 63);
+    down[virtual_key >> 6] = held ? down[virtual_key >> 6] | bit : down[virtual_key >> 6] & ~bit;
+  }
+};
+
+// Whose keys IsKeyDown answers for, kept by a window system: the message
+// handed out last (messages that come from no event of the desktop leave
+// them as they were), or the one the engine hands on meanwhile.
+class MessageKeys {
+ public:
+  void Taken(const KeyState& keys) {
+    if (keys.known) taken_ = keys;
+    handled_.known = false;
+  }
+  void Handle(const KeyState* keys) {
+    if (keys == nullptr) {
+      handled_.known = false;
+    } else if (keys->known) {
+      handled_ = *keys;
+    }
+  }
+  const KeyState& TakenKeys() const { return taken_; }
+  // Null while no message has known its keys.
+  const KeyState* Current() const {
+    const KeyState& keys = handled_.known ? handled_ : taken_;
+    return keys.known ? &keys : nullptr;
+  }
+
+ private:
+  KeyState taken_;
+  KeyState handled_;
+};
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -68,8 +113,17 @@ class WindowSystem {
   virtual void PostQuit(int exit_code) = 0;
   // Queues a message as if the desktop had sent it.
   virtual void Post(const WindowMessage& message) = 0;
-  // Whether the key (virtual-key code) is held now.
+  // Whether the key (virtual-key code) was held at the moment of the
+  // message being handled: the one taken last, or the one the engine hands
+  // on (HandleKeys), as a desktop's key state follows its message queue.
+  // Before any message that knows its keys: whether it is held now.
   virtual bool IsKeyDown(int virtual_key) = 0;
+  // The keys held at the moment of the message taken last.
+  virtual KeyState TakenKeys() { return {}; }
+  // The engine hands on a message it took earlier and queued, with what
+  // TakenKeys said for it: IsKeyDown answers from those keys until the next
+  // call; null goes back to the message taken last.
+  virtual void HandleKeys(const KeyState* keys) { (void)keys; }
   // Typed text (and the desktop's input methods) only while a text field
   // has the keyboard focus; off, a key gives its character only when it is
   // the space bar or one of the control characters.

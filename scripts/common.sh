@@ -10,6 +10,8 @@ BUILD_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   # The game's data set: SVG art, sounds, speech and the fonts it ships.
   librsvg2-bin sox espeak-ng fonts-ebgaramond-extra fonts-dancingscript
+  # The fatal-error dialog: SDL's message box draws with the X server's fonts.
+  xfonts-base
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev

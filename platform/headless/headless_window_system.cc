@@ -46,6 +46,7 @@ bool HeadlessWindowSystem::Wait(WindowMessage* message, uint32_t) {
 }
 
 bool HeadlessWindowSystem::IsKeyDown(int virtual_key) {
+  if (const KeyState* keys = message_keys_.Current()) return keys->IsDown(virtual_key);
   return std::find(held_keys.begin(), held_keys.end(), virtual_key) != held_keys.end();
 }
 

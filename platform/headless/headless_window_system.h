@@ -64,7 +64,10 @@ class HeadlessWindowSystem : public WindowSystem {
     queue.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0});
   }
   void Post(const WindowMessage& message) override { queue.push_back(message); }
+  // The keys in held_keys, or those a test handed back through HandleKeys.
   bool IsKeyDown(int virtual_key) override;
+  KeyState TakenKeys() override { return taken_keys; }
+  void HandleKeys(const KeyState* keys) override { message_keys_.Handle(keys); }
   void SetTextInput(bool on) override { text_input = on; }
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
@@ -73,6 +76,7 @@ class HeadlessWindowSystem : public WindowSystem {
 
   std::deque<WindowMessage> queue;
   std::vector<int> held_keys;
+  KeyState taken_keys;  // what TakenKeys answers, for the message a test hands on
   bool text_input = false;
   std::vector<HeadlessWindow*> windows;  // the windows that exist, in order made
   struct Timer {
@@ -84,6 +88,7 @@ class HeadlessWindowSystem : public WindowSystem {
 
  private:
   uint32_t next_id_ = 1;
+  MessageKeys message_keys_;
 };
 
 }  // namespace platform

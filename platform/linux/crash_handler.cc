@@ -4,6 +4,7 @@
 // with write(2).
 #include "platform/crash_handler.h"
 #include "platform/linux/crash_handler.h"
+#include "platform/linux/close_signals.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -42,6 +43,7 @@ struct Prepared {
   struct sigaction previous[kSignalCount];
   bool installed = false;
   char program_path[1024] = "";
+  char dialog_program[1024] = "";  // the fatal-error dialog, beside the program
   long utc_offset_seconds = 0;
   uintptr_t stack_low = 0;  // lowest address of the installing thread's stack
   // The program's own symbol table (.symtab), mapped from its file.
@@ -66,6 +68,12 @@ long CurrentThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
 void ReadProgramPath() {
   ssize_t length = readlink("/proc/self/exe", g_prepared.program_path, sizeof(g_prepared.program_path) - 1);
   g_prepared.program_path[length > 0 ? length : 0] = '\0';
+  const char* slash = std::strrchr(g_prepared.program_path, '/');
+  size_t folder = slash != nullptr ? static_cast<size_t>(slash - g_prepared.program_path) + 1 : 0;
+  if (folder > 0 && folder + sizeof kCrashDialogProgram <= sizeof g_prepared.dialog_program) {
+    std::memcpy(g_prepared.dialog_program, g_prepared.program_path, folder);
+    std::memcpy(g_prepared.dialog_program + folder, kCrashDialogProgram, sizeof kCrashDialogProgram);
+  }
 }
 
 int FindMainBias(dl_phdr_info* info, size_t, void* data) {
@@ -223,6 +231,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     if (expected == self) ExitCrashedProcess(128 + signal);
     for (;;) pause();
   }
+  // A close request no longer saves: it ends the crashed game, dialog and all.
+  EndOnCloseSignals();
   CrashFault fault;
   fault.signal = signal;
   fault.context = context;
@@ -274,12 +284,17 @@ bool HasDisplay() {
   return getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-// The longest a crash dialog may stay open; a child that hangs on a lock the
-// crash left held must not keep the crashed process alive for ever.
+// The longest a crash dialog may stay open; a dialog that hangs must not
+// keep the crashed process alive for ever.
 constexpr int kDialogTimeLimitSeconds = 600;
 
-void ShowSdlMessageBox(const char* title, const char* text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+// The title and the text on standard error, where a debugger message would
+// go.
+void SayOnStandardError(const char* title, const char* text) {
+  WriteCrashDebugText(title);
+  WriteCrashDebugText("\n");
+  WriteCrashDebugText(text);
+  WriteCrashDebugText("\n");
 }
 
 class SdlCrashHandler : public CrashHandler {
@@ -287,15 +302,12 @@ class SdlCrashHandler : public CrashHandler {
   bool Install(CrashReporter reporter) override { return InstallSignals(reporter); }
   void Uninstall() override { RemoveSignals(); }
   void ShowDialog(const char* title, const char* text) override {
-    if (!HasDisplay()) {
-      // No screen to show it on: the terminal gets it.
-      WriteCrashDebugText(title);
-      WriteCrashDebugText("\n");
-      WriteCrashDebugText(text);
-      WriteCrashDebugText("\n");
+    // No screen to show it on: the terminal gets it.
+    if (!HasDisplay() || g_prepared.dialog_program[0] == '\0') {
+      SayOnStandardError(title, text);
       return;
     }
-    ShowCrashDialogProcess(ShowSdlMessageBox, title, text, kDialogTimeLimitSeconds);
+    ShowCrashDialogProcess(g_prepared.dialog_program, title, text, kDialogTimeLimitSeconds);
   }
 };
 
@@ -321,34 +333,68 @@ long CloneProcess() { return syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0); }
     if (poll(&game, 1, 100) > 0) break;  // only the end of the pipe arrives
     if (MonotonicSeconds() >= deadline) break;
   }
-  // Everything the dialog forked goes with it (the message box of the
-  // desktop runs in a process of its own), this watcher last.
+  // Everything the dialog started goes with it (the desktop's message box
+  // runs in a process of its own), this watcher last.
   kill(0, SIGKILL);
   _exit(0);
 }
 
+// The dialog process: a fresh program, so that nothing of the crashed game
+// (its heap, its display connection, its handlers of signals and of a lost
+// display) runs in it. Its standard input holds the title and the text;
+// signals are as a program starts with them.
+[[noreturn]] void RunDialogProgram(const char* program, int text_fd, const char* title, const char* text) {
+  if (dup2(text_fd, STDIN_FILENO) < 0) _exit(1);
+  close_range(3, ~0U, 0);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &plain, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  char* const arguments[] = {const_cast<char*>(program), nullptr};
+  execve(program, arguments, environ);
+  // No dialog program: the terminal gets the text.
+  SayOnStandardError(title, text);
+  _exit(127);
+}
+
 }  // namespace
 
-void ShowCrashDialogProcess(void (*show)(const char* title, const char* text), const char* title, const char* text,
-                            int limit_seconds) {
+void ShowCrashDialogProcess(const char* program, const char* title, const char* text, int limit_seconds) {
+  // The text goes into a pipe before anything runs: it is far smaller than
+  // a pipe holds, and the write must never wait.
+  int text_pipe[2];
+  if (pipe2(text_pipe, O_CLOEXEC) != 0) return;
+  fcntl(text_pipe[1], F_SETFL, O_NONBLOCK);
+  WriteCrashLog(text_pipe[1], title, std::strlen(title));
+  WriteCrashLog(text_pipe[1], "\n", 1);
+  WriteCrashLog(text_pipe[1], text, std::strlen(text));
+  close(text_pipe[1]);
   int game_pipe[2];
-  if (pipe2(game_pipe, O_CLOEXEC) != 0) return;
+  if (pipe2(game_pipe, O_CLOEXEC) != 0) {
+    close(text_pipe[0]);
+    return;
+  }
   long watcher = CloneProcess();
   if (watcher == 0) {
     setpgid(0, 0);
-    // Of the crashed game's files only the pipe stays: its instance lock, its
-    // display connection and its sockets must not live on in the dialog.
-    if (dup2(game_pipe[0], 3) < 0) _exit(1);
-    close_range(4, ~0U, 0);
+    // Of the crashed game's files only the two pipes stay: its instance
+    // lock, its display connection and its sockets must not live on in the
+    // dialog.
+    // Both move out of the way first: either may lie on 3 or 4 already.
+    int game_fd = fcntl(game_pipe[0], F_DUPFD, 10);
+    int text_fd = fcntl(text_pipe[0], F_DUPFD, 10);
+    if (game_fd < 0 || text_fd < 0 || dup2(game_fd, 3) < 0 || dup2(text_fd, 4) < 0) _exit(1);
+    close_range(5, ~0U, 0);
     long dialog = CloneProcess();
-    if (dialog == 0) {
-      close(3);
-      show(title, text);
-      _exit(0);
-    }
+    if (dialog == 0) RunDialogProgram(program, 4, title, text);
     if (dialog < 0) _exit(1);
+    close(4);
     WatchDialog(dialog, 3, limit_seconds);
   }
+  close(text_pipe[0]);
   close(game_pipe[0]);
   if (watcher > 0) {
     int status = 0;
@@ -507,10 +553,10 @@ CrashTime CrashLocalTime() {
 
 int OpenCrashLog(const char* path) {
   // Only a regular file takes the report: opening a FIFO for writing would
-  // wait for a reader.
+  // wait for a reader, and a link put in the file's place is not followed.
   struct stat info {};
-  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (lstat(path, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
   if (fd < 0) return -1;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);

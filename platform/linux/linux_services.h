@@ -1,5 +1,5 @@
 // The program's services on Linux, each installed for as long as the object
-// lives: the clock, the program's own resources, folders, files, the
+// lives: the handling of the close-request signals, the clock, the program's own resources, folders, files, the
 // single-instance lock, message boxes and the desktop shell, then SDL's
 // windows, display, renderer, audio, cursors and clipboard and FreeType's
 // glyphs. The settings store is the caller's (the game's settings file, or
@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/glyph_rasterizer.h"
 #include "platform/instance_lock.h"
+#include "platform/linux/close_signals.h"
 #include "platform/linux/embedded_program_resources.h"
 #include "platform/linux/file_instance_lock.h"
 #include "platform/linux/linux_files.h"
@@ -52,6 +53,7 @@ class LinuxServices {
   // The services that need no desktop, installed before SDL starts.
   struct System {
     explicit System(Settings& settings);
+    CloseSignals close_signals;
     SystemClock clock;
     EmbeddedProgramResources resources;
     LinuxFolders folders;

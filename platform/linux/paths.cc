@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
@@ -80,9 +81,19 @@ bool ReadNativeFile(const std::string& path, std::string* contents) {
 }
 
 bool WriteNativeFileAtomically(const std::string& path, std::string_view contents, int mode) {
-  std::string temporary = path + ".tmp." + std::to_string(getpid());
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  // A new file under a name nobody can guess (made with O_EXCL, so a link
+  // planted in its place is never followed); the process id in it tells a
+  // later start whether its writer still runs.
+  std::string temporary = path + ".tmp." + std::to_string(getpid()) + ".XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    int reason = errno;
+    close(fd);
+    unlink(temporary.c_str());
+    errno = reason;
+    return false;
+  }
   bool ok = true;
   size_t written = 0;
   while (ok && written < contents.size()) {
@@ -112,8 +123,14 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
   if (dir == nullptr) return;
   while (dirent* entry = readdir(dir)) {
     std::string_view name(entry->d_name);
-    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() - prefix.size() > 9) continue;
+    if (!name.starts_with(prefix)) continue;
+    // "<pid>.XXXXXX", or the "<pid>" of older copies of the game.
     std::string_view digits = name.substr(prefix.size());
+    if (size_t dot = digits.find('.'); dot != std::string_view::npos) {
+      if (digits.size() - dot - 1 != 6) continue;
+      digits = digits.substr(0, dot);
+    }
+    if (digits.empty() || digits.size() > 9) continue;
     if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) continue;
     pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
     if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;

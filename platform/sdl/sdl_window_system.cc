@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/embedded_resource.h"
+#include "platform/linux/close_signals.h"
 #include "platform/program_resources.h"
 #include "platform/sdl/x11_connection.h"
 #include "platform/service.h"
@@ -270,18 +271,23 @@ Window* SdlWindowSystem::MainWindow() const {
 void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
   RawInput input;
-  // Every event takes the modifiers of its own moment (a quick Alt+Enter or
-  // Shift+click is over before the queue is read): a key event carries
-  // them, the events after it share them, and focus changes, when SDL
-  // resets its keyboard, read them afresh.
+  // Every event takes the keys of its own moment (a quick Alt+Enter,
+  // Shift+End or Shift+click is over before the queue is read): a key event
+  // carries the modifiers and changes the keys held, the events after it
+  // share them, and focus changes, when SDL resets its keyboard, read them
+  // afresh.
+  const bool focus_change = event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                              event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
   if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
     event_modifiers_ = event.key.keysym.mod;
-  } else if (event_modifiers_ == kNoModifiers ||
-             (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                                                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))) {
+    std::erase(held_keys_, event.key.keysym.sym);
+    if (event.type == SDL_KEYDOWN) held_keys_.push_back(event.key.keysym.sym);
+  } else if (event_modifiers_ == kNoModifiers || focus_change) {
     event_modifiers_ = SDL_GetModState();
+    ReadHeldKeysNow();
   }
   const int mods = event_modifiers_;
+  const KeyState keys = EventKeys();
   input.shift = (mods & KMOD_SHIFT) != 0;
   input.control = (mods & KMOD_CTRL) != 0;
   input.alt = (mods & KMOD_ALT) != 0;
@@ -320,11 +326,31 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
     Queued& last = pending_.back();
     if (last.message.message == msg::kMouseMove && last.message.window == out[0].window &&
         last.message.wparam == out[0].wparam) {
-      last = {out[0], mods};
+      last = {out[0], keys};
       return;
     }
   }
-  for (const WindowMessage& message : out) pending_.push_back({message, mods});
+  for (const WindowMessage& message : out) pending_.push_back({message, keys});
+}
+
+KeyState SdlWindowSystem::EventKeys() const {
+  KeyState keys;
+  keys.known = true;
+  for (int32_t key : held_keys_) keys.Set(VirtualKey(key), true);
+  // Either Shift key (or Ctrl, or Alt) counts; SDL's modifiers say it.
+  keys.Set(vk::kShift, (event_modifiers_ & KMOD_SHIFT) != 0);
+  keys.Set(vk::kControl, (event_modifiers_ & KMOD_CTRL) != 0);
+  keys.Set(vk::kMenu, (event_modifiers_ & KMOD_ALT) != 0);
+  return keys;
+}
+
+void SdlWindowSystem::ReadHeldKeysNow() {
+  held_keys_.clear();
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int scancode = 0; scancode < count; ++scancode) {
+    if (state[scancode]) held_keys_.push_back(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+  }
 }
 
 Window* SdlWindowSystem::WindowOf(uint32_t sdl_id) const {
@@ -441,6 +467,11 @@ bool SdlWindowSystem::ReadSystemEvent(const SDL_Event& event, RawInput* input) c
 void SdlWindowSystem::Pump(bool wait, uint32_t timeout_ms) {
   if (!started_) return;
   SDL_Event event;
+  // A hang-up and the other close-request signals are a quit like SIGTERM.
+  if (TakeCloseSignal()) {
+    event.type = SDL_QUIT;
+    TranslateSdlEvent(&event);
+  }
   if (wait && pending_.empty()) {
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) == 1) TranslateSdlEvent(&event);
   }
@@ -451,7 +482,7 @@ bool SdlWindowSystem::Poll(WindowMessage* message) {
   if (pending_.empty()) Pump(false, 0);
   if (pending_.empty()) return false;
   *message = pending_.front().message;
-  if (pending_.front().modifiers != kNoModifiers) polled_modifiers_ = pending_.front().modifiers;
+  message_keys_.Taken(pending_.front().keys);
   pending_.pop_front();
   return true;
 }
@@ -462,12 +493,13 @@ bool SdlWindowSystem::Wait(WindowMessage* message, uint32_t timeout_ms) {
 }
 
 void SdlWindowSystem::PostQuit(int exit_code) {
-  pending_.push_back({{nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0}, kNoModifiers});
+  pending_.push_back({{nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0}, {}});
 }
 
 bool SdlWindowSystem::IsKeyDown(int virtual_key) {
   if (!started_) return false;
-  const int mods = polled_modifiers_ != kNoModifiers ? polled_modifiers_ : SDL_GetModState();
+  if (const KeyState* keys = message_keys_.Current()) return keys->IsDown(virtual_key);
+  const int mods = SDL_GetModState();
   if (virtual_key == vk::kShift) return (mods & KMOD_SHIFT) != 0;
   if (virtual_key == vk::kControl) return (mods & KMOD_CTRL) != 0;
   if (virtual_key == vk::kMenu) return (mods & KMOD_ALT) != 0;

@@ -32,11 +32,12 @@ class SdlWindowSystem : public WindowSystem {
   bool Poll(WindowMessage* message) override;
   bool Wait(WindowMessage* message, uint32_t timeout_ms) override;
   void PostQuit(int exit_code) override;
-  void Post(const WindowMessage& message) override { pending_.push_back({message, kNoModifiers}); }
-  // Shift, Ctrl and Alt as they were when the input message handed out last
-  // happened (as a desktop's key state follows its message queue); other
-  // keys, and the modifiers before any input message, as they are now.
+  void Post(const WindowMessage& message) override { pending_.push_back({message, {}}); }
+  // Every key as it was when the event of the message being handled
+  // happened: each message carries the keys its event found held.
   bool IsKeyDown(int virtual_key) override;
+  KeyState TakenKeys() override { return message_keys_.TakenKeys(); }
+  void HandleKeys(const KeyState* keys) override { message_keys_.Handle(keys); }
   void SetTextInput(bool on) override;
   void StartTimer(Window* window, uint32_t id, uint32_t period_ms) override;
   void StopTimer(Window* window, uint32_t id) override;
@@ -65,16 +66,20 @@ class SdlWindowSystem : public WindowSystem {
   bool text_input_ = false;
   uint32_t timer_event_ = 0;
   InputTranslator translator_;
-  // A message with the SDL modifiers of its moment; posted messages carry
-  // none and leave the key state as it was.
+  // The keys held as SDL's events came, in their order: the keys down (SDL
+  // key codes) and the modifiers of the event translated last.
+  KeyState EventKeys() const;
+  void ReadHeldKeysNow();
   static constexpr int kNoModifiers = -1;
+  std::vector<int32_t> held_keys_;
+  int event_modifiers_ = kNoModifiers;
+  // A message with the keys of its moment; posted messages know none.
   struct Queued {
     WindowMessage message;
-    int modifiers = kNoModifiers;
+    KeyState keys;
   };
   std::deque<Queued> pending_;
-  int polled_modifiers_ = kNoModifiers;  // of the input message handed out last
-  int event_modifiers_ = kNoModifiers;   // of the SDL event translated last
+  MessageKeys message_keys_;
   std::map<uint32_t, Window*> windows_;
   struct Timer;
   std::vector<Timer*> timers_;

@@ -319,7 +319,8 @@ bool CSMGameApp::Init() {
 
 void CSMGameApp::SaveAfterDisplayLoss() {
   CSMGameApp* app = GetGameApp();
-  if (app == nullptr || !app->display_mode_set_) return;
+  // Nothing is saved from the memory of a crashed game.
+  if (app == nullptr || !app->display_mode_set_ || CrashFilterActive) return;
   app->WriteSettings();
   app->SaveUserData();
 }

@@ -17,11 +17,18 @@ struct DeferredMessage {
   uint32_t message;
   uintptr_t wparam;
   intptr_t lparam;
+  platform::KeyState keys;  // of the moment it happened, for IsKeyDown while it is handled
 };
 
 std::deque<DeferredMessage>& DeferredQueue() {
   static std::deque<DeferredMessage> queue;
   return queue;
+}
+
+// The keys of the message being queued, for its handling later.
+platform::KeyState TakenKeys() {
+  platform::WindowSystem* windows = platform::Find<platform::WindowSystem>();
+  return windows != nullptr ? windows->TakenKeys() : platform::KeyState{};
 }
 
 CSMWnd* WindowObject(const platform::WindowMessage& message) {
@@ -345,7 +352,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
       uint32_t repeat = LowWord(static_cast<uintptr_t>(lp));
       uint32_t flags = HighWord(static_cast<uintptr_t>(lp));
       if (window->ShouldDeferSysChar(static_cast<uint32_t>(wp), repeat, flags)) {
-        PostDeferredMessage(window, message.message, wp, lp);
+        PostDeferredMessage(window, message.message, wp, lp, TakenKeys());
         return 0;
       }
       window->OnSysChar(static_cast<uint32_t>(wp), repeat, flags);
@@ -362,7 +369,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
     case msg::kRButtonDown:
     case msg::kRButtonUp:
     case msg::kRButtonDblClk:
-      PostDeferredMessage(window, message.message, wp, lp);
+      PostDeferredMessage(window, message.message, wp, lp, TakenKeys());
       return 0;
     case msg::kCommand:
       window->OnCommand(LowWord(wp), HighWord(wp), lp);
@@ -372,7 +379,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
       int x = LowWordSigned(lp);
       int y = HighWordSigned(lp);
       if (window->ShouldDeferSysCommand(command, x, y)) {
-        PostDeferredMessage(window, message.message, wp, lp);
+        PostDeferredMessage(window, message.message, wp, lp, TakenKeys());
         return 0;
       }
       window->OnSysCommand(command, x, y);
@@ -418,8 +425,9 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
   }
 }
 
-void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  DeferredQueue().push_back({window, message, wparam, lparam});
+void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                         const platform::KeyState& keys) {
+  DeferredQueue().push_back({window, message, wparam, lparam, keys});
 }
 
 void DispatchDeferredMessage(const platform::WindowMessage& record, CSMWnd* window) {
@@ -480,13 +488,18 @@ void DispatchDeferredMessage(const platform::WindowMessage& record, CSMWnd* wind
 
 void ProcessDeferredMessages() {
   std::deque<DeferredMessage>& queue = DeferredQueue();
+  // A handler asking for a key learns how it was when its message happened
+  // (a quick Shift+End is over before the queue is handed on).
+  platform::WindowSystem* windows = platform::Find<platform::WindowSystem>();
   while (!queue.empty()) {
     DeferredMessage record = queue.front();
     queue.pop_front();
     if (record.window == nullptr) continue;
+    if (windows != nullptr) windows->HandleKeys(&record.keys);
     DispatchDeferredMessage({record.window->GetWindow(), record.message, record.wparam, record.lparam},
                             record.window);
   }
+  if (windows != nullptr) windows->HandleKeys(nullptr);
 }
 
 void ClearDeferredMessages() {

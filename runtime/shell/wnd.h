@@ -161,9 +161,11 @@ class CSMGameWnd : public CSMWnd {
 intptr_t WindowProc(const platform::WindowMessage& message);
 
 // The deferred queue.
-void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                         const platform::KeyState& keys = {});
 // Hands every queued message on, oldest first, including those queued
-// meanwhile.
+// meanwhile; while one is handled, the window system's IsKeyDown answers
+// for the keys of its moment.
 void ProcessDeferredMessages();
 void DispatchDeferredMessage(const platform::WindowMessage& record, CSMWnd* window);
 void ClearDeferredMessages();

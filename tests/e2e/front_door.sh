@@ -12,6 +12,7 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/screen.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 pictures="$build/test-pictures"
@@ -25,42 +26,14 @@ if [ "${2:-}" = "--inside-display" ]; then
   wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
   window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
   mkdir -p "$pictures"
-
-  # The red of a pixel of the last screenshot, and its brightness.
-  shot() { import -window root "$work/shot.png" 2>/dev/null; }
-  red() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.r)]" info:; }
-  grey() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.intensity)]" info:; }
-  # The menu, lit: its red banner and its bright plaque.
-  menu_lit() { [ "$(red 150,50)" -gt 110 ] && [ "$(grey 400,700)" -gt 200 ]; }
-  # A dialog over the dimmed menu, with parchment at the point.
-  dialog_at() { [ "$(red 150,50)" -lt 90 ] && [ "$(grey "$1")" -gt 200 ]; }
-  # Waits up to 30 s for a state, taking screenshots; SHOT keeps the last.
-  wait_for() {
-    local what="$1" test="$2" tries=120
-    until shot && eval "$test"; do
-      kill -0 "$pid" 2>/dev/null || { echo "the game ended while waiting for $what"; exit 1; }
-      tries=$((tries - 1))
-      [ "$tries" -gt 0 ] || { cp "$work/shot.png" "$pictures/e2e_front_door_failed.png"; echo "no $what on screen"; exit 1; }
-      sleep 0.25
-    done
-    sleep 0.6  # the fade-in ends
-    shot
-  }
-  at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; }
-  click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+  failed_picture=e2e_front_door_failed.png
 
   wait_for "main menu" menu_lit
   cp "$work/shot.png" "$pictures/e2e_main_menu.png"
 
   # Play without a player: the new-player dialog; the name typed, Enter.
-  click 770 320
-  wait_for "new-player dialog" "dialog_at 300,250"
-  xdotool type --delay 120 "Ada"
-  sleep 0.5
-  shot
-  cp "$work/shot.png" "$pictures/e2e_new_player.png"
-  xdotool key Return
-  wait_for "main menu after the new player" menu_lit
+  new_player Ada
+  cp "$work/typed.png" "$pictures/e2e_new_player.png"
 
   # The options: the music knob (volume 60, at 589, 253) to the track's
   # start, then OK.

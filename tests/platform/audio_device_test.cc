@@ -10,6 +10,7 @@
 #include "platform/headless/headless_audio_device.h"
 #include "platform/linux/sound_decoder.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "support/sdl_dummy_drivers.h"
 #include "support/sine_wav.h"
 
 // libvorbis (through libsndfile) leaks its header state when an OGG file
@@ -293,6 +294,7 @@ TEST(SoundDecoder, ResamplesToTheOutputRate) {
 }
 
 TEST(SdlAudioDevice, PlaysOnTheDummyDriverAndDeliversSyncsOnTheMainThread) {
+  SdlDummyDrivers drivers;
   platform::SdlAudioDevice device;
   if (!device.Init(1, 44100)) GTEST_SKIP() << "no SDL audio output";
   std::vector<uint8_t> wav = test_support::SineWav(2.0);

@@ -1,65 +1,60 @@
-// The fatal-error dialog's processes: the desktop's message box forks a
-// process of its own, and that one too must end with the time limit and with
-// the crashed game, and must not keep the game's instance lock.
+// The fatal-error dialog's processes: the dialog is a fresh program with the
+// text on its standard input and the signals a program starts with; the
+// desktop's message box forks a process of its own, and that one too must
+// end with the time limit and with the crashed game, and must not keep the
+// game's instance lock.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/instance_lock.h"
 #include "platform/linux/crash_handler.h"
 #include "platform/linux/file_instance_lock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Where the stand-in for the message box tells the test about itself.
-char g_report_path[512];
-char g_lock_path[512];
-
-// Like the desktop's message box: the box itself runs in a process forked
-// for it, which stays until it is closed (here: never).
-void ShowForkingBox(const char*, const char*) {
-  pid_t box = fork();
-  if (box == 0) {
-    bool holds_lock = false;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-      std::error_code error;
-      if (fs::read_symlink(entry.path(), error) == fs::path(g_lock_path)) holds_lock = true;
-    }
-    std::ofstream(g_report_path) << getpid() << " " << holds_lock << "\n";
-    for (;;) pause();
-  }
-  int status = 0;
-  waitpid(box, &status, 0);
-}
-
 class CrashDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("zandric-dialog-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    snprintf(g_report_path, sizeof g_report_path, "%s", (folder_ / "box").c_str());
-    snprintf(g_lock_path, sizeof g_lock_path, "%s", (folder_ / "Zandric.lock").c_str());
-  }
   void TearDown() override {
     // A box that outlived its limit must not outlive the test too.
     if (box_ > 0) kill(box_, SIGKILL);
-    fs::remove_all(folder_);
+  }
+
+  // A dialog program: a shell script with `body`.
+  std::string Program(const std::string& body) {
+    std::string path = folder_ / "dialog";
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+
+  // Like the desktop's message box: the box itself runs in a process of its
+  // own, which stays until it is closed (here: never). It says its process
+  // id and whether it holds the lock.
+  std::string ForkingBox() {
+    return Program("sleep 600 &\nbox=$!\nheld=0\n"
+                   "for fd in /proc/$box/fd/*; do [ \"$(readlink \"$fd\")\" = '" + folder_ / "Zandric.lock" +
+                   "' ] && held=1; done\n"
+                   "echo \"$box $held\" >'" + folder_ / "box.new" + "'\nmv '" + folder_ / "box.new" + "' '" +
+                   folder_ / "box" + "'\nwait\n");
   }
 
   // The box's process id once it has told it, and whether it holds the lock.
   pid_t WaitForBox(bool* holds_lock) {
     for (int i = 0; i < 500; ++i) {
-      std::ifstream in(g_report_path);
+      std::ifstream in(folder_ / "box");
       pid_t pid = 0;
       int holds = 0;
       if (in >> pid >> holds) {
@@ -83,13 +78,13 @@ class CrashDialogTest : public ::testing::Test {
     return false;
   }
 
-  fs::path folder_;
+  TempFolder folder_;
   pid_t box_ = 0;
 };
 
 TEST_F(CrashDialogTest, TheBoxEndsWithTheTimeLimit) {
   auto start = std::chrono::steady_clock::now();
-  platform::ShowCrashDialogProcess(ShowForkingBox, "Fatal Error!", "text", 1);
+  platform::ShowCrashDialogProcess(ForkingBox().c_str(), "Fatal Error!", "text", 1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   bool holds_lock = true;
   pid_t box = WaitForBox(&holds_lock);
@@ -98,11 +93,12 @@ TEST_F(CrashDialogTest, TheBoxEndsWithTheTimeLimit) {
 }
 
 TEST_F(CrashDialogTest, TheBoxEndsWithTheCrashedGameAndLeavesItsLockFree) {
+  std::string program = ForkingBox();
   pid_t game = fork();
   if (game == 0) {
     platform::FileInstanceLock lock;
-    if (lock.Acquire(folder_.string(), "Zandric") != platform::InstanceLock::Result::kAcquired) _exit(2);
-    platform::ShowCrashDialogProcess(ShowForkingBox, "Fatal Error!", "text", 600);
+    if (lock.Acquire(folder_.path().string(), "Zandric") != platform::InstanceLock::Result::kAcquired) _exit(2);
+    platform::ShowCrashDialogProcess(program.c_str(), "Fatal Error!", "text", 600);
     _exit(0);
   }
   bool holds_lock = true;
@@ -114,7 +110,37 @@ TEST_F(CrashDialogTest, TheBoxEndsWithTheCrashedGameAndLeavesItsLockFree) {
   waitpid(game, &status, 0);
   EXPECT_TRUE(Ends(box)) << "the box outlived the crashed game";
   platform::FileInstanceLock again;
-  EXPECT_EQ(again.Acquire(folder_.string(), "Zandric"), platform::InstanceLock::Result::kAcquired);
+  EXPECT_EQ(again.Acquire(folder_.path().string(), "Zandric"), platform::InstanceLock::Result::kAcquired);
+}
+
+// The crashed game runs its report inside a signal handler, with signals
+// blocked and some ignored; the dialog starts with none of that, and the
+// title and the text arrive on its standard input.
+TEST_F(CrashDialogTest, TheDialogIsAFreshProgramWithTheTextOnItsInput) {
+  std::string said = folder_ / "said";
+  std::string program =
+      Program("grep -E '^Sig(Blk|Ign):' /proc/self/status >'" + said + "'\ncat >>'" + said + "'\n");
+  pid_t game = fork();
+  if (game == 0) {
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGSEGV);
+    sigaddset(&blocked, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    platform::ShowCrashDialogProcess(program.c_str(), "Fatal Error!", "the report\nline two", 20);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(game, &status, 0);
+  EXPECT_EQ(folder_.Read("said"),
+            "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\nFatal Error!\nthe report\nline two");
+}
+
+TEST_F(CrashDialogTest, WithoutTheDialogProgramTheTextGoesToStandardError) {
+  testing::internal::CaptureStderr();
+  platform::ShowCrashDialogProcess((folder_ / "no-such-dialog").c_str(), "Fatal Error!", "the report", 20);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal Error!\nthe report\n");
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 // input is on only while asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <vector>
 
+#include "platform/linux/close_signals.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window_messages.h"
+#include "support/sdl_dummy_drivers.h"
 
 namespace {
 
 TEST(SdlWindowSystem, DummyDriverWindowAndEvents) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = system.NewWindow();
@@ -71,6 +75,7 @@ std::vector<uintptr_t> CharactersOf(platform::SdlWindowSystem& system, platform:
 }
 
 TEST(SdlWindowSystem, TextInputOnlyWhileAskedForAndTheSpaceBarWithout) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = system.NewWindow();
@@ -100,6 +105,7 @@ std::unique_ptr<platform::Window> OpenQuietWindow(platform::SdlWindowSystem& sys
 // A burst of mouse moves reaches the game as one move to the last point, as
 // the desktop merges them; a click in between keeps the moves around it.
 TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
@@ -139,6 +145,7 @@ TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
 // handles the C, Ctrl reads as held, as it was when C went down; after the
 // Ctrl key's release it reads as up. A posted message changes nothing.
 TEST(SdlWindowSystem, ModifiersReadAsTheyWereWhenTheMessageHappened) {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   ASSERT_TRUE(system.started()) << SDL_GetError();
   std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
@@ -174,6 +181,73 @@ TEST(SdlWindowSystem, ModifiersReadAsTheyWereWhenTheMessageHappened) {
   EXPECT_FALSE(control_at[4].second);  // A down with Shift
   EXPECT_EQ(shift_at, (std::vector<bool>{false, false, false, false, true}));
   EXPECT_TRUE(system.IsKeyDown(platform::vk::kShift));  // the posted messages after it kept it
+  window->Destroy();
+}
+
+// Every key reads as it was when the event of the message being handled
+// happened, also when the engine hands on a message it queued while later
+// ones were taken: a quick Ctrl+Shift+End whose keys are all up again.
+TEST(SdlWindowSystem, EveryKeyFollowsTheMessageBeingHandled) {
+  SdlDummyDrivers drivers;
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  auto key = [&](Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = window->Id();
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+  };
+  key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+  key(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LCTRL | KMOD_LSHIFT);
+  key(SDL_KEYDOWN, SDLK_END, KMOD_LCTRL | KMOD_LSHIFT);
+  key(SDL_KEYUP, SDLK_END, KMOD_LCTRL | KMOD_LSHIFT);
+  key(SDL_KEYUP, SDLK_LSHIFT, KMOD_LCTRL);
+  key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+  key(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_NONE);  // the other Return key
+  key(SDL_KEYUP, SDLK_RETURN, KMOD_NONE);
+
+  // The engine takes every message first and hands the keys on later.
+  std::vector<platform::KeyState> moments;
+  platform::WindowMessage message;
+  while (system.Poll(&message)) {
+    if (message.message == platform::msg::kKeyDown) moments.push_back(system.TakenKeys());
+  }
+  ASSERT_EQ(moments.size(), 5u);  // Ctrl, Shift, End, Return, Enter
+  EXPECT_FALSE(system.IsKeyDown(platform::vk::kEnd));
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kReturn)) << "the keypad's Enter is still down";
+  system.HandleKeys(&moments[2]);
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kEnd));
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kShift));
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kControl));
+  EXPECT_FALSE(system.IsKeyDown(platform::vk::kReturn));
+  system.HandleKeys(&moments[0]);
+  EXPECT_FALSE(system.IsKeyDown(platform::vk::kShift));
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kControl));
+  system.HandleKeys(nullptr);
+  EXPECT_FALSE(system.IsKeyDown(platform::vk::kControl));
+  EXPECT_TRUE(system.IsKeyDown(platform::vk::kReturn));
+  window->Destroy();
+}
+
+// A hang-up reaches the game as a close request, as SIGTERM does.
+TEST(SdlWindowSystem, AHangUpIsACloseRequest) {
+  platform::CloseSignals signals;
+  SdlDummyDrivers drivers;
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  raise(SIGHUP);
+  platform::WindowMessage message;
+  ASSERT_TRUE(system.Poll(&message));
+  EXPECT_EQ(message.window, window.get());
+  EXPECT_EQ(message.message, platform::msg::kClose);
+  EXPECT_FALSE(system.Poll(&message));
   window->Destroy();
 }
 

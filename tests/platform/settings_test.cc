@@ -168,13 +168,18 @@ TEST(FileSettings, TemporaryFilesOfKilledWritesAreRemoved) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  const std::string stale = user + ".tmp." + std::to_string(gone);
-  const std::string running = user + ".tmp." + std::to_string(getppid());
+  // "<file>.tmp.<pid>.XXXXXX", and "<file>.tmp.<pid>" of older copies.
+  const std::string stale = user + ".tmp." + std::to_string(gone) + ".a1B2c3";
+  const std::string stale_older = user + ".tmp." + std::to_string(gone);
+  const std::string running = user + ".tmp." + std::to_string(getppid()) + ".a1B2c3";
   const std::string other = (dir / "other.reg.tmp.1").string();
-  for (const std::string& file : {stale, running, other}) ASSERT_TRUE(platform::WriteNativeFileAtomically(file, "x"));
+  for (const std::string& file : {stale, stale_older, running, other}) {
+    ASSERT_TRUE(platform::WriteNativeFileAtomically(file, "x"));
+  }
   platform::FileSettings settings;
   settings.Open(user, "");
   EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(stale_older));
   EXPECT_TRUE(std::filesystem::exists(running)) << "its writer still runs";
   EXPECT_TRUE(std::filesystem::exists(other)) << "not this file's";
   std::filesystem::remove_all(dir);

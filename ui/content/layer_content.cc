@@ -197,7 +197,17 @@ CSMLayerContent::CSMLayerContent() : CSMXMLBase("Layer") {}
 CSMLayerContent::~CSMLayerContent() = default;
 
 bool CSMLayerContent::ReadElement(const CSMXMLNode& element) {
-  return OnElement(element, nullptr);
+  // A file whose reading ran past its bounds fails as a broken one does.
+  return OnElement(element, nullptr) && !over_budget_;
+}
+
+bool CSMLayerContent::WithinBudget(const char* file, const char* what, int count, int most) {
+  if (over_budget_) return false;
+  if (count <= most) return true;
+  over_budget_ = true;
+  std::fprintf(stderr, "zandric: %s: more than %d %s in one layer file; the file is refused\n",
+               file != nullptr ? file : "a layer file", most, what);
+  return false;
 }
 
 bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent) {
@@ -207,6 +217,10 @@ bool CSMLayerContent::OnElement(const CSMXMLNode& element, CSMLayerItem* parent)
 }
 
 bool CSMLayerContent::ReadNode(const CSMXMLNode& element, CSMLayerItem* parent) {
+  if (!WithinBudget(include_stack_.empty() ? nullptr : include_stack_.back().c_str(), "elements", ++elements_read_,
+                    kMaxElementsPerFile)) {
+    return false;
+  }
   const int parent_kind = parent != nullptr ? parent->kind_ : -1;
   const Row row = RowOf(element, parent_kind);
   CSMLayerItem* children_parent = parent;
@@ -300,8 +314,8 @@ bool CSMLayerContent::ReadNode(const CSMXMLNode& element, CSMLayerItem* parent) 
     children_parent = carrier.get();
   }
   const int count = element.GetChildCount();
-  for (int i = 0; i < count; ++i) ReadNode(element.GetChild(i), children_parent);
-  return true;
+  for (int i = 0; i < count && !over_budget_; ++i) ReadNode(element.GetChild(i), children_parent);
+  return !over_budget_;
 }
 
 // ---- Files ------------------------------------------------------------------
@@ -433,6 +447,7 @@ bool CSMLayerContent::ReadInclude(const CSMXMLNode& element, CSMLayerItem* paren
       return false;
     }
   }
+  if (!WithinBudget(path.c_str(), "includes", ++includes_read_, kMaxIncludesPerFile)) return false;
   CSMResourceManager* resources = CSMResourceManager::Current();
   if (resources == nullptr) return false;
   int32_t size = 0;

@@ -37,6 +37,10 @@ enum ImageLoadMode : int {
 
 // Includes nest at most this deep.
 constexpr int kMaxIncludeDepth = 16;
+// One layer file reads at most this many includes and elements in all
+// (includes that fan out multiply), past which it is refused as broken.
+constexpr int kMaxIncludesPerFile = 256;
+constexpr int kMaxElementsPerFile = 200000;
 
 class CSMLayerContent : public CSMXMLBase {
  public:
@@ -162,6 +166,12 @@ class CSMLayerContent : public CSMXMLBase {
   std::vector<std::unique_ptr<CSMLayerConstantValue>> replaced_constants_;
   // The files of the includes being read, outermost first.
   std::vector<CSMString> include_stack_;
+  // What the file has read so far; past a bound the file is refused.
+  int includes_read_ = 0;
+  int elements_read_ = 0;
+  bool over_budget_ = false;
+  // False (and the file named once) when `count` is past `most`.
+  bool WithinBudget(const char* file, const char* what, int count, int most);
   struct TextFontCache {
     std::string name;
     CSMImageText* font = nullptr;

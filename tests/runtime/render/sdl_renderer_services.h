@@ -24,9 +24,11 @@
 #include "runtime/core/picture_size.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/render/renderer_test_support.h"
+#include "tests/support/sdl_dummy_drivers.h"
 
 template <class Resources = platform::HeadlessProgramResources>
 struct SdlRendererServices {
+  SdlDummyDrivers drivers;
   platform::SdlWindowSystem system;
   platform::SdlDisplay display;
   platform::SdlRenderDevice device{platform::SdlRenderDevice::Options{true, 256ull << 20}};

@@ -316,6 +316,36 @@ TEST_F(AppTest, InputWaitsForTheFrameAndArrivesInOrder) {
                                       "syscommand " + std::to_string(platform::syscmd::kClose), "up"}));
 }
 
+// A quick Shift+End is over before the queue is handed on: the End is
+// handled with the keys of its own moment (Shift held), the key after the
+// Shift's release without it, and afterwards the keys are as they are.
+TEST_F(AppTest, QueuedInputIsHandledWithTheKeysOfItsMoment) {
+  class KeyWatchingWnd : public RecordingWnd {
+   public:
+    void OnKeyDown(uint32_t key, uint32_t, uint32_t) override {
+      platform::WindowSystem& windows = platform::Use<platform::WindowSystem>();
+      log.push_back("key " + std::to_string(key) + (windows.IsKeyDown(platform::vk::kShift) ? " shift" : "") +
+                    (windows.IsKeyDown(static_cast<int>(key)) ? " held" : ""));
+    }
+  } wnd;
+  ASSERT_TRUE(wnd.CreateWindowed(0, 0));
+  platform::Window* w = wnd.GetWindow();
+  platform::KeyState shift_end;
+  shift_end.known = true;
+  shift_end.Set(platform::vk::kShift, true);
+  shift_end.Set(platform::vk::kEnd, true);
+  world_.windows.taken_keys = shift_end;
+  WindowProc({w, msg::kKeyDown, platform::vk::kEnd, platform::PackKeyInfo(1, 0)});
+  platform::KeyState home;
+  home.known = true;
+  home.Set(platform::vk::kHome, true);
+  world_.windows.taken_keys = home;
+  WindowProc({w, msg::kKeyDown, platform::vk::kHome, platform::PackKeyInfo(1, 0)});
+  ProcessDeferredMessages();
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"key 35 shift held", "key 36 held"}));
+  EXPECT_FALSE(world_.windows.IsKeyDown(platform::vk::kHome));
+}
+
 TEST_F(AppTest, AltEnterSwitchesAtTheFrameNotInTheWindowProcedure) {
   world_.settings.Write(kKey, "FullScreen", SettingValue::Number(0));
   Start();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "layer_file_fixture.h"
 
 namespace {
@@ -55,6 +57,35 @@ TEST_F(LayerFileTest, IncludesThatFailSkipTheirChildrenAndNothingElse) {
   // A root that is a failed include is no document.
   AddFile("/game/Data/Root.xml", "<Include Src=\"Missing.xml\"/>");
   EXPECT_EQ(Load("Data\\Root.xml"), nullptr);
+}
+
+// Includes that fan out (nine tiny files, each including the next ten
+// times) would read 10^8 files: the layer file is refused quickly, as a
+// broken one is, and says so once. So is one of too many elements.
+TEST_F(LayerFileTest, AFileWhoseIncludesFanOutIsRefusedQuickly) {
+  for (int level = 1; level <= 9; ++level) {
+    std::string includes;
+    for (int i = 0; level < 9 && i < 10; ++i) includes += "<Include Src=\"Fan" + std::to_string(level + 1) + ".xml\"/>";
+    AddFile("/game/Fan" + std::to_string(level) + ".xml", "<Layer><Item/>" + includes + "</Layer>");
+  }
+  std::string many = "<Layer>";
+  for (int i = 0; i <= kMaxElementsPerFile; ++i) many += "<Item/>";
+  AddFile("/game/Data/Many.xml", many + "</Layer>");
+  for (const char* file : {"Fan1.xml", "Data\\Many.xml"}) {
+    SCOPED_TRACE(file);
+    testing::internal::CaptureStderr();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Load(file), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the file is refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << "said once: " << log;
+  }
+  // Within the bounds the same files read.
+  AddFile("/game/Data/Few.xml", "<Layer><Include Src=\"Fan8.xml\"/><Constant ID=\"INT_LAST\" Type=\"INT\"/></Layer>");
+  std::unique_ptr<CSMLayerContent> few = Load("Data\\Few.xml");
+  ASSERT_NE(few, nullptr);
+  EXPECT_TRUE(few->HasConstant(Id("INT_LAST")));
 }
 
 TEST_F(LayerFileTest, FilesOutsideTheProgramFolderAreNeverRead) {

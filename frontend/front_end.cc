@@ -1,6 +1,8 @@
 #include "frontend/front_end.h"
 
+#include "frontend/destinations.h"
 #include "frontend/dialogs/confirm_dlg.h"
+#include "frontend/map/map_screen.h"
 #include "frontend/menu/menu_screen.h"
 #include "gamedata/app/front_end_screens.h"
 
@@ -18,4 +20,5 @@ CSMScreen* NewQuestion(int dialog_number, const CSMString& title, const CSMStrin
 void InstallFrontEnd() {
   SetMainMenuMaker(&NewMenuScreen);
   SetConfirmDialogMaker(&NewQuestion);
+  SetDestinationMaker(Destination::kMapAfterComic, &NewMapScreen);
 }

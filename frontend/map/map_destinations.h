@@ -1,8 +1,7 @@
 // The screens the map leads to that other parts of the game build: the
-// play screen of a scene visit, the lab, the potion book, and the in-game
-// menu and pause screen. Each comes through a maker that its part hands
-// over at start-up; a maker still null means that screen is not in the game
-// yet, and the map stays where it is.
+// play screen of a scene visit, the lab and the potion book. Each comes
+// through a maker that its part hands over at start-up; a maker still null
+// means that screen is not in the game yet, and the map stays where it is.
 #pragma once
 
 class CSMScreen;
@@ -15,10 +14,6 @@ struct MapDestinations {
   CSMScreen* (*lab_screen)() = nullptr;
   // The potion book, pushed over the map.
   CSMScreen* (*potion_book)() = nullptr;
-  // The in-game menu, whose questions answer `owner`.
-  CSMScreen* (*game_menu)(CSMScreen* owner) = nullptr;
-  // The screen that holds the game while the window is away.
-  CSMScreen* (*pause_screen)() = nullptr;
 };
 
 // The program's makers; the parts fill in theirs at start-up.

@@ -1,8 +1,9 @@
 #include "frontend/map/map_screen.h"
 
-#include "frontend/map/map_destinations.h"
+#include "frontend/game_menu/game_menu_screen.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/story_beats.h"
+#include "frontend/screen_layers.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/app/front_end_screens.h"
@@ -34,27 +35,20 @@ void CMapScreen::CreateLayers() {
   progress.Commit();
   if (UserList.GetCurrentPlayerId() != -1) CurrentUser.Save();
 
-  map_layer_->AttachTo(manager_, 0, 0, this, nullptr);
-  layers_.push_back(map_layer_);
+  AddScreenLayer(*this, map_layer_);
   if (pending_ingredients_[0] != kNoIngredient) {
     map_layer_->arrivals_pending_ = true;
     map_layer_->pending_ingredients_[0] = pending_ingredients_[0];
     map_layer_->pending_ingredients_[1] = pending_ingredients_[1];
   }
   if (story::IsPotion(progress.Working.InProgressPotion)) {
-    potion_card_ = new CPotionCardLayer(progress.Working.InProgressPotion, true, nullptr);
-    potion_card_->AttachTo(manager_, 0, 0, this, nullptr);
+    potion_card_ = AddScreenLayer(*this, new CPotionCardLayer(progress.Working.InProgressPotion, true, nullptr));
     // Read for its layout only: never drawn as a card.
     potion_card_->SetVisible(false);
-    layers_.push_back(potion_card_);
     map_layer_->AttachPotionCard(potion_card_);
   }
-  menu_button_layer_ = new CSMLayer("Data\\MenuButton.xml");
-  menu_button_layer_->AttachTo(manager_, 0, 0, this, nullptr);
-  layers_.push_back(menu_button_layer_);
-  effects_layer_ = new CGameEffectsLayer(map_layer_);
-  effects_layer_->AttachTo(manager_, 0, 0, this, nullptr);
-  layers_.push_back(effects_layer_);
+  menu_button_layer_ = AddScreenLayer(*this, new CSMLayer("Data\\MenuButton.xml"));
+  effects_layer_ = AddScreenLayer(*this, new CGameEffectsLayer(map_layer_));
   map_layer_->effects_layer_ = effects_layer_;
   map_layer_->PlayArrivalConversation();
   if (arrival_sound_ && manager_->SoundController != nullptr)
@@ -90,19 +84,18 @@ void CMapScreen::OnNotify(int source_id, int, int value1, intptr_t value2, int) 
 
 bool CMapScreen::OnCommand(int command_id) {
   if (command_id != rid::BTN_MENU_PAUSE) return false;
-  if (CSMScreen* (*make)(CSMScreen*) = GetMapDestinations().game_menu) {
-    if (CSMScreen* menu = make(this)) manager_->PushScreen(menu, true, true);
-  }
+  manager_->PushScreen(new CGameMenuScreen(this), true, true);
   return true;
 }
 
 void CMapScreen::OnAppActivate(bool active) {
   if (active || paused_ || manager_->TopScreen() != this) return;
-  CSMScreen* (*make)() = GetMapDestinations().pause_screen;
-  CSMScreen* pause = make != nullptr ? make() : nullptr;
-  if (pause == nullptr) return;
   paused_ = true;
-  manager_->PushScreen(pause, true, true);
+  manager_->PushScreen(new CGamePauseScreen, true, true);
+}
+
+CSMScreen* NewMapScreen() {
+  return new CMapScreen(kNoIngredient, kNoIngredient, false);
 }
 
 void CMapScreen::OnActiveChanged() {

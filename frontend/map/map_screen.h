@@ -44,3 +44,6 @@ class CMapScreen : public CSMScreen {
   // The pause screen is up for the current loss of focus.
   bool paused_ = false;
 };
+
+// A map at its start (nothing arriving), as the interlude comic opens it.
+CSMScreen* NewMapScreen();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontend/map/map_screen.h"
+#include "frontend/screen_layers.h"
 #include "gamedata/resource_name_table.h"
 #include "gamedata/tables/potion_tables.h"
 #include "play/screen_messages.h"
@@ -202,9 +203,7 @@ CTransitionGameMapScreen::CTransitionGameMapScreen(int32_t first_ingredient, int
     : first_ingredient_(first_ingredient), second_ingredient_(second_ingredient) {}
 
 void CTransitionGameMapScreen::CreateLayers() {
-  layer_ = new CTransitionGameMapLayer(first_ingredient_, second_ingredient_);
-  layer_->AttachTo(manager_, 0, 0, this, nullptr);
-  layers_.push_back(layer_);
+  layer_ = AddScreenLayer(*this, new CTransitionGameMapLayer(first_ingredient_, second_ingredient_));
   if (layer_->aborted_) return;
   if (IsIngredient(second_ingredient_)) {
     layer_->ShowIngredient(0, kFirstOfTwoX);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "frontend/destinations.h"
+#include "frontend/game_menu/game_menu_screen.h"
 #include "frontend/map/scene_indexes.h"
 #include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
@@ -412,6 +414,65 @@ TEST(MapScreen, ThePotionCardIsReadNeverShown) {
   CMapScreen* empty = game.OpenMap();
   EXPECT_EQ(empty->potion_card_, nullptr);
   game->SavePicture("map_no_potion");
+}
+
+TEST(MapScreen, TheMenuButtonAndItsQuestions) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  game.SetProgress({{kBMB, 1}});
+  CMapScreen* map = game.OpenMap();
+  ASSERT_TRUE(game->Click("BTN_MENU_PAUSE"));
+  auto* menu = game->WaitForScreen<CGameMenuScreen>();
+  ASSERT_NE(menu, nullptr) << game->DescribeScreens();
+  EXPECT_EQ(menu->owner_, map);
+  // "Back to the main menu" answered yes: whatever the transition map
+  // carries stops, and the main menu follows.
+  game->Manager().SetOverlayScreen(new CTransitionGameMapScreen(18, kNoIngredient));
+  map->OnNotify(msg::kConfirmAnswer, kNotifyMessage, rid::BTN_YES, msg::kTagBackToMainMenu, 0);
+  EXPECT_EQ(game->Manager().OverlayScreen(), nullptr);
+  EXPECT_NE(game->WaitForScreen<CMenuScreen>(), nullptr) << game->DescribeScreens();
+}
+
+TEST(MapScreen, LosingTheFocusPausesOnce) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  game.SetProgress({{kBMB, 1}});
+  CMapScreen* map = game.OpenMap();
+  auto pauses = [&] {
+    int count = 0;
+    for (CSMScreen* screen : game->Screens()) count += dynamic_cast<CGamePauseScreen*>(screen) != nullptr;
+    return count;
+  };
+  game->Manager().SetActive(false);
+  game->Frames(3);
+  EXPECT_EQ(pauses(), 1);
+  EXPECT_TRUE(map->paused_);
+  // A second loss while the pause screen is up pushes nothing.
+  game->Manager().SetActive(true);
+  game->Manager().SetActive(false);
+  game->Frames(3);
+  EXPECT_EQ(pauses(), 1);
+  // Back on the map, the next loss pauses again.
+  game->Manager().SetActive(true);
+  ASSERT_TRUE(Settle(*game));
+  game->Click(600, 560);
+  ASSERT_TRUE(game->RunUntil([&] { return game->TopScreen() == map && !map->paused_; }, 5000))
+      << game->DescribeScreens();
+  game->Manager().SetActive(false);
+  game->Frames(3);
+  EXPECT_EQ(pauses(), 1);
+  EXPECT_TRUE(map->paused_);
+}
+
+TEST(MapScreen, TheInterludeComicLeadsToTheMap) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kLabSceneIndex, 4));
+  CSMScreen* next = MakeDestination(Destination::kMapAfterComic);
+  auto* map = dynamic_cast<CMapScreen*>(next);
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->opened_from_menu_);
+  EXPECT_EQ(map->pending_ingredients_[0], kNoIngredient);
+  delete next;
 }
 
 }  // namespace

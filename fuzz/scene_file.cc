@@ -1,6 +1,7 @@
 // Fuzzes reading a scene file and every query over its objects: any bytes
-// must read into a scene (or nothing) whose lists can be walked, drawn,
-// hit-tested, saved and restored without a crash, a loop or a leak.
+// must read into a scene (or nothing) whose lists can be walked, drawn into
+// a picture, hit-tested, saved and restored without a crash, a loop, a leak
+// or undefined behaviour (every sanitizer report ends the run).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,10 +10,14 @@
 #include "platform/headless/memory_files.h"
 #include "platform/service.h"
 #include "runtime/core/archive.h"
+#include "runtime/core/matrix.h"
+#include "runtime/draw/image_draw.h"
 #include "runtime/image/image.h"
 #include "runtime/resources/resource_names.h"
 #include "runtime/xml/xml_document.h"
 #include "runtime/xml/xml_node.h"
+
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 namespace {
 
@@ -30,7 +35,12 @@ class FuzzLayer : public CScenePlayHooks {
   }
   int32_t GetCurrentZoom() const override { return zoom; }
   SceneHaloSettings GetHaloSettings() const override { return SceneHaloSettings{0xFFFFFF, 2, 4, 0}; }
-  void BlitImageByIdAt(CSMImage*, int32_t, int32_t, int32_t) override {}
+  void BlitImageByIdAt(CSMImage* target, int32_t, int32_t x, int32_t y) override {
+    if (target == nullptr) return;
+    CSMMatrix3 transform;
+    transform.Translate(static_cast<float>(x), static_cast<float>(y));
+    DrawImageOntoImage(*target, image_, nullptr, &transform, 255);
+  }
   bool GetImageSize(int32_t, int32_t& width, int32_t& height) override {
     width = height = 16;
     return true;
@@ -67,12 +77,17 @@ class FuzzBar : public CInventoryBarHooks {
 void Exercise(CXMLZandricScene& scene, const uint8_t* data, size_t size) {
   FuzzLayer layer;
   FuzzBar bar;
+  CSMImage picture;
+  picture.width_ = 64;
+  picture.height_ = 48;
+  picture.bits_per_pixel_ = 32;
+  picture.AllocPixels();
   const CGameObjectList& list = scene.GetObjectList();
   for (int zoom = -1; zoom <= 3; ++zoom) {
     layer.zoom = zoom;
     const CGameBaseObject* rollover = scene.GetObjectByListIndex(zoom + 1);
-    scene.DrawObjects(layer, nullptr, zoom, true, rollover);
-    scene.DrawObjectsToImage(rollover, layer, nullptr, zoom, true);
+    scene.DrawObjects(layer, &picture, zoom, true, rollover);
+    scene.DrawObjectsToImage(rollover, layer, &picture, zoom, true);
     scene.FindZoomHintObject(zoom);
     for (int kind = 0; kind <= 4; ++kind) {
       const int count = scene.CountActiveObjects(kind, zoom, zoom >= 0);

@@ -1,5 +1,9 @@
 #include "frontend/dialogs/confirm_dlg.h"
 
+#include <utility>
+#include <vector>
+
+#include "gamedata/dialogs/dialog_layer.h"
 #include "gamedata/resource_name_table.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
@@ -7,12 +11,30 @@
 #include "ui/content/layer_items.h"
 #include "ui/layers/layer.h"
 
+// A question's layer: its file's items, with the question's own texts
+// shown in place of the file's texts of those ids.
+class CConfirmDlgLayer : public CSMLayer {
+ public:
+  using CSMLayer::CSMLayer;
+
+  const CSMString& ItemText(const CSMLayerItemText& item) const override {
+    for (const auto& [id, text] : texts_) {
+      if (id == item.id_) return text;
+    }
+    return item.text_;
+  }
+  void SetText(int item_id, CSMString text) { texts_.emplace_back(item_id, std::move(text)); }
+
+ private:
+  std::vector<std::pair<int, CSMString>> texts_;
+};
+
 namespace {
 
-CSMLayerItemText* FindTextItem(CSMLayerContent* content, int id) {
+const CSMLayerItemText* FindTextItem(const CSMLayerContent* content, int id) {
   if (content == nullptr) return nullptr;
   for (const auto& item : content->static_items_) {
-    if (item->kind_ == kItemText && item->id_ == id) return static_cast<CSMLayerItemText*>(item.get());
+    if (item->kind_ == kItemText && item->id_ == id) return static_cast<const CSMLayerItemText*>(item.get());
   }
   return nullptr;
 }
@@ -22,15 +44,6 @@ void CloseAndAnswer(int button, int tag) {
   CSMScreen* below = CloseTopScreen();
   RedrawNeeded = 1;
   if (below != nullptr) below->OnNotify(kConfirmAnswerSource, kNotifyMessage, button, tag, 0);
-}
-
-// A dialog's one layer: from the file, attached at the screen's origin and
-// made its only top-level layer.
-CSMLayer* AttachDialogLayer(CSMScreen& screen, const char* layer_file) {
-  auto* layer = new CSMLayer(layer_file);
-  layer->AttachTo(screen.manager_, 0, 0, &screen, nullptr);
-  screen.layers_.push_back(layer);
-  return layer;
 }
 
 }  // namespace
@@ -53,25 +66,22 @@ void PushDialog(CSMScreen* dialog) {
 
 CConfirmDlg::CConfirmDlg(int dialog_number) : dialog_number_(dialog_number) {}
 
-CConfirmDlg::~CConfirmDlg() {
-  // Newest first, so that a text replaced twice ends as the file has it.
-  for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) it->item->text_ = it->file_text;
-}
+CConfirmDlg::~CConfirmDlg() = default;
 
 void CConfirmDlg::CreateLayers() {
   CSMString file = layer_file_;
   if (file.IsEmpty()) file.Format("Data\\ConfirmDlg%d.xml", dialog_number_);
-  layer_ = AttachDialogLayer(*this, file);
+  text_layer_ = new CConfirmDlgLayer(file);
+  layer_ = AttachDialogLayer(*this, text_layer_);
   ShowText(rid::TEXT_TITLE, title_id_, title_);
   ShowText(rid::TEXT_MESSAGE, message_id_, message_);
 }
 
 void CConfirmDlg::ShowText(int item_id, int string_id, const CSMString& text) {
-  CSMLayerItemText* item = FindTextItem(layer_->content_, item_id);
+  const CSMLayerItemText* item = FindTextItem(layer_->content_, item_id);
   if (item == nullptr) return;
   const char* constant = string_id != 0 ? layer_->content_->GetStringConstant(string_id, true) : nullptr;
-  replaced_.push_back({item, item->text_});
-  item->text_ = ChooseDialogText(constant, text, item->text_);
+  text_layer_->SetText(item_id, ChooseDialogText(constant, text, item->text_));
 }
 
 bool CConfirmDlg::OnCommand(int command_id) {

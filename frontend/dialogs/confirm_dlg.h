@@ -6,13 +6,11 @@
 // the screen that becomes the top with message 507.
 #pragma once
 
-#include <vector>
-
 #include "gamedata/app/front_end_screens.h"
 #include "runtime/core/string.h"
 #include "ui/layers/screen.h"
 
-class CSMLayerItemText;
+class CConfirmDlgLayer;
 
 // A question or a notice closed by a button sends kConfirmAnswerSource
 // (507): event 0, first value the button ("BTN_YES", "BTN_NO" or "BTN_OK"),
@@ -31,7 +29,6 @@ class CConfirmDlg : public CSMScreen {
   // "Data\ConfirmDlg<number>.xml", unless a file name is set before the
   // dialog is pushed.
   explicit CConfirmDlg(int dialog_number);
-  // The layer file's texts come back into its shared content.
   ~CConfirmDlg() override;
 
   void CreateLayers() override;
@@ -51,16 +48,13 @@ class CConfirmDlg : public CSMScreen {
   CSMString message_;
 
  private:
-  // Puts the chosen text into the layer file's text item of that id.
+  // The chosen text, shown by the dialog's layer in place of the layer
+  // file's text item of that id. The file's items are shared by every
+  // layer of the file (another question may still be fading out), so the
+  // dialog keeps its texts to itself.
   void ShowText(int item_id, int string_id, const CSMString& text);
 
-  // The layer file's text items are shared by every layer of the file: each
-  // text the dialog replaced, with the file's own, to put back when it goes.
-  struct ReplacedText {
-    CSMLayerItemText* item;
-    CSMString file_text;
-  };
-  std::vector<ReplacedText> replaced_;
+  CConfirmDlgLayer* text_layer_ = nullptr;  // layer_, with its texts
 };
 
 class CNotifyDlg : public CSMScreen {

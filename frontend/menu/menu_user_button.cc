@@ -14,6 +14,27 @@ void CMenuUserButton::SetPlayerName(const CSMString& name) {
   // The format is data: only its first "%s" is replaced.
   welcome_text_ = FormatWithText(welcome_format_, name);
   RedrawNeeded = 1;
+  // A name longer than the name dialog takes (a list edited by hand) is cut,
+  // with an ellipsis, so that the greeting stays on its plaque: the longest
+  // start of the name that fits.
+  const int room = cell_width_ - 2 * kGreetingMargin;
+  // The font measures no text longer than its limit (as 0).
+  auto fits_room = [&](const CSMString& text) {
+    return text.GetLength() <= CSMImageText::kMaxTextLength && font_->MeasureText(text) <= room;
+  };
+  if (font_ == nullptr || room <= 0 || fits_room(welcome_text_)) return;
+  auto greeting = [&](int letters) { return FormatWithText(welcome_format_, name.Left(letters) + "..."); };
+  int fits = 0;
+  int too_long = name.GetLength();
+  while (too_long - fits > 1) {
+    const int middle = fits + (too_long - fits) / 2;
+    if (fits_room(greeting(middle))) {
+      fits = middle;
+    } else {
+      too_long = middle;
+    }
+  }
+  welcome_text_ = greeting(fits);
 }
 
 void CMenuUserButton::DrawWelcome() {

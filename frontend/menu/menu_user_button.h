@@ -10,6 +10,10 @@
 
 class CSMImageText;
 
+// The greeting keeps this far from either side of the button's picture (the
+// plaque's frame).
+inline constexpr int kGreetingMargin = 16;
+
 class CMenuUserButton : public CSMButtonLayer {
  public:
   CMenuUserButton(int image_id, int state_count, int orientation, const char* welcome_format);
@@ -21,7 +25,8 @@ class CMenuUserButton : public CSMButtonLayer {
   void DrawPressed() override;
   void DrawDisabled() override;
 
-  // The greeting for this name.
+  // The greeting for this name; a name too long for the plaque is cut with
+  // an ellipsis.
   void SetPlayerName(const CSMString& name);
 
   CSMString welcome_text_;

@@ -46,6 +46,7 @@ void CBaseApp::LoadUserData() {
 }
 
 void CBaseApp::SaveUserData() {
+  UserList.SaveIfUnsaved();
   int32_t id = UserList.GetCurrentPlayerId();
   if (id != -1 && CurrentUser.PlayerId == id) CurrentUser.Save();
 }

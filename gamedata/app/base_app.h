@@ -23,8 +23,9 @@ class CBaseApp : public CSMGameApp {
   // player file is set aside and leaves IsCorrupt set for the main menu's
   // notice; nothing is written here, so the flag survives until then.
   void LoadUserData() override;
-  // At exit: the current player's file, when the list has a current player
-  // and CurrentUser still holds that player.
+  // At exit: the player list when its last save failed, and the current
+  // player's file, when the list has a current player and CurrentUser still
+  // holds that player.
   void SaveUserData() override;
 };
 

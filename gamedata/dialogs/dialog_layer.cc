@@ -6,7 +6,10 @@
 #include "ui/layers/screen.h"
 
 CSMLayer* AttachDialogLayer(CSMScreen& screen, const char* layer_file) {
-  auto* layer = new CSMLayer(layer_file);
+  return AttachDialogLayer(screen, new CSMLayer(layer_file));
+}
+
+CSMLayer* AttachDialogLayer(CSMScreen& screen, CSMLayer* layer) {
   layer->AttachTo(screen.manager_, 0, 0, &screen, nullptr);
   screen.layers_.push_back(layer);
   return layer;

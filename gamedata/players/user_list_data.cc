@@ -101,11 +101,17 @@ bool CUserListData::IsStorable() const {
 }
 
 bool CUserListData::Save() {
+  unsaved_ = true;
   if (!IsStorable()) return false;
   CSMArchive archive;
   if (!archive.OpenWriteOwnerOnly(GetUserListPath())) return false;
   Serialize(archive);
-  return archive.Close();
+  unsaved_ = !archive.Close();
+  return !unsaved_;
+}
+
+bool CUserListData::SaveIfUnsaved() {
+  return !unsaved_ || Save();
 }
 
 int32_t CUserListData::AddPlayer(const CSMString& name) {

@@ -46,6 +46,10 @@ class CUserListData : public CSMSerializable {
   // Writes "list.usr"; false (and the old file kept) when it cannot be
   // written.
   bool Save();
+  // Writes the list again when its last save failed (a player made then
+  // would otherwise be a file the list never names); true when the file
+  // holds the list.
+  bool SaveIfUnsaved();
 
   // Adds a player with list value 0 under the smallest id that no entry has
   // and no player file uses (a file left behind keeps its progress to
@@ -74,6 +78,7 @@ class CUserListData : public CSMSerializable {
   // Of the last file read or written.
   int32_t magic_ = 0;
   int32_t version_ = 0;
+  bool unsaved_ = false;  // the last save failed
 };
 
 // The program's player list, defined with its other static objects.

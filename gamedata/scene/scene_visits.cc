@@ -6,6 +6,7 @@
 #include "gamedata/scene/xml_reading.h"
 #include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
+#include "runtime/core/file_limits.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_attributes.h"
 
@@ -114,7 +115,9 @@ bool CXMLSceneVisits::ReadElement(const CSMXMLNode& root) {
 void CXMLSceneVisits::ParseSceneVisit(const CSMXMLNode& node) {
   auto visit = std::make_unique<CSceneVisit>();
   visit->scene_index_ = FindSceneIndex(node.GetAttribute("Scene"));
-  if (XMLGetIntAttribute(node, "Index", visit->visit_index_)) --visit->visit_index_;
+  if (XMLGetIntAttributeInRange(node, "Index", visit->visit_index_, -kFileCountLimit, kFileCountLimit)) {
+    --visit->visit_index_;
+  }
   for (int i = 0; i < node.GetChildCount(); ++i) {
     CSMXMLNode child = node.GetChild(i);
     if (NameIs(child, "Conversation")) {

@@ -65,8 +65,10 @@ void CXMLZandricScene::ParseObject(const CSMXMLNode& node) {
 
 void CXMLZandricScene::ParseObjectCommon(const CSMXMLNode& node, CGameBaseObject& object) const {
   object.id_ = ResourceIdAttribute(node, "ID");
-  XMLGetIntAttribute(node, "x", object.rect_.left);
-  XMLGetIntAttribute(node, "y", object.rect_.top);
+  // Positions saturate, so that a zoom's offset and the picture's size add
+  // to them in range.
+  XMLGetCoordinateAttribute(node, "x", object.rect_.left);
+  XMLGetCoordinateAttribute(node, "y", object.rect_.top);
   object.display_name_ = node.GetAttribute("Display");
   XMLGetIntAttribute(node, "ActiveVisit", object.active_visit_);
   XMLGetBoolAttribute(node, "Keep", object.keep_);
@@ -91,8 +93,8 @@ void CXMLZandricScene::ParseAdventureObject(const CSMXMLNode& node) {
   object->state_ = object->initial_state_ = ObjectStateFromWord(node.GetAttribute("State"));
   if (node.HasAttribute("GlowID")) object->glow_id_ = ResourceIdAttribute(node, "GlowID");
   if (object->glow_id_ != -1) {
-    XMLGetIntAttribute(node, "xGlow", object->glow_x_);
-    XMLGetIntAttribute(node, "yGlow", object->glow_y_);
+    XMLGetCoordinateAttribute(node, "xGlow", object->glow_x_);
+    XMLGetCoordinateAttribute(node, "yGlow", object->glow_y_);
   }
   XMLGetIntAttribute(node, "InventoryRotation", object->inventory_rotation_);
   XMLGetIntAttribute(node, "Rotation", object->rotation_);
@@ -129,8 +131,8 @@ void CXMLZandricScene::ParseBonusObject(const CSMXMLNode& node) {
 
 bool CXMLZandricScene::ParseZoom(const CSMXMLNode& node) {
   XMLGetIntAttribute(node, "Index", reading_zoom_);
-  XMLGetIntAttribute(node, "x", reading_zoom_offset_.x);
-  XMLGetIntAttribute(node, "y", reading_zoom_offset_.y);
+  XMLGetCoordinateAttribute(node, "x", reading_zoom_offset_.x);
+  XMLGetCoordinateAttribute(node, "y", reading_zoom_offset_.y);
   ParseElement(node);
   // The offset stays for the next zoom; it only counts while an index is set.
   reading_zoom_ = -1;
@@ -139,8 +141,8 @@ bool CXMLZandricScene::ParseZoom(const CSMXMLNode& node) {
 
 void CXMLZandricScene::ParseHintText(const CSMXMLNode& node) {
   HintTextEntry entry;
-  XMLGetIntAttribute(node, "x", entry.x);
-  XMLGetIntAttribute(node, "y", entry.y);
+  XMLGetCoordinateAttribute(node, "x", entry.x);
+  XMLGetCoordinateAttribute(node, "y", entry.y);
   entry.text = node.GetAttribute("Display");
   const char* id = node.GetAttribute("ID");
   hint_texts_[id ? id : ""] = entry;
@@ -180,6 +182,8 @@ HintTextEntry CXMLZandricScene::GetHintText(const char* id) const {
 // ---- The list -------------------------------------------------------------------
 
 void CXMLZandricScene::MoveObjectsTo(CXMLZandricScene& target) {
+  // Onto its own list nothing moves (the walk would never reach the end).
+  if (&target == this) return;
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) target.objects_.PushFront(*it);
   objects_.Clear(false);
 }

@@ -59,7 +59,8 @@ class CXMLZandricScene : public CSMXMLBase {
   CGameObjectList& GetObjectList() { return objects_; }
   const CGameObjectList& GetObjectList() const { return objects_; }
   // Moves every object, in order, to the front of the target's list (under
-  // the target's own objects); this list is left empty.
+  // the target's own objects); this list is left empty. Onto the scene
+  // itself nothing changes.
   void MoveObjectsTo(CXMLZandricScene& target);
 
   // Walks by kind, head to tail; each walk keeps its position in `walk`.

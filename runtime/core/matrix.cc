@@ -78,13 +78,22 @@ int32_t TruncToInt(float value) {
   return static_cast<int32_t>(value);
 }
 
+// The edge moved by the truncated shift, saturated at the int range (a huge
+// translation from a damaged file); NaN moves nothing.
+int32_t ShiftedEdge(int32_t edge, float shift) {
+  if (!(shift == shift)) return edge;
+  const double moved = static_cast<double>(edge) + std::trunc(static_cast<double>(shift));
+  if (moved >= 2147483647.0) return INT32_MAX;
+  if (moved <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(moved);
+}
+
 }  // namespace
 
 void CSMMatrix3::TransformRect(const RECT& in, RECT& out, float& smallest_x, float& smallest_y) const {
   if (IsTranslationOnly()) {
-    int32_t dx = TruncToInt(m[2]);
-    int32_t dy = TruncToInt(m[5]);
-    out = RECT{in.left + dx, in.top + dy, in.right + dx, in.bottom + dy};
+    out = RECT{ShiftedEdge(in.left, m[2]), ShiftedEdge(in.top, m[5]), ShiftedEdge(in.right, m[2]),
+               ShiftedEdge(in.bottom, m[5])};
     smallest_x = m[2];
     smallest_y = m[5];
     return;

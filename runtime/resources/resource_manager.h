@@ -94,10 +94,12 @@ class CSMResourceManager {
   // name or without a renderer.
   bool CreateTrueTypeFont(const char* font_name, const char* face, int point_size, int base_offset, bool bold,
                           bool italic, bool underline, uint32_t colour, int outline_width);
-  // A "Font" element without a face: the glyph image is loaded under the
-  // font name's own id (so an image file that another font or image already
-  // uses still gives this font its picture), with its alpha companion when
-  // asked, and the renderer makes the font from the metrics text; metrics
+  // A "Font" element without a face: the glyph image is registered
+  // (RegisterImage) under the font name's own id, and loaded under that id
+  // too when its file was registered before under another (so an image file
+  // that another font or image already uses still gives this font its
+  // picture), with its alpha companion when asked; the renderer makes the
+  // font from the metrics text; metrics
   // that cannot be read give a font without glyphs. True, except for an
   // empty name or without a renderer.
   bool LoadBitmapFont(const char* font_name, const char* image_path, const char* metrics_path, bool alpha,

@@ -30,6 +30,7 @@ bool CSMScreenBase::StepFade(int now, bool& closed) {
 void CSMScreenBase::SetActive(bool dimmed, bool active) {
   if (active == active_) return;
   active_ = active;
+  if (active && manager_ != nullptr) manager_->NoteScreenActivated();
   dim_when_inactive_ = dimmed;
   if (dimmed) {
     if (manager_ != nullptr) manager_->AddDimmingScreen(this);

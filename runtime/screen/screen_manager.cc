@@ -200,6 +200,7 @@ void CSMScreenManager::ReleaseVBlankHold() {
 
 void CSMScreenManager::HandOver(CSMScreenBase* screen) {
   screen->manager_ = this;
+  NoteScreenActivated();
   if (!screen->layers_created_) {
     screen->CreateLayers();
     screen->layers_created_ = true;

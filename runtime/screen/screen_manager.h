@@ -225,6 +225,10 @@ class CSMScreenManager {
   void PointToPicture(const POINT& in, POINT* out);
   void NotifyHover(uint32_t keys, bool enter);
 
+  // A screen became active (handed over, or active again). The second
+  // press of a double click goes nowhere when one did since the first.
+  void NoteScreenActivated() { ++screen_activations_; }
+
   bool GetClipboardText(CSMString* text);
   bool SetClipboardText(const CSMString& text);
 
@@ -303,6 +307,9 @@ class CSMScreenManager {
   bool IsFullScreenButton(const POINT& point);
   void OnButton(uint32_t message, uint32_t keys, int x, int y);
   bool WalkMouseList(uint32_t message, uint32_t keys, const POINT& point);
+  // False for the double click of a press made before a screen became
+  // active: it and its button-up go nowhere.
+  bool DoubleClickBelongsToThePress();
   void SwitchToWindowedFromButton();
   bool SwitchFullScreen(bool on);
   bool SwitchSetting(uint8_t* setting, bool on);
@@ -384,6 +391,8 @@ class CSMScreenManager {
   int mouse_moves_ = 0;
   bool last_outside_ = false;
   bool swallow_button_up_ = false;
+  uint32_t screen_activations_ = 0;
+  uint32_t activations_at_press_ = 0;  // at the last button-down
   intptr_t cursor_handles_[7] = {};  // the cursor of each shape, made at Init
   intptr_t system_arrow_ = 0;
   intptr_t wait_cursor_ = 0;

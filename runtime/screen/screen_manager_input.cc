@@ -389,7 +389,19 @@ bool CSMScreenManager::WalkMouseList(uint32_t message, uint32_t keys, const POIN
   });
 }
 
+bool CSMScreenManager::DoubleClickBelongsToThePress() {
+  if (screen_activations_ == activations_at_press_) return true;
+  // The first press closed the screen it went to (the one below came back)
+  // or opened one: the second would act on a screen the player did not
+  // click on.
+  swallow_button_up_ = true;
+  return false;
+}
+
 void CSMScreenManager::OnButton(uint32_t message, uint32_t keys, int x, int y) {
+  if (message == platform::msg::kLButtonDown || message == platform::msg::kRButtonDown) {
+    activations_at_press_ = screen_activations_;
+  }
   POINT point;
   ScreenToPicture(x, y, &point);
   if (CaptureLayer != nullptr) {
@@ -410,6 +422,10 @@ void CSMScreenManager::OnLButtonDown(uint32_t keys, int x, int y) {
 }
 
 void CSMScreenManager::OnLButtonDblClk(uint32_t keys, int x, int y) {
+  if (!DoubleClickBelongsToThePress()) {
+    RenderFrame(false);
+    return;
+  }
   POINT point;
   ScreenToPicture(x, y, &point);
   bool handled = false;
@@ -453,6 +469,10 @@ void CSMScreenManager::OnRButtonDown(uint32_t keys, int x, int y) {
 }
 
 void CSMScreenManager::OnRButtonDblClk(uint32_t keys, int x, int y) {
+  if (!DoubleClickBelongsToThePress()) {
+    RenderFrame(false);
+    return;
+  }
   POINT point;
   ScreenToPicture(x, y, &point);
   bool handled = false;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/core/file_limits.h"
 #include "runtime/core/string.h"
 
 namespace {
@@ -167,6 +168,23 @@ uint32_t ParseColorValue(const char* text) {
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value) {
   return XMLReadInt(node.GetAttribute(name), value);
+}
+
+bool XMLGetIntAttributeInRange(const CSMXMLNode& node, const char* name, int32_t& value, int32_t low,
+                               int32_t high) {
+  return XMLReadIntInRange(node.GetAttribute(name), value, low, high);
+}
+
+bool XMLGetCoordinateAttribute(const CSMXMLNode& node, const char* name, int32_t& value) {
+  return XMLGetIntAttributeInRange(node, name, value, -kFileCoordinateLimit, kFileCoordinateLimit);
+}
+
+bool XMLGetCountAttribute(const CSMXMLNode& node, const char* name, int32_t& value) {
+  return XMLGetIntAttributeInRange(node, name, value, 0, kFileCountLimit);
+}
+
+bool XMLGetTimeAttribute(const CSMXMLNode& node, const char* name, int32_t& value) {
+  return XMLGetIntAttributeInRange(node, name, value, -kFileTimeLimit, kFileTimeLimit);
 }
 
 bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value) {

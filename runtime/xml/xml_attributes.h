@@ -42,6 +42,21 @@ inline bool XMLReadBool(const char* text, bool& value) {
 }
 
 bool XMLGetIntAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
+// The same saturated into [low, high].
+inline bool XMLReadIntInRange(const char* text, int32_t& value, int32_t low, int32_t high) {
+  if (text == nullptr) return false;
+  const int32_t read = XMLParseInt(text);
+  value = read < low ? low : read > high ? high : read;
+  return true;
+}
+bool XMLGetIntAttributeInRange(const CSMXMLNode& node, const char* name, int32_t& value, int32_t low,
+                               int32_t high);
+// A position, offset or size (plus or minus kFileCoordinateLimit), a count
+// of cells, rows or columns (0 to kFileCountLimit) and a time in ms (plus or
+// minus kFileTimeLimit); runtime/core/file_limits.h says why.
+bool XMLGetCoordinateAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
+bool XMLGetCountAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
+bool XMLGetTimeAttribute(const CSMXMLNode& node, const char* name, int32_t& value);
 bool XMLGetFloatAttribute(const CSMXMLNode& node, const char* name, float& value);
 // "true" or "false" without regard to case; any other text answers false
 // and writes nothing.
@@ -50,6 +65,11 @@ bool XMLGetBoolAttribute(const CSMXMLNode& node, const char* name, bool& value);
 bool XMLGetColorAttribute(const CSMXMLNode& node, uint32_t& color);
 // "a~b", or "a" for a range of one value.
 bool XMLGetIntRangeAttribute(const CSMXMLNode& node, const char* name, int32_t& low, int32_t& high);
+// Both ends of a range saturated into [low, high].
+inline void XMLSaturateRange(int32_t& first, int32_t& second, int32_t low, int32_t high) {
+  first = first < low ? low : first > high ? high : first;
+  second = second < low ? low : second > high ? high : second;
+}
 bool XMLGetIntPairAttribute(const CSMXMLNode& node, const char* name, int32_t* first, int32_t* second);
 bool XMLGetFloatRangeAttribute(const CSMXMLNode& node, const char* name, float& low, float& high);
 // The attribute "Color" as "a~b" or "a", plain hexadecimal numbers (not the

@@ -19,8 +19,8 @@ bool CSMStringMap::ReadElement(const CSMXMLNode& element) {
       Entry entry;
       const char* text = element.GetText(0);
       if (text != nullptr) entry.text = text;
-      XMLGetIntAttribute(element, "x", entry.x);
-      XMLGetIntAttribute(element, "y", entry.y);
+      XMLGetCoordinateAttribute(element, "x", entry.x);
+      XMLGetCoordinateAttribute(element, "y", entry.y);
       entries_[id] = std::move(entry);
     }
   }

@@ -53,7 +53,9 @@ struct MenuGame {
 
 std::string TextOf(CSMLayer* layer, int id) {
   for (const auto& item : layer->content_->static_items_) {
-    if (item->kind_ == kItemText && item->id_ == id) return static_cast<CSMLayerItemText&>(*item).text_.str();
+    // What the question's layer shows: its own texts in place of the file's.
+    if (item->kind_ != kItemText || item->id_ != id) continue;
+    return layer->ItemText(static_cast<CSMLayerItemText&>(*item)).str();
   }
   return "(none)";
 }

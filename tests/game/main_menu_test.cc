@@ -10,6 +10,7 @@
 #include "frontend/menu/menu_screen.h"
 #include "frontend/menu/menu_user_button.h"
 #include "gamedata/app/base_app.h"
+#include "gamedata/dialogs/user_list_dlg.h"
 #include "gamedata/dialogs/user_name_dlg.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -104,6 +105,47 @@ TEST(MainMenu, TheGreetingPutsTheNameInAsItStands) {
   Menu(*game)->UpdateWelcome();
   game->Frames(2);
   game->SavePicture("main_menu_greeting");
+}
+
+// A name longer than the name dialog allows (a list edited by hand): the
+// greeting is cut with an ellipsis so that it stays inside its plaque.
+TEST(MainMenu, ALongNameStaysInsideThePlaque) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  CMenuUserButton* button = Menu(*game)->front_->user_button_;
+  ASSERT_GT(button->cell_width_, 0);
+  CurrentUser.Name = std::string(2000, 'W').c_str();
+  Menu(*game)->UpdateWelcome();
+  const CSMString& greeting = button->welcome_text_;
+  EXPECT_TRUE(greeting.view().starts_with("Welcome W")) << greeting.str();
+  EXPECT_TRUE(greeting.view().ends_with("...")) << greeting.str();
+  EXPECT_LE(button->font_->MeasureText(greeting), button->cell_width_ - 2 * kGreetingMargin);
+  game->Frames(2);
+  game->SavePicture("main_menu_long_name");
+  // A name that fits stays whole.
+  CurrentUser.Name = "Wilhelmina";
+  Menu(*game)->UpdateWelcome();
+  EXPECT_EQ(greeting, "Welcome Wilhelmina");
+}
+
+// A double click on the player list's OK: the first click chooses and closes
+// the list, and the second, which comes before the list has faded, does not
+// press the Quit button lying under OK.
+TEST(MainMenu, ADoubleClickOnThePlayerListsOkDoesNotQuit) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  MakeCurrentPlayer("Ann");
+  ASSERT_TRUE(game->Click("BTN_MAIN_CHANGE_NAME"));
+  ASSERT_TRUE(Settle(*game));
+  ASSERT_NE(game->Top<CUserListDlg>(), nullptr) << game->DescribeScreens();
+  const RECT ok = game->DrawnBounds(game->FindLayer("BTN_OK"));
+  const POINT at{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
+  ASSERT_TRUE(PtInRect(game->DrawnBounds(game->FindLayer("BTN_QUIT")), at)) << "Quit lies under OK";
+  game->DoubleClick(at.x, at.y);
+  ASSERT_TRUE(Settle(*game));
+  EXPECT_FALSE(TheApp.IsQuitting());
+  EXPECT_NE(Menu(*game), nullptr) << game->DescribeScreens();
+  EXPECT_EQ(CurrentUser.Name, "Ann");
 }
 
 TEST(MainMenu, QuitLeavesAtOnce) {

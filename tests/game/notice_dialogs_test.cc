@@ -37,7 +37,9 @@ class RecordingScreen : public CSMScreen {
 // The text a dialog's layer file item with that id shows now.
 std::string ShownText(CSMLayer* layer, int id) {
   for (const auto& item : layer->content_->static_items_) {
-    if (item->kind_ == kItemText && item->id_ == id) return static_cast<CSMLayerItemText&>(*item).text_.str();
+    if (item->kind_ == kItemText && item->id_ == id) {
+      return layer->ItemText(static_cast<CSMLayerItemText&>(*item)).str();
+    }
   }
   return "(none)";
 }

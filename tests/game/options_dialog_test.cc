@@ -10,10 +10,13 @@
 #include "front_door.h"
 #include "frontend/dialogs/confirm_dlg.h"
 #include "frontend/options/options_dlg.h"
+#include "gamedata/resource_name_table.h"
 #include "gamedata/app/base_app.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/sound/sound_controller.h"
+#include "ui/content/layer_content.h"
+#include "ui/content/layer_items.h"
 #include "ui/widgets/check_box.h"
 #include "ui/widgets/slider.h"
 
@@ -43,6 +46,18 @@ POINT Centre(const RECT& r) {
 std::string NoticeOnTop(GameDriver& game) {
   auto* notice = game.Top<CNotifyDlg>();
   return notice != nullptr ? notice->layer_file_.str() : std::string();
+}
+
+// The message the notice on top shows.
+std::string NoticeMessage(GameDriver& game) {
+  auto* notice = game.Top<CNotifyDlg>();
+  if (notice == nullptr || notice->layer_ == nullptr || notice->layer_->content_ == nullptr) return "";
+  for (const auto& item : notice->layer_->content_->static_items_) {
+    if (item->kind_ == kItemText && item->id_ == rid::TEXT_MESSAGE) {
+      return notice->layer_->ItemText(static_cast<CSMLayerItemText&>(*item)).str();
+    }
+  }
+  return "";
 }
 
 TEST(OptionsDialog, KnobsStandForTheVolumes) {
@@ -157,15 +172,19 @@ TEST(OptionsDialog, BoxesThisComputerCannotUseAreRefused) {
     const char* box;
     bool checked_after;
     const char* notice;
+    const char* says = "";  // a part of its message
   };
   const Case cases[] = {
+      // The rule as the game applies it, not a desktop size the player may
+      // well have: the work area holds the window with its frame.
       {"a window where none fits",
        true,
        {"-no3d"},
        [] { WindowedPossible = 0; },
        "CHECKBOX_FULLSCREEN",
        true,
-       "Data\\NotifyFullScreenError.xml"},
+       "Data\\NotifyFullScreenError.xml",
+       "holds 1024 by 768 pixels with the window's title bar and frame"},
       {"a window on a 15-bit desktop",
        true,
        {"-no3d"},
@@ -215,6 +234,7 @@ TEST(OptionsDialog, BoxesThisComputerCannotUseAreRefused) {
     EXPECT_EQ(Box(*game, c.box)->checked_, c.checked_after);
     ASSERT_TRUE(Settle(*game));
     EXPECT_EQ(NoticeOnTop(*game), c.notice) << game->DescribeScreens();
+    EXPECT_NE(NoticeMessage(*game).find(c.says), std::string::npos) << NoticeMessage(*game);
     game->SavePicture(std::string("options_notice_") + (std::strrchr(c.notice, '\\') + 1));
     // Its OK goes back to the options.
     ASSERT_TRUE(game->Click("BTN_OK"));

@@ -216,6 +216,8 @@ TEST_F(PlayerDialogsTest, OkAndADoubleClickChooseThePlayer) {
   EXPECT_EQ(menu_->heard.back(), (Heard{kUserListClosedSource, 0, rid::BTN_OK}));
   EXPECT_EQ(CurrentUser.PlayerId, 1);
   EXPECT_EQ(CurrentUser.Name, "Bo");
+  Restart();
+  EXPECT_EQ(CurrentUser.Name, "Bo") << "OK stored the choice in the list";
 
   // The list opens on the current player; a double click chooses as OK does.
   Open<CUserListDlg>();
@@ -281,6 +283,39 @@ TEST_F(PlayerDialogsTest, TheDeletedCurrentPlayerDoesNotComeBack) {
   EXPECT_EQ(CurrentUser.PlayerId, 1);
   EXPECT_EQ(CurrentUser.Name, "Cy");
   EXPECT_EQ(CurrentUser.HintRechargeLeft, -1);
+}
+
+// A question opened while the one before it still fades out: each shows its
+// own texts, and the layer file's own texts are left as they are.
+TEST_F(PlayerDialogsTest, ASecondDeleteQuestionShowsItsOwnTexts) {
+  MakeAnnAndBo();
+  ClickRow(1);
+  ASSERT_TRUE(game_->Click("BTN_DELETE"));
+  game_->RunFor(500);
+  ASSERT_NE(game_->Top<CConfirmDlg>(), nullptr);
+  const std::vector<uint32_t> alone = game_->Picture();
+  ASSERT_TRUE(game_->Click("BTN_NO"));
+  ASSERT_TRUE(game_->Click("BTN_DELETE"));
+  auto* second = game_->Top<CConfirmDlg>();
+  ASSERT_NE(second, nullptr);
+  game_->RunFor(500);
+  ASSERT_EQ(game_->Screens().size(), 4u) << "the first question is gone: " << game_->DescribeScreens();
+  EXPECT_TRUE(game_->Picture() == alone) << "the second question looks as the first did";
+  game_->SavePicture("dialogs_second_delete_question");
+  ASSERT_TRUE(game_->Click("BTN_NO"));
+  ASSERT_TRUE(Closed<CConfirmDlg>());
+  game_->RunFor(500);
+  // The file's texts, as a question without texts of its own shows them.
+  auto* plain = new CConfirmDlg(3);
+  game_->Manager().PushScreen(plain, true, true);
+  game_->RunFor(500);
+  CSMLayerContent* content = plain->layer_->content_;
+  ASSERT_NE(content, nullptr);
+  for (const auto& item : content->static_items_) {
+    if (item->kind_ != kItemText) continue;
+    const CSMString& text = static_cast<CSMLayerItemText&>(*item).text_;
+    EXPECT_EQ(text.str().find("Bo"), std::string::npos) << text.str();
+  }
 }
 
 TEST_F(PlayerDialogsTest, DeletingTheLastPlayerLeavesNoneAndOkShowsTheNotice) {

@@ -25,10 +25,11 @@ const char kUsage[] =
     "  frames N             the frame count (default: the longest track's keys)\n"
     "  fps N                frames per second (required)\n"
     "  images N             the images the parts index into (default: the\n"
-    "                       largest index used + 1)\n"
+    "                       largest index used + 1); above every index\n"
     "  track                starts a track; its parts and keys follow\n"
-    "  part INDEX [T]       a part showing image INDEX; a track of one part\n"
-    "                       stores its index only, so that part takes no T\n"
+    "  part INDEX [T]       a part showing image INDEX (0..32766); a track of\n"
+    "                       one part stores its index only, so that part takes\n"
+    "                       no T\n"
     "  key FRAMES [alpha N] [lerp | interpolate N] [T]\n"
     "                       a key lasting FRAMES (0..255) frames, alpha 0..255\n"
     "                       (default 255); lerp moves the translation and the\n"
@@ -43,6 +44,7 @@ struct Transform {
 };
 
 struct Part {
+  int line = 0;
   int index = 0;
   Transform transform;
   bool has_transform = false;
@@ -206,7 +208,9 @@ Description Parse(std::istream& in) {
         if (!track.keys.empty()) words.Fail("a track's parts come before its keys");
         if (track.parts.size() == 32767) words.Fail("more than 32767 parts in a track");
         Part part;
-        part.index = static_cast<int>(words.Int("the image index", -32768, 32767));
+        part.line = number;
+        // The count above it must fit the file's 16 signed bits too.
+        part.index = static_cast<int>(words.Int("the image index", 0, 32766));
         part.has_transform = ReadTransform(words, part.transform);
         track.parts.push_back(part);
       } else {
@@ -233,6 +237,13 @@ Description Parse(std::istream& in) {
     if (track.parts.size() == 1 && track.parts[0].has_transform) {
       throw Failure("line " + std::to_string(track.line) +
                     ": the only part of a track stores no transform; give it to the track's keys");
+    }
+    // The game refuses a file whose parts show images it does not have.
+    for (const Part& part : track.parts) {
+      if (d.images.has_value() && part.index >= *d.images) {
+        throw Failure("line " + std::to_string(part.line) + ": the image index " + std::to_string(part.index) +
+                      " is not below the image count " + std::to_string(*d.images));
+      }
     }
   }
   return d;

@@ -1,6 +1,7 @@
 #include "ui/animation/animation_effect.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/numbers.h"
 #include "runtime/draw/draw_state.h"
@@ -251,7 +252,10 @@ void CSMAnimationEffect::SetCountdown(CSMCountdown* countdown) {
 int CSMAnimationEffect::Duration(int k) const {
   const int duration = key_frames_[k].duration;
   if (!use_speed_factor_ || speed_factor_ == 0.0f) return duration;
-  return static_cast<int>(static_cast<float>(duration) / speed_factor_);
+  // A factor near nothing makes the longest duration an int holds.
+  const float scaled = static_cast<float>(duration) / speed_factor_;
+  if (!(scaled < 2147483520.0f)) return INT32_MAX;
+  return scaled > -2147483648.0f ? static_cast<int>(scaled) : INT32_MIN;
 }
 
 void CSMAnimationEffect::ShowDelayedVisibility() {
@@ -460,7 +464,8 @@ bool CSMAnimationEffect::UpdateSheetCell(int elapsed) {
   }
   const int rate = key_frames_[current].image_rate;
   if (rate != 0) steps += (elapsed - 1) / rate;
-  const int cell = static_cast<int>(steps % sheet_cells_);
+  // A negative rate runs the cells backwards: the cell stays on the sheet.
+  const int cell = static_cast<int>((steps % sheet_cells_ + sheet_cells_) % sheet_cells_);
   if (cell == current_cell_) return false;
   current_cell_ = cell;
   const int column = cell % sheet_columns_;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "runtime/core/file_limits.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/text/image_text.h"
@@ -77,43 +78,43 @@ CSMLayerItem* ReadAnimation(CSMLayerContent& content, const CSMXMLNode& element,
   XMLGetBoolAttribute(element, "ShowStopped", item->show_stopped_);
   XMLGetBoolAttribute(element, "ShowFinished", item->show_finished_);
   item->end_on_last_frame_given_ = XMLGetBoolAttribute(element, "EndOnLastFrame", item->end_on_last_frame_);
-  XMLGetIntAttribute(element, "TileCount", item->tile_count_);
-  XMLGetIntAttribute(element, "TileColumns", item->tile_columns_);
-  XMLGetIntAttribute(element, "TimingPerFrameMS", item->tile_period_);
+  XMLGetCountAttribute(element, "TileCount", item->tile_count_);
+  XMLGetIntAttributeInRange(element, "TileColumns", item->tile_columns_, -kFileCountLimit, kFileCountLimit);
+  XMLGetTimeAttribute(element, "TimingPerFrameMS", item->tile_period_);
   if (item->backward_) {
     item->start_tile_ = item->tile_count_ - 1;
-    XMLGetIntAttribute(element, "StartTile", item->start_tile_);
+    XMLGetIntAttributeInRange(element, "StartTile", item->start_tile_, -kFileCountLimit, kFileCountLimit);
   }
-  XMLGetIntAttribute(element, "Loops", item->loops_);
+  XMLGetCoordinateAttribute(element, "Loops", item->loops_);
   XMLGetBoolAttribute(element, "Repeat", item->repeat_);
-  XMLGetIntAttribute(element, "DelayMS", item->delay_);
-  XMLGetIntAttribute(element, "MidDelayMS", item->mid_delay_);
-  XMLGetIntAttribute(element, "RandomStartDelayMS", item->random_delay_start_);
-  XMLGetIntAttribute(element, "RandomEndDelayMS", item->random_delay_end_);
-  XMLGetIntAttribute(element, "RandomStartLoops", item->random_loops_start_);
-  XMLGetIntAttribute(element, "RandomEndLoops", item->random_loops_end_);
-  XMLGetIntAttribute(element, "CenterTile", item->centre_tile_);
-  XMLGetIntAttribute(element, "LeftStartOffset", item->left_start_offset_);
-  XMLGetIntAttribute(element, "RightStartOffset", item->right_start_offset_);
-  XMLGetIntAttribute(element, "OscillateChangeDelayMS", item->oscillate_change_delay_);
+  XMLGetTimeAttribute(element, "DelayMS", item->delay_);
+  XMLGetTimeAttribute(element, "MidDelayMS", item->mid_delay_);
+  XMLGetTimeAttribute(element, "RandomStartDelayMS", item->random_delay_start_);
+  XMLGetTimeAttribute(element, "RandomEndDelayMS", item->random_delay_end_);
+  XMLGetCoordinateAttribute(element, "RandomStartLoops", item->random_loops_start_);
+  XMLGetCoordinateAttribute(element, "RandomEndLoops", item->random_loops_end_);
+  XMLGetIntAttributeInRange(element, "CenterTile", item->centre_tile_, -kFileCountLimit, kFileCountLimit);
+  XMLGetIntAttributeInRange(element, "LeftStartOffset", item->left_start_offset_, -kFileCountLimit, kFileCountLimit);
+  XMLGetIntAttributeInRange(element, "RightStartOffset", item->right_start_offset_, -kFileCountLimit, kFileCountLimit);
+  XMLGetTimeAttribute(element, "OscillateChangeDelayMS", item->oscillate_change_delay_);
   ReadClipRect(element, item->clip_);
-  XMLGetIntAttribute(element, "MoveLeft", item->move_.left);
-  XMLGetIntAttribute(element, "MoveTop", item->move_.top);
-  XMLGetIntAttribute(element, "MoveRight", item->move_.right);
-  XMLGetIntAttribute(element, "MoveBottom", item->move_.bottom);
+  XMLGetCoordinateAttribute(element, "MoveLeft", item->move_.left);
+  XMLGetCoordinateAttribute(element, "MoveTop", item->move_.top);
+  XMLGetCoordinateAttribute(element, "MoveRight", item->move_.right);
+  XMLGetCoordinateAttribute(element, "MoveBottom", item->move_.bottom);
   ReadMoveDirection(element, "xMoveDirection", item->x_direction_);
   ReadMoveDirection(element, "yMoveDirection", item->y_direction_);
   XMLGetFloatAttribute(element, "xPerFrame", item->x_per_frame_);
   XMLGetFloatAttribute(element, "yPerFrame", item->y_per_frame_);
   ReadLimitAction(element, "xLimitAction", "xLimitFlip", item->x_limit_action_);
   ReadLimitAction(element, "yLimitAction", "yLimitFlip", item->y_limit_action_);
-  XMLGetIntAttribute(element, "xLimitStartDelayMS", item->x_limit_start_delay_);
-  XMLGetIntAttribute(element, "xLimitEndDelayMS", item->x_limit_end_delay_);
-  XMLGetIntAttribute(element, "yLimitStartDelayMS", item->y_limit_start_delay_);
-  XMLGetIntAttribute(element, "yLimitEndDelayMS", item->y_limit_end_delay_);
+  XMLGetTimeAttribute(element, "xLimitStartDelayMS", item->x_limit_start_delay_);
+  XMLGetTimeAttribute(element, "xLimitEndDelayMS", item->x_limit_end_delay_);
+  XMLGetTimeAttribute(element, "yLimitStartDelayMS", item->y_limit_start_delay_);
+  XMLGetTimeAttribute(element, "yLimitEndDelayMS", item->y_limit_end_delay_);
   XMLGetBoolAttribute(element, "LimitDelayBoth", item->limit_delay_both_);
   XMLGetBoolAttribute(element, "MovePopup", item->move_popup_);
-  XMLGetIntAttribute(element, "TimingPerMoveMS", item->move_period_);
+  XMLGetTimeAttribute(element, "TimingPerMoveMS", item->move_period_);
   content.AddActiveItem(std::move(item));
   return parent;
 }
@@ -133,10 +134,10 @@ CSMLayerItem* ReadEffect(CSMLayerContent& content, const CSMXMLNode& element, CS
   item->id_ = id;
   XMLGetBoolAttribute(element, "Running", item->running_);
   ReadItemPosition(element, *item);
-  XMLGetIntAttribute(element, "StartDelayMS", item->start_delay_);
+  XMLGetTimeAttribute(element, "StartDelayMS", item->start_delay_);
   // A custom anchor needs both coordinates; "xAlign" alone is kept unused.
-  const bool has_x = XMLGetIntAttribute(element, "xAlign", item->custom_anchor_x_);
-  if (has_x && XMLGetIntAttribute(element, "yAlign", item->custom_anchor_y_)) {
+  const bool has_x = XMLGetCoordinateAttribute(element, "xAlign", item->custom_anchor_x_);
+  if (has_x && XMLGetCoordinateAttribute(element, "yAlign", item->custom_anchor_y_)) {
     item->anchor_ = kAnchorCustom;
   } else {
     item->anchor_ = ReadAlignKeyword(element);
@@ -167,15 +168,15 @@ CSMLayerItem* ReadEffectSource(CSMLayerContent& content, const CSMXMLNode& eleme
   if (EqualsNoCase(name, "ImageEffect")) {
     item.source_kind_ = kEffectSourceImageId;
     item.image_id_ = content.ReadImageReference(element, false, kLoadAtOnce, nullptr);
-    XMLGetIntAttribute(element, "TileCount", item.tile_count_);
-    XMLGetIntAttribute(element, "TileColumns", item.tile_columns_);
+    XMLGetCountAttribute(element, "TileCount", item.tile_count_);
+    XMLGetIntAttributeInRange(element, "TileColumns", item.tile_columns_, -kFileCountLimit, kFileCountLimit);
   } else if (EqualsNoCase(name, "TextEffect")) {
     item.source_kind_ = kEffectSourceText;
     item.font_ = ReadFontAttribute(element, "FontID");
-    XMLGetIntAttribute(element, "LineHeight", item.line_height_);
-    if (XMLGetIntAttribute(element, "GlowSize", item.glow_size_)) {
+    XMLGetCoordinateAttribute(element, "LineHeight", item.line_height_);
+    if (XMLGetCoordinateAttribute(element, "GlowSize", item.glow_size_)) {
       item.glow_colour_ = ReadColourAttribute(element, "GlowColor");
-      XMLGetIntAttribute(element, "GlowWeight", item.glow_weight_);
+      XMLGetCountAttribute(element, "GlowWeight", item.glow_weight_);
     }
     int dx = 0;
     int dy = 0;
@@ -190,7 +191,11 @@ CSMLayerItem* ReadEffectSource(CSMLayerContent& content, const CSMXMLNode& eleme
   } else if (EqualsNoCase(name, "Flicker")) {
     static constexpr const char* kNames[] = {"AlphaLowerStart", "AlphaLowerEnd", "AlphaUpperStart",
                                              "AlphaUpperEnd",   "IntervalStart", "IntervalEnd"};
-    for (size_t i = 0; i < std::size(kNames); ++i) XMLGetIntAttribute(element, kNames[i], item.flicker_[i]);
+    // Alphas, then the interval's ends in ms.
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      XMLGetIntAttributeInRange(element, kNames[i], item.flicker_[i], i < 4 ? 0 : -kFileTimeLimit,
+                                i < 4 ? 255 : kFileTimeLimit);
+    }
   }
   return parent;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/core/app_globals.h"
+#include "runtime/core/file_limits.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
@@ -422,8 +423,8 @@ CSMLayerItem* CSMLayerContent::FindRadioGroup(int id) const {
 // ---- The layer, includes and groups --------------------------------------------
 
 void CSMLayerContent::ReadLayer(const CSMXMLNode& element) {
-  XMLGetIntAttribute(element, "x", offset_x_);
-  XMLGetIntAttribute(element, "y", offset_y_);
+  XMLGetCoordinateAttribute(element, "x", offset_x_);
+  XMLGetCoordinateAttribute(element, "y", offset_y_);
   const char* path = element.GetAttribute("Path");
   if (path != nullptr && path[0] != 0) {
     if (path[0] == '\\') ++path;
@@ -476,8 +477,8 @@ CSMLayerItem* CSMLayerContent::ReadGroup(const CSMXMLNode& element) {
   ReadItemTransform(element, scratch, true, nullptr);
   int pivot_x = 0;
   int pivot_y = 0;
-  XMLGetIntAttribute(element, "xPivot", pivot_x);
-  XMLGetIntAttribute(element, "yPivot", pivot_y);
+  XMLGetCoordinateAttribute(element, "xPivot", pivot_x);
+  XMLGetCoordinateAttribute(element, "yPivot", pivot_y);
   BuildGroupMatrix(group->transform_, pivot_x, pivot_y, scratch.x_, scratch.y_, scratch.x_scale_,
                    scratch.y_scale_, scratch.rotation_);
   group->alpha_ = scratch.alpha_;
@@ -536,9 +537,9 @@ void CSMLayerContent::ReadText(const CSMXMLNode& element, CSMLayerItem* parent) 
   const char* text = DisplayTextOf(v[kDisplayId], v[kDisplay], &dx, &dy);
   item->text_ = text != nullptr ? text : "";
   item->alignment_ = AlignCodeOf(v[kAlign]);
-  XMLReadInt(v[kLineHeight], item->line_height_);
-  XMLReadInt(v[kMaxWidth], item->max_width_);
-  XMLReadInt(v[kMaxHeight], item->max_height_);
+  XMLReadIntInRange(v[kLineHeight], item->line_height_, -kFileCoordinateLimit, kFileCoordinateLimit);
+  XMLReadIntInRange(v[kMaxWidth], item->max_width_, -kFileCoordinateLimit, kFileCoordinateLimit);
+  XMLReadIntInRange(v[kMaxHeight], item->max_height_, -kFileCoordinateLimit, kFileCoordinateLimit);
   ApplyItemTransform(v + kTransform, *item, true, parent);
   item->x_ += dx;
   item->y_ += dy;
@@ -586,9 +587,9 @@ void CSMLayerContent::ReadFont(const CSMXMLNode& element) {
     int32_t point_size = 0;
     int32_t base_offset = 0;
     int32_t drop_shadow = 0;
-    XMLGetIntAttribute(element, "PointSize", point_size);
-    XMLGetIntAttribute(element, "BaseOffset", base_offset);
-    XMLGetIntAttribute(element, "DropShadow", drop_shadow);
+    XMLGetCountAttribute(element, "PointSize", point_size);
+    XMLGetCoordinateAttribute(element, "BaseOffset", base_offset);
+    XMLGetCountAttribute(element, "DropShadow", drop_shadow);
     resources->CreateTrueTypeFont(name, face, point_size, base_offset, AttributeIsTrue(element, "Bold"),
                                   AttributeIsTrue(element, "Italic"), AttributeIsTrue(element, "Underlined"),
                                   ParseColorValue(element.GetAttribute("Color")), drop_shadow);

@@ -1,6 +1,7 @@
 // The constants of layer files: ints, rectangles, points, texts and colours,
 // their arrays, key-frame sequences and packed images, with the lookups that
 // ask "Data\Global.xml" first.
+#include "runtime/core/file_limits.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_attributes.h"
 #include "ui/content/layer_content.h"
@@ -16,17 +17,17 @@ RECT ReadRect(const CSMXMLNode& element) {
   const char* values[kNames.size()];
   element.GetAttributes(kNames, values);
   RECT rect;
-  XMLReadInt(values[kLeft], rect.left);
-  XMLReadInt(values[kTop], rect.top);
-  XMLReadInt(values[kRight], rect.right);
-  XMLReadInt(values[kBottom], rect.bottom);
+  XMLReadIntInRange(values[kLeft], rect.left, -kFileCoordinateLimit, kFileCoordinateLimit);
+  XMLReadIntInRange(values[kTop], rect.top, -kFileCoordinateLimit, kFileCoordinateLimit);
+  XMLReadIntInRange(values[kRight], rect.right, -kFileCoordinateLimit, kFileCoordinateLimit);
+  XMLReadIntInRange(values[kBottom], rect.bottom, -kFileCoordinateLimit, kFileCoordinateLimit);
   return rect;
 }
 
 POINT ReadPoint(const CSMXMLNode& element) {
   POINT point;
-  XMLGetIntAttribute(element, "x", point.x);
-  XMLGetIntAttribute(element, "y", point.y);
+  XMLGetCoordinateAttribute(element, "x", point.x);
+  XMLGetCoordinateAttribute(element, "y", point.y);
   return point;
 }
 
@@ -61,14 +62,14 @@ std::unique_ptr<CSMLayerItem> CSMLayerContent::ReadConstant(const CSMXMLNode& el
     XMLReadInt(values[kValue], value->value_[0]);
   } else if (XMLEqualsNoCase(type, "RECT")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantRect);
-    XMLReadInt(values[kLeft], value->value_[0]);
-    XMLReadInt(values[kTop], value->value_[1]);
-    XMLReadInt(values[kRight], value->value_[2]);
-    XMLReadInt(values[kBottom], value->value_[3]);
+    XMLReadIntInRange(values[kLeft], value->value_[0], -kFileCoordinateLimit, kFileCoordinateLimit);
+    XMLReadIntInRange(values[kTop], value->value_[1], -kFileCoordinateLimit, kFileCoordinateLimit);
+    XMLReadIntInRange(values[kRight], value->value_[2], -kFileCoordinateLimit, kFileCoordinateLimit);
+    XMLReadIntInRange(values[kBottom], value->value_[3], -kFileCoordinateLimit, kFileCoordinateLimit);
   } else if (XMLEqualsNoCase(type, "POINT")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantPoint);
-    XMLReadInt(values[kX], value->value_[0]);
-    XMLReadInt(values[kY], value->value_[1]);
+    XMLReadIntInRange(values[kX], value->value_[0], -kFileCoordinateLimit, kFileCoordinateLimit);
+    XMLReadIntInRange(values[kY], value->value_[1], -kFileCoordinateLimit, kFileCoordinateLimit);
   } else if (XMLEqualsNoCase(type, "COLOR")) {
     value = std::make_unique<CSMLayerConstantValue>(kConstantColour);
     value->value_[0] = static_cast<int32_t>(ParseColorValue(values[kValue]));

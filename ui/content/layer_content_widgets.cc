@@ -1,6 +1,7 @@
 // The widget elements of layer files: buttons with their popup help, check
 // boxes, sliders, list boxes and text entries, read into items that the
 // widgets' builders make child layers of.
+#include "runtime/core/file_limits.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_attributes.h"
 #include "ui/content/layer_content.h"
@@ -23,24 +24,24 @@ bool ReadButtonBase(CSMLayerContent& content, const CSMXMLNode& element, CSMLaye
   item.id_ = image;
   ReadItemPosition(element, item);
   item.layer_id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
-  XMLGetIntAttribute(element, "States", item.state_count_);
+  XMLGetCountAttribute(element, "States", item.state_count_);
   int dx = 0;
   int dy = 0;
   const char* label = ReadDisplayText(element, &dx, &dy);
   item.label_ = label != nullptr ? label : "";
   item.font_ = ReadFontAttribute(element, "FontID");
-  XMLGetIntAttribute(element, "xTextPos", item.label_x_);
-  XMLGetIntAttribute(element, "yTextPos", item.label_y_);
+  XMLGetCoordinateAttribute(element, "xTextPos", item.label_x_);
+  XMLGetCoordinateAttribute(element, "yTextPos", item.label_y_);
   item.label_x_ += dx;
   item.label_y_ += dy;
   XMLGetIntAttribute(element, "DisabledAlpha", item.disabled_label_alpha_);
   ReadImageDirection(element, item.orientation_);
-  XMLGetIntAttribute(element, "HitArea", item.hit_margin_);
+  XMLGetCoordinateAttribute(element, "HitArea", item.hit_margin_);
   item.hit_mask_image_ =
       content.ReadOptionalImage(element, "HitMaskSrc", "HitMaskLoadAlpha", "HitMaskTransparentColor");
   if (item.hit_mask_image_ != 0) {
-    XMLGetIntAttribute(element, "xHitMask", item.hit_mask_x_);
-    XMLGetIntAttribute(element, "yHitMask", item.hit_mask_y_);
+    XMLGetCoordinateAttribute(element, "xHitMask", item.hit_mask_x_);
+    XMLGetCoordinateAttribute(element, "yHitMask", item.hit_mask_y_);
   }
   return true;
 }
@@ -48,9 +49,9 @@ bool ReadButtonBase(CSMLayerContent& content, const CSMXMLNode& element, CSMLaye
 void ReadEntryBase(const CSMXMLNode& element, CSMLayerItemEntry& item) {
   item.id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
   ReadItemPosition(element, item);
-  XMLGetIntAttribute(element, "Width", item.width_);
-  XMLGetIntAttribute(element, "Height", item.height_);
-  XMLGetIntAttribute(element, "yTextPos", item.text_y_);
+  XMLGetCoordinateAttribute(element, "Width", item.width_);
+  XMLGetCoordinateAttribute(element, "Height", item.height_);
+  XMLGetCoordinateAttribute(element, "yTextPos", item.text_y_);
   XMLGetIntAttribute(element, "DisabledAlpha", item.disabled_alpha_);
   item.font_ = ReadFontAttribute(element, "FontID");
   item.selection_colour_ = ReadColourAttribute(element, "SelectionColor");
@@ -62,11 +63,11 @@ void ReadEntryBase(const CSMXMLNode& element, CSMLayerItemEntry& item) {
 CSMLayerItem* CSMLayerContent::ReadButton(const CSMXMLNode& element) {
   auto item = std::make_unique<CSMLayerItemButton>();
   if (!ReadButtonBase(*this, element, *item)) return nullptr;
-  XMLGetIntAttribute(element, "xTextOffset", item->pressed_offset_x_);
-  XMLGetIntAttribute(element, "yTextOffset", item->pressed_offset_y_);
-  XMLGetIntAttribute(element, "LineHeight", item->line_height_);
+  XMLGetCoordinateAttribute(element, "xTextOffset", item->pressed_offset_x_);
+  XMLGetCoordinateAttribute(element, "yTextOffset", item->pressed_offset_y_);
+  XMLGetCoordinateAttribute(element, "LineHeight", item->line_height_);
   XMLGetFloatAttribute(element, "TextRotationDeg", item->label_angle_);
-  if (XMLGetIntAttribute(element, "GlowSize", item->glow_size_)) {
+  if (XMLGetCoordinateAttribute(element, "GlowSize", item->glow_size_)) {
     item->glow_colour_ = ReadColourAttribute(element, "GlowColor");
     XMLGetIntAttribute(element, "GlowWeight", item->glow_weight_);
   }
@@ -81,10 +82,10 @@ void CSMLayerContent::ReadPopupHelp(const CSMXMLNode& element, CSMLayerItem* par
   const int image = ReadImageReference(element, false, kLoadAtOnce, nullptr);
   if (image == -1) return;
   button.popup_image_ = image;
-  XMLGetIntAttribute(element, "x", button.popup_x_);
-  XMLGetIntAttribute(element, "y", button.popup_y_);
-  XMLGetIntAttribute(element, "xTextPos", button.popup_text_x_);
-  XMLGetIntAttribute(element, "yTextPos", button.popup_text_y_);
+  XMLGetCoordinateAttribute(element, "x", button.popup_x_);
+  XMLGetCoordinateAttribute(element, "y", button.popup_y_);
+  XMLGetCoordinateAttribute(element, "xTextPos", button.popup_text_x_);
+  XMLGetCoordinateAttribute(element, "yTextPos", button.popup_text_y_);
   int dx = 0;
   int dy = 0;
   const char* text = ReadDisplayText(element, &dx, &dy);
@@ -106,7 +107,7 @@ void CSMLayerContent::ReadSlider(const CSMXMLNode& element) {
   item->id_ = knob;
   item->layer_id_ = CSMResourceManager::GetResourceId(element.GetAttribute("ID"));
   ReadItemPosition(element, *item);
-  XMLGetIntAttribute(element, "Width", item->width_);
+  XMLGetCoordinateAttribute(element, "Width", item->width_);
   ReadImageDirection(element, item->orientation_);
   AddActiveItem(std::move(item));
 }
@@ -114,18 +115,18 @@ void CSMLayerContent::ReadSlider(const CSMXMLNode& element) {
 void CSMLayerContent::ReadListBox(const CSMXMLNode& element) {
   auto item = std::make_unique<CSMLayerItemListBox>();
   ReadEntryBase(element, *item);
-  XMLGetIntAttribute(element, "ItemsVisible", item->visible_rows_);
-  XMLGetIntAttribute(element, "ItemsLocked", item->fixed_rows_);
-  XMLGetIntAttribute(element, "xTextPos", item->text_x_);
+  XMLGetCountAttribute(element, "ItemsVisible", item->visible_rows_);
+  XMLGetCountAttribute(element, "ItemsLocked", item->fixed_rows_);
+  XMLGetCoordinateAttribute(element, "xTextPos", item->text_x_);
   if (element.HasAttribute("UpSrc")) {
     item->up_image_ = ReadOptionalImage(element, "UpSrc", "UpLoadAlpha", "UpTransparentColor");
     item->down_image_ = ReadOptionalImage(element, "DownSrc", "DownLoadAlpha", "DownTransparentColor");
-    XMLGetIntAttribute(element, "UpDownMargin", item->arrow_margin_);
+    XMLGetCoordinateAttribute(element, "UpDownMargin", item->arrow_margin_);
   }
   if (element.HasAttribute("IconsSrc")) {
     item->icon_image_ = ReadOptionalImage(element, "IconsSrc", "IconsLoadAlpha", "IconsTransparentColor");
-    XMLGetIntAttribute(element, "IconsCount", item->icon_count_);
-    XMLGetIntAttribute(element, "IconsColumns", item->icon_columns_);
+    XMLGetCountAttribute(element, "IconsCount", item->icon_count_);
+    XMLGetIntAttributeInRange(element, "IconsColumns", item->icon_columns_, -1, kFileCountLimit);
   }
   ReadImageDirection(element, item->arrow_orientation_);
   AddActiveItem(std::move(item));

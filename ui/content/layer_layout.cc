@@ -133,14 +133,15 @@ void CSMLayerContent::DrawItem(CSMLayer* layer, const CSMLayerItemStock& item) {
   }
   if (item.kind_ != kItemText) return;
   const auto& text = static_cast<const CSMLayerItemText&>(item);
-  if (text.text_.IsEmpty()) return;
+  const CSMString& shown = layer->ItemText(text);
+  if (shown.IsEmpty()) return;
   if (text.line_height_ <= 0) {
-    text.font_->DrawTextWithMatrix(layer, *transform, text.alignment_, text.text_, alpha);
+    text.font_->DrawTextWithMatrix(layer, *transform, text.alignment_, shown, alpha);
   } else if (text.max_width_ > 0 && text.max_height_ > 0) {
-    text.font_->DrawWrappedText(layer, *transform, text.alignment_, text.text_, text.line_height_,
-                                text.max_width_, text.max_height_, alpha);
+    text.font_->DrawWrappedText(layer, *transform, text.alignment_, shown, text.line_height_, text.max_width_,
+                                text.max_height_, alpha);
   } else {
-    text.font_->DrawMultilineText(text.text_, layer, *transform, text.alignment_, text.line_height_, alpha);
+    text.font_->DrawMultilineText(shown, layer, *transform, text.alignment_, text.line_height_, alpha);
   }
 }
 

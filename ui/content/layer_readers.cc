@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "runtime/core/file_limits.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_attributes.h"
@@ -86,15 +87,15 @@ int ReadAlignKeyword(const CSMXMLNode& element) {
 }
 
 bool ReadItemPosition(const CSMXMLNode& element, CSMLayerItemPos& item) {
-  const bool has_x = XMLGetIntAttribute(element, "x", item.x_);
-  const bool has_y = XMLGetIntAttribute(element, "y", item.y_);
+  const bool has_x = XMLGetCoordinateAttribute(element, "x", item.x_);
+  const bool has_y = XMLGetCoordinateAttribute(element, "y", item.y_);
   return has_x && has_y;
 }
 
 bool ApplyItemTransform(const char* const* values, CSMLayerItemStock& item, bool with_id,
                         CSMLayerItem* parent) {
-  const bool has_x = XMLReadInt(values[kTransformX], item.x_);
-  const bool has_y = XMLReadInt(values[kTransformY], item.y_);
+  const bool has_x = XMLReadIntInRange(values[kTransformX], item.x_, -kFileCoordinateLimit, kFileCoordinateLimit);
+  const bool has_y = XMLReadIntInRange(values[kTransformY], item.y_, -kFileCoordinateLimit, kFileCoordinateLimit);
   const bool placed = has_x && has_y;
   if (!placed) item.visible_ = false;
   XMLReadFloat(values[kTransformXScale], item.x_scale_);

@@ -8,6 +8,7 @@
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/content/layer_content.h"
+#include "ui/content/layer_items.h"
 #include "ui/layers/screen.h"
 #include "ui/widgets/button.h"
 
@@ -30,6 +31,12 @@ CSMLayer::CSMLayer(const char* layer_file) {
   if (document == nullptr || document->GetRootName().CompareNoCase("Layer") != 0) return;
   content_ = static_cast<CSMLayerContent*>(document);
   ScreenManager->ResourceManager->AcquireContentImages(content_->deferred_images_);
+}
+
+CSMLayer::Guard::Guard(CSMLayer* layer) : layer(layer), next(layer->guards_) { layer->guards_ = this; }
+
+CSMLayer::Guard::~Guard() {
+  if (alive) layer->guards_ = next;
 }
 
 CSMLayer::~CSMLayer() {
@@ -57,6 +64,7 @@ bool CSMLayer::OnTimer(int, int, int) { return false; }
 void CSMLayer::OnVisibleChanged() {}
 void CSMLayer::OnEnabledChanged() {}
 void CSMLayer::OnFadeDone() {}
+const CSMString& CSMLayer::ItemText(const CSMLayerItemText& item) const { return item.text_; }
 // The builder sets the layer id afterwards.
 CSMButtonLayer* CSMLayer::CreateButton(int, int image_id, int state_count, int orientation) {
   return new CSMButtonLayer(image_id, state_count, orientation, false);

@@ -31,6 +31,7 @@
 class CSMButtonLayer;
 class CSMImage;
 class CSMLayerContent;
+class CSMLayerItemText;
 class CSMMatrix3;
 class CSMRenderer;
 class CSMScreen;
@@ -101,6 +102,10 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   // The factory of the layer file's buttons; the button class overrides
   // what the base makes.
   virtual CSMButtonLayer* CreateButton(int layer_id, int image_id, int state_count, int orientation);
+  // The text a static text item of the layer's file shows: the item's own,
+  // unless the layer shows one of its own in its place (a question's
+  // title). Every layer of a file shares its items, so none writes there.
+  virtual const CSMString& ItemText(const CSMLayerItemText& item) const;
 
   // ---- Tree -------------------------------------------------------------------
 
@@ -258,20 +263,23 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   std::list<LayerTimer> timers_;  // newest first
   CSMLayerContent* content_ = nullptr;  // shared through the document cache
 
- private:
+ protected:
   // Tells code on the stack whether the layer was deleted by a handler it
-  // called: the layer's destructor marks every guard of it dead.
+  // called (a screen's notify handler may take its widget away): the
+  // layer's destructor marks every guard of it dead.
   struct Guard {
-    explicit Guard(CSMLayer* layer) : layer(layer), next(layer->guards_) { layer->guards_ = this; }
-    ~Guard() {
-      if (alive) layer->guards_ = next;
-    }
+    // Out of line: where a guard is used, the compiler is not to judge the
+    // layer's pointer to it, which the layer's deletion makes dead.
+    explicit Guard(CSMLayer* layer);
+    ~Guard();
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
     CSMLayer* layer;
     bool alive = true;
     Guard* next;
   };
+
+ private:
   // One pass over the processors or timers. Handlers called from it may
   // delete processors, timers or the layer itself: processors are deleted
   // when the last processor walk ends, entries taken off the lists are

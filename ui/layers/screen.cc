@@ -73,8 +73,13 @@ void CSMScreen::NotifyAppActivate(bool active) {
 void CSMScreen::MoveFocus(int step) {
   int count = static_cast<int>(focus_chain_.size());
   if (!active_ || count < 2) return;
-  if (focus_index_ >= 0 && focus_index_ < count) focus_chain_[focus_index_]->LoseFocus();
-  focus_index_ = ((focus_index_ + step) % count + count) % count;
+  if (focus_index_ >= 0 && focus_index_ < count) {
+    focus_chain_[focus_index_]->LoseFocus();
+    focus_index_ = ((focus_index_ + step) % count + count) % count;
+  } else {
+    // No entry has the focus (the focused one went): the first or the last.
+    focus_index_ = step > 0 ? 0 : count - 1;
+  }
   focus_chain_[focus_index_]->GainFocus();
 }
 

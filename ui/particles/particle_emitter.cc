@@ -214,7 +214,9 @@ bool CSMParticleEmitter::Update(int engine_alpha, uint32_t dt, bool emit) {
     }
     while (time_ > next_emission_ || next_emission_ == 0) {
       if (life_ != 0 && next_emission_ >= life_) break;
-      for (int i = 0; i < cluster_count_; ++i) Emit(Keep16(static_cast<int>(time_ - next_emission_)));
+      // The whole lateness: after a gap of more than 65.5 s in 16 bits it
+      // would make long-dead clusters young.
+      for (int i = 0; i < cluster_count_; ++i) Emit(time_ - next_emission_);
       next_emission_ += interval;
     }
   }
@@ -242,9 +244,9 @@ float CSMParticleEmitter::SpreadValue(std::vector<float>& table, float a, float 
   return table[emission_counter_ % count];
 }
 
-void CSMParticleEmitter::Emit(uint16_t lateness) {
+void CSMParticleEmitter::Emit(uint32_t lateness) {
   const int life = RandomInt(particle_life_min_, particle_life_max_);
-  if (life != 0 && life < lateness) return;  // it would be dead already
+  if (life != 0 && static_cast<uint32_t>(life) < lateness) return;  // it would be dead already
   if (max_particles_ > 0 && particle_count_ >= max_particles_) return;
 
   ParticleVector position, velocity, acceleration;
@@ -326,7 +328,9 @@ void CSMParticleEmitter::Emit(uint16_t lateness) {
   if (tail_ == nullptr) tail_ = particle;
   ++particle_count_;
 
-  particle->age = lateness;
+  // At most the clusters of one update late (kMaxClustersPerUpdate x a
+  // 16-bit interval), which an int holds.
+  particle->age = static_cast<int>(lateness);
   Step(*particle, lateness);
 }
 

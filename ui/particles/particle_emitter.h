@@ -174,7 +174,7 @@ class CSMParticleEmitter {
   std::vector<float> spread_y_;
 
  private:
-  void Emit(uint16_t lateness);
+  void Emit(uint32_t lateness);
   void Step(CSMParticleState& particle, uint32_t dt);
   // The visual sequence at the particle's age: alpha, rotation, scale and
   // colour into the particle and the two outputs.

@@ -116,7 +116,8 @@ void CSMParticleEngine::UpdatePauseClock() {
 bool CSMParticleEngine::Finish() {
   SetRunning(false);  // emitting again, the particles back in the pool
   OnFinished();
-  Notify(kNotifyParticlesFinished);
+  // A report without the start sound and voice-over: those belong to a start.
+  NotifyValues(kNotifyParticlesFinished, 0, 0);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/numbers.h"
+#include "runtime/core/file_limits.h"
 #include "runtime/core/string.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/xml/xml_attributes.h"
@@ -30,10 +31,10 @@ CSMLayerItem* ReadEngine(CSMLayerContent& content, const CSMXMLNode& element, CS
   auto item = std::make_unique<CSMLayerItemParticleEngine>();
   item->id_ = id;
   ReadItemPosition(element, *item);
-  XMLGetIntAttribute(element, "EngineLifeMS", item->life_);
-  XMLGetIntAttribute(element, "FadeOutDurationMS", item->fade_out_);
+  XMLGetTimeAttribute(element, "EngineLifeMS", item->life_);
+  XMLGetTimeAttribute(element, "FadeOutDurationMS", item->fade_out_);
   ReadClipRect(element, item->clip_);
-  XMLGetIntAttribute(element, "StartDelayMS", item->start_delay_);
+  XMLGetTimeAttribute(element, "StartDelayMS", item->start_delay_);
   XMLGetBoolAttribute(element, "Running", item->running_);
   CSMLayerItemParticleEngine* engine = item.get();
   content.AddActiveItem(std::move(item));
@@ -43,14 +44,16 @@ CSMLayerItem* ReadEngine(CSMLayerContent& content, const CSMXMLNode& element, CS
 CSMLayerItem* ReadEmitter(CSMLayerContent& content, const CSMXMLNode& element, CSMLayerItem* parent) {
   if (parent == nullptr || parent->kind_ != kItemParticleEngine) return nullptr;
   auto item = std::make_unique<CSMLayerItemParticleEmitter>();
-  XMLGetIntAttribute(element, "x", item->x_);
-  XMLGetIntAttribute(element, "y", item->y_);
-  XMLGetIntAttribute(element, "StartDelayMS", item->start_delay_);
-  XMLGetIntAttribute(element, "EmitterLifeMS", item->life_);
+  XMLGetCoordinateAttribute(element, "x", item->x_);
+  XMLGetCoordinateAttribute(element, "y", item->y_);
+  XMLGetTimeAttribute(element, "StartDelayMS", item->start_delay_);
+  XMLGetTimeAttribute(element, "EmitterLifeMS", item->life_);
   XMLGetFloatAttribute(element, "EmitRate", item->emit_rate_);
-  XMLGetIntAttribute(element, "MaxParticles", item->max_particles_);
-  XMLGetIntRangeAttribute(element, "ParticleLifeMS", item->particle_life_low_, item->particle_life_high_);
-  XMLGetIntAttribute(element, "ClusterCount", item->cluster_count_);
+  XMLGetIntAttributeInRange(element, "MaxParticles", item->max_particles_, 0, kFileCoordinateLimit);
+  if (XMLGetIntRangeAttribute(element, "ParticleLifeMS", item->particle_life_low_, item->particle_life_high_)) {
+    XMLSaturateRange(item->particle_life_low_, item->particle_life_high_, -kFileTimeLimit, kFileTimeLimit);
+  }
+  XMLGetCountAttribute(element, "ClusterCount", item->cluster_count_);
   XMLGetBoolAttribute(element, "OffsetRelative", item->offset_relative_);
   XMLGetBoolAttribute(element, "SmoothEngineMotion", item->smooth_motion_);
   if (AttributeIs(element, "Blend", "BLEND_SCREEN")) item->blend_ = 1;
@@ -58,8 +61,8 @@ CSMLayerItem* ReadEmitter(CSMLayerContent& content, const CSMXMLNode& element, C
   if (AttributeIs(element, "ImageSequence", "RANDOM")) item->image_order_ = 0;
   if (AttributeIs(element, "ImageSequence", "ORDERED")) item->image_order_ = 1;
   item->image_id_ = content.ReadImageReference(element, false, 0, nullptr);
-  if (!XMLGetIntAttribute(element, "TileCount", item->tile_count_)) item->tile_count_ = 1;
-  if (!XMLGetIntAttribute(element, "TileColumns", item->tile_columns_))
+  if (!XMLGetCountAttribute(element, "TileCount", item->tile_count_)) item->tile_count_ = 1;
+  if (!XMLGetIntAttributeInRange(element, "TileColumns", item->tile_columns_, -1, kFileCountLimit))
     item->tile_columns_ = item->tile_count_;
   CSMLayerItemParticleEmitter* emitter = item.get();
   static_cast<CSMLayerItemParticleEngine*>(parent)->emitters_.push_back(std::move(item));
@@ -71,7 +74,8 @@ CSMParticleStateVisual& NewState(std::vector<CSMParticleStateVisual>& sequence, 
   CSMParticleStateVisual& state = sequence.emplace_back();
   float index = 0.0f;
   XMLGetFloatAttribute(element, "Index", index);
-  state.index = static_cast<int>(index * 1000.0f + 0.5f);
+  // Thousandths of the life; far outside 0..1 is as good as its end.
+  state.index = static_cast<int>(std::clamp(index, -1000.0f, 1000.0f) * 1000.0f + 0.5f);
   return state;
 }
 
@@ -81,20 +85,24 @@ void ReadColour(const CSMXMLNode& element, uint32_t& colour) {
 
 void ReadEmitNormal(const CSMXMLNode& element, CSMLayerItemParticleEmitter& item) {
   item.emission_kind_ = 0;
-  XMLGetIntRangeAttribute(element, "xStart", item.start_x_low_, item.start_x_high_);
-  XMLGetIntRangeAttribute(element, "yStart", item.start_y_low_, item.start_y_high_);
+  if (XMLGetIntRangeAttribute(element, "xStart", item.start_x_low_, item.start_x_high_)) {
+    XMLSaturateRange(item.start_x_low_, item.start_x_high_, -kFileCoordinateLimit, kFileCoordinateLimit);
+  }
+  if (XMLGetIntRangeAttribute(element, "yStart", item.start_y_low_, item.start_y_high_)) {
+    XMLSaturateRange(item.start_y_low_, item.start_y_high_, -kFileCoordinateLimit, kFileCoordinateLimit);
+  }
   XMLGetFloatRangeAttribute(element, "xVelocity", item.velocity_x_low_, item.velocity_x_high_);
   XMLGetFloatRangeAttribute(element, "yVelocity", item.velocity_y_low_, item.velocity_y_high_);
   XMLGetFloatRangeAttribute(element, "Acceleration", item.acceleration_low_, item.acceleration_high_);
-  XMLGetIntAttribute(element, "xSpread", item.spread_x_);
-  XMLGetIntAttribute(element, "ySpread", item.spread_y_);
+  XMLGetIntAttributeInRange(element, "xSpread", item.spread_x_, -1, kFileCountLimit);
+  XMLGetIntAttributeInRange(element, "ySpread", item.spread_y_, -1, kFileCountLimit);
 }
 
 void ReadEmitRing(const CSMXMLNode& element, CSMLayerItemParticleEmitter& item) {
   item.emission_kind_ = 1;
-  XMLGetIntAttribute(element, "xOrigin", item.start_x_low_);
-  XMLGetIntAttribute(element, "yOrigin", item.start_y_low_);
-  XMLGetIntAttribute(element, "Radius", item.ring_radius_);
+  XMLGetCoordinateAttribute(element, "xOrigin", item.start_x_low_);
+  XMLGetCoordinateAttribute(element, "yOrigin", item.start_y_low_);
+  XMLGetCoordinateAttribute(element, "Radius", item.ring_radius_);
   XMLGetFloatAttribute(element, "Angle", item.ring_angle_);
   XMLGetFloatRangeAttribute(element, "Velocity", item.velocity_x_low_, item.velocity_x_high_);
   XMLGetFloatRangeAttribute(element, "Acceleration", item.acceleration_low_, item.acceleration_high_);
@@ -102,7 +110,9 @@ void ReadEmitRing(const CSMXMLNode& element, CSMLayerItemParticleEmitter& item) 
 }
 
 void ReadVisualStatic(const CSMXMLNode& element, CSMLayerItemParticleEmitter& item) {
-  XMLGetIntRangeAttribute(element, "Alpha", item.alpha_low_, item.alpha_high_);
+  if (XMLGetIntRangeAttribute(element, "Alpha", item.alpha_low_, item.alpha_high_)) {
+    XMLSaturateRange(item.alpha_low_, item.alpha_high_, 0, 255);
+  }
   XMLGetFloatRangeAttribute(element, "Scale", item.scale_low_, item.scale_high_);
   XMLGetFloatRangeAttribute(element, "RotationDeg", item.rotation_low_, item.rotation_high_);
   if (XMLGetColorRangeAttribute(element, item.colour_low_, item.colour_high_)) {
@@ -113,7 +123,7 @@ void ReadVisualStatic(const CSMXMLNode& element, CSMLayerItemParticleEmitter& it
 
 void ReadVisualSequence(const CSMXMLNode& element, CSMLayerItemParticleEmitter& item) {
   CSMParticleStateVisual& state = NewState(item.visual_sequence_, element);
-  XMLGetIntAttribute(element, "Alpha", state.alpha);
+  XMLGetIntAttributeInRange(element, "Alpha", state.alpha, 0, 255);
   XMLGetFloatAttribute(element, "Scale", state.scale);
   XMLGetFloatAttribute(element, "RotationDeg", state.rotation);
   ReadColour(element, state.colour);
@@ -122,8 +132,8 @@ void ReadVisualSequence(const CSMXMLNode& element, CSMLayerItemParticleEmitter& 
 void ReadOscillate(const CSMXMLNode& element, CSMLayerItemParticleEmitter& item) {
   if (AttributeIs(element, "Axis", "X")) item.oscillation_axis_ = 1;
   if (AttributeIs(element, "Axis", "Y")) item.oscillation_axis_ = 2;
-  XMLGetIntAttribute(element, "PeriodMS", item.oscillation_period_);
-  XMLGetIntAttribute(element, "Distance", item.oscillation_distance_);
+  XMLGetTimeAttribute(element, "PeriodMS", item.oscillation_period_);
+  XMLGetCoordinateAttribute(element, "Distance", item.oscillation_distance_);
 }
 
 CSMLayerItem* ReadSetting(CSMLayerContent&, const CSMXMLNode& element, CSMLayerItem* parent) {
@@ -140,7 +150,7 @@ CSMLayerItem* ReadSetting(CSMLayerContent&, const CSMXMLNode& element, CSMLayerI
   } else if (is("VisualSequence")) {
     ReadVisualSequence(element, item);
   } else if (is("AlphaSequence")) {
-    XMLGetIntAttribute(element, "Alpha", NewState(item.alpha_sequence_, element).alpha);
+    XMLGetIntAttributeInRange(element, "Alpha", NewState(item.alpha_sequence_, element).alpha, 0, 255);
   } else if (is("ScaleSequence")) {
     XMLGetFloatAttribute(element, "Scale", NewState(item.scale_sequence_, element).scale);
   } else if (is("RotationSequence")) {
@@ -154,8 +164,8 @@ CSMLayerItem* ReadSetting(CSMLayerContent&, const CSMXMLNode& element, CSMLayerI
     XMLGetFloatAttribute(element, "xForce", item.force_x_);
     XMLGetFloatAttribute(element, "yForce", item.force_y_);
   } else if (is("PointGravity")) {
-    XMLGetIntAttribute(element, "xOrigin", item.gravity_x_);
-    XMLGetIntAttribute(element, "yOrigin", item.gravity_y_);
+    XMLGetCoordinateAttribute(element, "xOrigin", item.gravity_x_);
+    XMLGetCoordinateAttribute(element, "yOrigin", item.gravity_y_);
     XMLGetFloatAttribute(element, "Acceleration", item.gravity_acceleration_);
   } else if (is("Oscillate")) {
     ReadOscillate(element, item);

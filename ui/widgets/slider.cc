@@ -16,7 +16,9 @@ void CSMSliderLayer::OnCreate() {
 }
 
 void CSMSliderLayer::OnValueChanged(int value, int phase) {
+  Guard guard(this);
   if (notify_screen_ && screen_ != nullptr) screen_->OnNotify(id_, kNotifySliderValue, value, phase, tag_);
+  if (!guard.alive) return;
   if (notify_parent_ && parent_ != nullptr) parent_->OnNotify(id_, kNotifySliderValue, value, phase, tag_);
 }
 
@@ -36,19 +38,20 @@ int CSMSliderKnobLayer::ComputeValue() const {
   return std::clamp((x_ - track_start_) * 100 / span, 0, 100);
 }
 
-void CSMSliderKnobLayer::Report(int phase) {
+bool CSMSliderKnobLayer::Report(int phase) {
   const int value = ComputeValue();
-  if (slider_ == nullptr) return;
+  if (slider_ == nullptr) return true;
   slider_->value_ = value;
+  Guard guard(this);
   slider_->OnValueChanged(value, phase);
+  return guard.alive;
 }
 
 bool CSMSliderKnobLayer::OnLButtonDown(uint32_t, int, int) {
   if (CSMScreenManager* manager = Manager()) {
     manager->BeginDrag(this, kDragMoveLayer | kDragReportMoves, RECT{track_start_, y_, track_end_, y_});
   }
-  Report(kSliderPressed);
-  ChangeCursorShape(kCursorGrab);
+  if (Report(kSliderPressed)) ChangeCursorShape(kCursorGrab);
   return true;
 }
 
@@ -57,6 +60,5 @@ bool CSMSliderKnobLayer::OnLButtonUp(uint32_t, int, int) { return true; }
 void CSMSliderKnobLayer::OnDragMove(uint32_t, int, int) { Report(kSliderDragged); }
 
 void CSMSliderKnobLayer::OnDragEnd(uint32_t, int, int) {
-  Report(kSliderReleased);
-  ChangeCursorShape(kCursorHand);
+  if (Report(kSliderReleased)) ChangeCursorShape(kCursorHand);
 }

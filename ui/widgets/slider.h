@@ -24,7 +24,8 @@ class CSMSliderLayer : public CSMLayer {
   // Makes the knob, a child at the track's start.
   void OnCreate() override;
   // Sends the value event: to the screen when the notify-screen flag is set,
-  // then to the parent when the notify-parent flag is.
+  // then to the parent when the notify-parent flag is (and the screen's
+  // handler left the slider in place).
   virtual void OnValueChanged(int value, int phase);
   // Places the knob for the value (clamped to 0..100); sends nothing and
   // leaves the value field as it is.
@@ -57,7 +58,9 @@ class CSMSliderKnobLayer : public CSMButtonLayer {
   int track_end_;
 
  private:
-  void Report(int phase);
+  // The value to the slider, which tells its screen; false when the
+  // screen's handler deleted the knob (with its slider).
+  bool Report(int phase);
 
   CSMSliderLayer* slider_;
 };

@@ -94,11 +94,16 @@ void CSMTextEntryLayer::GainFocus() {
 void CSMTextEntryLayer::LoseFocus() { SetFocused(false); }
 
 void CSMTextEntryLayer::TextChanged() {
+  // Input may come again before the next picture: the view must already
+  // fit the edited text.
+  KeepCaretInText();
   caret_shown_ = true;
   RedrawNeeded = 1;
   OnTextChanged(text_);
   intptr_t text = reinterpret_cast<intptr_t>(text_.c_str());
+  Guard guard(this);
   if (notify_screen_ && screen_ != nullptr) screen_->OnNotify(id_, kNotifyTextChanged, 0, text, tag_);
+  if (!guard.alive) return;
   if (notify_parent_ && parent_ != nullptr) parent_->OnNotify(id_, kNotifyTextChanged, 0, text, tag_);
 }
 
@@ -110,7 +115,8 @@ void CSMTextEntryLayer::SetText(const CSMString& text) {
 void CSMTextEntryLayer::KeepCaretInText() {
   caret_ = std::clamp(caret_, 0, Length());
   if (anchor_ > Length()) anchor_ = Length();
-  first_visible_ = std::clamp(first_visible_, 0, Length());
+  // A view that starts past the caret comes back as drawing would bring it.
+  if (first_visible_ > caret_) first_visible_ = std::max(caret_ - kScrollLead, 0);
 }
 
 // ---- Editing ------------------------------------------------------------------------

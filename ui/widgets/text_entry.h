@@ -55,8 +55,10 @@ class CSMTextEntryLayer : public CSMLayer {
   // step. Focus loss only clears the flag.
   void GainFocus();
   void LoseFocus();
-  // The caret shows, a redraw is due, OnTextChanged, then NotifyEvent 1 to
-  // the screen and/or the parent as the notify flags say.
+  // The caret and the view are kept inside the text, the caret shows, a
+  // redraw is due, OnTextChanged, then NotifyEvent 1 to the screen and/or
+  // the parent as the notify flags say. The screen's handler may delete the
+  // entry: nothing of it is touched after.
   void TextChanged();
   CSMString GetText() const { return text_; }
   // The game sets the text directly; the caret and the selection stay

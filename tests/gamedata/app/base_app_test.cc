@@ -1,4 +1,5 @@
-// The game's document factory and the logo button's web address.
+// The game's document factory, the logo button's web address and the
+// players written at exit.
 #include "gamedata/app/base_app.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 #include <typeinfo>
 
 #include "gamedata/app/game_documents.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/players/user_list_data.h"
 #include "gamedata/scene/adventure_text.h"
 #include "gamedata/scene/scene_visits.h"
 #include "gamedata/scene/zandric_scene.h"
+#include "platform/headless/memory_files.h"
 #include "platform/headless/memory_settings.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
@@ -97,6 +101,42 @@ TEST_F(PartnerUrlTest, OnlyWebAddressesAreAnswered) {
   settings_.tree(platform::SettingsRoot::kUser)
       .Write("Software\\Marrowick\\Zandric", "PartnerURL", platform::SettingValue::Text("https://user.example"));
   EXPECT_EQ(GetPartnerURL(), "");
+}
+
+// A player made while the list could not be written: the exit writes the
+// list again, so that the list names the player's file.
+TEST(BaseAppPlayers, TheExitWritesTheListWhenItsLastSaveFailed) {
+  platform::MemoryFiles files;
+  platform::ScopedService<platform::Files> install(&files);
+  ASSERT_TRUE(files.CreateFolder("\\players"));
+  const CSMString saved_folder = SharedFolder;
+  SharedFolder = "\\players\\";
+  UserList = CUserListData();
+  CurrentUser = CUserData();
+  ASSERT_EQ(UserList.AddPlayer("Ann"), 0);
+  UserList.CurrentPlayerId = 0;
+  ASSERT_TRUE(UserList.Save());
+  ASSERT_EQ(UserList.AddPlayer("Bo"), 1);
+  files.set_fail_writes(true);
+  EXPECT_FALSE(UserList.Save());
+  files.set_fail_writes(false);
+  {
+    CBaseApp app;
+    app.SaveUserData();
+  }
+  CUserListData read;
+  EXPECT_TRUE(read.Load());
+  EXPECT_NE(read.FindPlayer(1), nullptr) << "Bo is listed";
+  // A list whose last save went through is not written again.
+  const std::vector<uint8_t> written = *files.GetFile("\\players\\list.usr");
+  UserList.Entries.back()->Name = "Cy";
+  {
+    CBaseApp app;
+    app.SaveUserData();
+  }
+  EXPECT_EQ(*files.GetFile("\\players\\list.usr"), written);
+  UserList = CUserListData();
+  SharedFolder = saved_folder;
 }
 
 }  // namespace

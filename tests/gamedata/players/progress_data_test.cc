@@ -86,6 +86,13 @@ TEST_F(ProgressDataTest, ReadingGivesTheRecordBackInBothCopies) {
   EXPECT_FALSE(archive.AtEnd());
   EXPECT_EQ(in.Saved, out.Saved);
   EXPECT_EQ(in.Working, out.Saved);
+
+  // A flag byte counts only as 1: a 2 reads false.
+  bytes[4 + 2 * 5] = 2;  // potion 2 acquired
+  CProgressData two;
+  archive.OpenMemory(bytes.data(), static_cast<int>(bytes.size()));
+  two.Serialize(archive);
+  EXPECT_FALSE(two.Saved.PotionAcquired[2]);
 }
 
 TEST(ProgressRecordTest, CommitAndRollBack) {

@@ -4,6 +4,7 @@
 #include "gamedata/scene/fake_play_layer.h"
 #include "gamedata/scene/scene_fixtures.h"
 #include "gamedata/scene/zandric_scene.h"
+#include "runtime/core/file_limits.h"
 
 namespace {
 
@@ -205,6 +206,30 @@ TEST_F(SceneDrawTest, DrawingIntoAGlowPicture) {
     EXPECT_EQ(glow, c.glow) << (c.reference ? c.reference : "none");
   }
   EXPECT_EQ(Find("PLAIN")->rect_.right, 0) << "no rectangle refresh";
+}
+
+// Positions at the int limit (damaged data) saturate as they are read, so
+// that zoom offsets, sizes and the origins of glow pictures add up in range.
+TEST_F(SceneDrawTest, PositionsAtTheLimitSaturate) {
+  Load(
+      "<Adventure><Zoom Index='1' x='2147483647' y='-2147483648'><Object Type='ADVENTURE' ID='FAR' "
+      "State='ACTIVE' x='2147483647' y='-2147483648' GlowID='G' xGlow='-2147483648' yGlow='2147483647'/></Zoom>"
+      "<Object Type='ADVENTURE' ID='NEAR' State='ACTIVE' x='-2147483648' y='2147483647'/>"
+      "<HintText x='2147483647' y='2147483647'/></Adventure>");
+  layer_.AddSolidImage(Id("FAR"), 20, 20, RECT{0, 0, 20, 20}, kRed);
+  layer_.AddSolidImage(Id("NEAR"), 20, 20, RECT{0, 0, 20, 20}, kRed);
+  for (int zoom : {-1, 1}) {
+    Draw(zoom, Find("FAR"));
+    for (const char* reference : {"FAR", "NEAR"}) {
+      scene_->DrawObjectsToImage(Find(reference), layer_, &target_, zoom, true);
+    }
+  }
+  EXPECT_EQ(Find("FAR")->rect_.left, 2 * kFileCoordinateLimit) << "the position and the zoom's offset";
+  EXPECT_EQ(Find("FAR")->rect_.top, -2 * kFileCoordinateLimit);
+  EXPECT_EQ(Find("NEAR")->rect_.left, -kFileCoordinateLimit);
+  EXPECT_EQ(Find("NEAR")->rect_.bottom, kFileCoordinateLimit + 20);
+  EXPECT_EQ(Adventure("FAR")->glow_x_, -kFileCoordinateLimit);
+  EXPECT_EQ(scene_->FindObjectAt(layer_, kAnyObjectKind, 10, 10), nullptr);
 }
 
 TEST_F(SceneDrawTest, HeldItemsMeetObjectsByTheirMasks) {

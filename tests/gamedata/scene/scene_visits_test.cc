@@ -145,6 +145,13 @@ TEST_F(SceneVisitsTest, OddDocuments) {
   // Another root reads nothing.
   auto other = ReadDocument<CXMLSceneVisits>("<Story><SceneVisit Scene='ADA' Index='1'/></Story>");
   EXPECT_EQ(other->GetVisitCount(), 0);
+  // An index at the int limit (counted from 1) saturates before it is made
+  // to count from 0.
+  auto far = ReadDocument<CXMLSceneVisits>(
+      "<SceneVisits><SceneVisit Scene='ADA' Index='-2147483648'/><SceneVisit Scene='ADA' Index='2147483647'/>"
+      "</SceneVisits>");
+  ASSERT_EQ(far->GetVisitCount(), 2);
+  EXPECT_LT(far->GetVisits()[0]->visit_index_, 0);
   // A conversation of no visit (the map's) is found and makes no visit.
   auto map = ReadDocument<CXMLSceneVisits>(
       "<SceneVisits><Conversation ID='MAP_HINT_NORMAL'><Line Display='Hello.'/></Conversation></SceneVisits>");

@@ -328,6 +328,7 @@ TEST_F(VisitObjectsTest, TheCurrentActivity) {
   } cases[] = {
       {0, 0, 0, kHiddenObjectActivity}, {0, 0, 1, kAdventureActivity},
       {0, 0, 2, kIngredientCollectionActivity},
+      {0, 0, 3, kIngredientCollectionActivity},  // the count itself: the last one
       {0, 0, 9, kIngredientCollectionActivity},  // past the end: the last one
       {0, 1, 0, -1},                             // a visit without activities
       {0, 2, 0, -1},                             {3, 0, 0, -1},

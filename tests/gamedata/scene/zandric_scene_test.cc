@@ -347,6 +347,11 @@ TEST_F(ZandricSceneTest, MovingObjectsKeepTheirOrder) {
   std::string order;
   for (const CGameBaseObject* object : visit->GetObjectList()) order += GetResourceName(object->id_);
   EXPECT_EQ(order, "BADC");
+  // Onto its own list: nothing moves (and the call returns).
+  visit->MoveObjectsTo(*visit);
+  order.clear();
+  for (const CGameBaseObject* object : visit->GetObjectList()) order += GetResourceName(object->id_);
+  EXPECT_EQ(order, "BADC");
 
   // Remove and PushBack move an object to the top.
   CGameBaseObject* b = visit->FindObject(Id("B"));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "runtime/core/tween.h"
@@ -98,6 +100,20 @@ TEST(MatrixTest, TransformRect) {
        -20.0f,
        -20.0f},
       {"scaled by 1.5", [](CSMMatrix3& m) { m.Scale(1.5f, 1.5f); }, {1, 1, 3, 3}, {1, 1, 5, 5}, 1.5f, 1.5f},
+      // Far beyond the int range (an animation file's translation): the
+      // edges stop at its ends.
+      {"moved beyond the int range",
+       [](CSMMatrix3& m) { m.Translate(3e9f, -3e9f); },
+       {10, 20, 30, 40},
+       {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+       3e9f,
+       -3e9f},
+      {"scaled beyond the int range",
+       [](CSMMatrix3& m) { m.Scale(1e9f, 1e9f); },
+       {-10, -10, 10, 10},
+       {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+       -1e10f,
+       -1e10f},
   };
   for (const Case& c : cases) {
     CSMMatrix3 m;
@@ -107,8 +123,8 @@ TEST(MatrixTest, TransformRect) {
     m.TransformRect(c.in, out, sx, sy);
     EXPECT_EQ(out, c.out) << c.name << ": " << out.left << "," << out.top << "," << out.right << ","
                           << out.bottom;
-    EXPECT_NEAR(sx, c.smallest_x, 1e-4f) << c.name;
-    EXPECT_NEAR(sy, c.smallest_y, 1e-4f) << c.name;
+    EXPECT_NEAR(sx, c.smallest_x, 1e-4f * std::max(1.0f, std::fabs(c.smallest_x))) << c.name;
+    EXPECT_NEAR(sy, c.smallest_y, 1e-4f * std::max(1.0f, std::fabs(c.smallest_y))) << c.name;
   }
 }
 

@@ -125,6 +125,9 @@ TEST_F(RendererFontsTest, BitmapFontsGetTheirImageUnderTheirOwnId) {
   }
   EXPECT_TRUE(
       manager.LoadBitmapFont("FONT_SCORE", "/none.png", "/none.txt", false, -1));  // the id has its font
+  // The image file is registered by its path, as the first font's image.
+  const int32_t first = CSMResourceManager::GetResourceId("FONT_NO_METRICS");
+  EXPECT_EQ(manager.RegisterImage("/game/Data/Fonts/Digits.png", "", false, -1, false), first);
 }
 
 TEST(MakeAlphaImageNameTest, CompanionBesideTheImage) {

@@ -99,6 +99,56 @@ TEST_F(Routing, ConsumedDoubleClickSwallowsTheButtonUp) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"list rdbl 10,10"}));
 }
 
+// The second press of a double click goes to the screens that took the
+// first: when the first click closed the top screen (the one below comes
+// back) or opened one, nothing gets the second press or its button-up.
+TEST(DoubleClickRouting, NotToAScreenThatBecameActiveBetweenItsPresses) {
+  for (const bool closes : {true, false}) {
+    SCOPED_TRACE(closes ? "the first click closes the top screen" : "the first click opens a screen");
+    ManagerWorld world;
+    CSMScreenManager& manager = *world.manager;
+    manager.PushScreen(world.Screen("menu"), false, false);
+    manager.RunFrame();
+    FakeLayer below(&world.log, "below", {0, 0, 200, 200});
+    FakeLayer above(&world.log, "above", {0, 0, 200, 200});
+    manager.AddMouseLayer(&below);
+    FakeLayer* clicked = &below;
+    FakeLayer* other = &above;
+    if (closes) {
+      manager.PushScreen(world.Screen("dialog"), true, false);
+      manager.RunFrame();
+      manager.AddMouseLayer(&above);
+      std::swap(clicked, other);
+    }
+    int events = 0;
+    // The button acts on its release; the screen that went stops taking
+    // input, the one that came starts.
+    clicked->on_click = [&] {
+      if (++events != 2) return;
+      if (closes) {
+        manager.CloseTopScreen();
+      } else {
+        manager.PushScreen(world.Screen("dialog"), true, false);
+        manager.AddMouseLayer(&above);
+      }
+      manager.RemoveMouseLayer(clicked);
+    };
+    manager.OnLButtonDown(0, 10, 10);
+    manager.OnLButtonUp(0, 10, 10);
+    manager.OnLButtonDblClk(0, 10, 10);
+    manager.OnLButtonUp(0, 10, 10);
+    const std::string name = other == &below ? "below" : "above";
+    EXPECT_EQ(world.log.Count(name + " ldown 10,10") + world.log.Count(name + " lup 10,10") +
+                  world.log.Count(name + " ldbl 10,10"),
+              0);
+    // The next click is a click of its own.
+    manager.OnLButtonDown(0, 10, 10);
+    EXPECT_TRUE(world.log.Has(name + " ldown 10,10"));
+    manager.ForgetLayer(&below);
+    manager.ForgetLayer(&above);
+  }
+}
+
 TEST_F(Routing, LayerThatDeletesItselfDuringAClick) {
   auto* lower = Layer("lower", {0, 0, 100, 100});
   manager().AddMouseLayer(lower);

@@ -80,6 +80,27 @@ TEST(AnimationEffect, KeyFramesMoveFadeAndReportEachFrameReached) {
   EXPECT_TRUE(world.layer->frame_processors_.empty());
 }
 
+// Durations divided by a speed factor: a factor near nothing (damaged data)
+// makes a key frame last as long as an int can say, never a negative time.
+TEST(AnimationEffect, ASpeedFactorNearNothingHoldsTheKeyFrame) {
+  ProcessorWorld world;
+  AnimationKeyFrame frames[2] = {Frame(0, 0, 255, 100), Frame(100, 0, 255, 100)};
+  for (const float factor : {2.0f, 1e-30f}) {
+    SCOPED_TRACE(factor);
+    auto* effect = world.Attach(new CSMAnimationEffect);
+    effect->SetKeyFrames(frames, 2, false, false);
+    effect->use_speed_factor_ = true;
+    effect->speed_factor_ = factor;
+    world.Tick(*effect, 1000);
+    effect->Start();
+    world.Tick(*effect, 1000);
+    world.Tick(*effect, 1075);
+    EXPECT_EQ(effect->CurrentKeyFrame(), factor > 1.0f ? 1 : 0) << "50 ms at twice the speed";
+    world.Tick(*effect, 100000);
+    EXPECT_EQ(effect->CurrentKeyFrame(), factor > 1.0f ? 2 : 0);
+  }
+}
+
 // Where a follower of the effect was told to go.
 struct Follower : CSMEffectFollower {
   explicit Follower(std::vector<POINT>* places) : places(places) {}
@@ -331,6 +352,22 @@ TEST(AnimationEffect, SpriteSheetsCutCellsWithGapsAndStepByTheImageRate) {
   world.Tick(*effect, 0);
   const std::pair<int, int> steps[] = {{1, 0}, {100, 0}, {101, 1}, {250, 2}, {350, 3}, {450, 0}};
   for (const auto& [now, cell] : steps) {
+    SCOPED_TRACE(now);
+    world.Tick(*effect, now);
+    EXPECT_EQ(effect->CurrentCell(), cell);
+    EXPECT_EQ(effect->source_rect_, (RECT{cell * 12, 0, cell * 12 + 10, 10}));
+  }
+
+  // A negative rate runs the cells backwards, and they stay on the sheet
+  // however long it runs.
+  frames[1].image_rate = -1;
+  frames[1].duration = 100000;
+  effect->SetKeyFrames(frames, 2, false, false);
+  world.Tick(*effect, 1000);
+  effect->Start();
+  world.Tick(*effect, 1000);
+  const std::pair<int, int> backwards[] = {{1002, 3}, {1003, 2}, {6000, 1}, {6001, 0}, {6002, 3}};
+  for (const auto& [now, cell] : backwards) {
     SCOPED_TRACE(now);
     world.Tick(*effect, now);
     EXPECT_EQ(effect->CurrentCell(), cell);

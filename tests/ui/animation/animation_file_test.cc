@@ -106,6 +106,11 @@ TEST(AnimationFile, TheToolExplainsWhatItCannotWrite) {
       {"fps 10\ntrack\npart 0\npart 1\nkey 4 matrix 1 0 0 0 1 0 move 2 2\n", "matrix stands alone"},
       {"fps 10\ntrack\npart x\n", "line 3: the image index is not a whole number: x"},
       {"fps 10\nwobble\n", "line 2: unknown statement wobble"},
+      // What the game would refuse: images it does not have.
+      {"fps 10\ntrack\npart 32767\nkey 4\n", "line 3: the image index must lie in 0..32766: 32767"},
+      {"fps 10\ntrack\npart -1\nkey 4\n", "line 3: the image index must lie in 0..32766: -1"},
+      {"fps 10\nimages 2\ntrack\npart 0\npart 2\nkey 4\n", "line 5: the image index 2 is not below the image count 2"},
+      {"images 1\nfps 10\ntrack\npart 1\nkey 4\n", "line 4: the image index 1 is not below the image count 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);

@@ -108,9 +108,11 @@ TEST_F(AnimationItemsTest, AnimationElementsReadTheirModesStartTilesAndLimits) {
     <AnimationReverse ID="A3" Src="Data\Img\walker.tga" xLimitFlip="true" yLimitAction="ANIMATION_LIMIT_HOLD"
                       yLimitFlip="TRUE" xMoveDirection="ANIMATION_MOVE_RANDOM" EndOnLastFrame="false"/>
     <AnimationOscillate ID="A4" Src="Data\Img\walker.tga" xLimitAction="animation_limit_stop" Running="false"/>
+    <AnimationBackward ID="A5" Src="Data\Img\walker.tga" TileCount="8" Running="false" ClipLeft="1" ClipTop="2"
+                       ClipRight="30" ClipBottom="40"/>
     <AnimationSimple x="1" y="2"/>
   </Layer>)");
-  ASSERT_EQ(content->active_items_.size(), 4u);  // no image: no item
+  ASSERT_EQ(content->active_items_.size(), 5u);  // no image: no item
   const auto& backward = ItemAt<CSMLayerItemAnimation>(*content, 0);
   EXPECT_TRUE(backward.backward_);
   EXPECT_EQ(backward.mode_, kAnimationSimple);
@@ -134,7 +136,7 @@ TEST_F(AnimationItemsTest, AnimationElementsReadTheirModesStartTilesAndLimits) {
   CSMLayer layer;
   layer.manager_ = &manager_;
   content->CreateChildren(&layer);
-  ASSERT_EQ(layer.frame_processors_.size(), 4u);
+  ASSERT_EQ(layer.frame_processors_.size(), 5u);
   auto* built = Built<CSMAnimation>(layer, "A1");
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(built->current_tile_, 7);
@@ -144,6 +146,15 @@ TEST_F(AnimationItemsTest, AnimationElementsReadTheirModesStartTilesAndLimits) {
   EXPECT_EQ(Built<CSMAnimation>(layer, "A2")->current_tile_, 0);
   EXPECT_FALSE(Built<CSMAnimation>(layer, "A3")->end_on_last_frame_);
   EXPECT_FALSE(Built<CSMAnimation>(layer, "A4")->IsPlaying());
+  EXPECT_EQ(Built<CSMAnimation>(layer, "A1")->clip_, nullptr) << "the layer's clip";
+  // Not running: stopped on tile 0 whatever its start tile, clipped to its
+  // own rectangle.
+  auto* stopped = Built<CSMAnimation>(layer, "A5");
+  ASSERT_NE(stopped, nullptr);
+  EXPECT_FALSE(stopped->IsPlaying());
+  EXPECT_EQ(stopped->current_tile_, 0);
+  ASSERT_NE(stopped->clip_, nullptr);
+  EXPECT_EQ(*stopped->clip_, (RECT{1, 2, 30, 40}));
   layer.Release();
 }
 

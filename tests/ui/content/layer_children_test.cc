@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "layer_file_fixture.h"
 #include "runtime/text/image_text.h"
@@ -46,6 +47,37 @@ TEST(LayerLayoutTest, ItemsTurnAboutThePivotOfTheirKind) {
   EXPECT_EQ(MapOrigin(group), (POINT{25, 6}));
   BuildGroupMatrix(group, 10, 10, 5, 6, 1.0f, 1.0f, 0.0f);
   EXPECT_TRUE(group.IsTranslationOnly());
+}
+
+// A text without a whole position is hidden unless it says it is shown (an
+// image without one is only declared); a text turns about the point its
+// alignment names.
+TEST_F(LayerFileTest, UnplacedItemsAreHiddenAndTextsTurnAboutTheirAlignment) {
+  std::unique_ptr<CSMLayerContent> content = Read(R"(<Layer>
+    <Font ID="FONT_T" Face="Box" PointSize="12"/>
+    <Text FontID="FONT_T" Display="placed" x="1" y="2"/>
+    <Text FontID="FONT_T" Display="half placed" x="1"/>
+    <Text FontID="FONT_T" Display="unplaced"/>
+    <Text FontID="FONT_T" Display="unplaced, shown" Visible="true"/>
+    <Text FontID="FONT_T" Display="placed, hidden" x="1" y="2" Visible="false"/>
+    <Image Src="Data\Img\a.tga" y="3"/>
+    <Image Src="Data\Img\root.tga" x="0" y="0"/>
+    <Text FontID="FONT_T" Display="turned" Align="ALIGN_CENTER" x="100" y="50" Rotate="90"/>
+    <Text FontID="FONT_T" Display="turned" Align="ALIGN_LEFT" x="100" y="50" Rotate="90"/>
+  </Layer>)");
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->static_items_.size(), 8u);
+  std::vector<bool> shown;
+  for (const auto& item : content->static_items_) shown.push_back(item->visible_);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true, false, true, true, true}));
+
+  CSMLayer layer;
+  layer.manager_ = &manager_;
+  content->LayOutItems(&layer);
+  // Centred: about its position; from the left: about the middle of the
+  // text that starts there.
+  EXPECT_EQ(MapOrigin(content->static_items_[6]->transform_), (POINT{100, 50}));
+  EXPECT_NE(MapOrigin(content->static_items_[7]->transform_), (POINT{100, 50}));
 }
 
 // Builders registered for the length of a test.

@@ -94,6 +94,28 @@ TEST(Layer, AChildOfADisabledPanelStaysOutAfterItsScreenIsActivatedAgain) {
   EXPECT_FALSE(hidden->IsVisible());
 }
 
+// Below a hidden (or disabled) ancestor a layer stays out whatever its
+// parent's own flag does in the meantime, and comes back with the ancestor.
+TEST(Layer, ALayerBelowAHiddenAncestorStaysOutWhileItsParentChanges) {
+  WidgetWorld world;
+  auto* top = world.AddTop<CSMLayer>(0, 0);
+  auto* middle = world.AddChild<CSMLayer>(top, 0, 0);
+  auto* leaf = world.AddChild<Widget>(middle, 10, 10, "leaf");
+  world.Frame();
+  top->SetVisible(false);
+  top->SetEnabled(false);
+  for (const bool own : {false, true}) {
+    middle->SetVisible(own);
+    middle->SetEnabled(own);
+    EXPECT_FALSE(leaf->IsVisible()) << own;
+    EXPECT_FALSE(leaf->TakesInput()) << own;
+  }
+  top->SetVisible(true);
+  top->SetEnabled(true);
+  EXPECT_TRUE(leaf->IsVisible());
+  EXPECT_TRUE(leaf->TakesInput());
+}
+
 TEST(Layer, ReleaseTakesTheLayerOffEveryList) {
   WidgetWorld world;
   auto* widget = world.AddTop<Widget>(0, 0, "w");

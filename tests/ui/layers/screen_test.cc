@@ -243,6 +243,16 @@ TEST(Screen, InactiveScreenDimsWhatItsLayersDrew) {
     manager.RunFrame();
     EXPECT_EQ(device.fades.size(), count + 1);
     CloseTopScreen();
+    for (int frame = 0; frame < 60; ++frame) manager.RunFrame();
+    // Covered by a screen that does not dim it: inactive, and drawn as it is.
+    manager.PushScreen(new TestScreen, false, false);
+    count = device.fades.size();
+    for (int frame = 0; frame < 30; ++frame) {
+      RedrawNeeded = 1;
+      manager.RunFrame();
+    }
+    EXPECT_FALSE(below->active_);
+    EXPECT_EQ(device.fades.size(), count);
   }
   ResetAppGlobals();
 }

@@ -93,6 +93,8 @@ TEST_F(EmitterTest, EmissionCountsAndAges) {
       {"clusters of three", 10, 0, 3, 0, 0, 0, {0, 250}, {50, 50, 50, 150, 150, 150, 250, 250, 250}},
       {"exact life of 500", 10, 500, 1, 0, 0, 0, {0, 600}, {100, 200, 300, 400, 500}},
       {"too late to be born", 10, 300, 1, 0, 0, 0, {0, 600}, {100, 200, 300}},
+      // Lateness beyond 16 bits is still too late.
+      {"a gap of 70 seconds", 10, 300, 1, 0, 0, 0, {0, 70000}, {100, 200, 300}},
       {"emit rate 0", 0, 0, 1, 0, 0, 0, {0, 1000}, {}},
       {"emit rate 2000", 2000, 0, 1, 0, 0, 0, {0, 1000}, {}},
       {"emitter life 250", 10, 0, 1, 250, 0, 0, {0, 1000}, {800, 900, 1000}},
@@ -108,6 +110,20 @@ TEST_F(EmitterTest, EmissionCountsAndAges) {
     for (uint32_t dt : c.updates) emitter.Update(255, dt, true);
     EXPECT_EQ(Ages(emitter), c.ages) << c.what;
   }
+}
+
+TEST_F(EmitterTest, AResetWaitsOutTheStartDelayAgain) {
+  CSMParticleEmitter emitter(0);
+  StillEmitter(emitter, 10, 0);
+  emitter.SetStartDelay(100);
+  emitter.Update(255, 150, true);
+  EXPECT_EQ(Ages(emitter), std::vector<int>{50});
+  emitter.Reset();
+  emitter.Update(255, 50, true);
+  EXPECT_EQ(Ages(emitter), std::vector<int>{50}) << "still in the delay";
+  emitter.Update(255, 60, true);
+  EXPECT_EQ(Ages(emitter), (std::vector<int>{10, 110}));
+  emitter.ClearParticles();
 }
 
 TEST_F(EmitterTest, OneLateUpdateEmitsABoundedNumberOfClusters) {

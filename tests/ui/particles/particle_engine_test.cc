@@ -62,6 +62,7 @@ class EngineTest : public ParticleTest {
 TEST_F(EngineTest, LifeAndFadeOutEndAtTheirSumWithEventSeven) {
   CSMParticleEngine* engine = AddEngine(0, 10, 300);
   engine->SetFadeOut(2000, 500);
+  engine->start_sound_id_ = 4242;  // a start sound is not the finish's
   engine->SetRunning(true);
   struct Check {
     int time, alpha;
@@ -83,6 +84,7 @@ TEST_F(EngineTest, LifeAndFadeOutEndAtTheirSumWithEventSeven) {
   EXPECT_EQ(layer_->notices, (std::vector<Notice>{{77, kNotifyParticlesFinished, 5}}));
   EXPECT_FALSE(engine->running_);
   EXPECT_EQ(engine->ParticleCount(), 0);
+  EXPECT_EQ(engine->start_sound_id_, 4242) << "the finish played the start sound";
 }
 
 TEST_F(EngineTest, AnEngineEndsOnceNoEmitterIsActive) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "runtime/core/file_limits.h"
 #include "tests/ui/content/layer_file_fixture.h"
 #include "ui/layers/layer.h"
 #include "ui/particles/particle_engine.h"
@@ -154,16 +155,50 @@ TEST_F(ParticleItemsTest, AnEngineAndItsEmittersAsTheFileGivesThem) {
   EXPECT_EQ(b.velocity_max_.x, 50);
 }
 
-TEST_F(ParticleItemsTest, TileColumnsOfNothingAreTheTileCount) {
+// Numbers at the int limit (damaged data) saturate as they are read: the
+// engine's life and fade-out add up, the emitter's tables stay small, and
+// running the engine stays inside 32 bits.
+TEST_F(ParticleItemsTest, NumbersAtTheLimitSaturate) {
+  ReadEngine(R"(<Layer>
+    <ParticleEngine ID="PE_T" x="2147483647" EngineLifeMS="2147483647" FadeOutDurationMS="2147483647"
+                    StartDelayMS="-2147483648" Running="true">
+      <ParticleEmitter EmitRate="10" ParticleLifeMS="2147483647~-2147483648" ClusterCount="2147483647"
+                       MaxParticles="50" TileCount="2147483647" y="-2147483648">
+        <EmitNormal xStart="-2147483648~2147483647" xSpread="2147483647"/>
+        <VisualStatic Alpha="-2147483648~2147483647"/>
+        <AlphaSequence Index="3e38" Alpha="2147483647"/>
+        <AlphaSequence Index="-3e38" Alpha="-2147483648"/>
+      </ParticleEmitter>
+    </ParticleEngine>
+  </Layer>)");
+  CSMParticleEngine* engine = Engine();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->duration_, 2 * kFileTimeLimit);
+  EXPECT_EQ(engine->x_, kFileCoordinateLimit);
+  const CSMParticleEmitter& emitter = *Emitters().at(0);
+  EXPECT_EQ(emitter.cluster_count_, kFileCountLimit);
+  EXPECT_EQ(emitter.spread_x_.size(), static_cast<size_t>(kFileCountLimit));
+  EXPECT_EQ(emitter.alpha_max_, 255);
+  for (int now = 0; now <= 2000; now += 100) engine->Update(now);
+  EXPECT_LE(engine->ParticleCount(), 50);
+  engine->SetRunning(false);
+}
+
+// Attributes of one emitter alone and what the built emitter makes of them.
+TEST_F(ParticleItemsTest, TileColumnsOfNothingAreTheTileCountAndALifeRangeToNothingIsOneLife) {
   struct Case {
     const char* attributes;
     int columns, rows;
+    int life_min = 0, life_max = 0;
   } cases[] = {{R"(TileCount="5")", 5, 1},
                {R"(TileCount="5" TileColumns="2")", 2, 3},
                {R"(TileCount="5" TileColumns="0")", 5, 1},
                {R"(TileCount="5" TileColumns="-3")", 5, 1},
                {R"(TileCount="0")", 1, 1},
-               {"", 1, 1}};
+               {"", 1, 1},
+               {R"(ParticleLifeMS="800~0")", 1, 1, 800, 800},
+               {R"(ParticleLifeMS="0~800")", 1, 1, 0, 800},
+               {R"(ParticleLifeMS="300~200")", 1, 1, 300, 200}};
   for (const Case& c : cases) {
     CSMLayer layer;
     layer.manager_ = &manager_;
@@ -176,6 +211,8 @@ TEST_F(ParticleItemsTest, TileColumnsOfNothingAreTheTileCount) {
         *static_cast<CSMParticleEngine*>(layer.frame_processors_.front())->emitters_;
     EXPECT_EQ(e.tile_columns_, c.columns) << c.attributes;
     EXPECT_EQ(e.tile_rows_, c.rows) << c.attributes;
+    EXPECT_EQ(e.particle_life_min_, c.life_min) << c.attributes;
+    EXPECT_EQ(e.particle_life_max_, c.life_max) << c.attributes;
     layer.Release();
   }
 }

@@ -103,55 +103,61 @@ TEST(ButtonTest, PressMoveReleaseScripts) {
       {"fading", {kFade, kDown, kUp}, 0},
       {"a double click is two clicks", {kDouble}, 2},
   };
-  for (const Case& c : cases) {
-    WidgetWorld world;
-    world.Strip(kStrip, 3, 40, 20);
-    auto* below = world.AddTop<CSMButtonLayer>(100, 100, kStrip, 3, 0, false);
-    below->id_ = 7;
-    auto* button = world.AddTop<CSMButtonLayer>(100, 100, kStrip, 3, 0, false);
-    button->id_ = 8;
-    world.Frame();
-    world.Move(110, 110);
-    for (Step step : c.steps) {
-      switch (step) {
-        case kDown:
-          world.Down(110, 110);
-          // A fading button lets the press through to the one below.
-          EXPECT_EQ(below->pressed_, c.steps[0] == kFade) << c.name;
-          break;
-        case kUp:
-          world.Up(world.platform.cursors.mouse.x, world.platform.cursors.mouse.y);
-          break;
-        case kLeave:
-          world.Move(300, 300);
-          EXPECT_FALSE(button->hovered_) << c.name;
-          EXPECT_TRUE(button->pressed_) << c.name << ": the press stays while away";
-          break;
-        case kReturn:
-          world.Move(112, 112);
-          break;
-        case kHide:
-          button->SetVisible(false);
-          EXPECT_FALSE(button->pressed_);
-          EXPECT_EQ(world.manager->CaptureLayer, nullptr);
-          break;
-        case kDisable:
-          button->SetEnabled(false);
-          EXPECT_FALSE(button->pressed_);
-          EXPECT_EQ(world.manager->CaptureLayer, nullptr);
-          break;
-        case kFade:
-          button->alpha_ = 200;
-          break;
-        case kDouble:
-          world.DoubleClick(110, 110);
-          break;
+  // As a slow hand plays them (a frame after each step), and with the
+  // steps between frames as the game's fast input gets them.
+  for (const bool draw_each : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(draw_each ? "a frame after each step" : "no frames between the steps");
+      WidgetWorld world;
+      world.draw_after_input = draw_each;
+      world.Strip(kStrip, 3, 40, 20);
+      auto* below = world.AddTop<CSMButtonLayer>(100, 100, kStrip, 3, 0, false);
+      below->id_ = 7;
+      auto* button = world.AddTop<CSMButtonLayer>(100, 100, kStrip, 3, 0, false);
+      button->id_ = 8;
+      world.Frame();
+      world.Move(110, 110);
+      for (Step step : c.steps) {
+        switch (step) {
+          case kDown:
+            world.Down(110, 110);
+            // A fading button lets the press through to the one below.
+            EXPECT_EQ(below->pressed_, c.steps[0] == kFade) << c.name;
+            break;
+          case kUp:
+            world.Up(world.platform.cursors.mouse.x, world.platform.cursors.mouse.y);
+            break;
+          case kLeave:
+            world.Move(300, 300);
+            EXPECT_FALSE(button->hovered_) << c.name;
+            EXPECT_TRUE(button->pressed_) << c.name << ": the press stays while away";
+            break;
+          case kReturn:
+            world.Move(112, 112);
+            break;
+          case kHide:
+            button->SetVisible(false);
+            EXPECT_FALSE(button->pressed_);
+            EXPECT_EQ(world.manager->CaptureLayer, nullptr);
+            break;
+          case kDisable:
+            button->SetEnabled(false);
+            EXPECT_FALSE(button->pressed_);
+            EXPECT_EQ(world.manager->CaptureLayer, nullptr);
+            break;
+          case kFade:
+            button->alpha_ = 200;
+            break;
+          case kDouble:
+            world.DoubleClick(110, 110);
+            break;
+        }
       }
+      EXPECT_EQ(world.log_screen().Count("command 8"), c.clicks) << c.name;
+      EXPECT_FALSE(button->pressed_) << c.name;
+      world.Up(110, 110);
+      EXPECT_EQ(world.manager->CaptureLayer, nullptr) << c.name;
     }
-    EXPECT_EQ(world.log_screen().Count("command 8"), c.clicks) << c.name;
-    EXPECT_FALSE(button->pressed_) << c.name;
-    world.Up(110, 110);
-    EXPECT_EQ(world.manager->CaptureLayer, nullptr) << c.name;
   }
 }
 

@@ -123,57 +123,64 @@ TEST(ListBox, Scenarios) {
        {0, 1, 2, 3}, 1, std::nullopt, {kListId}, {kListId}},
       {"clearing empties the list", 10, 4, 0, {down, {Op::kClear}}, 0, -1, {-1, -1, -1, -1}, -1},
   };
-  for (const Scenario& s : scenarios) {
-    SCOPED_TRACE(s.name);
-    ListWorld world;
-    CSMListBoxLayer* list = world.MakeList(s.count, s.visible_rows, s.fixed_rows);
-    std::optional<bool> handled;
-    for (const Op& op : s.ops) {
-      const int y = kTop + op.value * kRowHeight + 5;
-      switch (op.kind) {
-        case Op::kDown:
-          handled = world.screen->PropagateCommand(kDownId);
-          break;
-        case Op::kUp:
-          handled = world.screen->PropagateCommand(kUpId);
-          break;
-        case Op::kSelect:
-          list->SetSelection(op.value);
-          break;
-        case Op::kRemove:
-          list->RemoveItem(op.value);
-          break;
-        case Op::kClick:
-          world.Click(kLeft + op.x, y);
-          break;
-        case Op::kDoubleClick:
-          world.DoubleClick(kLeft + op.x, y);
-          break;
-        case Op::kClear:
-          list->Clear();
-          break;
-        case Op::kUnselect:
-          list->selection_ = -1;
-          break;
+  // Each with a frame after every step, and with every step handled before
+  // one frame, as the game's fast input gets them.
+  for (const bool draw_each : {true, false}) {
+    for (const Scenario& s : scenarios) {
+      SCOPED_TRACE(s.name);
+      SCOPED_TRACE(draw_each ? "a frame after each step" : "all steps, then a frame");
+      ListWorld world;
+      CSMListBoxLayer* list = world.MakeList(s.count, s.visible_rows, s.fixed_rows);
+      world.draw_after_input = draw_each;
+      std::optional<bool> handled;
+      for (const Op& op : s.ops) {
+        const int y = kTop + op.value * kRowHeight + 5;
+        switch (op.kind) {
+          case Op::kDown:
+            handled = world.screen->PropagateCommand(kDownId);
+            break;
+          case Op::kUp:
+            handled = world.screen->PropagateCommand(kUpId);
+            break;
+          case Op::kSelect:
+            list->SetSelection(op.value);
+            break;
+          case Op::kRemove:
+            list->RemoveItem(op.value);
+            break;
+          case Op::kClick:
+            world.Click(kLeft + op.x, y);
+            break;
+          case Op::kDoubleClick:
+            world.DoubleClick(kLeft + op.x, y);
+            break;
+          case Op::kClear:
+            list->Clear();
+            break;
+          case Op::kUnselect:
+            list->selection_ = -1;
+            break;
+        }
+        world.AfterInput();
       }
-      world.Frame();
+      if (!draw_each) world.Frame();
+      EXPECT_EQ(list->scroll_top_, s.scroll_top);
+      EXPECT_EQ(list->selection_, s.selection);
+      std::vector<int> rows;
+      for (int row = 0; row < s.visible_rows; ++row) rows.push_back(world.ShownInRow(row));
+      EXPECT_EQ(rows, s.rows);
+      EXPECT_EQ(world.HighlightedRow(), s.highlighted);
+      if (s.last_handled.has_value()) {
+        EXPECT_EQ(handled, s.last_handled);
+      }
+      // The arrows' own commands reach the screen first.
+      std::vector<int> commands;
+      for (int id : world.recorder->commands) {
+        if (id != kUpId && id != kDownId) commands.push_back(id);
+      }
+      EXPECT_EQ(commands, s.commands);
+      EXPECT_EQ(world.recorder->double_clicks, s.double_clicks);
     }
-    EXPECT_EQ(list->scroll_top_, s.scroll_top);
-    EXPECT_EQ(list->selection_, s.selection);
-    std::vector<int> rows;
-    for (int row = 0; row < s.visible_rows; ++row) rows.push_back(world.ShownInRow(row));
-    EXPECT_EQ(rows, s.rows);
-    EXPECT_EQ(world.HighlightedRow(), s.highlighted);
-    if (s.last_handled.has_value()) {
-      EXPECT_EQ(handled, s.last_handled);
-    }
-    // The arrows' own commands reach the screen first.
-    std::vector<int> commands;
-    for (int id : world.recorder->commands) {
-      if (id != kUpId && id != kDownId) commands.push_back(id);
-    }
-    EXPECT_EQ(commands, s.commands);
-    EXPECT_EQ(world.recorder->double_clicks, s.double_clicks);
   }
 }
 

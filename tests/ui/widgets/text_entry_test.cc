@@ -37,6 +37,18 @@ Step DragFrom(int x, int to) { return {Step::kDrag, "", x, to}; }
 Step Ticks(int count) { return {Step::kTicks, "", count}; }
 const Step kUndo = Chars("\x1a");
 
+std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> steps;
+  for (const std::vector<Step>& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+  return steps;
+}
+std::vector<Step> Repeat(const Step& step, int times) { return std::vector<Step>(static_cast<size_t>(times), step); }
+
+// A text too long for a box of 50 pixels (five glyphs), and its end from the
+// fifth letter selected with Shift+Left.
+constexpr const char* kLong = "abcdefghijklmnop";
+const std::vector<Step> kEndSelected = Join({{Key(vk::kEnd)}, Repeat(Shift(vk::kLeft), 12)});
+
 // x of the left half (and the right half) of character i, blanks before it
 // not counted.
 int LeftHalf(int i) { return i * kAdvance + 2; }
@@ -59,6 +71,9 @@ struct Script {
   int max_length = 30;
   bool focused = true;  // the entry has the focus at the start
   bool clipboard_fails = false;
+  // Where the view starts when the whole script is handled before one
+  // draw, when that differs (the view follows the caret only as it draws).
+  std::optional<int> first_visible_drawn_once = std::nullopt;
 };
 
 void Play(EntryWorld& world, CSMTextEntryLayer* entry, const Step& step) {
@@ -87,7 +102,7 @@ void Play(EntryWorld& world, CSMTextEntryLayer* entry, const Step& step) {
       break;
   }
   world.Hold(false, false);
-  world.Frame();
+  world.AfterInput();
   (void)entry;
 }
 
@@ -161,42 +176,62 @@ TEST(TextEntry, EditScripts) {
        {Key(vk::kHome), Key(vk::kRight), Key(vk::kRight), Key(vk::kRight), Key(vk::kRight), Key(vk::kRight),
         Key(vk::kRight)},
        "abcdefghijklmnop", 6, -1, 6, {}, {}, {}, 0, 50},
+      // An edit that shortens the text, then the mouse before the next
+      // picture: the caret lands inside the text.
+      {"typing over a long text, then a click", kLong, {Chars("x"), ClickAt(LeftHalf(0))}, "x", 0, -1, 0, {}, {},
+       {}, 0, 50},
+      {"Backspace on the end, then a click", kLong, Join({kEndSelected, {Key(vk::kBack), ClickAt(LeftHalf(2))}}),
+       "abcd", 2, -1, 0, {}, {}, {}, 0, 50},
+      {"Delete on the end, then a drag", kLong,
+       Join({kEndSelected, {Key(vk::kDelete), DragFrom(LeftHalf(1), LeftHalf(3))}}), "abcd", 3, 1, 0, {}, {}, {}, 0,
+       50},
+      {"a cut of the end, then a double click", kLong,
+       Join({kEndSelected, {Chars("\x18"), DoubleClickAt(LeftHalf(1))}}), "abcd", 4, 0, 0, "", "efghijklmnop", {},
+       0, 50},
       // The script the window test types through the real keyboard.
       {"the window test's script", "",
        {Chars("hello world"), Ctrl(vk::kLeft), Key(vk::kBack), Shift(vk::kRight), Shift(vk::kRight),
         Chars("\x03"), Key(vk::kHome), Chars("\x16"), kUndo, kUndo, Key(vk::kRight)},
        "wohelloworld", 3, -1, 0, {}, "wo"},
   };
-  for (const Script& s : scripts) {
-    SCOPED_TRACE(s.name);
-    EntryWorld world;
-    if (s.clipboard.has_value()) {
-      world.platform.clipboard.contents = *s.clipboard;
-      world.platform.clipboard.has_text = true;
+  // Each script as a slow hand plays it (a frame after every step) and as
+  // the game gets fast input (every step handled, then one frame).
+  for (const bool draw_each : {true, false}) {
+      for (const Script& s : scripts) {
+      SCOPED_TRACE(s.name);
+      SCOPED_TRACE(draw_each ? "a frame after each step" : "all steps, then a frame");
+      EntryWorld world;
+      world.draw_after_input = draw_each;
+      if (s.clipboard.has_value()) {
+        world.platform.clipboard.contents = *s.clipboard;
+        world.platform.clipboard.has_text = true;
+      }
+      world.platform.clipboard.fail = s.clipboard_fails;
+      auto* entry = world.AddTop<CSMTextEntryLayer>(kLeft, kTop, 20, s.width, s.max_length, true);
+      entry->font_ = world.font;
+      entry->text_y_ = 10;
+      entry->draw_frame_ = true;  // the frame gives the whole box drawn bounds to click in
+      entry->SetText(s.start);
+      CSMTextEntryLayer other(20, 100, 10, false);
+      if (!s.focused) world.screen->AddTextEntry(&other);
+      world.screen->AddTextEntry(entry);
+      world.Frame();
+      for (const Step& step : s.steps) Play(world, entry, step);
+      if (!draw_each) world.Frame();
+      EXPECT_EQ(entry->GetText().str(), s.text);
+      EXPECT_EQ(entry->caret_, s.caret);
+      EXPECT_EQ(entry->anchor_, s.anchor);
+      EXPECT_EQ(entry->first_visible_,
+                draw_each ? s.first_visible : s.first_visible_drawn_once.value_or(s.first_visible));
+      if (s.clipboard_after.has_value()) {
+        EXPECT_EQ(world.platform.clipboard.contents, *s.clipboard_after);
+      }
+      if (s.caret_shown.has_value()) {
+        EXPECT_EQ(entry->caret_shown_, *s.caret_shown);
+      }
+      EXPECT_EQ(world.recorder->returns, s.returns);
+      world.screen->DeleteLayers();
     }
-    world.platform.clipboard.fail = s.clipboard_fails;
-    auto* entry = world.AddTop<CSMTextEntryLayer>(kLeft, kTop, 20, s.width, s.max_length, true);
-    entry->font_ = world.font;
-    entry->text_y_ = 10;
-    entry->draw_frame_ = true;  // the frame gives the whole box drawn bounds to click in
-    entry->SetText(s.start);
-    CSMTextEntryLayer other(20, 100, 10, false);
-    if (!s.focused) world.screen->AddTextEntry(&other);
-    world.screen->AddTextEntry(entry);
-    world.Frame();
-    for (const Step& step : s.steps) Play(world, entry, step);
-    EXPECT_EQ(entry->GetText().str(), s.text);
-    EXPECT_EQ(entry->caret_, s.caret);
-    EXPECT_EQ(entry->anchor_, s.anchor);
-    EXPECT_EQ(entry->first_visible_, s.first_visible);
-    if (s.clipboard_after.has_value()) {
-      EXPECT_EQ(world.platform.clipboard.contents, *s.clipboard_after);
-    }
-    if (s.caret_shown.has_value()) {
-      EXPECT_EQ(entry->caret_shown_, *s.caret_shown);
-    }
-    EXPECT_EQ(world.recorder->returns, s.returns);
-    world.screen->DeleteLayers();
   }
 }
 
@@ -221,11 +256,23 @@ TEST(TextEntry, WordsAndPoints) {
 
 TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
   EntryWorld world;
+  // A panel that hears its entry's changes.
+  struct Panel : CSMLayer {
+    void OnNotify(int source, int event, int, intptr_t value2, int param) override {
+      heard.push_back(std::to_string(source) + " " + std::to_string(event) + " " +
+                      reinterpret_cast<const char*>(value2) + " " + std::to_string(param));
+    }
+    std::vector<std::string> heard;
+  };
   auto* first = world.AddTop<CSMTextEntryLayer>(kLeft, kTop, 20, 200, 30, false);
-  auto* second = world.AddTop<CSMTextEntryLayer>(kLeft, kTop + 40, 20, 200, 30, false);
+  auto* panel = world.AddTop<Panel>(0, 0);
+  auto* second = world.AddChild<CSMTextEntryLayer>(panel, kLeft, kTop + 40, 20, 200, 30, false);
   for (CSMTextEntryLayer* entry : {first, second}) entry->font_ = world.font;
   first->id_ = 71;
   first->notify_screen_ = true;
+  second->id_ = 72;
+  second->notify_parent_ = true;
+  second->tag_ = 4;
   EXPECT_FALSE(world.platform.windows.text_input);
   world.screen->AddTextEntry(first);
   world.screen->AddTextEntry(second);
@@ -240,6 +287,8 @@ TEST(TextEntry, ChangesAreNotifiedAndTextInputFollowsTheFocus) {
   EXPECT_EQ(first->GetText().str(), "ab");
   EXPECT_EQ(second->GetText().str(), "c");
   EXPECT_EQ(world.recorder->notified_texts, (std::vector<std::string>{"71 1 ", "71 1 a", "71 1 ab"}));
+  // The focus given (its text chosen), then the typing, to the panel alone.
+  EXPECT_EQ(panel->heard, (std::vector<std::string>{"72 1  4", "72 1 c 4"}));
   EXPECT_TRUE(world.platform.windows.text_input);
   world.screen->NotifyAppActivate(false);
   EXPECT_FALSE(world.platform.windows.text_input);
@@ -280,6 +329,33 @@ TEST(TextEntry, AnEntryThatGoesLeavesTheFocusChain) {
   world.screen->SetFocusedTextEntry(entries[2]);  // as a click gives it
   world.manager->OnChar('c', 1, 0);
   EXPECT_EQ(entries[2]->GetText().str(), "c");
+}
+
+// With no entry focused (the focused one went), TAB goes to the first entry
+// and Shift+TAB to the last.
+TEST(TextEntry, TheFocusMovesFromNoEntryToTheFirstOrTheLast) {
+  for (const int step : {1, -1}) {
+    SCOPED_TRACE(step);
+    EntryWorld world;
+    CSMTextEntryLayer* entries[4];
+    for (int i = 0; i < 4; ++i) {
+      entries[i] = world.AddTop<CSMTextEntryLayer>(kLeft, kTop + 40 * i, 20, 200, 30, false);
+      entries[i]->font_ = world.font;
+      world.screen->AddTextEntry(entries[i]);
+    }
+    world.Frame();
+    std::erase(world.screen->layers_, entries[0]);
+    entries[0]->Release();
+    delete entries[0];
+    ASSERT_EQ(world.screen->focus_index_, -1);
+    if (step > 0) {
+      world.screen->FocusNextTextEntry();
+    } else {
+      world.screen->FocusPreviousTextEntry();
+    }
+    EXPECT_EQ(world.screen->focus_index_, step > 0 ? 0 : 2);
+    EXPECT_TRUE(entries[step > 0 ? 1 : 3]->focused_);
+  }
 }
 
 }  // namespace

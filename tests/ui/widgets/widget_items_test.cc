@@ -6,10 +6,12 @@
 
 #include <memory>
 
+#include "runtime/core/file_limits.h"
 #include "tests/ui/content/layer_file_fixture.h"
 #include "ui/layers/layer.h"
 #include "ui/layers/screen.h"
 #include "ui/widgets/check_box.h"
+#include "ui/widgets/list_box.h"
 #include "ui/widgets/radio_button.h"
 #include "ui/widgets/slider.h"
 #include "ui/widgets/widget_items.h"
@@ -55,10 +57,12 @@ TEST_F(WidgetItemsTest, AButtonTakesItsElementsAttributes) {
     </Button>
     <Button ID="BTN_AT" Src="Data\Img\strip.tga" x="300" y="20" xTextPos="10" TextRotationDeg="90"
             LineHeight="14" Display="Two&#10;lines" FontID="FONT_T" GlowSize="3" GlowColor="255,0,0"/>
+    <Button ID="BTN_Y" Src="Data\Img\strip.tga" x="300" y="80" States="4" yTextPos="7" Display="Low"
+            FontID="FONT_T"/>
   </Layer>)");
   ASSERT_NE(content, nullptr);
   std::unique_ptr<CSMLayer> layer = Build(content.get());
-  ASSERT_EQ(layer->children_.size(), 2u);
+  ASSERT_EQ(layer->children_.size(), 3u);
   auto* play = Child<CSMButtonLayer>(*layer, 0);
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->id_, Id("BTN_PLAY"));
@@ -100,6 +104,46 @@ TEST_F(WidgetItemsTest, AButtonTakesItsElementsAttributes) {
   EXPECT_EQ(at->halo_weight_, 2);
   ASSERT_NE(at->halo_label_image_, nullptr);
   EXPECT_TRUE(at->halo_label_image_->premultiplied_pixels_);
+  // "yTextPos" alone: centred across the cell at that height.
+  auto* low = Child<CSMButtonLayer>(*layer, 2);
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->label_x_, 25);
+  EXPECT_EQ(low->label_y_, 7);
+  layer->Release();
+}
+
+// Numbers at the int limit (damaged data) saturate as they are read, so that
+// building and drawing the widgets stays inside 32 bits.
+TEST_F(WidgetItemsTest, NumbersAtTheLimitSaturate) {
+  std::unique_ptr<CSMLayerContent> content = Read(R"(<Layer>
+    <Font ID="FONT_T" Face="Box" PointSize="12"/>
+    <Button ID="BTN_MANY" Src="Data\Img\strip.tga" x="2147483647" y="-2147483648" States="2147483647"
+            xTextPos="2147483647" HitArea="2147483647" FontID="FONT_T" Display="Many"/>
+    <CheckBox ID="CHK_MANY" Src="Data\Img\check.tga" States="-2147483648"/>
+    <ListBox ID="LST_MANY" Width="2147483647" Height="2147483647" ItemsVisible="2147483647"
+             ItemsLocked="2147483647" IconsSrc="Data\Img\strip.tga" IconsCount="2147483647"
+             IconsColumns="2147483647" FontID="FONT_T"/>
+    <TextEntry ID="TXT_MANY" Width="2147483647" Height="-2147483648" MaxChars="2147483647" FontID="FONT_T"/>
+    <Slider ID="SLD_MANY" Src="Data\Img\radio.tga" Width="2147483647" x="-2147483648"/>
+  </Layer>)");
+  ASSERT_NE(content, nullptr);
+  std::unique_ptr<CSMLayer> layer = Build(content.get());
+  ASSERT_EQ(layer->children_.size(), 5u);
+  auto* button = Child<CSMButtonLayer>(*layer, 0);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->state_count_, kFileCountLimit);
+  EXPECT_EQ(button->x_, kFileCoordinateLimit);
+  EXPECT_EQ(button->y_, -kFileCoordinateLimit);
+  EXPECT_EQ(Child<CSMCheckBoxLayer>(*layer, 1)->state_count_, 0);
+  auto* list = Child<CSMListBoxLayer>(*layer, 2);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->visible_rows_, kFileCountLimit);
+  EXPECT_EQ(list->row_height_, kFileCoordinateLimit);
+  layer->screen_ = &screen_;
+  for (CSMLayer* child : layer->children_) {
+    child->Draw();
+    child->HitTest(0, 0);
+  }
   layer->Release();
 }
 

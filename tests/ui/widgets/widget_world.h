@@ -115,31 +115,38 @@ struct WidgetWorld : layer_test::LayerWorld {
     manager->Renderer->EndFrame();
   }
   // The mouse as the window reports it (windowed: picture coordinates);
-  // every step draws a frame after it, as the game does.
+  // every step draws a frame after it, as a slow hand at the game does,
+  // unless input comes faster than frames (the whole queue of a frame is
+  // handled before it is drawn).
   void Move(int x, int y) {
     platform.cursors.mouse = {x, y};
     manager->OnMouseMove(0, x, y);
-    Frame();
+    AfterInput();
   }
   void Down(int x, int y) {
     platform.cursors.mouse = {x, y};
     manager->OnLButtonDown(1, x, y);
-    Frame();
+    AfterInput();
   }
   void Up(int x, int y) {
     platform.cursors.mouse = {x, y};
     manager->OnLButtonUp(0, x, y);
-    Frame();
+    AfterInput();
   }
   void DoubleClick(int x, int y) {
     Down(x, y);
     Up(x, y);
     manager->OnLButtonDblClk(1, x, y);
-    Frame();
+    AfterInput();
     Up(x, y);
+  }
+  void AfterInput() {
+    if (draw_after_input) Frame();
   }
 
   bool started = false;
+  // False: input, input, ..., then the test draws.
+  bool draw_after_input = true;
 };
 
 }  // namespace widget_test

@@ -2,7 +2,6 @@
 // travel to a location's scene.
 #include <algorithm>
 
-#include "frontend/map/map_destinations.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_location_table.h"
 #include "frontend/map/scene_indexes.h"
@@ -12,6 +11,7 @@
 #include "gamedata/resource_name_table.h"
 #include "gamedata/scene/scene_visits.h"
 #include "play/screen_messages.h"
+#include "play/screens/zandric_screen.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/image/image.h"
 #include "runtime/render/renderer.h"
@@ -209,9 +209,6 @@ void CMapLayer::UpdateHover(int x, int y) {
 // ---- Travel ---------------------------------------------------------------------
 
 void MapLocation::Enter(CMapLayer& map) const {
-  CSMScreen* (*make)(bool) = GetMapDestinations().scene_screen;
-  // Until scene play is in the game, the map stays.
-  if (make == nullptr) return;
   CSMScreenManager& manager = *map.manager_;
   NotifyOverlayScreen(manager, msg::kTransitionAbort);
   const VisitPair place = story::ResolveLocationVisit(location, visit, *map.progress_);
@@ -219,6 +216,7 @@ void MapLocation::Enter(CMapLayer& map) const {
   CurrentVisitIndex = place.second;
   CurrentActivityIndex = 0;
   manager.ResetCursor();
-  if (CSMScreen* screen = make(true)) manager.ChangeScreen(screen);
+  // It resumes the visit the player left unfinished there, if there is one.
+  manager.ChangeScreen(new CGameZandricScreen(true));
   if (manager.SoundController != nullptr) manager.SoundController->PlaySample(rid::IDR_OGG_LOCATION_ZOOM);
 }

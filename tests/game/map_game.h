@@ -22,57 +22,40 @@
 
 namespace game_test {
 
-// A screen the map leads to that is not in the game yet: a black picture
-// that remembers what it was made for.
+// The lab, which is not in the game yet: a black picture in its place.
 class DestinationScreen : public CSMScreen {
  public:
-  explicit DestinationScreen(bool restore) : restore_(restore) {}
   void CreateLayers() override {}
-  bool restore_;
 };
 
-// Which destination screens the map made, and where the player stood then.
+// How often the map went to the lab, and where the player stood then.
 struct Destinations {
-  int scenes = 0;
   int labs = 0;
-  bool restore = false;
   int32_t scene = -1;
   int32_t visit = -1;
-  int32_t activity = -1;
 };
 inline Destinations& Made() {
   static Destinations made;
   return made;
 }
 
-inline CSMScreen* MakeScene(bool restore) {
-  Made().scenes++;
-  Made().restore = restore;
-  Made().scene = CurrentSceneIndex;
-  Made().visit = CurrentVisitIndex;
-  Made().activity = CurrentActivityIndex;
-  return new DestinationScreen(restore);
-}
 inline CSMScreen* MakeLab() {
   Made().labs++;
   Made().scene = CurrentSceneIndex;
   Made().visit = CurrentVisitIndex;
-  return new DestinationScreen(false);
+  return new DestinationScreen;
 }
 
 class MapGame {
  public:
-  // With `destinations` the map can travel to scenes and to the lab
-  // (stand-ins); without, those ways are closed as in a game that lacks them.
-  explicit MapGame(bool destinations = true) {
+  // With `lab` the map can go on to the lab (a stand-in); without, that
+  // way is closed as in a game that lacks it.
+  explicit MapGame(bool lab = true) {
     // The story document of an earlier game went with its resource manager.
     SceneVisitsCache = nullptr;
     Made() = Destinations();
     GetMapDestinations() = MapDestinations();
-    if (destinations) {
-      GetMapDestinations().scene_screen = &MakeScene;
-      GetMapDestinations().lab_screen = &MakeLab;
-    }
+    if (lab) GetMapDestinations().lab_screen = &MakeLab;
   }
   ~MapGame() { GetMapDestinations() = MapDestinations(); }
 

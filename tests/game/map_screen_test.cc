@@ -17,6 +17,7 @@
 #include "map_game.h"
 #include "play/effects/effects_layer.h"
 #include "play/screen_messages.h"
+#include "play/screens/zandric_screen.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/core/app_globals.h"
 #include "ui/animation/animation_effect.h"
@@ -151,14 +152,14 @@ TEST(MapScreen, ABeatsConversationComesBeforeTheBowl) {
   const POINT on_mill{mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40};
   game->Click(on_mill.x, on_mill.y);
   EXPECT_TRUE(map->IsConversationRunning());
-  EXPECT_EQ(Made().scenes, 0);
+  EXPECT_EQ(game->Top<CGameZandricScreen>(), nullptr);
   game->RunFor(4500);
   game->SavePicture("map_conversation");
   EXPECT_EQ(effects->face_, CSMResourceManager::GetResourceId("MAP_FACE_PIP"));
   // The click that ends the conversation ends only the conversation.
   game->Click(on_mill.x, on_mill.y);
   EXPECT_FALSE(map->IsConversationRunning());
-  EXPECT_EQ(Made().scenes, 0);
+  EXPECT_EQ(game->Top<CGameZandricScreen>(), nullptr);
   EXPECT_TRUE(map->bowl_busy_);
   EXPECT_FALSE(CurrentUser.StoryBeatSeen[16]) << "seen once the bugs have arrived";
   // After the bugs, the second conversation.
@@ -293,27 +294,13 @@ TEST(MapScreen, AClickTravelsToThePlaceAndItsVisit) {
     game->Manager().SetOverlayScreen(new CTransitionGameMapScreen(18, kNoIngredient));
     const MapLocation* place = map->GetLocation(c.location);
     game->Click(place->colour_position.x + place->colour_width / 2, place->colour_position.y + 40);
-    EXPECT_EQ(Made().scenes, 1);
-    EXPECT_TRUE(Made().restore);
-    EXPECT_EQ(Made().scene, c.scene);
-    EXPECT_EQ(Made().visit, c.visit);
-    EXPECT_EQ(Made().activity, 0);
+    EXPECT_EQ(CurrentSceneIndex, c.scene);
+    EXPECT_EQ(CurrentVisitIndex, c.visit);
+    EXPECT_EQ(CurrentActivityIndex, 0);
     EXPECT_EQ(game->Manager().OverlayScreen(), nullptr) << "the transition map went";
-    ASSERT_NE(game->WaitForScreen<game_test::DestinationScreen>(), nullptr) << game->DescribeScreens();
+    if (c.scene != kBMB) continue;  // the data set has Brambleby Mill's scene alone
+    EXPECT_NE(game->WaitForScreen<CGameZandricScreen>(), nullptr) << game->DescribeScreens();
   }
-}
-
-TEST(MapScreen, WithoutScenePlayTheMapStays) {
-  MapGame game(false);
-  ASSERT_TRUE(game.Start(kBMB, 0));
-  game.SetProgress({{kBMB, 1}});
-  CMapScreen* screen = game.OpenMap();
-  const MapLocation* mill = screen->map_layer_->GetLocation(kBMB);
-  game->Click(mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40);
-  game->RunFor(1000);
-  EXPECT_EQ(game->TopScreen(), screen);
-  EXPECT_EQ(CurrentSceneIndex, kBMB);
-  EXPECT_EQ(CurrentVisitIndex, 0);
 }
 
 TEST(MapScreen, TheListStrikesArrivalsAndLeadsToTheLab) {

@@ -1,0 +1,17 @@
+// What an activity gives the player when it ends, and the start of a
+// potion's collection, applied to a progress record (the working one of the
+// current player in the game).
+#pragma once
+
+#include <cstdint>
+
+class CActivityBase;
+struct ProgressRecord;
+
+// The activity's potion in progress, its ingredient (for the potion in
+// progress; the ingredient 1 is never recorded here), its potion card and
+// its potion.
+void ApplyActivityRewards(const CActivityBase& activity, ProgressRecord& progress);
+// The potion becomes the one being collected for; the ingredients the lab
+// already holds for it count as collected at once.
+void SetInProgressPotion(int32_t potion, ProgressRecord& progress);

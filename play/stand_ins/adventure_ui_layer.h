@@ -1,0 +1,66 @@
+// Stand-in for the inventory bar of a play screen, until the real one
+// (slots, carrying, scrolling, the hint gnome and its flights) takes its
+// place: the calls the play layer makes of it, answered as an empty bar
+// that never carries an item answers them. It keeps what it is told (the
+// gnome's mark, the goal text, the items put in) so that they can be seen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gamedata/scene/scene_play_hooks.h"
+#include "runtime/core/archive.h"
+#include "runtime/core/string.h"
+#include "ui/layers/layer.h"
+
+class CGameZandricLayer;
+class CXMLZandricScene;
+
+class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
+ public:
+  explicit CGameBaseUILayer(CGameZandricLayer* owner) : owner_(owner) {}
+
+  // The item on the pointer (-1: none) and whether it is hidden.
+  int32_t HeldItem() const { return -1; }
+  bool IsHeldItemHidden() const { return false; }
+  // Items in the bar.
+  int CountItems() const { return static_cast<int>(items_.size()); }
+  void CancelCarry() {}
+  void ReleaseHeldItem() {}
+  // A held slot that a script emptied lets go of the pointer.
+  void DropEmptiedHeldSlot() {}
+  void ShowGoalText(const CSMString& text) {
+    goal_text_ = text;
+    goal_shown_ = true;
+  }
+  void HideGoalText() { goal_shown_ = false; }
+  // The gnome is drawn with its shade while the hint recharges.
+  void SetGnomeNotReady(bool not_ready) { gnome_not_ready_ = not_ready; }
+  void SetBarLeft(int x) { bar_left_ = x; }
+  // A hint flies from the gnome to the point (screen coordinates).
+  void FlyHintTo(intptr_t, int, int, int, int) {}
+  // The slots of the interrupted-scene save: none carry an image here.
+  void Serialize(CSMArchive&) override {}
+
+  CGameZandricLayer* owner_ = nullptr;
+  std::vector<int32_t> items_;
+  CSMString goal_text_;
+  bool goal_shown_ = false;
+  bool gnome_not_ready_ = false;
+  int bar_left_ = 80;
+};
+
+class CGameAdventureUILayer : public CGameBaseUILayer, public CInventoryBarHooks {
+ public:
+  explicit CGameAdventureUILayer(CGameZandricLayer* owner) : CGameBaseUILayer(owner) {}
+
+  int AddItem(int32_t object_id, int32_t, float, const CSMString&, bool, bool, int32_t, int32_t,
+              int32_t) override {
+    if (items_.size() >= 10) return 0;
+    items_.push_back(object_id);
+    return static_cast<int>(items_.size()) - 1;
+  }
+  void RemoveItem(int32_t object_id) { std::erase(items_, object_id); }
+  // A hint through a bar item the scene would react to.
+  bool HintViaBarItem(CXMLZandricScene&) { return false; }
+};

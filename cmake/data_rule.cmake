@@ -31,12 +31,13 @@ function(run what)
   endif()
 endfunction()
 
-# The source's text without '#' comments, lines joined by blanks.
+# The source's text without '#' comments, lines joined by blanks. A comment
+# starts at a '#' that begins a word, so that a sharp note ("G#4") stays.
 function(read_recipe var)
   file(STRINGS ${SOURCE} lines)
   set(text "")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(REGEX REPLACE "(^|[ \t])#.*$" "\\1" line "${line}")
     string(APPEND text " ${line}")
   endforeach()
   string(STRIP "${text}" text)

@@ -268,11 +268,17 @@ int CSMImageText::Advance(const char* text, int i, int x, bool tab_stops) {
   if (c == ' ') {
     int advance = space_width_;
     if (i > 0) {
-      // The kerning of the pair around the blank.
+      // The kerning of the pair around the blank. A TrueType letter whose
+      // ink reaches past its advance ("f" in a book face) would take that
+      // overhang off the blank after it and join the words: a blank is never
+      // narrower than the font's space.
       const uint8_t before = static_cast<uint8_t>(text[i - 1]);
-      if (face_ == nullptr || SignedCode(before) > 32) {
+      if (face_ == nullptr) {
         const Glyph glyph = Lookup(before, static_cast<uint8_t>(text[i + 1]));
         if (glyph.found) advance += glyph.adjustment;
+      } else if (SignedCode(before) > 32) {
+        const Glyph glyph = Lookup(before, static_cast<uint8_t>(text[i + 1]));
+        if (glyph.found) advance += std::max(glyph.adjustment, 0);
       }
     }
     return advance;

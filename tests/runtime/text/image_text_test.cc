@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -459,10 +460,36 @@ TEST(TrueTypeFontTest, DejaVuFromMemoryKeepsTheAdvanceRelations) {
     return found.width;
   };
   EXPECT_EQ(font.MeasureText("AB"), increment('A') + increment('B'));
-  EXPECT_EQ(font.MeasureText("A B"),
-            increment('A') + font.space_width() + increment('A') - width('A') + increment('B'));
+  // The blank adds the letter's bearings, never takes its overhang away.
+  EXPECT_EQ(font.MeasureText("A B"), increment('A') + font.space_width() +
+                                         std::max(increment('A') - width('A'), 0) + increment('B'));
   EXPECT_GT(font.line_height(), 14);
   EXPECT_LE(font.baseline(), font.line_height());
+}
+
+// A book face's "f" and "g" reach past their advance; the blank after them
+// keeps at least the width of a space, so "of the" never reads "ofthe".
+TEST(TrueTypeFontTest, ABlankAfterAnOverhangingLetterKeepsItsWidth) {
+  const char* path = "/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Italic.ttf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-ebgaramond-extra is not installed";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::unique_ptr<platform::GlyphRasterizer> rasterizer = platform::CreateFreeTypeGlyphRasterizer();
+  platform::ScopedService<platform::GlyphRasterizer> installed(rasterizer.get());
+  ASSERT_GT(rasterizer->AddFontFromMemory(bytes, nullptr), 0);
+  CSMImageText font;
+  ASSERT_TRUE(font.CreateTrueTypeFont("EB Garamond 12", 20, 0, false, true, false, 0xFFFFFF, 0));
+  bool overhangs = false;
+  for (const char* letters : {"f", "g", "A", "t"}) {
+    GlyphLookup found;
+    ASSERT_TRUE(font.glyph_table()->FindGlyph(static_cast<uint8_t>(letters[0]), 0, &found));
+    overhangs = overhangs || found.adjustment < 0;
+    const std::string word = std::string(letters) + " x";
+    EXPECT_GE(font.MeasureText(word.c_str()),
+              font.MeasureText(letters) + font.space_width() + font.MeasureText("x"))
+        << letters;
+  }
+  EXPECT_TRUE(overhangs) << "no letter of the face reaches past its advance";
 }
 
 }  // namespace

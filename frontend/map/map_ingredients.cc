@@ -3,8 +3,8 @@
 // collected.
 #include <algorithm>
 
+#include "frontend/destinations.h"
 #include "frontend/map/ingredient_list.h"
-#include "frontend/map/map_destinations.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/players/user_data.h"
@@ -168,15 +168,14 @@ void CMapLayer::GoToLab() {
     lab_waiting_ = true;
     return;
   }
-  CSMScreen* (*make)() = GetMapDestinations().lab_screen;
   // Until the lab is in the game, the map stays.
-  if (make == nullptr) return;
+  if (!HasDestination(Destination::kLabFromMap)) return;
   lab_waiting_ = false;
   NotifyOverlayScreen(*manager_, msg::kTransitionAbort);
   CurrentSceneIndex = kLabSceneIndex;
   CurrentVisitIndex = PotionToLabVisit(potion);
   CurrentActivityIndex = 0;
-  if (CSMScreen* lab = make()) manager_->CrossFadeToScreen(lab, kLabCrossFadeMs);
+  if (CSMScreen* lab = MakeDestination(Destination::kLabFromMap)) manager_->CrossFadeToScreen(lab, kLabCrossFadeMs);
 }
 
 void CMapLayer::ResumeWaitingLab() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/map/map_destinations.h"
+#include "frontend/destinations.h"
 #include "frontend/map/map_location_table.h"
 #include "frontend/map/scene_indexes.h"
 #include "gamedata/resource_name_table.h"
@@ -197,8 +197,8 @@ bool CMapLayer::OnLButtonDown(uint32_t, int x, int y) {
     // The book opens over the map; the click still goes on.
     book_hovered_ = false;
     RedrawNeeded = 1;
-    if (CSMScreen* (*make)() = GetMapDestinations().potion_book) {
-      if (CSMScreen* book = make()) manager_->PushScreen(book, false, false);
+    if (HasDestination(Destination::kPotionBook)) {
+      if (CSMScreen* book = MakeDestination(Destination::kPotionBook)) manager_->PushScreen(book, false, false);
     }
     return false;
   }

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "front_door.h"
-#include "frontend/map/map_destinations.h"
+#include "frontend/destinations.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
 #include "gamedata/players/player_files.h"
@@ -54,10 +54,13 @@ class MapGame {
     // The story document of an earlier game went with its resource manager.
     SceneVisitsCache = nullptr;
     Made() = Destinations();
-    GetMapDestinations() = MapDestinations();
-    if (lab) GetMapDestinations().lab_screen = &MakeLab;
+    SetDestinationMaker(Destination::kPotionBook, nullptr);
+    SetDestinationMaker(Destination::kLabFromMap, lab ? &MakeLab : nullptr);
   }
-  ~MapGame() { GetMapDestinations() = MapDestinations(); }
+  ~MapGame() {
+    SetDestinationMaker(Destination::kLabFromMap, nullptr);
+    SetDestinationMaker(Destination::kPotionBook, nullptr);
+  }
 
   // The game to its main menu, with Ann as the current player (her file
   // written), standing at `scene` and `visit`.

@@ -23,8 +23,6 @@ namespace {
 constexpr uint32_t kHaloColour = 0xFFFFFF;
 constexpr int kHaloSize = 10;
 constexpr int kHaloWeight = 4;
-// Hover of the gnome and the book: the picture's alpha above this.
-constexpr int kPictureHitThreshold = 10;
 // A hovered location's ingredient name fades in from 250 to 450 ms.
 constexpr int kNameFadeStart = 250;
 constexpr int kNameFadeLength = 200;

@@ -32,6 +32,8 @@ constexpr int kHaloWeight = 4;
 constexpr int kColourHitThreshold = 10;
 constexpr int kColourHitRadius = 8;
 constexpr int kScrollHitThreshold = 100;
+// Hover of the gnome and the book: the picture's alpha above this.
+constexpr int kPictureHitThreshold = 10;
 // The text of the header scroll of the two castle locations sits a little
 // above its middle.
 constexpr int kHeaderTextRise = 7;
@@ -189,11 +191,12 @@ void CMapLayer::UpdateHover(int x, int y) {
   if (hovered != hovered_location_) RedrawNeeded = 1;
   hovered_location_ = hovered;
   if (!arrivals_pending_) {
-    const bool gnome = HitTestImagePixel(rid::IMG_MAP_GNOME, x - gnome_point_.x, y - gnome_point_.y, 10, 0);
+    const bool gnome = HitTestImagePixel(rid::IMG_MAP_GNOME, x - gnome_point_.x, y - gnome_point_.y,
+                                         kPictureHitThreshold, 0);
     const bool potion = potion_card_ != nullptr;
     const POINT book = potion ? book_open_point_ : book_closed_point_;
     const bool book_hit = HitTestImagePixel(potion ? rid::IMG_MAP_BOOK_OPEN : rid::IMG_MAP_BOOK_CLOSED,
-                                            x - book.x, y - book.y, 10, 0);
+                                            x - book.x, y - book.y, kPictureHitThreshold, 0);
     if (gnome != gnome_hovered_ || book_hit != book_hovered_) RedrawNeeded = 1;
     gnome_hovered_ = gnome;
     book_hovered_ = book_hit;

@@ -111,12 +111,13 @@ bool CGenericBookLayer::OnTimer(int timer_id, int, int) {
   PlaySound(rid::IDR_OGG_BOOK_CLOSE);
   // The screen closes itself on this message; nothing of the layer may be
   // touched afterwards.
-  if (screen_ != nullptr) screen_->OnNotify(msg::kBookClosed, kNotifyMessage, 0, 0, 0);
+  if (screen_ != nullptr) screen_->OnNotify(msg::kBookClosed, kNotifyMessage, 0, ClosedTag(), 0);
   return false;
 }
 
 void CGenericBookLayer::PrevPage() {
   --page_;
+  OnPageShown();
   PlaySound(rid::IDR_OGG_BOOK_PAGE);
   UpdateHover(last_point_.x, last_point_.y);
   RedrawNeeded = 1;
@@ -124,6 +125,7 @@ void CGenericBookLayer::PrevPage() {
 
 void CGenericBookLayer::NextPage() {
   ++page_;
+  OnPageShown();
   PlaySound(rid::IDR_OGG_BOOK_PAGE);
   UpdateHover(last_point_.x, last_point_.y);
   RedrawNeeded = 1;
@@ -137,8 +139,8 @@ bool CGenericBookLayer::UpdateHover(int x, int y) {
   const bool was[3] = {close_hovered_, left_hovered_, right_hovered_};
   last_point_ = POINT{x, y};
   close_hovered_ = left_hovered_ = right_hovered_ = false;
-  if (!closing_ && alpha_ >= 255) {
-    if (PictureAt(rid::IMG_BOOK_CLOSE, close_button_, x, y)) {
+  if (!closing_ && clicks_allowed_ && alpha_ >= 255) {
+    if (!locked_ && PictureAt(rid::IMG_BOOK_CLOSE, close_button_, x, y)) {
       close_hovered_ = true;
     } else if (page_ > 0 && PictureAt(rid::IMG_BOOK_ARROW_LEFT, left_arrow_, x, y)) {
       left_hovered_ = true;
@@ -157,18 +159,28 @@ void CGenericBookLayer::OnMouseMove(uint32_t, int x, int y) {
 }
 
 bool CGenericBookLayer::OnLButtonDown(uint32_t, int x, int y) {
-  if (closing_ || alpha_ < 255) return true;
-  // The marks of the point clicked, also when the pointer has not moved
-  // since the book faded in.
-  UpdateHover(x, y);
-  if (close_hovered_) {
-    ShowCursor(kCursorArrow);
-    Close();
-  } else if (left_hovered_ && page_ > 0) {
-    PrevPage();
-  } else if (right_hovered_ && !OnLastPage()) {
-    NextPage();
-  } else if (!PtInRect(bounds_, POINT{x, y})) {
+  if (closing_) return true;
+  const bool ready = clicks_allowed_ && alpha_ >= 255;
+  if (ready) {
+    // The marks of the point clicked, also when the pointer has not moved
+    // since the book faded in.
+    UpdateHover(x, y);
+    if (close_hovered_) {
+      ShowCursor(kCursorArrow);
+      Close();
+      return true;
+    }
+    if (left_hovered_ && page_ > 0) {
+      PrevPage();
+      return true;
+    }
+    if (right_hovered_ && !OnLastPage()) {
+      NextPage();
+      return true;
+    }
+  }
+  OnClickBesideControls();
+  if (ready && !locked_ && !PtInRect(bounds_, POINT{x, y})) {
     ShowCursor(kCursorArrow);
     Close();
   }
@@ -191,7 +203,7 @@ void CGenericBookLayer::OnDraw() {
     DrawImageById(right_hovered_ ? rid::IMG_BOOK_ARROW_RIGHT_HI : rid::IMG_BOOK_ARROW_RIGHT, right_arrow_.x,
                   right_arrow_.y);
   }
-  if (content_ != nullptr && page_ < page_count_) content_->DrawGroupItems(this, BookPageGroupId(page_));
+  DrawPage();
   if (page_ > 0 && manager_ != nullptr && manager_->Renderer != nullptr) {
     if (CSMImageText* font = manager_->Renderer->GetFont(rid::FONT_WRITING01)) {
       CSMString number;
@@ -199,6 +211,10 @@ void CGenericBookLayer::OnDraw() {
       font->DrawText(this, kPageNumber.x, kPageNumber.y, ALIGN_CENTER, number, -1, 255);
     }
   }
+}
+
+void CGenericBookLayer::DrawPage() {
+  if (content_ != nullptr && page_ < page_count_) content_->DrawGroupItems(this, BookPageGroupId(page_));
 }
 
 void CGenericBookLayer::OnDrawOver() {

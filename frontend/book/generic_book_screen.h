@@ -35,6 +35,14 @@ class CGenericBookLayer : public CSMLayer {
  public:
   explicit CGenericBookLayer(const char* layer_file);
 
+  // What a book of its own kind draws or does beyond the generic book: the
+  // page itself (the page's item group), a page just turned to, a click
+  // beside the controls, and the tag its screen hears with 1358.
+  virtual void DrawPage();
+  virtual void OnPageShown() {}
+  virtual void OnClickBesideControls() {}
+  virtual int ClosedTag() const { return 0; }
+
   // The page ends, the close button, the arrows, the page and its number.
   void OnDraw() override;
   // Covers the whole picture, so that it takes clicks anywhere.
@@ -58,6 +66,10 @@ class CGenericBookLayer : public CSMLayer {
   void NextPage();
 
   bool closing_ = false;
+  // The arrows and the close button work only while clicks are allowed;
+  // while locked, neither the close button nor a click outside closes it.
+  bool clicks_allowed_ = true;
+  bool locked_ = false;
   bool close_hovered_ = false;
   bool left_hovered_ = false;
   bool right_hovered_ = false;

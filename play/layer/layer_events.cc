@@ -293,6 +293,12 @@ void CGameZandricLayer::OnGameCommand(const GameCommand& command) {
     } else {
       StartNextActivity();
     }
+  } else if (command.name.Compare("ACQUIRE_POTION_CARD") == 0 || command.name.Compare("POTION_CARD_PUSH_SCREEN") == 0) {
+    if (ProbeMode) {
+      ProbeResult = true;
+    } else {
+      OnPotionCardCommand(command);
+    }
   }
 }
 

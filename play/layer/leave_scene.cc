@@ -23,16 +23,6 @@ constexpr int32_t kDoubleSecond = 44;
 constexpr int32_t kUnrecordedIngredient = 1;
 constexpr int kFinishingComicFadeMs = 500;
 
-// The sixteen tracks, without ambience, while the player travels on.
-void PlayTravellingMusic() {
-  SceneMusic music;
-  for (int position = 0; position < kTrackCount; ++position) {
-    music.tracks.push_back(SceneTrackId(position));
-    music.seconds.push_back(SceneTrackSeconds(position));
-  }
-  PlaySceneMusic(music);
-}
-
 void MoveTo(int32_t scene, int32_t visit) {
   CurrentSceneIndex = scene;
   CurrentVisitIndex = visit;

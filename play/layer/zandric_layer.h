@@ -117,6 +117,8 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   virtual void StartAdventure() {}
   virtual void OnScriptEvent(const ScriptEvent& event);
   virtual void OnGameCommand(const GameCommand& command);
+  // "ACQUIRE_POTION_CARD" and "POTION_CARD_PUSH_SCREEN" (lab/cards/).
+  void OnPotionCardCommand(const GameCommand& command);
 
   // ---- Scene, drawing ---------------------------------------------------------
 

@@ -198,3 +198,12 @@ void PlaySceneMusic(const SceneMusic& music) {
       static_cast<int>(music.ambience.size()), music.one_shots.data(),
       static_cast<int>(music.one_shots.size()));
 }
+
+void PlayTravellingMusic() {
+  SceneMusic music;
+  for (int position = 0; position < kTrackCount; ++position) {
+    music.tracks.push_back(SceneTrackId(position));
+    music.seconds.push_back(SceneTrackSeconds(position));
+  }
+  PlaySceneMusic(music);
+}

@@ -29,3 +29,6 @@ int32_t SceneTrackSeconds(int position);
 SceneMusic ChooseSceneMusic(int32_t scene_index, int32_t visit_index);
 // Starts it on the sound controller's music player.
 void PlaySceneMusic(const SceneMusic& music);
+// The sixteen tracks, without ambience, while the player travels on after
+// a visit.
+void PlayTravellingMusic();

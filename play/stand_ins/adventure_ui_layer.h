@@ -5,10 +5,12 @@
 // gnome's mark, the goal text, the items put in) so that they can be seen.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "gamedata/scene/scene_play_hooks.h"
+#include "platform/rect.h"
 #include "runtime/core/archive.h"
 #include "runtime/core/string.h"
 #include "ui/layers/layer.h"
@@ -21,14 +23,30 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   explicit CGameBaseUILayer(CGameZandricLayer* owner) : owner_(owner) {}
 
   // The item on the pointer (-1: none) and whether it is hidden.
-  int32_t HeldItem() const { return -1; }
+  int32_t HeldItem() const { return held_item_; }
   bool IsHeldItemHidden() const { return false; }
   // Items in the bar.
   int CountItems() const { return static_cast<int>(items_.size()); }
   void CancelCarry() {}
-  void ReleaseHeldItem() {}
+  void ReleaseHeldItem() { held_item_ = -1; }
   // A held slot that a script emptied lets go of the pointer.
-  void DropEmptiedHeldSlot() {}
+  void DropEmptiedHeldSlot() {
+    if (held_item_ != -1 && std::find(items_.begin(), items_.end(), held_item_) == items_.end())
+      ReleaseHeldItem();
+  }
+  // The item of the slot goes onto the pointer at the point (screen
+  // coordinates).
+  void PickUp(int slot, int x, int y) {
+    if (slot < 0 || slot >= CountItems()) return;
+    held_item_ = items_[static_cast<size_t>(slot)];
+    held_point_ = POINT{x, y};
+  }
+  POINT GetHeldItemPos() const { return held_item_ != -1 ? held_point_ : POINT{0, 0}; }
+  void SetHeldItemFrozen(bool frozen) { held_frozen_ = frozen; }
+  void ClearAllSlots() {
+    items_.clear();
+    ReleaseHeldItem();
+  }
   void ShowGoalText(const CSMString& text) {
     goal_text_ = text;
     goal_shown_ = true;
@@ -48,6 +66,13 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   bool goal_shown_ = false;
   bool gnome_not_ready_ = false;
   int bar_left_ = 80;
+  int32_t held_item_ = -1;
+  POINT held_point_{};
+  bool held_frozen_ = false;
+  // The lab switches the hint gnome off: no hit, no hit area, no picture.
+  bool hit_test_enabled_ = true;
+  RECT hit_rect_{61, 636, 1024, 768};
+  bool gnome_shown_ = true;
 };
 
 class CGameAdventureUILayer : public CGameBaseUILayer, public CInventoryBarHooks {
@@ -60,7 +85,10 @@ class CGameAdventureUILayer : public CGameBaseUILayer, public CInventoryBarHooks
     items_.push_back(object_id);
     return static_cast<int>(items_.size()) - 1;
   }
-  void RemoveItem(int32_t object_id) { std::erase(items_, object_id); }
+  void RemoveItem(int32_t object_id) {
+    std::erase(items_, object_id);
+    if (held_item_ == object_id) ReleaseHeldItem();
+  }
   // A hint through a bar item the scene would react to.
   bool HintViaBarItem(CXMLZandricScene&) { return false; }
 };

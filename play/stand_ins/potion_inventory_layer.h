@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gamedata/tables/potion_tables.h"
+#include "platform/rect.h"
 #include "ui/layers/layer.h"
 
 class CGameZandricLayer;
@@ -21,8 +22,23 @@ class CPotionInventoryLayer : public CSMLayer {
   // drink.
   bool HintUsablePotion() { return false; }
   bool HintPotionToDrink() { return false; }
+  // The shelf slides open (and stays open while sticky) or closed.
+  void SetOpen(bool open, bool sticky) {
+    open_ = open;
+    sticky_ = open && sticky;
+  }
+  // The tab blinks until the shelf is used.
+  void FlashTab() { tab_flashing_ = true; }
+  // Where a potion's slot lies on the open shelf: a row along the bottom.
+  RECT GetSlotRect(int potion) const {
+    const int left = 40 + 68 * potion;
+    return RECT{left, 690, left + 50, 750};
+  }
 
   CGameZandricLayer* owner_ = nullptr;
   bool input_enabled_ = false;
   std::array<bool, kPotionCount> present_{};
+  bool open_ = false;
+  bool sticky_ = false;
+  bool tab_flashing_ = false;
 };

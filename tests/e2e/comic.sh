@@ -3,8 +3,8 @@
 # the real mouse. The program opens the comic first; the script clicks
 # every 0.7 s, as a player in a hurry would (clicks while a step still
 # animates are ignored), keeps a screenshot of each page in test-pictures/
-# of the build folder, and waits for the comic to lead on: to the main
-# menu while the game has no lab to lead to. Without 3D and with it.
+# of the build folder, and waits for the comic to lead on: to the lab's
+# first visit. Without 3D and with it.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
@@ -29,12 +29,10 @@ if [ "${2:-}" = "--inside-display" ]; then
     shot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
     rgb() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.r)] %[fx:int(255*p{$1}.g)] %[fx:int(255*p{$1}.b)]" info:; }
     # Page 1: the red ribbon at the top of the paper page. Page 2: the sky of
-    # the square's panel there. The main menu: its red banner at the left
-    # and its lit plaque.
+    # the square's panel there. The lab: the green brew in its cauldron.
     page1() { read -r r g b <<<"$(rgb 512,30)"; [ "$r" -gt 100 ] && [ "$g" -lt 60 ]; }
     page2() { read -r r g b <<<"$(rgb 512,30)"; [ "$b" -gt 180 ] && [ "$r" -lt 200 ]; }
-    menu() { read -r r g b <<<"$(rgb 150,50)"; [ "$r" -gt 110 ] && [ "$g" -lt 60 ] &&
-             [ "$(convert "$work/shot.png" -format "%[fx:int(255*p{400,700}.intensity)]" info:)" -gt 200 ]; }
+    lab() { read -r r g b <<<"$(rgb 505,524)"; [ "$g" -gt 150 ] && [ "$r" -lt 140 ] && [ "$b" -lt 140 ]; }
     # Clicks until the state is reached, for up to 40 s.
     click_until() {
       local what="$1" test="$2" tries=60
@@ -54,13 +52,14 @@ if [ "${2:-}" = "--inside-display" ]; then
     sleep 1.5
     shot
     cp "$work/shot.png" "$pictures/e2e_comic_page2_$name.png"
-    click_until "main menu after the comic" menu
+    click_until "lab after the comic" lab
+    cp "$work/shot.png" "$pictures/e2e_comic_lab_$name.png"
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?
     trap - EXIT
     [ "$status" -eq 0 ] || { echo "exit status $status after the close request ($name)"; exit 1; }
-    echo "comic $name: both pages, then the main menu"
+    echo "comic $name: both pages, then the lab"
   done
   exit 0
 fi

@@ -3,8 +3,8 @@
 // application class on this build's data set beside the program, the
 // front end installed), but opens the intro comic at once instead of the
 // splash screens, windowed (1024 x 768) so that the script's points are the
-// picture's. tests/e2e/comic.sh pages through it with the real mouse. Where
-// the comic leads (the lab, until then the main menu) comes next.
+// picture's. tests/e2e/comic.sh pages through it with the real mouse; the
+// comic leads into the lab's first visit.
 #include <cstdio>
 #include <cstdlib>
 

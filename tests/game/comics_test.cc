@@ -126,6 +126,7 @@ TEST(IntroComic, PagesThroughBothPagesToTheFirstLabVisit) {
 TEST(IntroComic, WithoutTheLabTheComicLeadsToTheMainMenu) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
+  DestinationFor no_lab(Destination::kFirstLabVisit, nullptr);
   ASSERT_FALSE(HasDestination(Destination::kFirstLabVisit));
   auto* comic = ShowComic<CComicScreen>(*game);
   comic->page_ = 1;

@@ -54,13 +54,11 @@ class MapGame {
     // The story document of an earlier game went with its resource manager.
     SceneVisitsCache = nullptr;
     Made() = Destinations();
-    SetDestinationMaker(Destination::kPotionBook, nullptr);
+    // The lab's visits are not all in the data set: a stand-in notes the
+    // way there.
     SetDestinationMaker(Destination::kLabFromMap, lab ? &MakeLab : nullptr);
   }
-  ~MapGame() {
-    SetDestinationMaker(Destination::kLabFromMap, nullptr);
-    SetDestinationMaker(Destination::kPotionBook, nullptr);
-  }
+  ~MapGame() { SetDestinationMaker(Destination::kLabFromMap, nullptr); }
 
   // The game to its main menu, with Ann as the current player (her file
   // written), standing at `scene` and `visit`.

@@ -13,6 +13,7 @@
 #include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/resource_name_table.h"
+#include "lab/book/book_layer.h"
 #include "lab/cards/potion_card_layer.h"
 #include "map_game.h"
 #include "play/effects/effects_layer.h"
@@ -181,6 +182,27 @@ TEST(MapScreen, TheGnomeGivesAdvice) {
   EXPECT_EQ(map->effects_layer_->conversation_id_, "MAP_HINT_NORMAL");
   ASSERT_TRUE(TalkThrough(game, *map));
   EXPECT_FALSE(map->IsTellingStory());
+}
+
+TEST(MapScreen, TheBookOpensThePotionBookOverTheMap) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 1));
+  game.SetProgress({{kBMB, 1}}, 3);
+  CMapScreen* screen = game.OpenMap();
+  CMapLayer* map = screen->map_layer_;
+  const POINT on_book{map->book_open_point_.x + 80, map->book_open_point_.y + 45};
+  game->MoveMouse(on_book.x, on_book.y);
+  game->Frame();
+  ASSERT_TRUE(map->book_hovered_);
+  // The click opens the book and goes on: nothing else on the map takes it.
+  EXPECT_FALSE(map->OnLButtonDown(0, on_book.x, on_book.y));
+  EXPECT_FALSE(map->book_hovered_);
+  EXPECT_FALSE(map->IsConversationRunning());
+  auto* book = game->WaitForScreen<CBookScreen>(3000);
+  ASSERT_NE(book, nullptr) << game->DescribeScreens();
+  EXPECT_EQ(game->Manager().FindMapScreen(), screen) << "the map stays below";
+  game->RunFor(800);
+  game->SavePicture("map_potion_book");
 }
 
 TEST(MapScreen, TheBugBowlRevealsTheNewPlaces) {

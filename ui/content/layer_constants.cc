@@ -37,8 +37,8 @@ int GetAniSeqArrayCount(const CSMLayerConstantValue* array) {
 const char* GetStringArrayEntry(const CSMLayerConstantValue* array, int index) {
   if (array == nullptr || array->kind_ != kConstantStringArray || index < 0) return nullptr;
   const auto& elements = static_cast<const CSMLayerConstantStringArray*>(array)->elements_;
-  if (static_cast<size_t>(index) >= elements.size() || elements[index] == nullptr) return nullptr;
-  return elements[index]->c_str();
+  if (static_cast<size_t>(index) >= elements.size()) return nullptr;
+  return elements[index] != nullptr ? elements[index]->c_str() : "";
 }
 
 const POINT* GetPointArrayEntry(const CSMLayerConstantValue* array, int index) {

@@ -1,0 +1,18 @@
+// The set-up and start hooks that several lab visits share (each is named
+// after the visit that introduced it). They run again after every reset of
+// the potion.
+#pragma once
+
+class CGameLabLayer;
+
+// The work table, then the kettle, become clickable.
+void LAB3_ActivateTableAndPot(CGameLabLayer& lab);
+// The kettle, then the work table, become clickable.
+void LAB4_ActivatePotAndTable(CGameLabLayer& lab);
+// The work table becomes clickable.
+void LAB10_ActivateTable(CGameLabLayer& lab);
+void LAB7_ActivateTableAndPot(CGameLabLayer& lab);
+// The treasure guide is hidden until the visit shows it.
+void LAB13_ActivateTreasureGuide(CGameLabLayer& lab);
+// The kettle becomes clickable.
+void LAB14_ActivatePot(CGameLabLayer& lab);

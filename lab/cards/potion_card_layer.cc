@@ -280,24 +280,3 @@ void CPotionCardScreen::CreateLayers() {
   card_ = AddScreenLayer(*this, new CPotionCardLayer(potion_, false, nullptr));
   card_->PlayAppear();
 }
-
-// ---- The play layer's card commands ----------------------------------------------------------
-
-void CGameZandricLayer::OnPotionCardCommand(const GameCommand& command) {
-  const int32_t potion = command.value1;
-  if (command.name == "ACQUIRE_POTION_CARD") {
-    if (story::IsPotion(potion)) CurrentUser.Progress.Working.PotionCardAcquired[potion] = true;
-    return;
-  }
-  if (manager_ == nullptr) return;
-  if (command.argument == "true") {
-    // One card at a time: a second is never stacked on the first.
-    if (!story::IsPotion(potion) || CPotionCardScreen::LiveCount() > 0) return;
-    manager_->PushScreen(new CPotionCardScreen(potion, this), true, false);
-    return;
-  }
-  if (ActivityRunning && CPotionCardScreen::LiveCount() > 0) {
-    CloseTopScreen();
-    RedrawNeeded = 1;
-  }
-}

@@ -73,6 +73,10 @@ class HeadlessWindowSystem : public WindowSystem {
   void StopTimer(Window* window, uint32_t id) override;
   // Drops what is queued for a window that goes away.
   void Forget(Window* window);
+  // The save that runs when the display goes away; a test runs it as the
+  // real platform would, without ending the process.
+  void SetDisplayLostHandler(void (*save)()) override { display_lost_save = save; }
+  void (*display_lost_save)() = nullptr;
 
   std::deque<WindowMessage> queue;
   std::vector<int> held_keys;

@@ -68,11 +68,15 @@ void CGameZandricLayer::StartNextActivity() {
   restored_ = false;
   ResetIdleClocks();
   CActivityBase* finished = CurrentUser.GetCurrentActivity();
+  const bool advanced = CurrentUser.AdvanceActivity();
   if (finished != nullptr) {
     if (finished->GetKind() == kAdventureActivity && !ProbeMode && bar_ != nullptr) bar_->HideGoalText();
-    ApplyActivityRewards(*finished, CurrentUser.Progress.Working);
+    // The visit's last ingredient waits for the end of the visit, which
+    // gives it to the potion in progress then (a potion put off for the
+    // visit's end comes first), and to that potion only.
+    ApplyActivityRewards(*finished, CurrentUser.Progress.Working, advanced);
   }
-  if (!CurrentUser.AdvanceActivity()) {
+  if (!advanced) {
     LeaveScene();
     CurrentUser.Progress.Commit();
     // The player file holds the finished visit and its rewards at once, not

@@ -286,22 +286,6 @@ void CGameZandricLayer::OnPotionCardClosed(int32_t potion, bool push) {
   rollover_object_ = nullptr;
 }
 
-void CGameZandricLayer::OnGameCommand(const GameCommand& command) {
-  if (command.name.Compare("NEXT_ACTIVITY") == 0) {
-    if (ProbeMode) {
-      ProbeResult = true;
-    } else {
-      StartNextActivity();
-    }
-  } else if (command.name.Compare("ACQUIRE_POTION_CARD") == 0 || command.name.Compare("POTION_CARD_PUSH_SCREEN") == 0) {
-    if (ProbeMode) {
-      ProbeResult = true;
-    } else {
-      OnPotionCardCommand(command);
-    }
-  }
-}
-
 void CGameZandricLayer::OnConversationComplete(const CSMString& conversation_id) {
   if (conversation_emitter_ != nullptr) conversation_emitter_->emitting_ = false;
   scene_->ClearHighlights();

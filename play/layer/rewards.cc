@@ -21,13 +21,16 @@ void SetInProgressPotion(int32_t potion, ProgressRecord& progress) {
   progress.CollectedIngredients[potion].insert(skipped.begin(), skipped.end());
 }
 
-void ApplyActivityRewards(const CActivityBase& activity, ProgressRecord& progress) {
-  if (activity.has_in_progress_potion_) SetInProgressPotion(activity.in_progress_potion_, progress);
-  const int32_t ingredient = activity.ingredient_;
+void CreditActivityIngredient(int32_t ingredient, ProgressRecord& progress) {
   if (ingredient >= 0 && ingredient < kIngredientCount && ingredient != kUnrecordedIngredient &&
       story::IsPotion(progress.InProgressPotion)) {
     progress.CollectedIngredients[progress.InProgressPotion].insert(ingredient);
   }
+}
+
+void ApplyActivityRewards(const CActivityBase& activity, ProgressRecord& progress, bool with_ingredient) {
+  if (activity.has_in_progress_potion_) SetInProgressPotion(activity.in_progress_potion_, progress);
+  if (with_ingredient) CreditActivityIngredient(activity.ingredient_, progress);
   if (story::IsPotion(activity.potion_card_)) progress.PotionCardAcquired[activity.potion_card_] = true;
   if (story::IsPotion(activity.potion_)) {
     progress.PotionAcquired[activity.potion_] = true;

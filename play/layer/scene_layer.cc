@@ -70,6 +70,7 @@ CGameZandricLayer::CGameZandricLayer(const char* layer_file, const char* scene_f
 CGameZandricLayer::~CGameZandricLayer() {
   if (scene_ != nullptr) scene_->ClearImageCaches();
   delete prepared_screen_;
+  delete pending_potion_card_;
 }
 
 CGameZandricScreen* CGameZandricLayer::PlayScreen() const {
@@ -91,18 +92,27 @@ void CGameZandricLayer::PlaySound(int id) {
 
 // ---- Loading and preparing ------------------------------------------------------------
 
-void CGameZandricLayer::LoadScene() {
+void MarkSceneEntered(int32_t scene) {
   ProgressRecord& progress = CurrentUser.Progress.Working;
-  if (story::IsScene(scene_index_)) {
-    progress.SceneFlags[scene_index_] = true;
-    progress.LocationFlags[scene_index_] = true;
+  if (story::IsScene(scene)) {
+    progress.SceneFlags[scene] = true;
+    progress.LocationFlags[scene] = true;
   }
-  // A player who quits inside the scene resumes on the map, with the
-  // scene's flags kept.
-  CurrentUser.ResumePlace = story::kResumeMap;
-  CurrentUser.PendingStoryBeat = 0;
-  CurrentUser.Progress.Commit();
-  if (UserList.GetCurrentPlayerId() != -1) CurrentUser.Save();
+}
+
+void CGameZandricLayer::LoadScene() {
+  // A screen built ahead for a fast transition is not entered yet: the
+  // transition does this when it hands the screen over.
+  const CGameZandricScreen* screen = PlayScreen();
+  if (screen == nullptr || !screen->for_transition_) {
+    MarkSceneEntered(scene_index_);
+    // A player who quits inside the scene resumes on the map, with the
+    // scene's flags kept.
+    CurrentUser.ResumePlace = story::kResumeMap;
+    CurrentUser.PendingStoryBeat = 0;
+    CurrentUser.Progress.Commit();
+    if (UserList.GetCurrentPlayerId() != -1) CurrentUser.Save();
+  }
 
   ActiveZoom = -1;
   activity_zoom_ = -1;

@@ -12,8 +12,9 @@
 // layer_events.cc (tick, timers, notifications, mouse moves and hover,
 // the script interface), activities.cc (starting and ending activities),
 // clicks.cc (clicks, finds, the rapid-click penalty), hints.cc (hint gauge
-// and button, rollover and cursors) and leave_scene.cc (the end of the
-// visit).
+// and button, rollover and cursors), leave_scene.cc (the end of the
+// visit, and the fast transition to a prepared scene) and game_commands.cc
+// (the commands scripts send).
 #pragma once
 
 #include <array>
@@ -117,8 +118,6 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   virtual void StartAdventure() {}
   virtual void OnScriptEvent(const ScriptEvent& event);
   virtual void OnGameCommand(const GameCommand& command);
-  // "ACQUIRE_POTION_CARD" and "POTION_CARD_PUSH_SCREEN" (lab/cards/).
-  void OnPotionCardCommand(const GameCommand& command);
 
   // ---- Scene, drawing ---------------------------------------------------------
 
@@ -140,6 +139,12 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   void StartIngredientActivity(const CActivityBase& activity);
   // The end of the visit: where the player goes next.
   void LeaveScene();
+  // A script's fast transition: the next scene's screen is built ahead
+  // (its files load while this scene goes on), then handed over with this
+  // visit done and a cross-fade. Completing without a prepared screen does
+  // nothing; a second prepare frees the first.
+  void PrepareSceneTransition(int32_t scene_index, int32_t visit_index);
+  void CompleteSceneTransition();
   // After every pass of script work: stale texts go, the rollover is
   // looked at again.
   void CommitStateChanges();
@@ -295,3 +300,7 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   int CurrentActivityKind() const;
   void ArmHintTimers(const CActivityBase& activity);
 };
+
+// The scene's flag and its map location's flag of the current player's
+// working progress: the player has entered it.
+void MarkSceneEntered(int32_t scene);

@@ -64,12 +64,14 @@ void CheckCurrentVisit() {
 
 void CGameBaseZandricScreen::CreateLayers() {
   CreateSceneLayers();
-  // An interrupted visit is read back from its save; until then every
-  // visit starts afresh.
-  restore_ = false;
-  if (main_layer_ != nullptr) main_layer_->PrepareScene(false);
-  // Resumed or not, the save of the scene is used at most once.
-  platform::Use<platform::Files>().Delete(GetSaveFilePath(CurrentUser.PlayerId, GetSceneIndex()).view());
+  // An interrupted visit resumes from its save when the save is whole and
+  // this visit's; otherwise the visit starts afresh.
+  if (restore_ && !IsSaveValid()) restore_ = false;
+  if (main_layer_ != nullptr) main_layer_->PrepareScene(restore_);
+  // Resumed or not, the save of the scene is used at most once. A screen
+  // built ahead for a fast transition leaves that to the transition.
+  if (!for_transition_)
+    platform::Use<platform::Files>().Delete(GetSaveFilePath(CurrentUser.PlayerId, GetSceneIndex()).view());
 }
 
 void CGameBaseZandricScreen::OnStart() {

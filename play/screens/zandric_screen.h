@@ -39,6 +39,10 @@ class CGameBaseZandricScreen : public CSMScreen, public CSMSerializable {
   void OnAppActivate(bool active) override;
   // The pause ends when the screen is active again.
   void OnActiveChanged() override;
+  // An unfinished visit writes its interrupted-scene save.
+  void OnClose() override;
+  // The same when the display has gone and the game ends without closing.
+  void OnDisplayLost() override;
 
   // 0 a scene screen, 1 the lab's.
   virtual int GetScreenKind() const = 0;
@@ -48,6 +52,13 @@ class CGameBaseZandricScreen : public CSMScreen, public CSMSerializable {
   // The play state of the interrupted-scene save.
   void Serialize(CSMArchive& archive) override;
 
+  // The interrupted-scene save of this screen's scene (play/save/): written
+  // unless the visit has ended (false then, and when the file could not be
+  // written); read when it is whole and this screen's, which the answer
+  // says (nothing of a save that is not reaches the play layer).
+  bool WriteInterruptedSave();
+  bool IsSaveValid();
+
   CGameZandricLayer* main_layer_ = nullptr;
   // The visit is ending: closing the screen writes no save.
   bool no_save_ = false;
@@ -55,6 +66,10 @@ class CGameBaseZandricScreen : public CSMScreen, public CSMSerializable {
   bool restore_ = false;
   // The pause screen or the in-game menu of this screen is up.
   bool paused_ = false;
+  // Built ahead for a fast scene transition: loading it commits no
+  // progress, sets no flags and deletes no save; the transition does that
+  // when it hands the screen over.
+  bool for_transition_ = false;
 };
 
 class CGameZandricScreen : public CGameBaseZandricScreen {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gamedata/players/record_fields.h"
 #include "gamedata/scene/scene_play_hooks.h"
 #include "platform/rect.h"
 #include "runtime/core/archive.h"
@@ -57,8 +58,19 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   void SetBarLeft(int x) { bar_left_ = x; }
   // A hint flies from the gnome to the point (screen coordinates).
   void FlyHintTo(intptr_t, int, int, int, int) {}
-  // The slots of the interrupted-scene save: none carry an image here.
-  void Serialize(CSMArchive&) override {}
+  // The slots of the interrupted-scene save: none carry a picture or an
+  // animation here, so none is written; the entries of a save are read and
+  // dropped (the items come back from the scene's objects).
+  void Serialize(CSMArchive& archive) override {
+    int32_t count = 0;
+    SerializeInt16(archive, count);
+    if (!archive.IsLoading()) return;
+    for (int32_t slot = 0; slot < count && !archive.AtEnd(); ++slot) {
+      CSMString name;
+      for (int i = 0; i < 3; ++i) archive.SerializeString(name);
+      archive.ReadByte();
+    }
+  }
 
   CGameZandricLayer* owner_ = nullptr;
   std::vector<int32_t> items_;

@@ -18,6 +18,12 @@ class CPotionInventoryLayer : public CSMLayer {
   void MarkPotionPresent(int potion) {
     if (potion >= 0 && potion < kPotionCount) present_[potion] = true;
   }
+  // The slot of the potion is emptied.
+  void MarkPotionAbsent(int potion) {
+    if (potion >= 0 && potion < kPotionCount) present_[potion] = false;
+  }
+  // The crow on the shelf flashes its face.
+  void FlashCrowFace() { ++crow_flashes_; }
   // Hints through the shelf: a potion usable on a scene object, a potion to
   // drink.
   bool HintUsablePotion() { return false; }
@@ -41,4 +47,5 @@ class CPotionInventoryLayer : public CSMLayer {
   bool open_ = false;
   bool sticky_ = false;
   bool tab_flashing_ = false;
+  int crow_flashes_ = 0;
 };

@@ -17,7 +17,8 @@ bool CSMScreenBase::StepFade(int now, bool& closed) {
     closed = false;
     fade_kind_ = kScreenFadeNone;
     OnShown();
-    return false;
+    // A screen that closed itself in OnShown fades out from here.
+    return fade_kind_ != kScreenFadeNone;
   }
   alpha_ = 255 - platform::MulDiv(elapsed, 255, fade_duration_);
   if (alpha_ > 0 && fade_duration_ > 0) return true;

@@ -37,6 +37,10 @@ class CSMScreenBase {
   virtual void OnActiveChanged() {}
   // The screen leaves the stack.
   virtual void OnClose() {}
+  // The display has gone and the game ends at once, without OnClose: what
+  // the screen would write when closed is written now, without touching
+  // the display.
+  virtual void OnDisplayLost() {}
   // The screen was made by a change of the whole stack through black.
   virtual void OnTransitionIn() {}
   // The fade-in has finished, or the screen became the overlay screen.

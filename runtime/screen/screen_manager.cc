@@ -165,6 +165,10 @@ void CSMScreenManager::CloseAllScreens() {
   keep_closed_ = false;
 }
 
+void CSMScreenManager::NotifyDisplayLost() {
+  for (size_t i = 0; i < stack_.size(); ++i) stack_[i]->OnDisplayLost();
+}
+
 void CSMScreenManager::Discard(CSMScreenBase* screen) {
   if (keep_closed_) {
     closed_.push_back(screen);
@@ -491,8 +495,10 @@ void CSMScreenManager::DeactivateTopScreen(bool dim, bool mark_replaced) {
 
 void CSMScreenManager::StartScreen(CSMScreenBase* screen) {
   screen->StartLayers(GameTime);
-  screen->OnStart();
+  // On the stack before its OnStart: a screen that closes the top screen
+  // there closes itself, not the one below it.
   stack_.push_back(screen);
+  screen->OnStart();
   if ((screen->fade_kind_ == kScreenFadeOut || screen->fade_kind_ == kScreenFadeIn) &&
       !fading_list_.Contains(screen)) {
     fading_list_.AddHead(screen);

@@ -101,6 +101,10 @@ class CSMScreenManager {
   // calls once the handler has returned (or by the next Shutdown).
   void CloseAllScreens();
   void DeleteClosedScreens();
+  // The display has gone for good and the process ends without closing:
+  // every screen of the stack gets OnDisplayLost, in which it writes what
+  // its closing would.
+  void NotifyDisplayLost();
 
   // The display and drawing seam; the renderer's unless a test gives one.
   // The renderer creates the game window through `window` (a

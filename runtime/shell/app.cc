@@ -321,6 +321,9 @@ void CSMGameApp::SaveAfterDisplayLoss() {
   CSMGameApp* app = GetGameApp();
   // Nothing is saved from the memory of a crashed game.
   if (app == nullptr || !app->display_mode_set_ || CrashFilterActive) return;
+  // What quitting writes, in its order: the screens' own (a visit under
+  // way), the settings, the player.
+  app->screen_manager_.NotifyDisplayLost();
   app->WriteSettings();
   app->SaveUserData();
 }

@@ -12,19 +12,11 @@
 // windowed (1024 x 768) so that the printed points are the window's. The
 // players' folder is one of its own, so that nobody's players are touched.
 #include <cstdio>
-#include <cstdlib>
 
-#include "frontend/front_end.h"
-#include "gamedata/app/base_app.h"
-#include "gamedata/app/front_end_screens.h"
-#include "gamedata/players/user_data.h"
-#include "gamedata/players/user_list_data.h"
-#include "platform/headless/memory_settings.h"
-#include "platform/linux/linux_services.h"
+#include "e2e/support/brambleby_window.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
 #include "support/scene_points.h"
-#include "support/temp_folder.h"
 
 CBaseApp TheApp;
 CUserData CurrentUser;
@@ -32,7 +24,7 @@ CUserListData UserList;
 
 namespace {
 
-constexpr int32_t kBrambleby = 3;
+using e2e::kBrambleby;
 
 // Every press the play layer gets, with what it did ("found" when it took
 // the press), and any double click, so that a failed run tells which click
@@ -95,32 +87,13 @@ class SceneWindowScreen : public CGameZandricScreen {
   }
 };
 
-// After the splash screens: a player stands on the scene's first visit.
 CSMScreen* OpenBrambleby() {
-  if (UserList.GetCurrentPlayerId() == -1) {
-    const int32_t id = UserList.AddPlayer("Ada");
-    UserList.CurrentPlayerId = id;
-    UserList.Save();
-    CurrentUser.Reset(id);
-    CurrentUser.Name = "Ada";
-    CurrentUser.Save();
-  }
-  CurrentSceneIndex = kBrambleby;
-  CurrentVisitIndex = 0;
-  CurrentActivityIndex = 0;
+  e2e::StandOnBrambleby();
   return new SceneWindowScreen();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TempFolder players;
-  setenv("XDG_DATA_HOME", players.path().c_str(), 1);
-  InstallFrontEnd();
-  SetMainMenuMaker(&OpenBrambleby);
-  platform::MemorySettings settings;
-  settings.tree(platform::SettingsRoot::kUser)
-      .Write("Software\\Marrowick\\Zandric", "FullScreen", platform::SettingValue::Number(0));
-  platform::LinuxServices services(settings);
-  return WinMain(argc, argv);
+  return e2e::RunBramblebyWindow(argc, argv, &OpenBrambleby);
 }

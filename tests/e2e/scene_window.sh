@@ -11,23 +11,13 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/program.sh"
 game="$1"
 program="$(dirname "$game")/scene_window"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
-  mkdir -p "$pictures"
-  out="$(mktemp)"
-  "$program" >"$out" &
-  pid=$!
-  # A failing step leaves no game behind.
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
-  fail() {
-    import -window root "$pictures/e2e_scene_window_failed.png" 2>/dev/null || true
-    echo "$1 (the screen is in test-pictures/e2e_scene_window_failed.png):"
-    cat "$out"
-    exit 1
-  }
+  start_program "$program" scene_window
   wait_for_window "$pid" 1024x768 || fail "no window"
   window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
   # The splash screens, then the search.

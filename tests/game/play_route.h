@@ -40,6 +40,14 @@ inline std::optional<POINT> PointOn(CGameZandricLayer& layer, const CGameBaseObj
   return ClickPointOn(layer, object);
 }
 
+// A click on the object where it takes one, and a frame for it.
+inline void ClickObject(GameDriver& game, CGameZandricLayer& layer, const CGameBaseObject& object) {
+  std::optional<POINT> at = PointOn(layer, object);
+  ASSERT_TRUE(at.has_value()) << object.display_name_.c_str() << " takes no click";
+  game.Click(at->x, at->y);
+  game.Frame();
+}
+
 // The pieces of an entry of the find list: the object, and for a group's
 // leader its members after it.
 inline std::vector<CGameBaseObject*> PiecesOf(CGameBaseObject* entry) {

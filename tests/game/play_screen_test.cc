@@ -40,12 +40,7 @@ class PlayScreenTest : public ::testing::Test {
     ASSERT_TRUE(Layer().ActivityRunning);
   }
   // A click on the object where it takes one.
-  void ClickOn(const CGameBaseObject& object) {
-    std::optional<POINT> at = PointOn(Layer(), object);
-    ASSERT_TRUE(at.has_value()) << object.display_name_.c_str() << " takes no click";
-    game_->Click(at->x, at->y);
-    game_->Frame();
-  }
+  void ClickOn(const CGameBaseObject& object) { game_test::ClickObject(*game_, Layer(), object); }
 
   FrontDoorGame game_;
   CGameZandricScreen* screen_ = nullptr;

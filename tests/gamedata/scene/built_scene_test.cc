@@ -1,8 +1,9 @@
-// The first scene of the game's own data set, as the build lays it out: the
-// scene file, its pictures (declared by the scene's layer file), its visits
-// and its click texts, read through the resource archive like the game does.
-// Every object is drawn and found by its own pixels; the picture of the drawn
-// scene is written to test-pictures/BMB_Scene.png in the build folder.
+// The scenes of the game's own data set, as the build lays them out: each
+// scene file and its pictures (declared by the scene's layer file), and the
+// first scene's visits and click texts, read through the resource archive
+// like the game does. Every object is drawn and found by its own pixels; the
+// picture of each drawn scene is written to test-pictures/<code>_Scene.png
+// in the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,8 @@ namespace {
 
 constexpr int32_t kBMB = 3;
 
-class BuiltSceneTest : public ::testing::Test {
+template <class Base = ::testing::Test>
+class BuiltSceneFixture : public Base {
  protected:
   void SetUp() override {
     AppFolder = ZANDRIC_GAME_FOLDER "\\";
@@ -74,16 +76,23 @@ class BuiltSceneTest : public ::testing::Test {
   CSMResourceManager manager_{nullptr, nullptr};
   FakePlayLayer layer_;
 };
+using BuiltSceneTest = BuiltSceneFixture<>;
 
 bool SolidAt(const CSMImage& image, int x, int y) {
   return image.IsOpaqueAt(x, y, 10, 0);
 }
 
-TEST_F(BuiltSceneTest, BrambleMillIsDrawnAndEveryObjectIsFoundByItsPixels) {
-  std::unique_ptr<CSMXMLBase> document(manager_.LoadXML("Data\\Adventures\\BMB_Scene.xml", false));
+// The scenes without a script of their own, which play through the
+// activities alone.
+class PlainSceneTest : public BuiltSceneFixture<::testing::TestWithParam<const char*>> {};
+
+TEST_P(PlainSceneTest, IsDrawnAndEveryObjectIsFoundByItsPixels) {
+  const std::string code = GetParam();
+  std::unique_ptr<CSMXMLBase> document(
+      manager_.LoadXML(("Data\\Adventures\\" + code + "_Scene.xml").c_str(), false));
   auto* scene = dynamic_cast<CXMLZandricScene*>(document.get());
   ASSERT_NE(scene, nullptr);
-  LoadDeclaredImages("Data\\Adventures\\BMB_Layer.xml");
+  LoadDeclaredImages(("Data\\Adventures\\" + code + "_Layer.xml").c_str());
 
   // Every object has its picture; everything takes part, as in a scene where
   // each object is asked for at once.
@@ -112,7 +121,7 @@ TEST_F(BuiltSceneTest, BrambleMillIsDrawnAndEveryObjectIsFoundByItsPixels) {
   }
   const std::filesystem::path pictures = ZANDRIC_TEST_PICTURES;
   std::filesystem::create_directories(pictures);
-  EXPECT_TRUE(WritePng((pictures / "BMB_Scene.png").string(), argb.data(), 1024, 768));
+  EXPECT_TRUE(WritePng((pictures / (code + "_Scene.png")).string(), argb.data(), 1024, 768));
 
   for (CGameBaseObject* object : scene->GetObjectList()) {
     const std::string name = GetResourceName(object->id_);
@@ -127,7 +136,7 @@ TEST_F(BuiltSceneTest, BrambleMillIsDrawnAndEveryObjectIsFoundByItsPixels) {
     }
     ASSERT_EQ(object->rect_.Width(), image.width_) << name;
     if (!object->IsClickable()) {
-      EXPECT_EQ(name, "BMB_BACK") << "only the painted picture takes no clicks";
+      EXPECT_EQ(name, code + "_BACK") << "only the painted picture takes no clicks";
       continue;
     }
     // A solid pixel of the object finds it (unless an object above covers
@@ -155,6 +164,9 @@ TEST_F(BuiltSceneTest, BrambleMillIsDrawnAndEveryObjectIsFoundByItsPixels) {
     EXPECT_TRUE(clear) << name << " has no transparent pixel away from its outline";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PlainSceneTest, ::testing::Values("BMB", "MMG", "NBF", "TKS", "WWS"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 TEST_F(BuiltSceneTest, BrambleMillVisitsAndTexts) {
   std::unique_ptr<CSMXMLBase> document(manager_.LoadXML("Data\\Adventures\\BMB_Scene.xml", false));

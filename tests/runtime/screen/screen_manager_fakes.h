@@ -106,13 +106,19 @@ class FakeScreen : public CSMScreenBase {
     log_->Add(name_ + " create");
     if (on_create) on_create();
   }
-  void OnStart() override { log_->Add(name_ + " start"); }
+  void OnStart() override {
+    log_->Add(name_ + " start");
+    if (on_start) on_start();
+  }
   void OnClose() override {
     log_->Add(name_ + " close");
     if (on_close) on_close();
   }
   void OnTransitionIn() override { log_->Add(name_ + " transition-in"); }
-  void OnShown() override { log_->Add(name_ + " shown"); }
+  void OnShown() override {
+    log_->Add(name_ + " shown");
+    if (on_shown) on_shown();
+  }
   void StartLayers(int time) override { log_->Add(name_ + " layers " + std::to_string(time)); }
   void Draw() override { log_->Add(name_ + " draw " + std::to_string(alpha_)); }
   void NotifyAppActivate(bool active) override { log_->Add(name_ + (active ? " app-on" : " app-off")); }
@@ -122,6 +128,8 @@ class FakeScreen : public CSMScreenBase {
 
   std::function<void()> on_create;
   std::function<void()> on_close;
+  std::function<void()> on_start;
+  std::function<void()> on_shown;
 
  protected:
   void SetLayersEnabled(bool enabled) override { log_->Add(name_ + (enabled ? " enable" : " disable")); }

@@ -358,3 +358,29 @@ TEST(ScreenManagerTimeline, ScreenClosedBeforeItsFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen that closes itself from its OnStart or from its OnShown (when its
+// fade-in ends) goes, and the screen under it stays.
+TEST(ScreenManagerTimeline, AScreenClosedFromItsOwnStartOrShownGoesAlone) {
+  for (bool from_start : {true, false}) {
+    SCOPED_TRACE(from_start ? "from OnStart" : "from OnShown");
+    ManagerWorld world;
+    CSMScreenManager& manager = *world.manager;
+    auto* base = world.Screen("base");
+    manager.PushScreen(base, false, false);
+    manager.RunFrame();
+    auto* dialog = world.Screen("dialog");
+    (from_start ? dialog->on_start : dialog->on_shown) = [&] { manager.CloseTopScreen(); };
+    manager.PushScreen(dialog, true, true);
+    for (int frame = 0; frame < 80 && !world.log.Has("dialog delete"); ++frame) manager.RunFrame();
+    EXPECT_TRUE(world.log.Has("dialog close"));
+    EXPECT_TRUE(world.log.Has("dialog delete")) << "the dialog stays, fading";
+    EXPECT_FALSE(world.log.Has("base close"));
+    EXPECT_EQ(manager.Screens(), (std::vector<CSMScreenBase*>{base}));
+    EXPECT_TRUE(base->active_);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// The whole data set, as the build lays it out, checked for the names its
+// readers look up: every file a layer file names is there, no two pictures
+// of a layer share a file (the game registers a picture once by its path),
+// every scene the story visits has its two files and a picture for each
+// object, every visit's activities name objects of their scene and
+// ingredients and potions the tables know, a search has twelve entries to
+// offer, a gathering's pieces are one ingredient, every conversation line's
+// face and voice are declared, every click text is for an object that some
+// scene holds, and every scene's layer declares what the play layer and the
+// scene's music look up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gamedata/resource_name_table.h"
+#include "gamedata/scene/xml_reading.h"
+#include "gamedata/tables/potion_tables.h"
+#include "gamedata/tables/scene_codes.h"
+#include "play/screens/scene_music.h"
+#include "runtime/resources/resource_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A game path ("Data\Adventures\BMB_Scene.xml") as the key of the folder's
+// file set: forward slashes, small letters, as the game finds files.
+std::string Key(const std::string& path) {
+  std::string key = Lower(path);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  return key;
+}
+
+class DataSet {
+ public:
+  DataSet() {
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string relative = entry.path().lexically_relative(root_).generic_string();
+      files_.emplace(Key(relative), relative);
+    }
+  }
+  bool Has(const std::string& path) const { return files_.count(Key(path)) != 0; }
+  // The game paths of the files whose path starts and ends so.
+  std::vector<std::string> Files(const std::string& prefix, const std::string& suffix) const {
+    std::vector<std::string> found;
+    for (const auto& [key, file] : files_) {
+      if (key.starts_with(Key(prefix)) && key.ends_with(Key(suffix))) found.push_back(file);
+    }
+    return found;
+  }
+  CSMXMLNode Read(const std::string& path) const {
+    auto file = files_.find(Key(path));
+    if (file == files_.end()) return CSMXMLNode();
+    std::ifstream in(root_ / file->second, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return XMLDocumentRoot(CSMXMLNode::ParseString(text.str().c_str()));
+  }
+
+ private:
+  const fs::path root_ = ZANDRIC_GAME_FOLDER;
+  std::map<std::string, std::string> files_;  // key -> the file's own path
+};
+
+// A layer file and everything it includes: the ids it declares and the
+// files it names, with the file each was named in.
+struct LayerTree {
+  std::set<std::string> ids;
+  std::vector<std::pair<std::string, std::string>> sources;  // (src, naming file)
+  std::map<std::string, std::string> picture_files;          // picture file -> id
+  std::vector<std::string> faults;
+};
+
+void WalkElements(const CSMXMLNode& node, const std::string& file, const DataSet& data, LayerTree& tree,
+                  std::set<std::string>& seen);
+
+void WalkLayerFile(const std::string& file, const DataSet& data, LayerTree& tree,
+                   std::set<std::string>& seen) {
+  if (!seen.insert(Key(file)).second) return;
+  WalkElements(data.Read(file), file, data, tree, seen);
+}
+
+void WalkElements(const CSMXMLNode& node, const std::string& file, const DataSet& data, LayerTree& tree,
+                  std::set<std::string>& seen) {
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    const CSMXMLNode child = node.GetChild(i);
+    const char* id = child.GetAttribute("ID");
+    const char* src = child.GetAttribute("Src");
+    if (id != nullptr && id[0] != 0) tree.ids.insert(id);
+    if (src != nullptr && src[0] != 0) {
+      tree.sources.emplace_back(src, file);
+      if (NameIs(child, "Include")) WalkLayerFile(src, data, tree, seen);
+      if (NameIs(child, "Image") && id != nullptr) {
+        auto [place, fresh] = tree.picture_files.emplace(Key(src), id);
+        if (!fresh && place->second != id) {
+          tree.faults.push_back(std::string(id) + " and " + place->second + " share the picture " + src);
+        }
+      }
+    }
+    WalkElements(child, file, data, tree, seen);
+  }
+}
+
+LayerTree ReadLayerTree(const std::string& file, const DataSet& data) {
+  LayerTree tree;
+  std::set<std::string> seen;
+  WalkLayerFile(file, data, tree, seen);
+  return tree;
+}
+
+// A file a layer file names is found from the game folder or, as the
+// shared documents write it, from the naming file's own folder.
+bool SourceFound(const DataSet& data, const std::string& src, const std::string& naming_file) {
+  if (data.Has(src)) return true;
+  const std::string folder = Key(naming_file).substr(0, Key(naming_file).find_last_of('/') + 1);
+  return data.Has(folder + src);
+}
+
+struct SceneObject {
+  std::string type;
+  std::string display;
+  int active_visit = -1;  // 1-based, as the file writes it
+  int group = 0;
+};
+
+std::map<std::string, SceneObject> ReadSceneObjects(const DataSet& data, const std::string& file) {
+  std::map<std::string, SceneObject> objects;
+  std::vector<CSMXMLNode> open{data.Read(file)};
+  while (!open.empty()) {
+    CSMXMLNode node = open.back();
+    open.pop_back();
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+      const CSMXMLNode child = node.GetChild(i);
+      open.push_back(child);
+      if (!NameIs(child, "Object") || child.GetAttribute("ID") == nullptr) continue;
+      SceneObject& object = objects[child.GetAttribute("ID")];
+      object.type = child.GetAttribute("Type") ? child.GetAttribute("Type") : "";
+      object.display = child.GetAttribute("Display") ? child.GetAttribute("Display") : "";
+      // "0" and "1" both name the first visit; a negative one names none.
+      if (const char* visit = child.GetAttribute("ActiveVisit")) {
+        const int number = std::atoi(visit);
+        object.active_visit = number == 0 ? 1 : number;
+      }
+      if (const char* group = child.GetAttribute("Group")) object.group = std::atoi(group);
+    }
+  }
+  return objects;
+}
+
+// What the play layer and the play screen look up in every scene's layer
+// (with Data\Global.xml, which every layer sees). A scene with a script adds
+// a row of the names its script uses.
+const std::vector<std::string> kPlayLayerNames = {
+    "POINT_SCENE_DIMENSIONS",
+    "COLOR_HALO",
+    "INT_HALO_SIZE",
+    "INT_HALO_WEIGHT",
+    "INT_HALO_INNERGLOW",
+    "PE_ADVENTURE_SELECTION",
+    "PE_MISSED_CLICK_PENALTY",
+    "PE_CONVERSATION",
+    "ANI_TEXT_POPUP",
+    "IMG_ZOOM_FRAME_LG_LEFT",
+    "IMG_ZOOM_FRAME_LG_RIGHT",
+    "IMG_ZOOM_FRAME_LG_TOP",
+    "IMG_ZOOM_FRAME_LG_BOTTOM",
+    "IDR_OGG_BAD_CLICK",
+    "IDR_OGG_CURSOR_EXPLODE",
+    "IDR_OGG_BOOK_PAGE",
+};
+const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {};
+
+const char* const kRewardIngredient = "Ingredient";
+const char* const kRewardPotions[] = {"PotionCard", "Potion", "InProgressPotion"};
+
+class DataSetLint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceNameTableFiller(&FillResourceNameTable);
+    RegisterResourceNames();
+    visits_ = data_.Read("Data\\SceneVisits.xml");
+    ASSERT_TRUE(NameIs(visits_, "SceneVisits"));
+  }
+  void TearDown() override {
+    SetResourceNameTableFiller(nullptr);
+    ResetResourceNames();
+  }
+  // The codes of the scenes the story visits, and their visits in order.
+  std::map<std::string, std::vector<CSMXMLNode>> VisitsByScene() const {
+    std::map<std::string, std::vector<CSMXMLNode>> scenes;
+    for (int i = 0; i < visits_.GetChildCount(); ++i) {
+      const CSMXMLNode visit = visits_.GetChild(i);
+      if (NameIs(visit, "SceneVisit"))
+        scenes[visit.GetAttribute("Scene") ? visit.GetAttribute("Scene") : ""].push_back(visit);
+    }
+    return scenes;
+  }
+  static std::string LayerFile(const std::string& code) { return "Data\\Adventures\\" + code + "_Layer.xml"; }
+  static std::string SceneFile(const std::string& code) { return "Data\\Adventures\\" + code + "_Scene.xml"; }
+
+  DataSet data_;
+  CSMXMLNode visits_;
+};
+
+TEST_F(DataSetLint, EveryFileALayerFileNamesIsThereAndNoTwoPicturesShareOne) {
+  std::vector<std::string> layer_files = data_.Files("data/", ".xml");
+  for (const std::string& inc : data_.Files("data/", ".inc")) layer_files.push_back(inc);
+  int layers = 0;
+  for (const std::string& file : layer_files) {
+    if (!NameIs(data_.Read(file), "Layer")) continue;
+    ++layers;
+    LayerTree tree = ReadLayerTree(file, data_);
+    for (const auto& [src, naming] : tree.sources) {
+      EXPECT_TRUE(SourceFound(data_, src, naming)) << naming << " names " << src << ", which is not there";
+    }
+    for (const std::string& fault : tree.faults) ADD_FAILURE() << file << ": " << fault;
+  }
+  EXPECT_GT(layers, 50);
+}
+
+TEST_F(DataSetLint, EveryVisitedSceneHasItsFilesAndEveryObjectItsPicture) {
+  for (const auto& [code, visits] : VisitsByScene()) {
+    if (EqualsNoCase(code.c_str(), "LAB")) continue;
+    const int32_t scene = FindSceneIndex(code.c_str());
+    ASSERT_TRUE(scene < kSceneCount && EqualsNoCase(SceneCodes[scene], code.c_str())) << "no scene " << code;
+    ASSERT_TRUE(data_.Has(SceneFile(code))) << SceneFile(code);
+    ASSERT_TRUE(data_.Has(LayerFile(code))) << LayerFile(code);
+    const LayerTree tree = ReadLayerTree(LayerFile(code), data_);
+    for (const auto& [id, object] : ReadSceneObjects(data_, SceneFile(code))) {
+      EXPECT_EQ(tree.ids.count(id), 1u) << code << ": " << id << " has no picture in " << LayerFile(code);
+    }
+  }
+}
+
+TEST_F(DataSetLint, EveryActivityNamesWhatItsSceneAndTheTablesHold) {
+  for (const auto& [code, visits] : VisitsByScene()) {
+    const bool lab = EqualsNoCase(code.c_str(), "LAB");
+    const std::map<std::string, SceneObject> objects =
+        lab ? std::map<std::string, SceneObject>{} : ReadSceneObjects(data_, SceneFile(code));
+    for (const CSMXMLNode& visit : visits) {
+      const int index = visit.GetAttribute("Index") ? std::atoi(visit.GetAttribute("Index")) : 0;
+      const std::string where = code + " visit " + std::to_string(index);
+      ASSERT_GE(index, 1) << where;
+      for (int a = 0; a < visit.GetChildCount(); ++a) {
+        const CSMXMLNode activity = visit.GetChild(a);
+        const bool hidden = NameIs(activity, "HiddenObject");
+        const bool gathering = NameIs(activity, "IngredientCollection");
+        if (!hidden && !gathering && !NameIs(activity, "Adventure")) continue;
+        if (const char* ingredient = activity.GetAttribute(kRewardIngredient)) {
+          EXPECT_NE(FindIngredientIndex(ingredient), kNoIngredient) << where << ": " << ingredient;
+        }
+        for (const char* reward : kRewardPotions) {
+          if (const char* potion = activity.GetAttribute(reward)) {
+            EXPECT_NE(PotionIndexByName(potion), kNoPotion) << where << ": " << potion;
+          }
+        }
+        if (lab) continue;
+        for (int c = 0; c < activity.GetChildCount(); ++c) {
+          const CSMXMLNode item = activity.GetChild(c);
+          const char* id = item.GetAttribute("ID");
+          if (id == nullptr) continue;
+          auto object = objects.find(id);
+          ASSERT_NE(object, objects.end()) << where << " names " << id << ", which " << code << " lacks";
+          if (NameIs(item, "VisibleAdventureItem")) {
+            EXPECT_EQ(object->second.type, "ADVENTURE") << where << ": " << id;
+          }
+        }
+        int entries = 0, pieces = 0;
+        std::set<std::string> names;
+        for (const auto& [id, object] : objects) {
+          if (object.type != "COLLECTION" || object.display.empty() || object.active_visit != index) continue;
+          entries += object.group <= 1;
+          ++pieces;
+          names.insert(object.display);
+        }
+        if (hidden) {
+          EXPECT_GE(entries, 12) << where << ": a search needs twelve entries to offer";
+        }
+        if (gathering) {
+          const char* sample = activity.GetAttribute("SampleObjectID");
+          ASSERT_NE(sample, nullptr) << where;
+          auto object = objects.find(sample);
+          ASSERT_NE(object, objects.end()) << where << ": " << sample;
+          EXPECT_EQ(object->second.active_visit, index) << where << ": " << sample;
+          EXPECT_EQ(object->second.group, 1) << where << ": the sample leads the pieces";
+          EXPECT_EQ(names, std::set<std::string>{object->second.display})
+              << where << ": a gathering's pieces are one ingredient";
+          EXPECT_GE(pieces, 2) << where;
+          const char* ingredient = activity.GetAttribute(kRewardIngredient);
+          ASSERT_NE(ingredient, nullptr) << where;
+          const int32_t card = rid::IMG_INGREDIENT_CARD_ANGELICA + FindIngredientIndex(ingredient);
+          EXPECT_EQ(ReadLayerTree("Data\\InventorySmall.xml", data_).ids.count(GetResourceName(card)), 1u)
+              << where << ": the ingredient panel has no card for " << ingredient;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(DataSetLint, ConversationsAndClickTextsNameWhatTheDataHolds) {
+  std::set<std::string> declared;
+  for (const std::string& file : data_.Files("data/", ".xml")) {
+    if (!NameIs(data_.Read(file), "Layer")) continue;
+    const LayerTree tree = ReadLayerTree(file, data_);
+    declared.insert(tree.ids.begin(), tree.ids.end());
+  }
+  int lines = 0;
+  for (const auto& [code, visits] : VisitsByScene()) {
+    for (const CSMXMLNode& visit : visits) {
+      for (int c = 0; c < visit.GetChildCount(); ++c) {
+        const CSMXMLNode conversation = visit.GetChild(c);
+        if (!NameIs(conversation, "Conversation")) continue;
+        EXPECT_GT(conversation.GetChildCount(), 0) << conversation.GetAttribute("ID") << " says nothing";
+        for (int l = 0; l < conversation.GetChildCount(); ++l) {
+          const CSMXMLNode line = conversation.GetChild(l);
+          ++lines;
+          for (const char* attribute : {"FaceImageID", "SoundID"}) {
+            if (const char* name = line.GetAttribute(attribute)) {
+              EXPECT_EQ(declared.count(name), 1u) << conversation.GetAttribute("ID") << ": " << name;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(lines, 0);
+
+  std::set<std::string> scene_objects;
+  for (const std::string& file : data_.Files("data/", "_scene.xml")) {
+    for (const auto& [id, object] : ReadSceneObjects(data_, file)) scene_objects.insert(id);
+  }
+  const CSMXMLNode texts = data_.Read("Data\\AdventureText.xml");
+  ASSERT_TRUE(NameIs(texts, "AdventureText"));
+  std::set<std::string> strings;
+  for (int i = 0; i < texts.GetChildCount(); ++i) {
+    const CSMXMLNode node = texts.GetChild(i);
+    for (int s = 0; s < node.GetChildCount(); ++s) {
+      if (NameIs(node.GetChild(s), "String")) strings.insert(node.GetChild(s).GetAttribute("ID"));
+    }
+  }
+  for (int i = 0; i < texts.GetChildCount(); ++i) {
+    const CSMXMLNode node = texts.GetChild(i);
+    if (!NameIs(node, "Object")) continue;
+    const std::string id = node.GetAttribute("ID") ? node.GetAttribute("ID") : "";
+    EXPECT_EQ(scene_objects.count(id), 1u) << "a click text for " << id << ", which no scene holds";
+    for (int s = 0; s < node.GetChildCount(); ++s) {
+      if (const char* string = node.GetChild(s).GetAttribute("ID")) {
+        EXPECT_EQ(strings.count(string), 1u) << id << " names the text " << string;
+      }
+    }
+  }
+}
+
+TEST_F(DataSetLint, EveryVisitedSceneDeclaresWhatItsPlayLayerAndMusicLookUp) {
+  const LayerTree global = ReadLayerTree("Data\\Global.xml", data_);
+  for (const auto& [code, visits] : VisitsByScene()) {
+    if (EqualsNoCase(code.c_str(), "LAB")) continue;
+    LayerTree tree = ReadLayerTree(LayerFile(code), data_);
+    tree.ids.insert(global.ids.begin(), global.ids.end());
+    std::vector<std::string> names = kPlayLayerNames;
+    if (auto script = kSceneScriptNames.find(code); script != kSceneScriptNames.end()) {
+      names.insert(names.end(), script->second.begin(), script->second.end());
+    }
+    for (size_t visit = 0; visit < visits.size(); ++visit) {
+      const SceneMusic music = ChooseSceneMusic(FindSceneIndex(code.c_str()), static_cast<int32_t>(visit));
+      for (const std::vector<int32_t>* ids : {&music.tracks, &music.ambience, &music.one_shots}) {
+        for (int32_t id : *ids) {
+          const std::string name = GetResourceName(id);
+          // Two one-shots are known only by their number.
+          if (!name.empty()) names.push_back(name);
+        }
+      }
+    }
+    for (const std::string& name : names) {
+      EXPECT_EQ(tree.ids.count(name), 1u) << LayerFile(code) << " does not declare " << name;
+    }
+  }
+}
+
+}  // namespace

@@ -44,6 +44,7 @@
 
 #include "bench_world.h"
 #include "frontend/menu/menu_screen.h"
+#include "game_files.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -83,6 +84,8 @@ CUserListData UserList;
 
 namespace {
 
+using bench::GameFolder;
+using bench::MenuImageFiles;
 using Clock = std::chrono::steady_clock;
 
 // ---- Where the time goes ----------------------------------------------------
@@ -288,10 +291,6 @@ void LoadGlobalsTimed() {
 
 // ---- The world ---------------------------------------------------------------------
 
-std::string GameFolder() {
-  return ZANDRIC_GAME_FOLDER;
-}
-
 // The engine's form of the game folder (it ends in a backslash).
 CSMString EngineFolder(const std::string& folder) {
   return CSMString((folder + "\\").c_str());
@@ -408,31 +407,6 @@ struct MenuWorld {
   }
 };
 
-// The menu's two layer files, as the screen names them.
-constexpr const char* kLayerFiles[] = {"Data\\MainMenuBack.xml", "Data\\MainMenuFront.xml"};
-
-// The image files the two layer files name (their Src attributes), read from
-// the loose copies beside the archive.
-std::vector<std::string> MenuImageFiles() {
-  std::set<std::string> names;
-  for (const char* layer_file : kLayerFiles) {
-    std::string path = GameFolder() + "/" + layer_file;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::regex kSource("Src=\"([^\"]+)\"");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), kSource); match != std::sregex_iterator();
-         ++match) {
-      names.insert((*match)[1].str());
-    }
-  }
-  if (names.empty()) {
-    std::fprintf(stderr, "no images found in the menu's layer files below %s\n", GameFolder().c_str());
-    std::abort();
-  }
-  return {names.begin(), names.end()};
-}
-
 // The font files "Data\\Global.xml" names (its FontFile elements): resource
 // name and path below the program folder.
 std::vector<std::pair<std::string, std::string>> GlobalFontFiles() {
@@ -516,7 +490,7 @@ Figures ColdStepByStep() {
     }
   }
   std::vector<CSMLayerContent*> contents;
-  for (const char* layer_file : kLayerFiles) {
+  for (const char* layer_file : bench::kMenuLayerFiles) {
     Scope scope(kLayerParse);
     CSMXMLBase* document = resources.LoadXML(layer_file, true);
     if (document == nullptr) std::abort();

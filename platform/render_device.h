@@ -1,8 +1,9 @@
 // The render device: textures, textured triangles with vertex colour, blend
 // modes, clipping, a persistent render target, presenting to the game window,
 // and device loss. The accelerated path draws through it every frame; the
-// software path composes in memory and only hands the finished picture to a
-// streaming texture here.
+// software path composes in memory and only writes the parts of the finished
+// picture that changed into the window's own surface here, which needs no
+// renderer at all.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +24,11 @@ enum class TextureFormat : uint8_t {
   kArgb8888,
   kRgb565,
   kArgb4444,
-  kDisplay,  // the window's own format (DisplayFormat()), for the streaming picture
 };
 
 enum class TextureUse : uint8_t {
-  kStatic,     // filled with UpdateTexture, drawn many times
-  kStreaming,  // filled through LockTexture every present
-  kTarget,     // drawn into; keeps its pixels between presents
+  kStatic,  // filled with UpdateTexture, drawn many times
+  kTarget,  // drawn into; keeps its pixels between presents
 };
 
 enum class BlendMode : uint8_t {
@@ -97,19 +96,43 @@ struct AdapterIdentity {
   int32_t driver_day = 0;
 };
 
+// The window's own pixels, which the software path shows its picture through.
+struct WindowSurface {
+  uint8_t* pixels = nullptr;
+  int32_t pitch = 0;
+  int32_t width = 0;  // window pixels
+  int32_t height = 0;
+  PixelLayout layout;
+  // New since the surface was last handed out (the window changed size):
+  // what it showed is gone.
+  bool fresh = false;
+};
+
 class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
 
   // Opens the device on the game window (its platform id); `accelerated`
-  // asks for the display adapter, else any renderer will do. Reopening
-  // closes the previous device first.
+  // asks for the display adapter (false at once where the display has none
+  // to offer), else any renderer will do. Reopening closes the previous
+  // device first.
   virtual bool Open(uint32_t window_id, bool accelerated) = 0;
+  // Opens the window's own surface instead of a renderer (no textures, no
+  // drawing, no graphics library context): the picture is written into the
+  // surface and shown rectangle by rectangle. Open closes it, and it closes
+  // a renderer.
+  virtual bool OpenSurface(uint32_t window_id) = 0;
+  // The open surface as it is now (it follows the window's size); false
+  // when there is none.
+  virtual bool GetSurface(WindowSurface* surface) = 0;
+  // Shows those rectangles of the surface (window pixels); all of it when
+  // `count` is 0.
+  virtual bool UpdateSurface(const Rect* rects, int32_t count) = 0;
   // Releases every texture and the device; nothing stays behind.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual DeviceInfo Info() = 0;
-  // The window's pixel layout, which the streaming picture uses.
+  // The window's pixel layout (the surface's while one is open).
   virtual PixelLayout DisplayFormat() = 0;
   // Total video memory in bytes; false when the platform cannot tell.
   virtual bool VideoMemory(uint64_t* bytes) = 0;
@@ -122,10 +145,6 @@ class RenderDevice {
   virtual void DestroyTexture(TextureId texture) = 0;
   // Replaces the pixels of `area` (null = all) from rows `pitch` bytes apart.
   virtual bool UpdateTexture(TextureId texture, const Rect* area, const void* pixels, int32_t pitch) = 0;
-  // A streaming texture's memory for writing the whole picture; its previous
-  // contents are undefined.
-  virtual bool LockTexture(TextureId texture, void** pixels, int32_t* pitch) = 0;
-  virtual bool UnlockTexture(TextureId texture) = 0;
   // Sampling of the texture in later draws: linear (filtered) or nearest
   // (whole-pixel placements). Draws queued before keep what they had.
   virtual bool SetTextureFilter(TextureId texture, bool linear) = 0;

@@ -24,7 +24,7 @@
 #include "play/screens/scene_music.h"
 #include "play/stand_ins/adventure_ui_layer.h"
 #include "play/stand_ins/next_screens.h"
-#include "play/stand_ins/potion_inventory_layer.h"
+#include "lab/potion_inventory/potion_inventory_layer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/particles/particle_engine.h"

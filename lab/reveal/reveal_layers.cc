@@ -6,7 +6,7 @@
 #include "gamedata/tables/potion_tables.h"
 #include "lab/common/layer_texts.h"
 #include "lab/layer/lab_layer.h"
-#include "play/stand_ins/potion_inventory_layer.h"
+#include "lab/potion_inventory/potion_inventory_layer.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"

@@ -1,6 +1,9 @@
+#include "platform/headless/headless_render_device.h"
+
+#include <algorithm>
 #include <cstring>
 
-#include "platform/headless/headless_render_device.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/render_device.h"
 
 namespace platform {
@@ -8,7 +11,8 @@ namespace platform {
 bool HeadlessRenderDevice::Usable(const char* name) {
   calls_.push_back(name);
   if (open_ && !lose_at_.empty() && lose_at_ == name) lost_ = true, lose_at_.clear();
-  if (!open_ || lost_) return false;
+  // An open window surface has no renderer behind it.
+  if (!open_ || lost_ || surface_open_) return false;
   auto failing = failing_.find(name);
   return failing == failing_.end() || !failing->second;
 }
@@ -20,8 +24,6 @@ int32_t HeadlessRenderDevice::BytesPerPixel(TextureFormat format) const {
     case TextureFormat::kRgb565:
     case TextureFormat::kArgb4444:
       return 2;
-    case TextureFormat::kDisplay:
-      return display_format_.bits_per_pixel / 8;
   }
   return 4;
 }
@@ -41,9 +43,58 @@ bool HeadlessRenderDevice::Open(uint32_t window_id, bool accelerated) {
   return true;
 }
 
+bool HeadlessRenderDevice::OpenSurface(uint32_t window_id) {
+  if (open_) Close();
+  calls_.push_back("OpenSurface");
+  if (failing_["OpenSurface"]) return false;
+  open_ = true;
+  lost_ = false;
+  surface_open_ = true;
+  accelerated_ = false;
+  window_id_ = window_id;
+  surface_width_ = surface_height_ = 0;
+  return true;
+}
+
+bool HeadlessRenderDevice::GetSurface(WindowSurface* surface) {
+  if (!surface_open_) return false;
+  int32_t width = default_surface_.Width(), height = default_surface_.Height();
+  if (windows_ != nullptr) {
+    for (const HeadlessWindow* window : windows_->windows) {
+      if (window->Id() != window_id_) continue;
+      width = window->params().width;
+      height = window->params().height;
+    }
+  }
+  if (width <= 0 || height <= 0) return false;
+  surface->fresh = width != surface_width_ || height != surface_height_;
+  if (surface->fresh) {
+    surface_width_ = width;
+    surface_height_ = height;
+    surface_pitch_ = width * std::max(display_format_.bits_per_pixel / 8, 1);
+    surface_.assign(static_cast<size_t>(surface_pitch_) * height, 0);
+  }
+  surface->pixels = surface_.data();
+  surface->pitch = surface_pitch_;
+  surface->width = width;
+  surface->height = height;
+  surface->layout = display_format_;
+  return true;
+}
+
+bool HeadlessRenderDevice::UpdateSurface(const Rect* rects, int32_t count) {
+  calls_.push_back("UpdateSurface");
+  if (!surface_open_ || surface_width_ == 0) return false;
+  surface_updates_.emplace_back(rects, rects + std::max(count, 0));
+  return true;
+}
+
 void HeadlessRenderDevice::Close() {
   calls_.push_back("Close");
   open_ = false;
+  surface_open_ = false;
+  surface_.clear();
+  surface_width_ = surface_height_ = 0;
   lost_ = false;
   textures_.clear();
   clear_colors_.clear();
@@ -107,19 +158,6 @@ bool HeadlessRenderDevice::UpdateTexture(TextureId texture, const Rect* area, co
                 static_cast<size_t>(part.Width()) * bytes);
   }
   return true;
-}
-
-bool HeadlessRenderDevice::LockTexture(TextureId texture, void** pixels, int32_t* pitch) {
-  if (!Usable("LockTexture")) return false;
-  auto found = textures_.find(texture);
-  if (found == textures_.end() || found->second.use != TextureUse::kStreaming) return false;
-  *pixels = found->second.pixels.data();
-  *pitch = found->second.pitch;
-  return true;
-}
-
-bool HeadlessRenderDevice::UnlockTexture(TextureId texture) {
-  return Usable("UnlockTexture") && textures_.count(texture) != 0;
 }
 
 bool HeadlessRenderDevice::SetTarget(TextureId target) {

@@ -12,8 +12,11 @@
 
 namespace platform {
 
+class HeadlessWindowSystem;
+
 // A device that keeps textures in memory and records every call, for tests.
-// It does not rasterise: ReadPixels answers what the test put in place.
+// It does not rasterise: ReadPixels answers what the test put in place. Its
+// window surface is memory of the window's size.
 class HeadlessRenderDevice : public RenderDevice {
  public:
   struct TextureRecord {
@@ -50,6 +53,9 @@ class HeadlessRenderDevice : public RenderDevice {
   };
 
   bool Open(uint32_t window_id, bool accelerated) override;
+  bool OpenSurface(uint32_t window_id) override;
+  bool GetSurface(WindowSurface* surface) override;
+  bool UpdateSurface(const Rect* rects, int32_t count) override;
   void Close() override;
   bool IsOpen() const override { return open_; }
   DeviceInfo Info() override { return info_; }
@@ -60,8 +66,6 @@ class HeadlessRenderDevice : public RenderDevice {
   TextureId CreateTexture(int32_t width, int32_t height, TextureFormat format, TextureUse use) override;
   void DestroyTexture(TextureId texture) override;
   bool UpdateTexture(TextureId texture, const Rect* area, const void* pixels, int32_t pitch) override;
-  bool LockTexture(TextureId texture, void** pixels, int32_t* pitch) override;
-  bool UnlockTexture(TextureId texture) override;
   bool SetTextureFilter(TextureId texture, bool linear) override;
   bool SetTarget(TextureId target) override;
   bool Clear(uint32_t argb) override;
@@ -91,6 +95,10 @@ class HeadlessRenderDevice : public RenderDevice {
   void LoseAtOperation(const std::string& name) { lose_at_ = name; }
   // Every operation works again.
   void ClearFailures() { failing_.clear(), lose_at_.clear(); }
+  // The window surface takes the size of the window of its id among these,
+  // else the size set here (1024 x 768 unless a test says otherwise).
+  void UseWindows(const HeadlessWindowSystem* windows) { windows_ = windows; }
+  void SetSurfaceSize(int32_t width, int32_t height) { default_surface_ = {0, 0, width, height}; }
   // ReadPixels answers this function's colour for each pixel (default: the
   // target's clear colour).
   void SetReadPixels(std::function<uint32_t(int32_t x, int32_t y)> pixel) { read_pixel_ = std::move(pixel); }
@@ -107,7 +115,15 @@ class HeadlessRenderDevice : public RenderDevice {
   const std::vector<std::string>& calls() const { return calls_; }
   TextureId target() const { return target_; }
   uint32_t clear_color(TextureId target) const;
-  void ClearLog() { calls_.clear(), draws_.clear(), presents_.clear(), copies_.clear(); }
+  // The window surface (empty while none is open) and the rectangles each
+  // update showed (an empty list: all of it).
+  bool surface_open() const { return surface_open_; }
+  const std::vector<uint8_t>& surface_pixels() const { return surface_; }
+  int32_t surface_pitch() const { return surface_pitch_; }
+  const std::vector<std::vector<Rect>>& surface_updates() const { return surface_updates_; }
+  void ClearLog() {
+    calls_.clear(), draws_.clear(), presents_.clear(), copies_.clear(), surface_updates_.clear();
+  }
 
  private:
   bool Usable(const char* name);
@@ -138,6 +154,14 @@ class HeadlessRenderDevice : public RenderDevice {
   std::vector<Draw> draws_;
   std::vector<PresentCall> presents_;
   std::vector<CopyCall> copies_;
+  const HeadlessWindowSystem* windows_ = nullptr;
+  Rect default_surface_{0, 0, 1024, 768};
+  bool surface_open_ = false;
+  int32_t surface_width_ = 0;
+  int32_t surface_height_ = 0;
+  int32_t surface_pitch_ = 0;
+  std::vector<uint8_t> surface_;
+  std::vector<std::vector<Rect>> surface_updates_;
   std::vector<std::string> calls_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/pixels/pixel_vector.h"
 
@@ -211,6 +212,24 @@ ZANDRIC_PIXEL_CLONES void MultiplyChannels(const uint8_t* source, intptr_t sourc
   }
 }
 
+ZANDRIC_PIXEL_CLONES void SetColourBytes(uint8_t* dest, intptr_t dest_pitch, int32_t width, int32_t height,
+                                         uint32_t colour) {
+  // Blocks of 16 pixels, so that the loop is one the compiler vectorises.
+  constexpr int32_t kBlock = 16;
+  const uint32_t rgb = colour & 0x00FFFFFFu;
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dest + y * dest_pitch;
+    int32_t x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+      uint32_t block[kBlock];
+      std::memcpy(block, d + 4 * x, sizeof block);
+      for (int32_t k = 0; k < kBlock; ++k) block[k] = (block[k] & 0xFF000000u) | rgb;
+      std::memcpy(d + 4 * x, block, sizeof block);
+    }
+    for (; x < width; ++x) Store32(d + 4 * x, (Load32(d + 4 * x) & 0xFF000000u) | rgb);
+  }
+}
+
 ZANDRIC_PIXEL_CLONES void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                       intptr_t dest_pitch, int32_t width, int32_t height) {
   const int32_t bytes = width * 4;
@@ -347,8 +366,15 @@ inline uint32_t Over(uint32_t source, uint32_t dest) {
 
 ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width,
                                      int32_t height, const float m[6], uint8_t* dest, intptr_t dest_pitch,
-                                     int32_t dest_width, int32_t dest_height, WarpEdges edges) {
+                                     int32_t dest_width, int32_t dest_height, WarpEdges edges,
+                                     const WarpPart* part) {
   if (width <= 0 || height <= 0 || dest_width <= 0 || dest_height <= 0) return false;
+  // The rows and columns written: the part, inside the window.
+  const int32_t part_left = part != nullptr ? std::clamp(part->left, 0, dest_width) : 0;
+  const int32_t part_right = part != nullptr ? std::clamp(part->right, part_left, dest_width) : dest_width;
+  const int32_t part_top = part != nullptr ? std::clamp(part->top, 0, dest_height) : 0;
+  const int32_t part_bottom = part != nullptr ? std::clamp(part->bottom, part_top, dest_height) : dest_height;
+  if (part_left >= part_right || part_top >= part_bottom) return true;
   const double det = static_cast<double>(m[0]) * m[4] - static_cast<double>(m[1]) * m[3];
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
   // Window coordinates back to source coordinates: u = ia x + ib y + ic.
@@ -408,7 +434,7 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
     }
   };
 
-  for (int32_t y = 0; y < dest_height; ++y) {
+  for (int32_t y = part_top; y < part_bottom; ++y) {
     const float cy = static_cast<float>(y) + 0.5f;
     const float u0 = ia * 0.5f + ib * cy + ic;
     const float v0 = id * 0.5f + ie * cy + ifv;
@@ -432,16 +458,25 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
         static_cast<int32_t>(std::lrint((u0 + ia * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
     int32_t sv =
         static_cast<int32_t>(std::lrint((v0 + id * static_cast<float>(inner_from) - 0.5f) * 65536.0f));
+    // Only the part's columns: every pixel keeps the sample a whole warp
+    // gives it (the accumulators step by whole numbers).
+    auto cut = [&](int32_t x) { return std::clamp(x, part_left, part_right); };
+    const int32_t first_inside = cut(inner_from);
+    su += (first_inside - inner_from) * du;
+    sv += (first_inside - inner_from) * dv;
+    const int32_t left_from = cut(outer_from), right_to = cut(outer_to);
+    inner_from = first_inside;
+    inner_to = cut(inner_to);
     if (vector_warp) {
       const vector::BorderLine line{u0, v0, ia, id, per_gu, per_gv, fw, fh};
-      vector::WarpBorder(vector_source, line, outer_from, inner_from, inner_to, outer_to, row, edges);
+      vector::WarpBorder(vector_source, line, left_from, inner_from, inner_to, right_to, row, edges);
       if (inner_from < inner_to) {
         vector::WarpInside(vector_source, su, sv, du, dv, inner_to - inner_from, row + 4 * inner_from,
                            edges == WarpEdges::kOver);
       }
       continue;
     }
-    for (int32_t x = outer_from; x < inner_from; ++x) {
+    for (int32_t x = left_from; x < inner_from; ++x) {
       edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
     }
     if (inner_from < inner_to) {
@@ -504,11 +539,83 @@ ZANDRIC_PIXEL_CLONES bool WarpAffine(const uint8_t* source, intptr_t source_pitc
         for (; x < inner_to; ++x, su += du, sv += dv, out += 4) Store32(out, sample_at(su, sv));
       }
     }
-    for (int32_t x = inner_to; x < outer_to; ++x) {
+    for (int32_t x = inner_to; x < right_to; ++x) {
       edge_pixel(row + 4 * x, u0 + ia * static_cast<float>(x), v0 + id * static_cast<float>(x));
     }
   }
   return true;
+}
+
+namespace {
+
+// The 24.8 place on the source of the window's pixel `at`: its centre mapped
+// back onto the source's pixel centres, held inside the source.
+int32_t StretchPosition(int32_t at, int32_t source, int32_t window) {
+  const int64_t place = ((2 * int64_t{at} + 1) * source * 128) / window - 128;
+  return static_cast<int32_t>(std::clamp<int64_t>(place, 0, int64_t{source - 1} * 256));
+}
+
+}  // namespace
+
+void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width,
+                     int32_t source_height, int32_t window_width, int32_t window_height, const WarpPart& part,
+                     uint8_t* dest, intptr_t dest_pitch) {
+  const int32_t width = part.right - part.left, height = part.bottom - part.top;
+  if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0 || window_width <= 0 ||
+      window_height <= 0) {
+    return;
+  }
+  // Each column's two source pixels and the weight of the right one.
+  std::vector<int32_t> left(static_cast<size_t>(width)), right(static_cast<size_t>(width));
+  std::vector<uint32_t> weight(static_cast<size_t>(width));
+  for (int32_t i = 0; i < width; ++i) {
+    const int32_t place = StretchPosition(part.left + i, source_width, window_width);
+    left[i] = place >> 8;
+    right[i] = std::min((place >> 8) + 1, source_width - 1);
+    weight[i] = static_cast<uint32_t>(place & 0xFF);
+  }
+  // Source rows stretched across; two kept, as the window's rows go down
+  // the source.
+  std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(static_cast<size_t>(width)),
+                                   std::vector<uint32_t>(static_cast<size_t>(width))};
+  int32_t kept[2] = {-1, -1};
+  auto across = [&](int32_t source_row) -> const uint32_t* {
+    for (int k = 0; k < 2; ++k) {
+      if (kept[k] == source_row) return rows[k].data();
+    }
+    // The row kept longer ago makes room.
+    const int k = kept[0] < kept[1] ? 0 : 1;
+    kept[k] = source_row;
+    const uint8_t* from = source + static_cast<intptr_t>(source_row) * source_pitch;
+    uint32_t* out = rows[k].data();
+    if (vector_loops) {
+      vector::StretchRow(from, source_width, left.data(), right.data(), weight.data(), width, out);
+    } else {
+      for (int32_t i = 0; i < width; ++i) {
+        out[i] =
+            Pack(Lerp(Spread(Load32(from + 4 * left[i])), Spread(Load32(from + 4 * right[i])), weight[i]));
+      }
+    }
+    return out;
+  };
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t place = StretchPosition(part.top + y, source_height, window_height);
+    const int32_t top_row = place >> 8;
+    const uint32_t down = static_cast<uint32_t>(place & 0xFF);
+    const uint32_t* top = across(top_row);
+    uint8_t* out = dest + static_cast<intptr_t>(y) * dest_pitch;
+    if (down == 0) {
+      std::memcpy(out, top, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    const uint32_t* bottom = across(std::min(top_row + 1, source_height - 1));
+    if (vector_loops) {
+      vector::BlendRows(top, bottom, down, width, out);
+    } else {
+      for (int32_t i = 0; i < width; ++i)
+        Store32(out + 4 * i, Pack(Lerp(Spread(top[i]), Spread(bottom[i]), down)));
+    }
+  }
 }
 
 }  // namespace platform

@@ -50,6 +50,9 @@ void ScaleAlphaByte(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
 // green, red, alpha); source and destination may be the same.
 void MultiplyChannels(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                       int32_t width, int32_t height, const uint8_t factors[4]);
+// Blue, green and red of every pixel become the colour's (0x00RRGGBB); the
+// alpha bytes stay.
+void SetColourBytes(uint8_t* dest, intptr_t dest_pitch, int32_t width, int32_t height, uint32_t colour);
 // d = s + d in all four bytes, saturating at 255.
 void AddSaturate(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                  int32_t width, int32_t height);
@@ -68,14 +71,32 @@ enum class WarpEdges : uint8_t {
   kOver,
 };
 
+// A rectangle of the warp's window: left and top inside, right and bottom
+// just outside.
+struct WarpPart {
+  int32_t left, top, right, bottom;
+};
+
 // Warps the source (width x height pixels) into the destination window
 // (dest_width x dest_height): `m` maps source coordinates (a pixel spans
 // [i, i + 1)) to window coordinates, x' = m0 x + m1 y + m2,
 // y' = m3 x + m4 y + m5. Pixels inside the quad are interpolated
 // bilinearly; pixels along its border are weighted by how much of them it
-// covers; pixels outside are untouched. False when the transform is
+// covers; pixels outside are untouched. With a part, only the pixels inside
+// it are written, each exactly as the whole warp writes it (`dest` still
+// points at the window's first pixel). False when the transform is
 // degenerate or a size is not positive (nothing is written).
 bool WarpAffine(const uint8_t* source, intptr_t source_pitch, int32_t width, int32_t height, const float m[6],
-                uint8_t* dest, intptr_t dest_pitch, int32_t dest_width, int32_t dest_height, WarpEdges edges);
+                uint8_t* dest, intptr_t dest_pitch, int32_t dest_width, int32_t dest_height, WarpEdges edges,
+                const WarpPart* part = nullptr);
+
+// Stretches a 32-bit picture (source_width x source_height) over a window of
+// window_width x window_height pixels, bilinearly: each window pixel's centre
+// maps back onto the picture, whose edge pixels repeat outward. Writes the
+// part of the window (window coordinates) to `dest`, which points at the
+// part's first pixel; a pixel comes out the same in whatever part it lies.
+void StretchBilinear(const uint8_t* source, intptr_t source_pitch, int32_t source_width,
+                     int32_t source_height, int32_t window_width, int32_t window_height, const WarpPart& part,
+                     uint8_t* dest, intptr_t dest_pitch);
 
 }  // namespace platform

@@ -406,6 +406,63 @@ ZANDRIC_AVX2 void WarpBorder(const WarpSource& source, const BorderLine& line, i
   }
 }
 
+ZANDRIC_AVX2 void StretchRow(const uint8_t* row, int32_t row_width, const int32_t* left, const int32_t* right,
+                             const uint32_t* weight, int32_t count, uint32_t* out) {
+  const int* pixels = reinterpret_cast<const int*>(row);
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    // Eight window pixels mostly take their sources from eight source
+    // pixels in a row (a stretch, not a shrink): one load and two permutes;
+    // otherwise the sources are gathered.
+    const __m256i from_left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i));
+    const __m256i from_right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i));
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
+    const int32_t base = left[i];
+    __m256i a, b;
+    if (right[i + 7] - base < 8 && base + 8 <= row_width) {
+      const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + base));
+      const __m256i first = _mm256_set1_epi32(base);
+      a = _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(from_left, first));
+      b = _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(from_right, first));
+    } else {
+      a = _mm256_i32gather_epi32(pixels, from_left, 4);
+      b = _mm256_i32gather_epi32(pixels, from_right, 4);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Lerp8(a, b, f));
+  }
+  if (i < count) {
+    const int32_t n = count - i;
+    int32_t l[8] = {}, r[8] = {};
+    uint32_t w[8] = {};
+    std::memcpy(l, left + i, 4 * static_cast<size_t>(n));
+    std::memcpy(r, right + i, 4 * static_cast<size_t>(n));
+    std::memcpy(w, weight + i, 4 * static_cast<size_t>(n));
+    const __m256i a =
+        _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l)), 4);
+    const __m256i b =
+        _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)), 4);
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+    StoreUpTo8(reinterpret_cast<uint8_t*>(out + i), n, Lerp8(a, b, f));
+  }
+}
+
+ZANDRIC_AVX2 void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t count,
+                            uint8_t* out) {
+  const __m256i f = _mm256_set1_epi32(static_cast<int>(weight));
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), Lerp8(top, bottom, f));
+  }
+  if (i < count) {
+    const int32_t n = count - i;
+    const __m256i top = LoadUpTo8(reinterpret_cast<const uint8_t*>(a + i), n);
+    const __m256i bottom = LoadUpTo8(reinterpret_cast<const uint8_t*>(b + i), n);
+    StoreUpTo8(out + 4 * i, n, Lerp8(top, bottom, f));
+  }
+}
+
 }  // namespace platform::vector
 
 #else
@@ -420,6 +477,9 @@ void CopyColourRows(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32
 void WarpInside(const WarpSource&, int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*, bool) {}
 void WarpBorder(const WarpSource&, const BorderLine&, int32_t, int32_t, int32_t, int32_t, uint8_t*,
                 WarpEdges) {}
+void StretchRow(const uint8_t*, int32_t, const int32_t*, const int32_t*, const uint32_t*, int32_t,
+                uint32_t*) {}
+void BlendRows(const uint32_t*, const uint32_t*, uint32_t, int32_t, uint8_t*) {}
 
 }  // namespace platform::vector
 

@@ -45,4 +45,13 @@ struct BorderLine {
 void WarpBorder(const WarpSource& source, const BorderLine& line, int32_t left_from, int32_t left_to,
                 int32_t right_from, int32_t right_to, uint8_t* row, WarpEdges edges);
 
+// StretchBilinear's two steps: one source row (of row_width pixels)
+// stretched across, out[i] = a + (b - a)·f/256 in every byte, a and b the
+// row's pixels at the indices left[i] and right[i] (increasing), f =
+// weight[i]; and two such rows blended into the window's row with one
+// weight for all.
+void StretchRow(const uint8_t* row, int32_t row_width, const int32_t* left, const int32_t* right,
+                const uint32_t* weight, int32_t count, uint32_t* out);
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t count, uint8_t* out);
+
 }  // namespace platform::vector

@@ -1,10 +1,12 @@
 #include "platform/sdl/sdl_render_device.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -17,6 +19,12 @@ namespace platform {
 struct SdlRenderDevice::State {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // The software path: the window's own surface, and its size when it was
+  // last handed out (a new size is a new surface).
+  bool surface_open = false;
+  SDL_Surface* surface = nullptr;
+  int surface_width = 0;
+  int surface_height = 0;
   bool lost = false;
   std::map<TextureId, SDL_Texture*> textures;
   TextureId next_texture = 1;
@@ -57,7 +65,7 @@ int WatchResets(void* user_data, SDL_Event* event) {
   return 0;
 }
 
-uint32_t SdlFormat(TextureFormat format, SDL_Window* window) {
+uint32_t SdlFormat(TextureFormat format) {
   switch (format) {
     case TextureFormat::kArgb8888:
       return SDL_PIXELFORMAT_ARGB8888;
@@ -65,17 +73,6 @@ uint32_t SdlFormat(TextureFormat format, SDL_Window* window) {
       return SDL_PIXELFORMAT_RGB565;
     case TextureFormat::kArgb4444:
       return SDL_PIXELFORMAT_ARGB4444;
-    case TextureFormat::kDisplay: {
-      // The window's own format when renderers take it for textures; any
-      // other (palettes, 10-bit channels) is shown through 32-bit RGB.
-      uint32_t display = window != nullptr ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
-      for (uint32_t usual : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGR888,
-                             SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
-                             SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555}) {
-        if (display == usual) return display;
-      }
-      return SDL_PIXELFORMAT_RGB888;
-    }
   }
   return SDL_PIXELFORMAT_ARGB8888;
 }
@@ -94,6 +91,49 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
                                         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   }
   return SDL_BLENDMODE_NONE;
+}
+
+PixelLayout LayoutOf(uint32_t format) {
+  int bits = 0;
+  PixelLayout layout;
+  if (format == SDL_PIXELFORMAT_UNKNOWN ||
+      !SDL_PixelFormatEnumToMasks(format, &bits, &layout.red_mask, &layout.green_mask, &layout.blue_mask,
+                                  &layout.alpha_mask)) {
+    return {};
+  }
+  layout.bits_per_pixel = SDL_BYTESPERPIXEL(format) * 8;
+  return layout;
+}
+
+// On X11, whether the display offers direct rendering (DRI3, DRI2, or
+// NVIDIA's own GLX): without it every OpenGL there is drawn on the
+// processor (a display without an adapter, such as Xvfb, or a remote one),
+// and no graphics library needs loading to know. Other window systems may.
+bool DisplayMayHaveAdapter(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  // Xlib is SDL's, loaded already.
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) return true;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(library, "XQueryExtension"));
+  bool direct = query == nullptr;
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (!direct) direct = query(info.info.x11.display, name, &opcode, &event, &error) != 0;
+  }
+  dlclose(library);
+  return direct;
+}
+
+// The OpenGL renderer's name (GL_RENDERER) while an OpenGL renderer is open.
+std::string GlRendererName() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(0x1F01) : nullptr;  // GL_RENDERER
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
 // The last change of the file, as a calendar date in UTC.
@@ -117,9 +157,23 @@ std::string LibraryOf(const void* symbol) {
 
 }  // namespace
 
+bool NamesSoftwareRasterizer(const std::string& renderer) {
+  std::string lower = renderer;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* name :
+       {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
+    if (lower.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 SdlRenderDevice::SdlRenderDevice() : SdlRenderDevice(Options{}) {}
 
 SdlRenderDevice::SdlRenderDevice(Options options) : options_(options), state_(std::make_unique<State>()) {
+  // A window's own surface is its pixels in X shared memory, never a texture
+  // of an accelerated renderer (SDL's choice otherwise), which on a machine
+  // without a display adapter is a rasteriser on every core.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -132,6 +186,7 @@ bool SdlRenderDevice::Open(uint32_t window_id, bool accelerated) {
   Close();
   SDL_Window* window = SDL_GetWindowFromID(window_id);
   if (window == nullptr) return false;
+  if (accelerated && !options_.accept_software && !DisplayMayHaveAdapter(window)) return false;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr && (!accelerated || options_.accept_software)) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -147,8 +202,54 @@ bool SdlRenderDevice::Open(uint32_t window_id, bool accelerated) {
   return true;
 }
 
+bool SdlRenderDevice::OpenSurface(uint32_t window_id) {
+  Close();
+  SDL_Window* window = SDL_GetWindowFromID(window_id);
+  SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) return false;
+  state_->window = window;
+  state_->surface_open = true;
+  state_->surface = surface;
+  state_->surface_width = state_->surface_height = -1;  // first handed out as new
+  return true;
+}
+
+bool SdlRenderDevice::GetSurface(WindowSurface* surface) {
+  if (!state_->surface_open) return false;
+  // A window that changed size has a new surface (what the old one showed
+  // is gone); the same size keeps it and its pixels.
+  SDL_Surface* sdl = SDL_GetWindowSurface(state_->window);
+  if (sdl == nullptr || sdl->pixels == nullptr) return false;
+  surface->fresh =
+      sdl != state_->surface || sdl->w != state_->surface_width || sdl->h != state_->surface_height;
+  state_->surface = sdl;
+  state_->surface_width = sdl->w;
+  state_->surface_height = sdl->h;
+  surface->pixels = static_cast<uint8_t*>(sdl->pixels);
+  surface->pitch = sdl->pitch;
+  surface->width = sdl->w;
+  surface->height = sdl->h;
+  surface->layout = LayoutOf(sdl->format->format);
+  return true;
+}
+
+bool SdlRenderDevice::UpdateSurface(const Rect* rects, int32_t count) {
+  if (!state_->surface_open || state_->surface == nullptr) return false;
+  if (count <= 0) return SDL_UpdateWindowSurface(state_->window) == 0;
+  std::vector<SDL_Rect> sdl(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i)
+    sdl[i] = {rects[i].left, rects[i].top, rects[i].Width(), rects[i].Height()};
+  return SDL_UpdateWindowSurfaceRects(state_->window, sdl.data(), count) == 0;
+}
+
 void SdlRenderDevice::Close() {
-  if (state_->renderer == nullptr) return;
+  state_->surface_open = false;
+  state_->surface = nullptr;
+  state_->surface_width = state_->surface_height = 0;
+  if (state_->renderer == nullptr) {
+    state_->window = nullptr;
+    return;
+  }
   SDL_DelEventWatch(WatchResets, &state_->lost);
   for (auto& [id, texture] : state_->textures) SDL_DestroyTexture(texture);
   state_->textures.clear();
@@ -159,14 +260,20 @@ void SdlRenderDevice::Close() {
   state_->lost = false;
 }
 
-bool SdlRenderDevice::IsOpen() const { return state_->renderer != nullptr; }
+bool SdlRenderDevice::IsOpen() const {
+  return state_->renderer != nullptr || state_->surface_open;
+}
 
 DeviceInfo SdlRenderDevice::Info() {
   DeviceInfo info;
   SDL_RendererInfo sdl;
   if (state_->renderer == nullptr || SDL_GetRendererInfo(state_->renderer, &sdl) != 0) return info;
   info.name = sdl.name != nullptr ? sdl.name : "";
-  info.accelerated = (sdl.flags & SDL_RENDERER_ACCELERATED) != 0 || options_.accept_software;
+  // An OpenGL library that rasterises on the processor is no display
+  // adapter, whatever SDL calls its renderer.
+  const bool hardware = (sdl.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                        !(info.name.rfind("opengl", 0) == 0 && NamesSoftwareRasterizer(GlRendererName()));
+  info.accelerated = hardware || options_.accept_software;
   info.max_texture_width = sdl.max_texture_width;
   info.max_texture_height = sdl.max_texture_height;
   for (uint32_t i = 0; i < sdl.num_texture_formats; ++i) {
@@ -178,15 +285,10 @@ DeviceInfo SdlRenderDevice::Info() {
 }
 
 PixelLayout SdlRenderDevice::DisplayFormat() {
-  uint32_t format = SdlFormat(TextureFormat::kDisplay, state_->window);
-  int bits = 0;
-  PixelLayout layout;
-  if (!SDL_PixelFormatEnumToMasks(format, &bits, &layout.red_mask, &layout.green_mask, &layout.blue_mask,
-                                  &layout.alpha_mask)) {
-    return {};
-  }
-  layout.bits_per_pixel = SDL_BYTESPERPIXEL(format) * 8;
-  return layout;
+  SDL_Window* window = state_->window;
+  uint32_t format = window != nullptr ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+  if (state_->surface_open && state_->surface != nullptr) format = state_->surface->format->format;
+  return LayoutOf(format);
 }
 
 bool SdlRenderDevice::VideoMemory(uint64_t* bytes) {
@@ -237,11 +339,8 @@ std::string SdlRenderDevice::LibraryVersion() {
 
 TextureId SdlRenderDevice::CreateTexture(int32_t width, int32_t height, TextureFormat format, TextureUse use) {
   if (!state_->Usable() || width <= 0 || height <= 0) return 0;
-  int access = use == TextureUse::kStatic      ? SDL_TEXTUREACCESS_STATIC
-               : use == TextureUse::kStreaming ? SDL_TEXTUREACCESS_STREAMING
-                                               : SDL_TEXTUREACCESS_TARGET;
-  SDL_Texture* texture =
-      SDL_CreateTexture(state_->renderer, SdlFormat(format, state_->window), access, width, height);
+  int access = use == TextureUse::kStatic ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_TARGET;
+  SDL_Texture* texture = SDL_CreateTexture(state_->renderer, SdlFormat(format), access, width, height);
   if (texture == nullptr) return 0;
   // Images are drawn with point sampling; the finished picture is stretched
   // to the display smoothly.
@@ -268,22 +367,6 @@ bool SdlRenderDevice::UpdateTexture(TextureId texture, const Rect* area, const v
   SDL_Rect rect;
   if (area != nullptr) rect = {area->left, area->top, area->Width(), area->Height()};
   return SDL_UpdateTexture(sdl, area != nullptr ? &rect : nullptr, pixels, pitch) == 0;
-}
-
-bool SdlRenderDevice::LockTexture(TextureId texture, void** pixels, int32_t* pitch) {
-  SDL_Texture* sdl = state_->Find(texture);
-  if (!state_->Usable() || sdl == nullptr) return false;
-  int sdl_pitch = 0;
-  if (SDL_LockTexture(sdl, nullptr, pixels, &sdl_pitch) != 0) return false;
-  *pitch = sdl_pitch;
-  return true;
-}
-
-bool SdlRenderDevice::UnlockTexture(TextureId texture) {
-  SDL_Texture* sdl = state_->Find(texture);
-  if (sdl == nullptr) return false;
-  SDL_UnlockTexture(sdl);
-  return state_->Usable();
 }
 
 bool SdlRenderDevice::SetTextureFilter(TextureId texture, bool linear) {

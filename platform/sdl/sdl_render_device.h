@@ -10,11 +10,16 @@
 namespace platform {
 
 // The device on SDL's renderer.
+// Whether an OpenGL renderer's name (GL_RENDERER) is one of the rasterisers
+// that draw on the processor (Mesa's llvmpipe, softpipe and swrast,
+// SwiftShader, ...) rather than a display adapter.
+bool NamesSoftwareRasterizer(const std::string& renderer);
+
 class SdlRenderDevice : public RenderDevice {
  public:
   struct Options {
-    // Take SDL's software renderer as a display adapter (tests on the dummy
-    // video driver).
+    // Take SDL's software renderer, and a graphics library that draws on the
+    // processor, as a display adapter (tests on the dummy video driver).
     bool accept_software = false;
     // Video memory to report when the system does not tell; 0 = unknown.
     uint64_t default_video_memory = 256ull << 20;
@@ -26,6 +31,9 @@ class SdlRenderDevice : public RenderDevice {
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
   bool Open(uint32_t window_id, bool accelerated) override;
+  bool OpenSurface(uint32_t window_id) override;
+  bool GetSurface(WindowSurface* surface) override;
+  bool UpdateSurface(const Rect* rects, int32_t count) override;
   void Close() override;
   bool IsOpen() const override;
   DeviceInfo Info() override;
@@ -36,8 +44,6 @@ class SdlRenderDevice : public RenderDevice {
   TextureId CreateTexture(int32_t width, int32_t height, TextureFormat format, TextureUse use) override;
   void DestroyTexture(TextureId texture) override;
   bool UpdateTexture(TextureId texture, const Rect* area, const void* pixels, int32_t pitch) override;
-  bool LockTexture(TextureId texture, void** pixels, int32_t* pitch) override;
-  bool UnlockTexture(TextureId texture) override;
   bool SetTextureFilter(TextureId texture, bool linear) override;
   bool SetTarget(TextureId target) override;
   bool Clear(uint32_t argb) override;

@@ -10,7 +10,7 @@
 #include "play/layer/zandric_layer.h"
 #include "play/screen_messages.h"
 #include "lab/cards/potion_card_layer.h"
-#include "play/stand_ins/potion_inventory_layer.h"
+#include "lab/potion_inventory/potion_inventory_layer.h"
 #include "runtime/screen/screen_manager.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // of the object under it, the hand over a usable hint object, the cursor
 // shapes.
 #include "gamedata/players/user_data.h"
+#include "lab/potion_inventory/potion_inventory_layer.h"
 #include "gamedata/resource_name_table.h"
 #include "gamedata/scene/scene_visits.h"
 #include "platform/numbers.h"
@@ -11,7 +12,6 @@
 #include "play/stand_ins/adventure_ui_layer.h"
 #include "play/hints/blink_highlight.h"
 #include "play/effects/effects_layer.h"
-#include "play/stand_ins/potion_inventory_layer.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/image/image.h"
 #include "ui/animation/animation_effect.h"
@@ -93,8 +93,8 @@ bool CGameZandricLayer::ShowAdventureHint() {
     return true;
   }
   if (bar_ != nullptr && bar_->HintViaBarItem(*scene_)) return true;
-  if (potion_inventory_ != nullptr && potion_inventory_->HintUsablePotion()) return true;
-  return potion_inventory_ != nullptr && potion_inventory_->HintPotionToDrink();
+  if (potion_inventory_ != nullptr && potion_inventory_->HintUsablePotion(*scene_, bar_)) return true;
+  return potion_inventory_ != nullptr && potion_inventory_->HintPotionToDrink(bar_);
 }
 
 bool CGameZandricLayer::NextGlintTarget() {

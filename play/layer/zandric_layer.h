@@ -48,6 +48,7 @@ class CSMLayerContent;
 class CSMParticleEngine;
 class CSMScreen;
 class BlinkHighlight;
+struct HitMask;
 
 // The fixed timer ids of the play layer. Callbacks that scripts post take
 // ids of their own range above them, so that no callback ever fires one of
@@ -167,6 +168,19 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   // The text in a popup over the adventure object of that name; (-2000,
   // -2000) places it by the object, any other point centres it there.
   void ShowObjectText(const CSMString& object_name, const CSMString& text, bool below, int x, int y);
+
+  // ---- Potions (potion_use.cc) ---------------------------------------------------
+
+  // A potion from the shelf, used on the adventure object its picture
+  // touches with the picture's corner at (x, y), or with no target when
+  // there is no picture (a potion drunk). When nothing takes it, it fizzles
+  // at the drop point. True when the scene script took it.
+  bool UsePotionAt(const HitMask* picture, int32_t potion, int x, int y, int drop_x, int drop_y);
+  // Probe: whether drinking the potion would make any scripting operation act.
+  bool TestPotionWithoutTarget(int32_t potion);
+  // The shelf opens or closes: the scene script hears of it.
+  virtual void OnPotionInventoryOpening();
+  virtual void OnPotionInventoryClosing();
 
   // ---- Hints, rollover, cursors ------------------------------------------------
 

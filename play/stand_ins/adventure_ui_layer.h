@@ -16,7 +16,10 @@
 #include "runtime/core/string.h"
 #include "ui/layers/layer.h"
 
+class CGameBaseObject;
 class CGameZandricLayer;
+class CSMAnimationEffect;
+class CSMParticleEngine;
 class CXMLZandricScene;
 
 class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
@@ -58,6 +61,9 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   void SetBarLeft(int x) { bar_left_ = x; }
   // A hint flies from the gnome to the point (screen coordinates).
   void FlyHintTo(intptr_t, int, int, int, int) {}
+  // A caller's effect and particle engine fly in an arc between two points
+  // of the effect's layer, the effect telling its layer with the parameter.
+  void FlyEffect(CSMAnimationEffect*, intptr_t, CSMParticleEngine*, int, int, int, int) {}
   // The slots of the interrupted-scene save: none carry a picture or an
   // animation here, so none is written; the entries of a save are read and
   // dropped (the items come back from the scene's objects).
@@ -103,4 +109,7 @@ class CGameAdventureUILayer : public CGameBaseUILayer, public CInventoryBarHooks
   }
   // A hint through a bar item the scene would react to.
   bool HintViaBarItem(CXMLZandricScene&) { return false; }
+  // A caller's effect flies from the gnome via the middle of the rectangle
+  // to the object, telling its layer with the object's id.
+  void FlyEffectToRect(CSMAnimationEffect*, CGameBaseObject*, CSMParticleEngine*, int, int, int, int) {}
 };

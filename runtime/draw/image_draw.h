@@ -6,9 +6,17 @@
 #include <cstdint>
 
 #include "platform/rect.h"
+#include "runtime/draw/frame_damage.h"
 #include "runtime/image/image.h"
 
 class CSMMatrix3;
+
+// The rectangle with one more pixel on every side (an empty one stays).
+RECT GrownByOne(const RECT& rect);
+// Records a draw op of the frame's record pass (frame_damage.h): what it
+// can change, grown by a pixel against rounding and cut to the clip (and,
+// in software, to the picture), with its key.
+void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key);
 
 // The draw needs alpha blending: a colour key, 32-bit pixels or an alpha
 // below 255, and no bump map.
@@ -19,10 +27,12 @@ bool ImageNeedsBlending(const CSMImage& image, int alpha);
 // rectangle (null: (0, 0, 1024, 768)), which must lie inside the buffer.
 // With `straight` off the source's premultiplied copy is composed with the
 // premultiplied over; with it on the source's straight pixels are composed
-// with the straight over (a straight target). False when nothing overlaps
-// or the source has no pixels to compose.
+// with the straight over (a straight target). With a limit only the pixels
+// inside it are written, each as the whole draw writes it. False when
+// nothing overlaps or the source has no pixels to compose.
 bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatrix3* transform, int alpha,
-                  const RECT* clip, uint8_t* dest, intptr_t dest_pitch, bool straight);
+                  const RECT* clip, uint8_t* dest, intptr_t dest_pitch, bool straight,
+                  const RECT* limit = nullptr);
 
 // Draws the source rectangle of `source` into `dest` (a 32-bit image)
 // through the transform (null: identity), clipped to `dest`; the

@@ -2,6 +2,7 @@
 // particle engines. On the accelerated path the queue goes to the device as
 // one triangle list; in software every queued cell is composed in turn.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/draw/draw_state.h"
+#include "runtime/draw/frame_damage.h"
 #include "runtime/draw/image_draw.h"
 #include "runtime/draw/polygon_clip.h"
 #include "runtime/draw/texture_tiles.h"
@@ -122,10 +124,36 @@ void CSMImage::AddSpriteQuad(uint32_t colour, const CSMMatrix3& transform, int c
 
 namespace {
 
+// What a queued sprite can change: its corners' bounds (the vertices keep
+// the device's half-pixel offset).
+RECT SpriteBounds(const ScreenVertex* sprite) {
+  float left = sprite[0].x, top = sprite[0].y, right = left, bottom = top;
+  for (int i = 1; i < kVerticesPerSprite; ++i) {
+    left = std::min(left, sprite[i].x), right = std::max(right, sprite[i].x);
+    top = std::min(top, sprite[i].y), bottom = std::max(bottom, sprite[i].y);
+  }
+  auto whole = [](float value) { return static_cast<int32_t>(std::clamp(value, -1.0e6f, 1.0e6f)); };
+  return {whole(std::floor(left + 0.5f)), whole(std::floor(top + 0.5f)), whole(std::ceil(right + 0.5f)),
+          whole(std::ceil(bottom + 0.5f))};
+}
+
+// The sprite's op for the frame's record.
+void RecordSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT* clip, bool add) {
+  DrawOpKey key;
+  key.Add(5u).Add(image.content_stamp_).Add(static_cast<uint32_t>(add)).AddOptional(clip);
+  // Bottom-left, top-left, top-right and bottom-right corners (the queue's
+  // order), the cell's texture corners and the tint.
+  for (int i : {0, 1, 2, 3}) key.Add(sprite[i].x).Add(sprite[i].y);
+  key.Add(sprite[1].u).Add(sprite[1].v).Add(sprite[3].u).Add(sprite[3].v).Add(sprite[1].diffuse);
+  RecordDrawOp(SpriteBounds(sprite), clip, key);
+}
+
 // One queued sprite composed into the software picture: its cell warped
 // into the scratch buffer, tinted and faded there, then laid over (or, with
-// `add`, added to) the picture.
-void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT& clip, bool add) {
+// `add`, added to) the picture. With a limit only the pixels inside it are
+// written, each as the whole sprite writes it.
+void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT& clip, bool add,
+                   const RECT* limit) {
   const ScreenVertex& bl = sprite[0];
   const ScreenVertex& tl = sprite[1];
   const ScreenVertex& tr = sprite[2];
@@ -141,22 +169,29 @@ void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT
   float sx, sy;
   m.TransformRect(RECT{0, 0, inside.Width(), inside.Height()}, bounds, sx, sy);
   if (!IntersectRect(&area, bounds, clip)) return;
+  RECT out = area;
+  if (limit != nullptr && !IntersectRect(&out, area, *limit)) return;
+  // The scratch buffer holds the window (the sprite's area); only the part
+  // inside `out` is filled and used.
   ScratchBuffer* scratch = EnsureScratchBuffer(true, area.Height(), area.Width());
   if (scratch == nullptr) return;
+  const int32_t px = out.left - area.left, py = out.top - area.top;
+  uint8_t* part = scratch->pixels + py * scratch->pitch + px * 4;
   const uint8_t* origin = image.premultiplied_ + inside.top * image.premultiplied_pitch_ + inside.left * 4;
   if (m.IsTranslationOnly()) {
     const uint8_t* from =
-        origin + (area.top - bounds.top) * image.premultiplied_pitch_ + (area.left - bounds.left) * 4;
-    for (int32_t y = 0; y < area.Height(); ++y) {
-      std::memcpy(scratch->pixels + y * scratch->pitch, from + y * image.premultiplied_pitch_,
-                  static_cast<size_t>(area.Width()) * 4);
+        origin + (out.top - bounds.top) * image.premultiplied_pitch_ + (out.left - bounds.left) * 4;
+    for (int32_t y = 0; y < out.Height(); ++y) {
+      std::memcpy(part + y * scratch->pitch, from + y * image.premultiplied_pitch_,
+                  static_cast<size_t>(out.Width()) * 4);
     }
   } else {
     const float window[6] = {m.m[0], m.m[1], m.m[2] - static_cast<float>(area.left),
                              m.m[3], m.m[4], m.m[5] - static_cast<float>(area.top)};
+    const platform::WarpPart warp_part{px, py, px + out.Width(), py + out.Height()};
     if (!platform::WarpAffine(origin, image.premultiplied_pitch_, inside.Width(), inside.Height(), window,
                               scratch->pixels, scratch->pitch, area.Width(), area.Height(),
-                              platform::WarpEdges::kBlend)) {
+                              platform::WarpEdges::kBlend, &warp_part)) {
       return;
     }
   }
@@ -166,15 +201,13 @@ void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT
                               static_cast<uint8_t>(platform::Mul255((c >> 8) & 0xFF, alpha)),
                               static_cast<uint8_t>(platform::Mul255((c >> 16) & 0xFF, alpha)),
                               static_cast<uint8_t>(alpha)};
-  platform::MultiplyChannels(scratch->pixels, scratch->pitch, scratch->pixels, scratch->pitch, area.Width(),
-                             area.Height(), factors);
-  uint8_t* target = SoftwareBackBuffer.pixels + area.top * SoftwareBackBuffer.pitch + area.left * 4;
+  platform::MultiplyChannels(part, scratch->pitch, part, scratch->pitch, out.Width(), out.Height(), factors);
+  uint8_t* target = SoftwareBackBuffer.pixels + out.top * SoftwareBackBuffer.pitch + out.left * 4;
   if (add) {
-    platform::AddSaturate(scratch->pixels, scratch->pitch, target, SoftwareBackBuffer.pitch, area.Width(),
-                          area.Height());
+    platform::AddSaturate(part, scratch->pitch, target, SoftwareBackBuffer.pitch, out.Width(), out.Height());
   } else {
-    platform::OverPremultiplied(scratch->pixels, scratch->pitch, target, SoftwareBackBuffer.pitch,
-                                area.Width(), area.Height());
+    platform::OverPremultiplied(part, scratch->pitch, target, SoftwareBackBuffer.pitch, out.Width(),
+                                out.Height());
   }
 }
 
@@ -183,12 +216,20 @@ void ComposeSprite(const CSMImage& image, const ScreenVertex* sprite, const RECT
 bool CSMImage::FlushSpriteBatch(const RECT* clip, int dest_blend) {
   if (sprite_queued_vertices_ == 0) return true;
   const bool add = dest_blend == 2;
+  if (FrameDamage.pass() == DrawPass::kRecord) {
+    for (int32_t i = 0; i + kVerticesPerSprite <= sprite_queued_vertices_; i += kVerticesPerSprite) {
+      RecordSprite(*this, Vertices(*this) + i, clip, add);
+    }
+    return true;
+  }
   if (!Renderer3D) {
     if (SoftwareBackBuffer.pixels == nullptr || !premultiplied_valid_) return false;
     RECT area{0, 0, kPictureWidth, kPictureHeight};
     if (clip != nullptr && !IntersectRect(&area, *clip, area)) return true;
     for (int32_t i = 0; i + kVerticesPerSprite <= sprite_queued_vertices_; i += kVerticesPerSprite) {
-      ComposeSprite(*this, Vertices(*this) + i, area, add);
+      const ScreenVertex* sprite = Vertices(*this) + i;
+      FrameDamage.ForEachLimit(GrownByOne(SpriteBounds(sprite)),
+                               [&](const RECT* limit) { ComposeSprite(*this, sprite, area, add, limit); });
     }
     return true;
   }
@@ -205,16 +246,18 @@ bool CSMImage::FlushSpriteBatch(const RECT* clip, int dest_blend) {
                        v.left + platform::MulDiv(clip->right, v.Width(), kPictureWidth),
                        v.top + platform::MulDiv(clip->bottom, v.Height(), kPictureHeight)};
   }
-  if (clip != nullptr && !device->SetClip(&device_clip)) {
-    textures_uploaded_ = false;
-    return false;
-  }
   std::vector<platform::Vertex> vertices(static_cast<size_t>(sprite_queued_vertices_));
+  RECT bounds{};
   for (int32_t i = 0; i < sprite_queued_vertices_; ++i) vertices[i] = DeviceVertex(Vertices(*this)[i]);
-  bool ok = device->SetTextureFilter(texture, true) &&
-            device->DrawTriangles(texture, add ? platform::BlendMode::kAdd : platform::BlendMode::kBlend,
-                                  vertices.data(), sprite_queued_vertices_, nullptr, 0);
-  if (clip != nullptr) ok = device->SetClip(nullptr) && ok;
+  for (int32_t i = 0; i + kVerticesPerSprite <= sprite_queued_vertices_; i += kVerticesPerSprite) {
+    bounds = UnionRect(bounds, SpriteBounds(Vertices(*this) + i));
+  }
+  const bool ok =
+      device->SetTextureFilter(texture, true) &&
+      DrawInDamage(device, GrownByOne(bounds), clip != nullptr ? &device_clip : nullptr, [&] {
+        return device->DrawTriangles(texture, add ? platform::BlendMode::kAdd : platform::BlendMode::kBlend,
+                                     vertices.data(), sprite_queued_vertices_, nullptr, 0);
+      });
   if (!ok) textures_uploaded_ = false;
   return ok;
 }

@@ -19,6 +19,22 @@ bool PictureLetterboxed() {
   return FullScreenMode && LetterboxActive;
 }
 
+RECT PictureToTarget(const RECT& rect) {
+  if (!PictureLetterboxed()) return rect;
+  const RECT& v = ViewportRect;
+  // Rounding down, whatever the sign, so that every edge lands alike.
+  auto floor_div = [](int64_t value, int64_t by) {
+    return value >= 0 ? value / by : -((-value + by - 1) / by);
+  };
+  auto x = [&](int32_t at) {
+    return static_cast<int32_t>(v.left + floor_div(int64_t{at} * v.Width(), kPictureWidth));
+  };
+  auto y = [&](int32_t at) {
+    return static_cast<int32_t>(v.top + floor_div(int64_t{at} * v.Height(), kPictureHeight));
+  };
+  return {x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)};
+}
+
 TextureLimits CurrentTextureLimits() {
   return TextureLimits{MinTextureWidth, MaxTextureWidth, MinTextureHeight, MaxTextureHeight,
                        SquareTexturesOnly != 0};
@@ -160,7 +176,7 @@ void BuildTexturedQuad(ScreenVertex quad[4], const float x[4], const float y[4],
 }
 
 bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& transform, int alpha,
-                       const RECT* clip) {
+                       const RECT* clip, const RECT& bounds) {
   platform::RenderDevice* device = Direct3DDevice;
   if (device == nullptr) return false;
   if (!image.textures_uploaded_ && !image.UploadTextures()) return false;
@@ -178,51 +194,54 @@ bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& tr
   const uint32_t colour = premultiplied ? a * 0x01010101u : (a << 24) | 0xFFFFFFu;
   const float(&m)[9] = transform.m;
 
-  for (CSMImageTextures* tile = image.tiles_; tile != nullptr; tile = tile->next) {
-    RECT part;
-    if (!IntersectRect(&part, source, tile->covered)) continue;
-    auto* device_tile = static_cast<CSMDeviceTexture*>(tile);
-    // The part in source-relative pixels, its corners through the transform.
-    RECT relative = part;
-    OffsetRect(&relative, -source.left, -source.top);
-    const float cx[4] = {static_cast<float>(relative.left), static_cast<float>(relative.left),
-                         static_cast<float>(relative.right), static_cast<float>(relative.right)};
-    const float cy[4] = {static_cast<float>(relative.top), static_cast<float>(relative.bottom),
-                         static_cast<float>(relative.top), static_cast<float>(relative.bottom)};
-    float x[4], y[4];
-    for (int i = 0; i < 4; ++i) {
-      x[i] = m[0] * cx[i] + m[1] * cy[i] + m[2] - 0.5f;
-      y[i] = m[3] * cx[i] + m[4] * cy[i] + m[5] - 0.5f;
+  auto draw_tiles = [&] {
+    for (CSMImageTextures* tile = image.tiles_; tile != nullptr; tile = tile->next) {
+      RECT part;
+      if (!IntersectRect(&part, source, tile->covered)) continue;
+      auto* device_tile = static_cast<CSMDeviceTexture*>(tile);
+      // The part in source-relative pixels, its corners through the transform.
+      RECT relative = part;
+      OffsetRect(&relative, -source.left, -source.top);
+      const float cx[4] = {static_cast<float>(relative.left), static_cast<float>(relative.left),
+                           static_cast<float>(relative.right), static_cast<float>(relative.right)};
+      const float cy[4] = {static_cast<float>(relative.top), static_cast<float>(relative.bottom),
+                           static_cast<float>(relative.top), static_cast<float>(relative.bottom)};
+      float x[4], y[4];
+      for (int i = 0; i < 4; ++i) {
+        x[i] = m[0] * cx[i] + m[1] * cy[i] + m[2] - 0.5f;
+        y[i] = m[3] * cx[i] + m[4] * cy[i] + m[5] - 0.5f;
+      }
+      const float tw = static_cast<float>(tile->tile_width), th = static_cast<float>(tile->tile_height);
+      ScreenVertex quad[4];
+      BuildTexturedQuad(quad, x, y, colour, static_cast<float>(part.left - tile->covered.left) / tw,
+                        static_cast<float>(part.top - tile->covered.top) / th,
+                        static_cast<float>(part.right - tile->covered.left) / tw,
+                        static_cast<float>(part.bottom - tile->covered.top) / th);
+      bool clipped = false;
+      if (clip_rect != nullptr) {
+        RECT tile_bounds, overlap;
+        float smallest_x, smallest_y;
+        transform.TransformRect(relative, tile_bounds, smallest_x, smallest_y);
+        if (!IntersectRect(&overlap, tile_bounds, *clip_rect)) continue;
+        clipped = overlap != tile_bounds;
+      }
+      bool ok = device->SetTextureFilter(device_tile->texture(), linear);
+      if (ok && clipped) {
+        // The polygon order: top-left, bottom-left, bottom-right, top-right.
+        ok = DrawClippedQuad(device, ScreenPolygon{quad[0], quad[1], quad[3], quad[2]}, *clip_rect,
+                             device_tile->texture(), blend);
+      } else if (ok) {
+        const platform::Vertex strip[4] = {DeviceVertex(quad[0]), DeviceVertex(quad[1]),
+                                           DeviceVertex(quad[2]), DeviceVertex(quad[3])};
+        static const int32_t kStrip[6] = {0, 1, 2, 2, 1, 3};
+        ok = device->DrawTriangles(device_tile->texture(), blend, strip, 4, kStrip, 6);
+      }
+      if (!ok) {
+        image.textures_uploaded_ = false;
+        return false;
+      }
     }
-    const float tw = static_cast<float>(tile->tile_width), th = static_cast<float>(tile->tile_height);
-    ScreenVertex quad[4];
-    BuildTexturedQuad(quad, x, y, colour, static_cast<float>(part.left - tile->covered.left) / tw,
-                      static_cast<float>(part.top - tile->covered.top) / th,
-                      static_cast<float>(part.right - tile->covered.left) / tw,
-                      static_cast<float>(part.bottom - tile->covered.top) / th);
-    bool clipped = false;
-    if (clip_rect != nullptr) {
-      RECT bounds, overlap;
-      float smallest_x, smallest_y;
-      transform.TransformRect(relative, bounds, smallest_x, smallest_y);
-      if (!IntersectRect(&overlap, bounds, *clip_rect)) continue;
-      clipped = overlap != bounds;
-    }
-    bool ok = device->SetTextureFilter(device_tile->texture(), linear);
-    if (ok && clipped) {
-      // The polygon order: top-left, bottom-left, bottom-right, top-right.
-      ok = DrawClippedQuad(device, ScreenPolygon{quad[0], quad[1], quad[3], quad[2]}, *clip_rect,
-                           device_tile->texture(), blend);
-    } else if (ok) {
-      const platform::Vertex strip[4] = {DeviceVertex(quad[0]), DeviceVertex(quad[1]), DeviceVertex(quad[2]),
-                                         DeviceVertex(quad[3])};
-      static const int32_t kStrip[6] = {0, 1, 2, 2, 1, 3};
-      ok = device->DrawTriangles(device_tile->texture(), blend, strip, 4, kStrip, 6);
-    }
-    if (!ok) {
-      image.textures_uploaded_ = false;
-      return false;
-    }
-  }
-  return true;
+    return true;
+  };
+  return DrawInDamage(device, bounds, nullptr, draw_tiles);
 }

@@ -8,8 +8,9 @@
 
 #include "platform/rect.h"
 #include "platform/render_device.h"
-#include "runtime/image/image.h"
+#include "runtime/draw/frame_damage.h"
 #include "runtime/draw/polygon_clip.h"
+#include "runtime/image/image.h"
 
 class CSMMatrix3;
 
@@ -62,9 +63,47 @@ bool CreateTextureTile(CSMImage& image, platform::TextureFormat format, int32_t 
 void BuildTexturedQuad(ScreenVertex quad[4], const float x[4], const float y[4], uint32_t colour,
                        float left_u, float top_v, float right_u, float bottom_v);
 
-// The accelerated half of CSMImage::DrawToScreen.
+// The accelerated half of CSMImage::DrawToScreen; `bounds` is what the draw
+// can change (picture pixels), for the frame's damage.
 bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& transform, int alpha,
-                       const RECT* clip);
+                       const RECT* clip, const RECT& bounds);
 
 // The picture is scaled into the letterbox by the device.
 bool PictureLetterboxed();
+
+// A rectangle of the picture in the device's target pixels: letterboxed,
+// every edge lands on the target pixel its scaled place falls in, the same
+// for every rectangle, so that rectangles side by side share no pixel.
+RECT PictureToTarget(const RECT& rect);
+
+// Runs `draw` (answering whether it worked) once for each part of the
+// frame's damage that `bounds` (picture pixels) reaches, with the device
+// clipped to that part and, when given, to `clip` (target pixels); the
+// device's clip is off afterwards. Outside a paint pass, once, clipped to
+// `clip` only.
+template <class Draw>
+bool DrawInDamage(platform::RenderDevice* device, const RECT& bounds, const RECT* clip, Draw draw) {
+  bool ok = true;
+  bool clipped = false;
+  FrameDamage.ForEachLimit(bounds, [&](const RECT* limit) {
+    RECT scissor = clip != nullptr ? *clip : RECT{};
+    if (limit != nullptr) {
+      const RECT part = PictureToTarget(*limit);
+      if (clip == nullptr) {
+        scissor = part;
+      } else if (!IntersectRect(&scissor, scissor, part)) {
+        return;
+      }
+    }
+    if (clip != nullptr || limit != nullptr) {
+      clipped = true;
+      if (!device->SetClip(&scissor)) {
+        ok = false;
+        return;
+      }
+    }
+    ok = draw() && ok;
+  });
+  if (clipped) ok = device->SetClip(nullptr) && ok;
+  return ok;
+}

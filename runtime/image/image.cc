@@ -145,9 +145,15 @@ void CSMImage::ReleasePremultipliedCopy() {
   premultiplied_valid_ = false;
 }
 
+uint64_t NextImageStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 void CSMImage::ReleaseTextures() {
   ReleaseTextureTiles();
   ReleasePremultipliedCopy();
+  content_stamp_ = NextImageStamp();
 }
 
 void CSMImage::Free() {

@@ -39,6 +39,10 @@ inline constexpr int kMaxImageSide = 16384;
 // the width is outside 1..kMaxImageSide or the depth is not 8, 24 or 32.
 size_t PaddedRowBytes(int width, int bits_per_pixel);
 
+// A value no image has had: images take one when they are made and a new one
+// whenever their pixels change, so that equal stamps mean equal pixels.
+uint64_t NextImageStamp();
+
 // Pixel buffers of images and of their premultiplied copies: 32-byte aligned,
 // freed with FreePixelBuffer. Null for 0 bytes or when memory runs out.
 uint8_t* AllocPixelBuffer(size_t bytes);
@@ -119,7 +123,8 @@ class CSMImage : public CSMImageMem {
   // image's depth, over the size both images share.
   bool CopyPixelsFrom(int source_id) override;
   bool CopyPixelsFromImage(const CSMImage& source);
-  // Drops the texture tiles, the bump map and the premultiplied copy.
+  // Drops the texture tiles, the bump map and the premultiplied copy: the
+  // pixels change (the image takes a new content stamp).
   void ReleaseTextures() override;
   // Drops the texture tiles and the bump map only.
   void ReleaseTextureTiles();
@@ -241,6 +246,9 @@ class CSMImage : public CSMImageMem {
   bool FlushSpriteBatch(const RECT* clip, int dest_blend);
 
   // --- Data, in the order the engine keeps it ------------------------------
+  // Changes with the pixels (ReleaseTextures): the frame's damage tracking
+  // tells a changed picture from an unchanged one by it.
+  uint64_t content_stamp_ = NextImageStamp();
   bool loaded_ = false;
   int32_t width_ = 0;
   int32_t height_ = 0;

@@ -38,6 +38,14 @@ void Analyse(uint32_t mask, uint32_t* out_mask, int32_t* right_shift, int32_t* l
   *right_shift = 8 - (HighestBit(mask) - *left_shift + 1);
 }
 
+uint16_t To565(uint32_t p) {
+  return static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+}
+
+uint16_t To555(uint32_t p) {
+  return static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+}
+
 template <class Convert>
 void ConvertPicture(int32_t destination_pitch, const uint8_t* source, int32_t source_pitch, uint8_t* destination,
                     Convert convert) {
@@ -83,16 +91,12 @@ void CopyRows24(int32_t width, const uint8_t* source, int32_t rows, uint8_t* des
 
 void ConvertBufferTo565(int32_t destination_pitch, const uint8_t* source, int32_t source_pitch,
                         uint8_t* destination) {
-  ConvertPicture(destination_pitch, source, source_pitch, destination, [](uint32_t p) {
-    return static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
-  });
+  ConvertPicture(destination_pitch, source, source_pitch, destination, To565);
 }
 
 void ConvertBufferTo555(int32_t destination_pitch, const uint8_t* source, int32_t source_pitch,
                         uint8_t* destination) {
-  ConvertPicture(destination_pitch, source, source_pitch, destination, [](uint32_t p) {
-    return static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
-  });
+  ConvertPicture(destination_pitch, source, source_pitch, destination, To555);
 }
 
 namespace {
@@ -112,12 +116,13 @@ Shifts ChannelShifts(int32_t right, int32_t left, uint32_t mask) {
 }
 
 template <int kBytes>
-void ConvertRowByMasksAs(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination) {
+void ConvertRowByMasksAs(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination,
+                         int32_t count) {
   const Shifts red = ChannelShifts(layout.red_right_shift, layout.red_left_shift, layout.red_mask);
   const Shifts green = ChannelShifts(layout.green_right_shift, layout.green_left_shift, layout.green_mask);
   const Shifts blue = ChannelShifts(layout.blue_right_shift, layout.blue_left_shift, layout.blue_mask);
   const uint32_t alpha = layout.alpha_mask;
-  for (int32_t x = 0; x < kPictureWidth; ++x) {
+  for (int32_t x = 0; x < count; ++x) {
     uint32_t p = Load32(source + 4 * x);
     uint32_t value = ((((p >> 16) & 0xFF) >> red.right << red.left) & red.mask) |
                      ((((p >> 8) & 0xFF) >> green.right << green.left) & green.mask) |
@@ -130,15 +135,41 @@ void ConvertRowByMasksAs(const ChannelLayout& layout, const uint8_t* source, uin
 }  // namespace
 
 void ConvertRowByMasks(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination) {
+  ConvertPixelsByMasks(layout, source, destination, kPictureWidth);
+}
+
+void ConvertPixelsByMasks(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination,
+                          int32_t count) {
   switch (layout.bytes_per_pixel) {
     case 2:
-      return ConvertRowByMasksAs<2>(layout, source, destination);
+      return ConvertRowByMasksAs<2>(layout, source, destination, count);
     case 3:
-      return ConvertRowByMasksAs<3>(layout, source, destination);
+      return ConvertRowByMasksAs<3>(layout, source, destination, count);
     case 4:
-      return ConvertRowByMasksAs<4>(layout, source, destination);
+      return ConvertRowByMasksAs<4>(layout, source, destination, count);
     default:
       return;  // other sizes leave the row as it is
+  }
+}
+
+void ConvertPixels(int32_t kind, const ChannelLayout& layout, const uint8_t* source, uint8_t* destination,
+                   int32_t count) {
+  switch (kind) {
+    case 0:
+      std::memcpy(destination, source, static_cast<size_t>(count) * 4);
+      return;
+    case 1:
+      ConvertRows32To24(1, 0, 0, source, destination, count);
+      return;
+    case 2:
+      for (int32_t x = 0; x < count; ++x) Store16(destination + 2 * x, To565(Load32(source + 4 * x)));
+      return;
+    case 3:
+      for (int32_t x = 0; x < count; ++x) Store16(destination + 2 * x, To555(Load32(source + 4 * x)));
+      return;
+    default:
+      ConvertPixelsByMasks(layout, source, destination, count);
+      return;
   }
 }
 

@@ -43,6 +43,14 @@ void ConvertBufferTo565(int32_t destination_pitch, const uint8_t* source, int32_
 void ConvertBufferTo555(int32_t destination_pitch, const uint8_t* source, int32_t source_pitch,
                         uint8_t* destination);
 void ConvertRowByMasks(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination);
+// `count` pixels by the layout.
+void ConvertPixelsByMasks(const ChannelLayout& layout, const uint8_t* source, uint8_t* destination,
+                          int32_t count);
+// `count` 32-bit pixels into a display format by the software back end's
+// conversion kind: 0 copied (32-bit RGB 888), 1 to 24 bits, 2 to RGB 565,
+// 3 to RGB 555, any other by the layout's masks.
+void ConvertPixels(int32_t kind, const ChannelLayout& layout, const uint8_t* source, uint8_t* destination,
+                   int32_t count);
 void ConvertBufferByMasks(int32_t destination_pitch, const uint8_t* source, int32_t source_pitch,
                           uint8_t* destination, const ChannelLayout& layout);
 

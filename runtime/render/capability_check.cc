@@ -243,6 +243,11 @@ bool CSMRenderer::Test3DHardware() {
   Init3DWarning.Empty();
   if (!CheckVideoMemory(desktop, video_memory)) return false;
   DirectXVersion = device_->LibraryVersion().c_str();
+  // The full test draws: it opens the renderer on the game window.
+  if (!OpenTestDevice()) {
+    Set3DInitError(kNoHalDevice, 0);
+    return false;
+  }
   if (!CheckDisplayDriver()) return false;
   bool passed = RunProbes();
   if (!Init3DWarning.IsEmpty()) HardwareAcceleration = 0;

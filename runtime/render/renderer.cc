@@ -5,11 +5,13 @@
 
 #include "platform/message_box.h"
 #include "platform/numbers.h"
+#include "platform/pixels/pixel_ops.h"
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/codec/png_writer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/string.h"
+#include "runtime/draw/texture_tiles.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ constexpr int kPortraitText = 68;
 constexpr int kNoDeviceText = 69;
 constexpr int kDeviceErrorText = 70;
 constexpr int kNoWindowText = 71;
+constexpr int kNoHalDeviceText = 87;
 
 bool IsPortrait() { return ScreenWidth < ScreenHeight; }
 
@@ -26,13 +29,19 @@ float Ratio(int32_t width, int32_t height) { return static_cast<float>(height) /
 
 platform::Display* TheDisplay() { return platform::Find<platform::Display>(); }
 
-// The 32-bit picture of the software back end: rows aligned to 32 bytes.
+// The 32-bit picture of the software back end: rows aligned to 32 bytes,
+// opaque black. Every draw keeps an opaque pixel opaque, so its alpha bytes
+// stay 255 whatever is drawn, frame after frame.
 uint8_t* AllocPicture(int32_t* pitch) {
   *pitch = kPictureWidth * 4;
   uint8_t* pixels = AllocPixelBuffer(static_cast<size_t>(*pitch) * kPictureHeight);
-  if (pixels != nullptr) std::memset(pixels, 0, static_cast<size_t>(*pitch) * kPictureHeight);
+  if (pixels == nullptr) return nullptr;
+  auto* words = reinterpret_cast<uint32_t*>(pixels);
+  std::fill(words, words + static_cast<size_t>(kPictureWidth) * kPictureHeight, 0xFF000000u);
   return pixels;
 }
+
+constexpr RECT kWholePicture{0, 0, kPictureWidth, kPictureHeight};
 
 }  // namespace
 
@@ -214,15 +223,27 @@ void CSMRenderer::ChooseTextureFormats(const platform::DeviceInfo& info, int* fo
 int32_t CSMRenderer::CreateDirectDraw() {
   device_ = platform::Find<platform::RenderDevice>();
   platform::Window* window = GameWindow();
-  if (device_ == nullptr || window == nullptr || !device_->Open(window->Id(), false)) {
+  if (device_ == nullptr || window == nullptr) {
+    device_ = nullptr;
+    return kRendererNoDevice;
+  }
+  // The test opens a renderer only when it runs in full; the software path
+  // needs none, and shows its picture through the window's own surface.
+  passed_3d_test_ = Test3DHardware();
+  Renderer3D = passed_3d_test_ && HardwareAcceleration ? 1 : 0;
+  if (Renderer3D && !OpenAcceleratedDevice()) Renderer3D = 0;
+  if (!passed_3d_test_ && FullScreenMode && IsPortrait()) {
+    device_->Close();
+    device_ = nullptr;
+    return kRendererNoDevice;
+  }
+  if (!Renderer3D && !device_->OpenSurface(window->Id())) {
+    device_->Close();
     device_ = nullptr;
     return kRendererNoDevice;
   }
   device_open_ = true;
   ++device_generation_;
-  passed_3d_test_ = Test3DHardware();
-  Renderer3D = passed_3d_test_ && HardwareAcceleration ? 1 : 0;
-  if (!passed_3d_test_ && FullScreenMode && IsPortrait()) return kRendererNoDevice;
   int32_t result = CreateSurfaces();
   if (result < 0) return result;
   if (Renderer3D) return Create3DDevice();
@@ -311,20 +332,30 @@ int32_t CSMRenderer::CreateDrawTarget() {
 }
 
 int32_t CSMRenderer::CreateSoftwarePicture() {
-  stream_ = device_->CreateTexture(kPictureWidth, kPictureHeight, platform::TextureFormat::kDisplay,
-                                   platform::TextureUse::kStreaming);
-  int32_t bytes = std::max(primary_format_.bits_per_pixel / 8, 1);
-  surface_pitch_ = (kPictureWidth * bytes + 31) & ~31;
-  surface_.assign(static_cast<size_t>(surface_pitch_) * kPictureHeight, 0);
-  if (stream_ == 0) return kRendererNoBuffer;
-  if (conversion_kind_ == 0) {
-    SoftwareBackBuffer = {surface_.data(), surface_pitch_};
-  } else {
-    conversion_buffer_ = AllocPicture(&conversion_pitch_);
-    if (conversion_buffer_ == nullptr) return kRendererNoBuffer;
-    SoftwareBackBuffer = {conversion_buffer_, conversion_pitch_};
-  }
+  picture_ = AllocPicture(&picture_pitch_);
+  if (picture_ == nullptr) return kRendererNoBuffer;
+  SoftwareBackBuffer = {picture_, picture_pitch_};
+  surface_shows_picture_ = false;
   return 0;
+}
+
+bool CSMRenderer::OpenTestDevice() {
+  // The display adapter's renderer, or none: a display without one loads
+  // no graphics library for the test.
+  platform::Window* window = GameWindow();
+  return device_->IsOpen() || (window != nullptr && device_->Open(window->Id(), true));
+}
+
+bool CSMRenderer::OpenAcceleratedDevice() {
+  platform::Window* window = GameWindow();
+  if (!device_->IsOpen() && (window == nullptr || !device_->Open(window->Id(), true))) return false;
+  if (device_->Info().accelerated) return true;
+  // The remembered outcome said 3D, but what draws now is a rasteriser on
+  // the processor: no 3D, and the next start knows it without a renderer.
+  passed_3d_test_ = false;
+  Init3DError.Format("DXError: 0x%X %s", 0u, CSMString::FromStringId(kNoHalDeviceText).c_str());
+  device_->Close();
+  return false;
 }
 
 platform::View CSMRenderer::LetterboxView() const {
@@ -354,18 +385,19 @@ void CSMRenderer::ReleaseDevice(bool /*restore*/) {
   ReleaseAllTextures();
   if (device_ != nullptr) {
     if (target_ != 0) device_->DestroyTexture(target_);
-    if (stream_ != 0) device_->DestroyTexture(stream_);
     if (cursor_store_ != 0) device_->DestroyTexture(cursor_store_);
     device_->Close();
   }
-  target_ = stream_ = cursor_store_ = 0;
+  target_ = cursor_store_ = 0;
   cursor_cell_width_ = cursor_cell_height_ = 0;
   saved_cursor_rect_[0] = saved_cursor_rect_[1] = RECT{};
-  surface_.clear();
-  surface_.shrink_to_fit();
-  FreePixelBuffer(conversion_buffer_);
-  conversion_buffer_ = nullptr;
+  FreePixelBuffer(picture_);
+  picture_ = nullptr;
+  surface_shows_picture_ = false;
   SoftwareBackBuffer = {};
+  // What the next frame draws on holds nothing of the last one.
+  FrameDamage.Forget();
+  damage_recorded_ = frame_painted_ = false;
   Direct3DDevice = nullptr;
   device_ = nullptr;
   device_open_ = false;
@@ -403,44 +435,101 @@ void CSMRenderer::ReportError(int32_t code) {
 
 // --- Frames ------------------------------------------------------------------
 
+void CSMRenderer::BeginRecord() {
+  damage_recorded_ = false;
+  FrameDamage.BeginRecord();
+}
+
+bool CSMRenderer::EndRecord() {
+  damage_recorded_ = FrameDamage.EndRecord();
+  recorded_generation_ = device_generation_;
+  return damage_recorded_;
+}
+
 bool CSMRenderer::BeginFrame(bool clear) {
-  if (!EnsureDevice()) return false;
+  const bool recorded = damage_recorded_;
+  damage_recorded_ = false;
+  if (!EnsureDevice()) {
+    FrameDamage.Forget();
+    return false;
+  }
+  if (!recorded) {
+    // A frame outside the tracking is drawn whole, and the next recorded
+    // frame knows nothing of what it drew.
+    FrameDamage.Forget();
+  } else {
+    // A device made since the record holds nothing of the last frame.
+    if (recorded_generation_ != device_generation_) FrameDamage.DamageEverything();
+    FrameDamage.BeginPaint();
+  }
   alpha_blend_ = false;
   if (Renderer3D) {
     bool ok = device_->SetTarget(target_) && device_->SetClip(nullptr);
-    if (ok && clear) ok = device_->Clear(0xFF000000);
+    if (ok && clear) ok = ClearPaintedTarget();
     if (!ok) {
+      FrameDamage.EndPaint();
       ReleaseDevice(true);
       return false;
     }
+  } else if (clear) {
+    ClearPaintedPicture();
   }
   return true;
 }
 
-void CSMRenderer::EndFrame() {}
+void CSMRenderer::ClearPaintedPicture() {
+  // Opaque black where the frame is painted, as the accelerated path clears
+  // its target: a picture whose screens leave gaps (or translucent edges)
+  // is the same however often it was drawn.
+  auto clear = [this](const RECT& part) {
+    RECT area;
+    if (picture_ == nullptr || !IntersectRect(&area, part, kWholePicture)) return;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(picture_ + static_cast<intptr_t>(y) * picture_pitch_);
+      std::fill(row + area.left, row + area.right, 0xFF000000u);
+    }
+  };
+  if (!FrameDamage.limited()) {
+    clear(kWholePicture);
+    return;
+  }
+  for (const RECT& part : FrameDamage.damage()) clear(part);
+}
+
+bool CSMRenderer::ClearPaintedTarget() {
+  if (!FrameDamage.limited()) return device_->Clear(0xFF000000);
+  // Black over each part of the damage: a quad past the part's target
+  // pixels, cut to them by the device's clip, drawn without the letterbox's
+  // scaling.
+  bool ok = device_->SetView({});
+  for (const RECT& part : FrameDamage.damage()) {
+    const RECT target = PictureToTarget(part);
+    if (target.Empty()) continue;
+    const float l = static_cast<float>(target.left) - 1.5f, t = static_cast<float>(target.top) - 1.5f;
+    const float r = static_cast<float>(target.right) + 0.5f, b = static_cast<float>(target.bottom) + 0.5f;
+    const uint32_t black = 0xFF000000u;
+    const platform::Vertex quad[6] = {{l, t, black, 0, 0}, {l, b, black, 0, 0}, {r, t, black, 0, 0},
+                                      {r, t, black, 0, 0}, {l, b, black, 0, 0}, {r, b, black, 0, 0}};
+    ok = ok && device_->SetClip(&target) &&
+         device_->DrawTriangles(0, platform::BlendMode::kNone, quad, 6, nullptr, 0);
+  }
+  return device_->SetClip(nullptr) && device_->SetView(LetterboxView()) && ok;
+}
+
+void CSMRenderer::EndFrame() {
+  ++frames_drawn_;
+  frame_painted_ = true;
+  painted_everything_ = !FrameDamage.limited();
+  if (painted_everything_) {
+    painted_.clear();
+  } else {
+    painted_ = FrameDamage.damage();
+  }
+  FrameDamage.EndPaint();
+}
 
 bool CSMRenderer::PresentPicture() {
-  if (!Renderer3D) {
-    uint8_t* surface = surface_.data();
-    switch (conversion_kind_) {
-      case 1:
-        ConvertRows32To24(kPictureHeight, conversion_pitch_, surface_pitch_, conversion_buffer_, surface, kPictureWidth);
-        break;
-      case 2:
-        ConvertBufferTo565(surface_pitch_, conversion_buffer_, conversion_pitch_, surface);
-        break;
-      case 3:
-        ConvertBufferTo555(surface_pitch_, conversion_buffer_, conversion_pitch_, surface);
-        break;
-      case 4:
-        ConvertBufferByMasks(surface_pitch_, conversion_buffer_, conversion_pitch_, surface, channel_layout_);
-        break;
-      default:
-        break;
-    }
-    if (!device_->UpdateTexture(stream_, nullptr, surface, surface_pitch_)) return false;
-  }
-  platform::TextureId source = Renderer3D ? target_ : stream_;
+  platform::TextureId source = target_;
   // The drawn cursor goes onto the picture for this present only: the one
   // persistent target serves as both pages of a flip chain, so the picture
   // under it comes back right after the present.
@@ -454,8 +543,7 @@ bool CSMRenderer::PresentPicture() {
   }
   bool ok;
   if (FullScreenMode) {
-    RECT dest = Renderer3D ? display_rect_ : best_fit_mode_ ? ViewportRect : RECT{0, 0, 1024, 768};
-    ok = device_->Present(source, nullptr, dest, display_rect_.Width(), display_rect_.Height());
+    ok = device_->Present(source, nullptr, display_rect_, display_rect_.Width(), display_rect_.Height());
     if (cursor) ++present_count_;
   } else {
     if (wait_for_vblank_ != vsync_on_) {
@@ -468,9 +556,116 @@ bool CSMRenderer::PresentPicture() {
   return ok;
 }
 
+RECT CSMRenderer::PictureInWindow(int32_t width, int32_t height) const {
+  // The picture's place among the pixels the display counts (a full-screen
+  // mode of the display rectangle's size, scaled to the whole window, with
+  // the letterbox of a best-fit mode; a window of 1024 x 768), then in the
+  // window's real pixels.
+  RECT place = kWholePicture;
+  int32_t counted_width = kPictureWidth, counted_height = kPictureHeight;
+  if (FullScreenMode) {
+    if (best_fit_mode_) place = ViewportRect;
+    counted_width = display_rect_.Width();
+    counted_height = display_rect_.Height();
+  }
+  if (counted_width <= 0 || counted_height <= 0) return RECT{};
+  auto scale = [](int32_t value, int32_t real, int32_t counted) {
+    return static_cast<int32_t>(static_cast<int64_t>(value) * real / counted);
+  };
+  return {scale(place.left, width, counted_width), scale(place.top, height, counted_height),
+          scale(place.right, width, counted_width), scale(place.bottom, height, counted_height)};
+}
+
+RECT CSMRenderer::WritePictureToSurface(const platform::WindowSurface& surface, const RECT& place,
+                                        const RECT& part) {
+  const RECT window{0, 0, surface.width, surface.height};
+  const int32_t bytes = std::max(surface.layout.bits_per_pixel / 8, 1);
+  auto at = [&](int32_t x, int32_t y) {
+    return surface.pixels + static_cast<intptr_t>(y) * surface.pitch + static_cast<intptr_t>(x) * bytes;
+  };
+  RECT written;
+  if (place.Width() == kPictureWidth && place.Height() == kPictureHeight) {
+    // The window's size: the picture's pixels as they are, converted.
+    RECT moved = part;
+    OffsetRect(&moved, place.left, place.top);
+    if (!IntersectRect(&written, moved, window)) return RECT{};
+    for (int32_t y = written.top; y < written.bottom; ++y) {
+      const uint8_t* from = picture_ + static_cast<intptr_t>(y - place.top) * picture_pitch_ +
+                            static_cast<intptr_t>(written.left - place.left) * 4;
+      ConvertPixels(conversion_kind_, channel_layout_, from, at(written.left, y), written.Width());
+    }
+    return written;
+  }
+  // Stretched: every window pixel whose filter reaches into the part, one
+  // picture pixel around it.
+  const int32_t w = place.Width(), h = place.Height();
+  if (w <= 0 || h <= 0) return RECT{};
+  auto down = [](int64_t value, int64_t by) { return value >= 0 ? value / by : -((-value + by - 1) / by); };
+  const RECT reached{
+      place.left + static_cast<int32_t>(down(int64_t{part.left - 1} * w, kPictureWidth)),
+      place.top + static_cast<int32_t>(down(int64_t{part.top - 1} * h, kPictureHeight)),
+      place.left + static_cast<int32_t>(down(int64_t{part.right + 1} * w + kPictureWidth - 1, kPictureWidth)),
+      place.top +
+          static_cast<int32_t>(down(int64_t{part.bottom + 1} * h + kPictureHeight - 1, kPictureHeight))};
+  if (!IntersectRect(&written, reached, place) || !IntersectRect(&written, written, window)) return RECT{};
+  const platform::WarpPart stretched{written.left - place.left, written.top - place.top,
+                                     written.right - place.left, written.bottom - place.top};
+  if (conversion_kind_ == 0) {
+    platform::StretchBilinear(picture_, picture_pitch_, kPictureWidth, kPictureHeight, w, h, stretched,
+                              at(written.left, written.top), surface.pitch);
+    return written;
+  }
+  surface_row_.resize(static_cast<size_t>(written.Width()));
+  for (int32_t y = written.top; y < written.bottom; ++y) {
+    const platform::WarpPart row{stretched.left, y - place.top, stretched.right, y - place.top + 1};
+    platform::StretchBilinear(picture_, picture_pitch_, kPictureWidth, kPictureHeight, w, h, row,
+                              reinterpret_cast<uint8_t*>(surface_row_.data()), 0);
+    ConvertPixels(conversion_kind_, channel_layout_, reinterpret_cast<const uint8_t*>(surface_row_.data()),
+                  at(written.left, y), written.Width());
+  }
+  return written;
+}
+
+bool CSMRenderer::PresentSoftware() {
+  platform::WindowSurface surface;
+  if (picture_ == nullptr || !device_->GetSurface(&surface)) return false;
+  if (surface.fresh || !(surface.layout == primary_format_)) {
+    primary_format_ = surface.layout;
+    ChooseConversion();
+    surface_shows_picture_ = false;
+  }
+  const RECT place = PictureInWindow(surface.width, surface.height);
+  if (!surface_shows_picture_ || (frame_painted_ && painted_everything_)) {
+    if (!surface_shows_picture_) {
+      // Black around the picture, once for each new surface.
+      const int32_t bytes = std::max(surface.layout.bits_per_pixel / 8, 1);
+      for (int32_t y = 0; y < surface.height; ++y) {
+        std::memset(surface.pixels + static_cast<intptr_t>(y) * surface.pitch, 0,
+                    static_cast<size_t>(surface.width) * bytes);
+      }
+    }
+    WritePictureToSurface(surface, place, kWholePicture);
+    surface_shows_picture_ = true;
+    return device_->UpdateSurface(nullptr, 0);
+  }
+  // Without a new frame, the surface shows again what it holds.
+  if (!frame_painted_) return device_->UpdateSurface(nullptr, 0);
+  std::vector<platform::Rect> shown;
+  for (const RECT& rect : painted_) {
+    RECT part;
+    if (!IntersectRect(&part, rect, kWholePicture)) continue;
+    const RECT written = WritePictureToSurface(surface, place, part);
+    if (!written.Empty()) shown.push_back(written);
+  }
+  if (shown.empty()) return true;
+  return device_->UpdateSurface(shown.data(), static_cast<int32_t>(shown.size()));
+}
+
 void CSMRenderer::Present() {
   if (!EnsureDevice()) return;
-  if (!PresentPicture()) {
+  const bool ok = Renderer3D ? PresentPicture() : PresentSoftware();
+  frame_painted_ = false;
+  if (!ok) {
     ReleaseDevice(true);
     return;
   }
@@ -562,12 +757,17 @@ void CSMRenderer::RestoreUnderCursor(int page) {
 
 void CSMRenderer::DrawCursor(int page) {
   SaveUnderCursor(page);
-  if (cursor_image_id_ == -1 || !BeginFrame(false)) return;
+  // Drawn straight onto the target, outside any frame: the picture under it
+  // comes back after the present, so the frame's damage knows nothing of it.
+  if (cursor_image_id_ == -1 || !EnsureDevice()) return;
+  if (!device_->SetTarget(target_) || !device_->SetClip(nullptr)) {
+    ReleaseDevice(true);
+    return;
+  }
   // Letterboxed, the cursor may reach over the bars: no cut at the picture's edge.
   static const RECT kAnywhere{-65535, -65535, 65535, 65535};
   DrawImageById(cursor_rect_.left, cursor_rect_.top, cursor_image_id_,
                 FullScreenMode && LetterboxActive ? &kAnywhere : nullptr);
-  EndFrame();
 }
 
 void CSMRenderer::EraseCursor() {

@@ -7,8 +7,14 @@
 //
 // Two back ends: the accelerated one draws textured triangles through the
 // render device into a persistent target; the software one composes the
-// picture in memory (`SoftwareBackBuffer`) and converts it into the display's
-// format once per present.
+// picture in memory (`SoftwareBackBuffer`) and writes what changed of it,
+// converted into the display's format (and stretched when the window is not
+// the picture's size), into the window's own surface at present.
+//
+// A frame of the screen manager is recorded first and drawn only where it
+// changed (frame_damage.h): BeginRecord .. EndRecord, then BeginFrame ..
+// EndFrame drawing inside the damage, then Present showing it. A frame
+// begun without a record is drawn whole.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,7 @@
 #include "platform/render_device.h"
 #include "runtime/core/matrix.h"
 #include "runtime/draw/draw_state.h"
+#include "runtime/draw/frame_damage.h"
 #include "runtime/image/image.h"
 #include "runtime/image/pixel_convert.h"
 
@@ -118,9 +125,18 @@ class CSMRenderer : public CSMImageOwner {
 
   // --- Frames ---------------------------------------------------------------
 
+  // The record pass of a frame (nothing is drawn), then whether anything on
+  // the picture changed since the last frame; the next BeginFrame draws only
+  // inside what changed.
+  void BeginRecord();
+  bool EndRecord();
   bool BeginFrame(bool clear);
   void EndFrame();
-  // Shows the frame; also shows the last picture again without a new frame.
+  // Frames drawn so far (each begun and ended; a frame in which nothing
+  // changed is not drawn).
+  int32_t frames_drawn() const { return frames_drawn_; }
+  // Shows what the frame changed; without a new frame, shows the last
+  // picture again.
   void Present();
   // The accelerated back end draws with alpha blending only while it is on.
   void SetAlphaBlend(bool on) { alpha_blend_ = on; }
@@ -244,7 +260,24 @@ class CSMRenderer : public CSMImageOwner {
   int32_t CreateDrawTarget();
   int32_t CreateSoftwarePicture();
 
+  // The present of each back end.
   bool PresentPicture();
+  bool PresentSoftware();
+  // The 3D capability test's renderer, opened on the game window when the
+  // full test runs.
+  bool OpenTestDevice();
+  // The accelerated device after the test said 3D: false when none opens or
+  // it draws on the processor (recorded as a failed test).
+  bool OpenAcceleratedDevice();
+  // Clears the target (accelerated) or the picture (software) where the
+  // frame is painted.
+  bool ClearPaintedTarget();
+  void ClearPaintedPicture();
+  // Software: where the picture lies in a window of that size, and one part
+  // of the picture written into the window's surface, converted and
+  // stretched (answers the window pixels written).
+  RECT PictureInWindow(int32_t width, int32_t height) const;
+  RECT WritePictureToSurface(const platform::WindowSurface& surface, const RECT& place, const RECT& part);
   platform::Window* GameWindow() const;
 
   // Device, display modes and surfaces.
@@ -254,11 +287,18 @@ class CSMRenderer : public CSMImageOwner {
   bool device_open_ = false;
   uint32_t device_generation_ = 0;  // counts the openings of the device
   platform::TextureId target_ = 0;  // accelerated: the persistent drawing target
-  platform::TextureId stream_ = 0;  // software: the texture the picture is presented through
-  std::vector<uint8_t> surface_;    // software: the drawing surface in the display's format
-  int32_t surface_pitch_ = 0;
-  uint8_t* conversion_buffer_ = nullptr;  // software, kinds 1..4: the 32-bit picture
-  int32_t conversion_pitch_ = 0;
+  uint8_t* picture_ = nullptr;      // software: the 32-bit picture drawing goes into
+  int32_t picture_pitch_ = 0;
+  bool surface_shows_picture_ = false;  // software: the window's surface holds the last picture
+  std::vector<uint32_t> surface_row_;   // software: a stretched row before its conversion
+  // The frame's damage: recorded and not yet painted; painted and not yet
+  // presented (everything, or those rectangles).
+  bool damage_recorded_ = false;
+  uint32_t recorded_generation_ = 0;
+  bool frame_painted_ = false;
+  bool painted_everything_ = true;
+  int32_t frames_drawn_ = 0;
+  DamageRects painted_;
   RECT display_rect_;
   RECT present_rect_;
   bool passed_3d_test_ = false;

@@ -26,6 +26,13 @@ class CSMScreenDevice {
   // Gives up exclusive use of the display (minimised, shutting down).
   virtual void ReleaseExclusive() = 0;
 
+  // A frame's draw code runs twice: first between BeginRecord and
+  // EndRecord, where nothing is drawn and EndRecord answers whether anything
+  // on the picture changed since the last frame; then, when it did, between
+  // BeginFrame and EndFrame, drawing only what changed. A device that keeps
+  // no track answers false to BeginRecord: it draws every frame whole, once.
+  virtual bool BeginRecord() { return false; }
+  virtual bool EndRecord() { return true; }
   virtual bool BeginFrame() = 0;
   virtual void EndFrame() = 0;
   virtual void Present() = 0;

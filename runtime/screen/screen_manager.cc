@@ -650,18 +650,44 @@ void CSMScreenManager::RenderFrame(bool force) {
 
   if (RedrawNeeded) {
     ++redraw_counter_;
-    if (!DrawPicture()) return;
+    if (!DrawPicture(force || cursor_only)) return;
   } else if (stale) {
-    if (!DrawPicture()) return;
+    if (!DrawPicture(true)) return;
   } else if (force || cursor_only) {
     Present();
   }
   cursor_dirty_ = false;
 }
 
-bool CSMScreenManager::DrawPicture() {
+bool CSMScreenManager::DrawPicture(bool present_anyway) {
   back_buffer_redraw_[present_counter_ & 1] = redraw_counter_;
-  if (!device_->BeginFrame()) return false;
+  // The draw code runs once to find what changed, and again to draw it.
+  bool changed = true;
+  if (device_->BeginRecord()) {
+    DrawEverything();
+    changed = device_->EndRecord();
+  }
+  if (changed) {
+    if (!device_->BeginFrame()) return false;
+    DrawEverything();
+    device_->EndFrame();
+    present_anyway = true;
+  }
+  if (present_anyway) {
+    device_->Present();
+    ++present_counter_;
+    last_present_ = Now();
+  }
+  RedrawNeeded = 0;
+  if (synthetic_mouse_move_) {
+    synthetic_mouse_move_ = false;
+    POINT point = ClientCursorPosition(nullptr);
+    OnMouseMove(GetMouseKeyState(), point.x, point.y);
+  }
+  return true;
+}
+
+void CSMScreenManager::DrawEverything() {
   if (transition_state_ != kTransitionAtBlack) DrawScreens();
   if (transition_state_ == kTransitionCrossFade) {
     DrawPreviousScreens(transition_level_);
@@ -674,17 +700,6 @@ bool CSMScreenManager::DrawPicture() {
   }
   if (overlay_ != nullptr) overlay_->Draw();
   if (FullScreenMode) DrawFullScreenExtras();
-  device_->EndFrame();
-  device_->Present();
-  ++present_counter_;
-  last_present_ = Now();
-  RedrawNeeded = 0;
-  if (synthetic_mouse_move_) {
-    synthetic_mouse_move_ = false;
-    POINT point = ClientCursorPosition(nullptr);
-    OnMouseMove(GetMouseKeyState(), point.x, point.y);
-  }
-  return true;
 }
 
 void CSMScreenManager::DrawFullScreenExtras() {

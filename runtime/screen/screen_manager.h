@@ -284,7 +284,13 @@ class CSMScreenManager {
   void FinishCrossFade();
   void EndCrossFadeNow();
   void RemoveDimming(CSMScreenBase* screen);
-  bool DrawPicture();
+  // Draws what changed of the picture (recorded first) and presents it; with
+  // `present_anyway` also presents an unchanged picture. False when the
+  // frame could not begin.
+  bool DrawPicture(bool present_anyway);
+  // Everything a frame draws: the screens, the transition, the overlay, the
+  // full-screen extras.
+  void DrawEverything();
   void DrawFullScreenExtras();
   void StepMusic(uint32_t elapsed);
   // The audio thread's queued track and segment ends, on this thread.

@@ -24,6 +24,13 @@ void RendererScreenDevice::ClearPassed3DTest() { renderer_->set_passed_3d_test(f
 // Full screen is the desktop's own: there is no exclusive use to give up.
 void RendererScreenDevice::ReleaseExclusive() {}
 
+bool RendererScreenDevice::BeginRecord() {
+  renderer_->BeginRecord();
+  return true;
+}
+
+bool RendererScreenDevice::EndRecord() { return renderer_->EndRecord(); }
+
 bool RendererScreenDevice::BeginFrame() { return renderer_->BeginFrame(true); }
 
 void RendererScreenDevice::EndFrame() { renderer_->EndFrame(); }

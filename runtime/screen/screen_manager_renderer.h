@@ -19,6 +19,8 @@ class RendererScreenDevice : public CSMScreenDevice {
   bool Passed3DTest() override;
   void ClearPassed3DTest() override;
   void ReleaseExclusive() override;
+  bool BeginRecord() override;
+  bool EndRecord() override;
   bool BeginFrame() override;
   void EndFrame() override;
   void Present() override;

@@ -93,11 +93,11 @@ bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base
   colour_ = colour & 0xFFFFFF;
   rows_per_page_ = std::max(1, kPageWidth / line_height_);
   page_index_ = page_row_ = page_x_ = 0;
-  AddGlyphPage();
   glyph_table_ = std::make_unique<CSMGlyphTable>();
   ForgetByteGlyphs();
   glyph_gap_ = 1;
-  for (int c = 33; c <= 126; ++c) CacheGlyph(static_cast<uint8_t>(c));
+  // Glyphs, and the page they go on, are made when a text first needs them:
+  // most fonts of a screen show few of their characters, or none.
   return true;
 }
 
@@ -154,6 +154,7 @@ bool CSMImageText::CacheGlyph(uint8_t c) {
   const int r = outline_width_;
   const int ox = std::max(glyph.origin_x, 0);
   const int width = glyph.width + 2 * r + ox;
+  if (glyph_pages_.empty()) AddGlyphPage();
   if (width + page_x_ > kPageWidth) {
     ++page_row_;
     page_x_ = 0;

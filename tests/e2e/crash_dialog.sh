@@ -26,10 +26,11 @@ settings="$XDG_CONFIG_HOME/Marrowick/Zandric/settings.reg"
 pid=""
 trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true; end_fresh_home' EXIT
 
-# Every file the game keeps but the crash report: name, inode, time, bytes.
+# Every file the game keeps but the crash report: name, inode, time, bytes
+# (a folder the game has not written yet holds none).
 kept_files() {
-  find "$players" "$(dirname "$settings")" -type f ! -name Error.txt -printf '%p %i %T@ %s\n' | sort
-  find "$players" "$(dirname "$settings")" -type f ! -name Error.txt -exec sha256sum {} + | sort
+  { find "$players" "$(dirname "$settings")" -type f ! -name Error.txt -printf '%p %i %T@ %s\n' 2>/dev/null || true; } | sort
+  { find "$players" "$(dirname "$settings")" -type f ! -name Error.txt -exec sha256sum {} + 2>/dev/null || true; } | sort
 }
 dialog_shown() { xwininfo -root -tree | grep -q '"Fatal Error!"'; }
 

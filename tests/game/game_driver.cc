@@ -88,7 +88,7 @@ struct GameDriver::Installed {
         files(&d.files_),
         cursors(&d.cursors_),
         clipboard(&d.clipboard_),
-        render_device(&d.render_device_),
+        render_device(d.options_.render_device != nullptr ? d.options_.render_device : &d.render_device_),
         shell(&d.shell_),
         glyphs(d.glyphs_.get()) {}
   platform::ScopedService<platform::Clock> clock;
@@ -372,6 +372,20 @@ void GameDriver::Drag(int from_x, int from_y, int to_x, int to_y, int steps) {
   }
   cursors_.buttons = 0;
   PostMouse(msg::kLButtonUp, 0, to_x, to_y);
+  Frame();
+}
+
+void GameDriver::MouseDown(int x, int y) {
+  MoveMouse(x, y);
+  cursors_.buttons = platform::kCursorButtonLeft;
+  PostMouse(msg::kLButtonDown, platform::kMouseLeft, x, y);
+  Frame();
+}
+
+void GameDriver::MouseUp(int x, int y) {
+  MoveMouse(x, y);
+  cursors_.buttons = 0;
+  PostMouse(msg::kLButtonUp, 0, x, y);
   Frame();
 }
 

@@ -80,6 +80,10 @@ struct GameOptions {
   // driver's own unless a test gives one, so that a second start finds
   // what the first left.
   std::filesystem::path user_folder;
+  // The render device the game draws with: the driver's headless one unless
+  // a test gives one of its own (one that rasterises, for the accelerated
+  // path's pictures).
+  platform::RenderDevice* render_device = nullptr;
 };
 
 class GameDriver {
@@ -159,6 +163,11 @@ class GameDriver {
   void DoubleClick(int x, int y);
   // Button down at the start, moves in `steps` steps, up at the end.
   void Drag(int from_x, int from_y, int to_x, int to_y, int steps = 8);
+  // The left button goes down (or up) where the pointer is moved to, for
+  // tests that time a press and its release themselves; MoveMouse between
+  // them moves with the button held.
+  void MouseDown(int x, int y);
+  void MouseUp(int x, int y);
   // Characters (CP1252), as the keyboard would type them.
   void Type(std::string_view text);
   // A key down and up (a virtual-key code), with Shift or Ctrl held.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/display.h"
@@ -128,20 +129,53 @@ TEST_F(SdlDeviceTest, TexturedTrianglesBlendClipAndKeepTheTarget) {
   EXPECT_EQ(PixelAt(target, 75, 75) & 0xFFFFFF, 0x0000FFu);
 }
 
-TEST_F(SdlDeviceTest, StreamingPictureReachesTheWindow) {
-  TextureId picture = device_.CreateTexture(1024, 768, TextureFormat::kDisplay, TextureUse::kStreaming);
-  ASSERT_NE(picture, 0u);
-  void* pixels = nullptr;
-  int32_t pitch = 0;
-  ASSERT_TRUE(device_.LockTexture(picture, &pixels, &pitch));
-  PixelLayout format = device_.DisplayFormat();
-  ASSERT_EQ(format.bits_per_pixel, 32);
-  for (int32_t y = 0; y < 768; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    for (int32_t x = 0; x < 1024; ++x) row[x] = x < 512 ? format.green_mask : format.red_mask;
-  }
-  ASSERT_TRUE(device_.UnlockTexture(picture));
-  ASSERT_TRUE(device_.Present(picture, nullptr, {0, 0, 1024, 768}, 1024, 768));
+TEST_F(SdlDeviceTest, TheWindowsOwnSurfaceTakesThePictureWithoutARenderer) {
+  ASSERT_TRUE(device_.OpenSurface(SDL_GetWindowID(window_)));
+  EXPECT_TRUE(device_.IsOpen());
+  EXPECT_EQ(device_.CreateTexture(4, 4, TextureFormat::kArgb8888, TextureUse::kStatic), 0u)
+      << "no renderer behind the surface";
+  WindowSurface surface;
+  ASSERT_TRUE(device_.GetSurface(&surface));
+  EXPECT_TRUE(surface.fresh);
+  EXPECT_EQ(surface.width, 1024);
+  EXPECT_EQ(surface.height, 768);
+  EXPECT_EQ(surface.layout, device_.DisplayFormat());
+  ASSERT_GE(surface.layout.bits_per_pixel, 16);
+  for (int32_t y = 0; y < 768; ++y) std::memset(surface.pixels + y * surface.pitch, 0x40, 1024 * 2);
+  const Rect changed[2] = {{0, 0, 10, 10}, {500, 300, 600, 400}};
+  EXPECT_TRUE(device_.UpdateSurface(changed, 2));
+  EXPECT_TRUE(device_.UpdateSurface(nullptr, 0));
+  // The same window keeps its surface and what it holds.
+  ASSERT_TRUE(device_.GetSurface(&surface));
+  EXPECT_FALSE(surface.fresh);
+  EXPECT_EQ(surface.pixels[0], 0x40);
+  // A new size is a new surface.
+  SDL_SetWindowSize(window_, 800, 600);
+  ASSERT_TRUE(device_.GetSurface(&surface));
+  EXPECT_TRUE(surface.fresh);
+  EXPECT_EQ(surface.width, 800);
+  // A renderer again closes the surface.
+  ASSERT_TRUE(device_.Open(SDL_GetWindowID(window_), true));
+  EXPECT_FALSE(device_.GetSurface(&surface));
+  EXPECT_NE(device_.CreateTexture(4, 4, TextureFormat::kArgb8888, TextureUse::kStatic), 0u);
+}
+
+TEST(SoftwareRasterizerNames, AreNoDisplayAdapter) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa DRI Intel(R) HD Graphics 520 (SKL GT2)", false},
+      {"Software Rasterizer", true},
+      {"Google SwiftShader", true},
+      {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NamesSoftwareRasterizer(c.renderer), c.software) << c.renderer;
 }
 
 TEST_F(SdlDeviceTest, ADriverResetLosesTheDeviceUntilReopened) {

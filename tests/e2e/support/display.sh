@@ -15,7 +15,9 @@ start_display() {
   # the clients look theirs up by the number, known once the server runs.
   xauth -q -f "$auth" add :0 . "$cookie"
   : >"$number"
-  Xvfb -displayfd 3 -auth "$auth" -nolisten tcp -screen 0 "$1" 3>"$number" >"$home/xvfb.log" 2>&1 &
+  # -noreset: the server does not reset when its last client goes, so a game
+  # started right after the previous one ended never meets a resetting server.
+  Xvfb -displayfd 3 -auth "$auth" -nolisten tcp -noreset -screen 0 "$1" 3>"$number" >"$home/xvfb.log" 2>&1 &
   display_server=$!
   for _ in $(seq 100); do
     [ -s "$number" ] && break

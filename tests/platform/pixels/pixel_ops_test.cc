@@ -105,16 +105,80 @@ TEST_F(VectorLoopsTest, TheWarpGivesThePlainBytes) {
     const float m[6] = {a, b, 60.3f - (a * cx + b * cy), d, e, 47.7f - (d * cx + e * cy)};
     for (platform::WarpEdges edges :
          {platform::WarpEdges::kBlend, platform::WarpEdges::kStraight, platform::WarpEdges::kOver}) {
+      auto warp = [&](std::vector<uint32_t>& out, const platform::WarpPart* part) {
+        ASSERT_TRUE(platform::WarpAffine(reinterpret_cast<const uint8_t*>(source.data()), c.width * 4,
+                                         c.width, c.height, m, reinterpret_cast<uint8_t*>(out.data()), dw * 4,
+                                         dw, dh, edges, part));
+      };
       ExpectSameBytes(
-          dest,
-          [&](std::vector<uint32_t>& out) {
-            ASSERT_TRUE(platform::WarpAffine(reinterpret_cast<const uint8_t*>(source.data()), c.width * 4,
-                                             c.width, c.height, m, reinterpret_cast<uint8_t*>(out.data()),
-                                             dw * 4, dw, dh, edges));
-          },
-          c.name);
+          dest, [&](std::vector<uint32_t>& out) { warp(out, nullptr); }, c.name);
+      // A part of the window: every pixel in it as the whole warp writes
+      // it, none outside it written, with either loops.
+      for (bool vector_loops : {false, true}) {
+        const bool before = platform::UseVectorPixelLoops(vector_loops);
+        std::vector<uint32_t> whole = dest;
+        warp(whole, nullptr);
+        for (const platform::WarpPart& part :
+             {platform::WarpPart{45, 30, 71, 61}, platform::WarpPart{0, 47, 120, 49},
+              platform::WarpPart{59, 0, 62, 100}}) {
+          std::vector<uint32_t> parted = dest;
+          warp(parted, &part);
+          size_t differ = 0;
+          for (int y = 0; y < dh; ++y) {
+            for (int x = 0; x < dw; ++x) {
+              const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+              const size_t i = static_cast<size_t>(y) * dw + x;
+              differ += parted[i] != (inside ? whole[i] : dest[i]);
+            }
+          }
+          EXPECT_EQ(differ, 0u) << c.name << " in part " << part.left << "," << part.top;
+        }
+        platform::UseVectorPixelLoops(before);
+      }
     }
   }
+}
+
+TEST_F(VectorLoopsTest, TheStretchGivesThePlainBytesInEveryPart) {
+  struct Case {
+    int width, height;  // the window
+  };
+  // The 5:4 and 16:9 displays the picture is stretched onto, a shrink, and
+  // an odd size.
+  const Case cases[] = {{1280, 1024}, {1440, 1080}, {800, 600}, {1031, 770}};
+  const int sw = 1024, sh = 768;
+  const std::vector<uint32_t> source = Pixels(random_, static_cast<size_t>(sw) * sh);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::vector<uint32_t> blank(static_cast<size_t>(c.width) * c.height, 0);
+    auto stretch = [&](std::vector<uint32_t>& out, const platform::WarpPart& part) {
+      platform::StretchBilinear(
+          reinterpret_cast<const uint8_t*>(source.data()), sw * 4, sw, sh, c.width, c.height, part,
+          reinterpret_cast<uint8_t*>(out.data() + part.top * c.width + part.left), c.width * 4);
+    };
+    const platform::WarpPart all{0, 0, c.width, c.height};
+    ExpectSameBytes(
+        blank, [&](std::vector<uint32_t>& out) { stretch(out, all); }, "whole");
+    std::vector<uint32_t> whole = blank;
+    stretch(whole, all);
+    for (const platform::WarpPart& part :
+         {platform::WarpPart{101, 77, 333, 301}, platform::WarpPart{c.width - 9, 0, c.width, 5}}) {
+      std::vector<uint32_t> parted = blank;
+      stretch(parted, part);
+      size_t differ = 0;
+      for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x)
+          differ += parted[y * c.width + x] != whole[y * c.width + x];
+      }
+      EXPECT_EQ(differ, 0u) << "part at " << part.left << "," << part.top;
+    }
+  }
+  // A window of the picture's size shows it as it is.
+  std::vector<uint32_t> same(static_cast<size_t>(sw) * sh, 0);
+  platform::StretchBilinear(reinterpret_cast<const uint8_t*>(source.data()), sw * 4, sw, sh, sw, sh,
+                            platform::WarpPart{0, 0, sw, sh}, reinterpret_cast<uint8_t*>(same.data()),
+                            sw * 4);
+  EXPECT_EQ(same, source);
 }
 
 }  // namespace

@@ -20,30 +20,10 @@
 #include "runtime/core/matrix.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/render/renderer_test_support.h"
+#include "tests/runtime/draw/painted_image.h"
 #include "tests/runtime/render/sdl_renderer_services.h"
 
 namespace {
-
-// Smooth pictures, so that the software renderer's sampling (it drifts by
-// up to a texel) changes little.
-void Paint(CSMImage* image, int bits, bool alpha_ramp, uint32_t seed) {
-  image->Free();
-  image->bits_per_pixel_ = bits;
-  ASSERT_TRUE(image->AllocPixels());
-  for (int y = 0; y < image->height_; ++y) {
-    for (int x = 0; x < image->width_; ++x) {
-      uint8_t* p = image->Row(y) + x * image->BytesPerPixel();
-      p[0] = static_cast<uint8_t>(x * 255 / image->width_);
-      p[1] = static_cast<uint8_t>(y * 255 / image->height_);
-      p[2] = static_cast<uint8_t>(seed);
-      if (bits == 32) {
-        float dx = x - image->width_ / 2.0f, dy = y - image->height_ / 2.0f;
-        float d = std::sqrt(dx * dx + dy * dy) / (image->width_ / 2.0f);
-        p[3] = alpha_ramp ? static_cast<uint8_t>(255 * std::max(0.0f, 1 - d)) : 255;
-      }
-    }
-  }
-}
 
 class BothPathsTest : public ::testing::Test {
  protected:
@@ -84,9 +64,9 @@ TEST_F(BothPathsTest, TheSameSceneGivesTheSamePicture) {
   background_ = renderer_.CreateImage(1024, 768);
   sprite_ = renderer_.CreateImage(200, 160);
   keyed_ = renderer_.CreateImage(120, 90);
-  Paint(background_, 24, false, 40);
-  Paint(sprite_, 32, true, 220);
-  Paint(keyed_, 24, false, 120);
+  PaintSmooth(background_, 24, false, 40);
+  PaintSmooth(sprite_, 32, true, 220);
+  PaintSmooth(keyed_, 24, false, 120);
   // A keyed hole in the middle of the keyed image.
   for (int y = 30; y < 60; ++y)
     for (int x = 40; x < 80; ++x)

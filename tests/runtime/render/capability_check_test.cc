@@ -230,4 +230,50 @@ TEST_F(CapabilityTest, TextureFormatsAndDevice) {
   }
 }
 
+TEST_F(CapabilityTest, ARasteriserOnTheProcessorIsNo3DHardware) {
+  struct Case {
+    const char* name;
+    bool remembered_pass;  // the outcome of an earlier start: a pass
+    bool opens;            // the display has an adapter to open
+    bool accelerated;      // what opens draws on the adapter
+    bool passed;
+  };
+  const Case cases[] = {
+      {"a display adapter", false, true, true, true},
+      {"a software rasteriser (Mesa's llvmpipe)", false, true, false, false},
+      {"a display without an adapter", false, false, false, false},
+      {"a remembered pass, and a software rasteriser now", true, true, false, false},
+      {"a remembered pass, and the adapter still there", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    HardwareAcceleration = 1;
+    if (c.remembered_pass) RememberTestOutcome(display_.DesktopMode(), true);
+    platform::DeviceInfo info = device_.Info();
+    info.accelerated = c.accelerated;
+    device_.SetInfo(info);
+    device_.SetOpenResult(c.opens);
+    renderer_ = std::make_unique<CSMRenderer>();
+    ASSERT_EQ(renderer_->InitDevice(false, false, nullptr, &window_, false), 0)
+        << "the game starts in any case";
+    EXPECT_EQ(renderer_->passed_3d_test(), c.passed);
+    EXPECT_EQ(Renderer3D != 0, c.passed);
+    EXPECT_EQ(device_.surface_open(), !c.passed) << "the software path needs no renderer";
+    EXPECT_EQ(Init3DError.str(), c.passed ? "" : "DXError: 0x0 " + Text(87));
+    if (!c.accelerated) {
+      EXPECT_EQ(reads_, 0) << "no rendering test on the processor's rasteriser";
+    }
+    // The next start answers from the settings, without a renderer.
+    if (!c.passed) {
+      renderer_ = std::make_unique<CSMRenderer>();
+      device_.ClearLog();
+      device_.SetOpenResult(true);
+      ASSERT_EQ(renderer_->InitDevice(false, false, nullptr, &window_, false), 0);
+      EXPECT_FALSE(Renderer3D);
+      for (const std::string& call : device_.calls()) EXPECT_NE(call, "Open");
+    }
+  }
+}
+
 }  // namespace

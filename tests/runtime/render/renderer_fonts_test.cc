@@ -35,7 +35,9 @@ TEST_F(RendererFontsTest, FontsRegisterByIdWhateverTheOutcome) {
   EXPECT_TRUE(renderer_.CreateFont("Known", 30, 0, true, false, false, 0, 0, 301));  // the first stays
   EXPECT_EQ(renderer_.GetFont(301), known);
   EXPECT_EQ(known->line_height(), 16);
-  // Glyph pages are the renderer's blank images.
+  // Glyph pages are the renderer's blank images, made with the first glyph.
+  EXPECT_EQ(known->page_count(), 0);
+  known->MeasureText("abc");
   ASSERT_GT(known->page_count(), 0);
   EXPECT_EQ(known->page(0)->renderer_, &renderer_);
   EXPECT_TRUE(known->page(0)->created_blank_);

@@ -21,6 +21,7 @@
 #include "platform/service.h"
 #include "platform/window.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/draw/image_draw.h"
 #include "runtime/screen/screen_manager.h"
 #include "tests/runtime/render/renderer_test_support.h"
 
@@ -153,13 +154,24 @@ TEST_F(RendererTest, BestFitTakesTheDepthOfTheSizeItChoseAndKeepsIt) {
   EXPECT_EQ(renderer_->mode_depth(), 16);
   EXPECT_TRUE(LetterboxActive);
   EXPECT_EQ(WideScreenPossible, 1) << "1600 x 900 lies outside 4:3";
-  // The software picture is stretched into the viewport of that mode.
+  // The software picture is stretched into the viewport of that mode (the
+  // whole display at 5:4), once, into the window's surface.
+  device_.SetSurfaceSize(1280, 1024);
   ASSERT_TRUE(renderer_->BeginFrame(true));
+  FillScreenRect(0x996633, nullptr);
   renderer_->EndFrame();
   renderer_->Present();
-  ASSERT_EQ(device_.presents().size(), 1u);
-  EXPECT_EQ(device_.presents()[0].dest, ViewportRect);
-  EXPECT_EQ(device_.presents()[0].output_width, 1280);
+  EXPECT_TRUE(device_.presents().empty()) << "no renderer";
+  ASSERT_EQ(device_.surface_updates().size(), 1u);
+  EXPECT_TRUE(device_.surface_updates()[0].empty()) << "the whole surface";
+  auto surface_pixel = [&](int32_t x, int32_t y) {
+    uint32_t pixel;
+    std::memcpy(&pixel, device_.surface_pixels().data() + y * device_.surface_pitch() + 4 * x, 4);
+    return pixel & 0xFFFFFF;
+  };
+  const RECT& v = ViewportRect;
+  EXPECT_EQ(surface_pixel(v.left, v.top), 0x336699u);
+  EXPECT_EQ(surface_pixel(v.right - 1, v.bottom - 1), 0x336699u);
 
   // Later initialisations keep the best fit even if a 1024 x 768 mode shows up.
   display_.SetModes({{1024, 768, 32, 60}, {1280, 1024, 16, 60}});
@@ -255,12 +267,69 @@ TEST_F(RendererTest, SoftwareBackEndConvertsIntoTheDisplayFormat) {
     renderer_->EndFrame();
     device_.ClearLog();
     renderer_->Present();
-    ASSERT_EQ(device_.presents().size(), 1u);
-    const auto* stream = device_.texture(device_.presents()[0].source);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(stream->pixels.begin(), stream->pixels.begin() + c.white.size()), c.white);
-    EXPECT_EQ(stream->pixels[c.white.size()], 0) << "the next pixel is black";
+    ASSERT_EQ(device_.surface_updates().size(), 1u);
+    const std::vector<uint8_t>& surface = device_.surface_pixels();
+    EXPECT_EQ(std::vector<uint8_t>(surface.begin(), surface.begin() + c.white.size()), c.white);
+    EXPECT_EQ(surface[c.white.size()], 0) << "the next pixel is black";
   }
+}
+
+TEST_F(RendererTest, TheSoftwarePicturesAlphaStaysOpaqueFrameAfterFrame) {
+  RememberTest(false);
+  ASSERT_EQ(Init(false), 0);
+  CSMImage* background = renderer_->CreateImage(1024, 768);
+  background->Free();
+  background->bits_per_pixel_ = 24;
+  ASSERT_TRUE(background->AllocPixels());
+  for (int y = 0; y < 768; ++y) std::memset(background->Row(y), 0x40 + y % 64, 1024 * 3);
+  CSMImage* veil = renderer_->CreateImage(300, 200);
+  ASSERT_TRUE(veil->Fill(0x80FFFFFF));
+  auto picture = [] {
+    const uint8_t* pixels = SoftwareBackBuffer.pixels;
+    return std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(SoftwareBackBuffer.pitch) * 768);
+  };
+  auto all_opaque = [](const std::vector<uint8_t>& bytes) {
+    for (size_t i = 3; i < bytes.size(); i += 4) {
+      if (bytes[i] != 255)
+        return testing::AssertionFailure() << "alpha " << int{bytes[i]} << " at pixel " << i / 4;
+    }
+    return testing::AssertionSuccess();
+  };
+  // A frame that leaves most of the picture bare, its veils over black as
+  // the accelerated path draws them, on a fresh picture: the alpha under the
+  // veil does not build up from frame to frame, and the picture is the same
+  // however often it is drawn.
+  auto bare = [&] {
+    EXPECT_TRUE(renderer_->BeginFrame(true));
+    renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
+    renderer_->DrawImage(200, 200, veil, 255, nullptr, nullptr, nullptr);
+    renderer_->EndFrame();
+    renderer_->Present();
+    return picture();
+  };
+  const std::vector<uint8_t> once = bare();
+  EXPECT_TRUE(all_opaque(once));
+  for (int i = 0; i < 4; ++i) bare();
+  EXPECT_EQ(bare(), once);
+  EXPECT_EQ(once[0], 0) << "black where nothing is drawn";
+  // An opaque background and a half-transparent picture over it, the same
+  // frame again and again: every byte of the picture is what the first
+  // frame made, and the alpha is 255 everywhere.
+  auto frame = [&] {
+    EXPECT_TRUE(renderer_->BeginFrame(true));
+    renderer_->DrawImage(0, 0, background, 255, nullptr, nullptr, nullptr);
+    renderer_->DrawImage(100, 100, veil, 255, nullptr, nullptr, nullptr);
+    renderer_->DrawImage(150, 150, veil, 128, nullptr, nullptr, nullptr);
+    renderer_->EndFrame();
+    renderer_->Present();
+    return picture();
+  };
+  const std::vector<uint8_t> first = frame();
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(frame(), first);
+  EXPECT_TRUE(all_opaque(first));
+  delete background;
+  delete veil;
 }
 
 TEST_F(RendererTest, FramesOnTheAcceleratedBackEnd) {

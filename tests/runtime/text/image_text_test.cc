@@ -202,6 +202,12 @@ class BoxFontTest : public ::testing::Test {
             uint32_t colour = 0x0000FF) {
     return font->CreateTrueTypeFont("Box", points, base_offset, false, false, false, colour, outline);
   }
+  // Measures the printable characters in order, which makes their glyphs.
+  static void UsePrintable(CSMImageText* font) {
+    std::string all;
+    for (int c = 33; c <= 126; ++c) all += static_cast<char>(c);
+    font->MeasureText(all.c_str());
+  }
   GlyphLookup Record(const CSMImageText& font, char c) {
     GlyphLookup found;
     EXPECT_TRUE(font.glyph_table()->FindGlyph(static_cast<uint8_t>(c), 0, &found)) << c;
@@ -231,7 +237,7 @@ class BoxFontTest : public ::testing::Test {
   platform::ScopedService<platform::GlyphRasterizer> installed_{&rasterizer_};
 };
 
-TEST_F(BoxFontTest, MakesPrintableGlyphsAtOnceAndAdvances) {
+TEST_F(BoxFontTest, MakesGlyphsWhenATextFirstNeedsThemAndAdvances) {
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 12));
   EXPECT_TRUE(font.is_truetype());
@@ -239,13 +245,25 @@ TEST_F(BoxFontTest, MakesPrintableGlyphsAtOnceAndAdvances) {
   EXPECT_EQ(font.baseline(), 12);
   EXPECT_EQ(font.space_width(), 5);
   EXPECT_EQ(font.rows_per_page(), 16);
-  EXPECT_EQ(font.glyph_table()->record_count(), 94u);
-  EXPECT_EQ(rasterizer_.rendered_count(), 94);
-  // 28 cells of 8 + 1 fit a 256-pixel row.
-  EXPECT_EQ(Record(font, '!').x, 0);
-  EXPECT_EQ(Record(font, static_cast<char>('!' + 27)).x, 27 * 9);
-  EXPECT_EQ(Record(font, static_cast<char>('!' + 28)).row, 1);
-  EXPECT_EQ(Record(font, static_cast<char>('!' + 28)).x, 0);
+  // Nothing is rasterised, and no page made, before a text needs it.
+  EXPECT_EQ(font.glyph_table()->record_count(), 0u);
+  EXPECT_EQ(rasterizer_.rendered_count(), 0);
+  EXPECT_EQ(font.page_count(), 0);
+  EXPECT_EQ(font.MeasureText("ABBA"), 36);
+  EXPECT_EQ(rasterizer_.rendered_count(), 2) << "each glyph once";
+  EXPECT_EQ(font.page_count(), 1);
+  EXPECT_EQ(Record(font, 'A').x, 0);
+  EXPECT_EQ(Record(font, 'B').x, 9);
+  // In order of first use: 28 cells of 8 + 1 fit a 256-pixel row.
+  CSMImageText ordered;
+  ASSERT_TRUE(Make(&ordered, 12));
+  UsePrintable(&ordered);
+  EXPECT_EQ(ordered.glyph_table()->record_count(), 94u);
+
+  EXPECT_EQ(Record(ordered, '!').x, 0);
+  EXPECT_EQ(Record(ordered, static_cast<char>('!' + 27)).x, 27 * 9);
+  EXPECT_EQ(Record(ordered, static_cast<char>('!' + 28)).row, 1);
+  EXPECT_EQ(Record(ordered, static_cast<char>('!' + 28)).x, 0);
   EXPECT_EQ(Record(font, 'A').width, 8);
   EXPECT_EQ(Record(font, 'A').adjustment, 1);
   EXPECT_EQ(font.MeasureText("AB"), 18);
@@ -258,7 +276,7 @@ TEST_F(BoxFontTest, MakesPrintableGlyphsAtOnceAndAdvances) {
   EXPECT_EQ(pixel[3], 255);
   EXPECT_EQ(pixel[2], 0xFF);                                            // red, from 0x0000FF
   EXPECT_EQ(font.page(0)->Row(a.row * 16 + 14)[(a.x + 2) * 4 + 3], 0);  // below the baseline
-  ExpectWritesInsideCells(font);
+  ExpectWritesInsideCells(ordered);
 }
 
 TEST_F(BoxFontTest, MissingGlyphIsRecordedOnceWithWidthZero) {
@@ -266,6 +284,7 @@ TEST_F(BoxFontTest, MissingGlyphIsRecordedOnceWithWidthZero) {
   rasterizer_.RemoveGlyph('Q');
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 12));
+  UsePrintable(&font);
   const int rendered = rasterizer_.rendered_count();
   EXPECT_EQ(Record(font, 'Q').width, 0);
   EXPECT_EQ(font.MeasureText("QQ"), 0);
@@ -284,6 +303,7 @@ TEST_F(BoxFontTest, MissingGlyphIsRecordedOnceWithWidthZero) {
 TEST_F(BoxFontTest, GlyphPageTurnsOverWhenItsRowsAreFull) {
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 75));  // 100 pixels: cells 50 wide, 5 to a row, 2 rows a page
+  UsePrintable(&font);
   EXPECT_EQ(font.rows_per_page(), 2);
   EXPECT_EQ(font.page_count(), 10);  // 94 glyphs in 19 rows
   EXPECT_EQ(font.page(0)->height_, 200);
@@ -300,6 +320,7 @@ TEST_F(BoxFontTest, GlyphPageTurnsOverWhenItsRowsAreFull) {
 TEST_F(BoxFontTest, LinesTallerThanAPageDoNotDivideByZero) {
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 195));  // 260 pixels
+  UsePrintable(&font);
   EXPECT_EQ(font.line_height(), 260);
   EXPECT_EQ(font.rows_per_page(), 1);
   EXPECT_EQ(font.page_count(), 94);
@@ -318,6 +339,7 @@ TEST_F(BoxFontTest, GlyphWritesStayInTheirCells) {
     for (int outline : {0, 3}) {
       CSMImageText font;
       ASSERT_TRUE(Make(&font, 12, base_offset, outline));
+      UsePrintable(&font);
       ExpectWritesInsideCells(font);
     }
   }
@@ -331,6 +353,7 @@ TEST_F(BoxFontTest, InkLeftOfTheOriginKeepsItsPlace) {
   rasterizer_.SetGlyph('j', platform::BoxGlyphRasterizer::Box(6, 10, 2, 8, 9));
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 12));
+  UsePrintable(&font);
   EXPECT_EQ(Record(font, 'g').width, 8);
   EXPECT_EQ(Record(font, 'g').left, -3);
   EXPECT_EQ(Record(font, 'j').width, 8);  // the gap of 2, then the ink
@@ -349,6 +372,7 @@ TEST_F(BoxFontTest, InkLeftOfTheOriginKeepsItsPlace) {
 TEST_F(BoxFontTest, DropShadowLiesDownAndRightInsideTheCell) {
   CSMImageText font;
   ASSERT_TRUE(Make(&font, 12, 0, 2, 0x00FF00));
+  UsePrintable(&font);
   EXPECT_EQ(font.line_height(), 20);
   EXPECT_EQ(font.space_width(), 5 + 4);
   const GlyphLookup a = Record(font, 'A');
@@ -459,10 +483,13 @@ TEST(TrueTypeFontTest, DejaVuFromMemoryKeepsTheAdvanceRelations) {
     font.glyph_table()->FindGlyph(static_cast<uint8_t>(c), 0, &found);
     return found.width;
   };
-  EXPECT_EQ(font.MeasureText("AB"), increment('A') + increment('B'));
+  // Measuring makes the glyphs it needs.
+  const int ab = font.MeasureText("AB");
+  EXPECT_EQ(ab, increment('A') + increment('B'));
   // The blank adds the letter's bearings, never takes its overhang away.
-  EXPECT_EQ(font.MeasureText("A B"), increment('A') + font.space_width() +
-                                         std::max(increment('A') - width('A'), 0) + increment('B'));
+  const int a_b = font.MeasureText("A B");
+  EXPECT_EQ(a_b, increment('A') + font.space_width() + std::max(increment('A') - width('A'), 0) +
+                     increment('B'));
   EXPECT_GT(font.line_height(), 14);
   EXPECT_LE(font.baseline(), font.line_height());
 }
@@ -481,13 +508,14 @@ TEST(TrueTypeFontTest, ABlankAfterAnOverhangingLetterKeepsItsWidth) {
   ASSERT_TRUE(font.CreateTrueTypeFont("EB Garamond 12", 20, 0, false, true, false, 0xFFFFFF, 0));
   bool overhangs = false;
   for (const char* letters : {"f", "g", "A", "t"}) {
-    GlyphLookup found;
-    ASSERT_TRUE(font.glyph_table()->FindGlyph(static_cast<uint8_t>(letters[0]), 0, &found));
-    overhangs = overhangs || found.adjustment < 0;
+    // Measuring makes the glyphs it needs.
     const std::string word = std::string(letters) + " x";
     EXPECT_GE(font.MeasureText(word.c_str()),
               font.MeasureText(letters) + font.space_width() + font.MeasureText("x"))
         << letters;
+    GlyphLookup found;
+    ASSERT_TRUE(font.glyph_table()->FindGlyph(static_cast<uint8_t>(letters[0]), 0, &found));
+    overhangs = overhangs || found.adjustment < 0;
   }
   EXPECT_TRUE(overhangs) << "no letter of the face reaches past its advance";
 }

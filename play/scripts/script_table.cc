@@ -2,6 +2,7 @@
 #include "play/scripts/script_table.h"
 
 #include "play/scripts/script_helpers.h"
+#include "play/scenes/trb.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ void BDL_SetUp(CGameZandricLayer& layer) { PanelSlideUnlessProbing(layer, 0); }
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({0, 1}), SceneScript{.set_up = &BDL_SetUp}},
+    {26, kAllVisits,
+     SceneScript{.set_up = &TRB_SetUp, .object_click = &TRB_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &TRB_OnScriptEvent}},
 };
 
 std::span<const ScriptRow> current_rows = kGameRows;

@@ -4,6 +4,7 @@
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
 #include "play/scripts/script_helpers.h"
+#include "play/scenes/trb.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr ScriptRow kGameRows[] = {
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},
+    {26, kAllVisits,
+     SceneScript{.set_up = &TRB_SetUp, .object_click = &TRB_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &TRB_OnScriptEvent}},
 };
 
 std::span<const ScriptRow> current_rows = kGameRows;

@@ -197,6 +197,10 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "SCN_NARCISUSSMIRROR", "SCN_REFLECTION", "SCN_ANI_SUBMERSIBLE", "SCN_ANI_SEAWEEDCUT",
       "SCN_ANI_SEAWEEDTANGLED", "SCN_ANI_SABER2", "SCN_ANI_NEREIDTRAPPED01", "SCN_ANI_NEREID01",
       "SCN_ANI_NEREID02", "SCN_ANI_SABER", "SCN_ANI_SABEROL", "IDR_OGG_SCYTHE2", "IDR_OGG_MAGIC"}},
+    // Troll Bridge's script.
+    {"TRB",
+     {"TRB_KEY", "TRB_DOOR", "TRB_KEYLOCKOL", "TRB_UNFINISHEDPROJECT", "TRB_ANGRYTROLL", "TRB_HAPPYTROLL",
+      "TRB_ANI_UNLOCK", "TRB_ANI_OWLOL", "IDR_OGG_KEYTURN", "IDR_OGG_WINDOW_OPEN_2"}},
 };
 
 // The objects every lab visit's scene holds (with Data\Lab\LAB_Scene.xml),

@@ -11,6 +11,7 @@
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
 #include "gamedata/scene/zandric_scene.h"
+#include "gamedata/tables/potion_tables.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screens/zandric_screen.h"
 #include "support/scene_points.h"
@@ -33,6 +34,14 @@ Screen* OpenVisit(GameDriver& game, int32_t scene, int32_t visit, Screen* screen
 }
 inline CGameZandricScreen* OpenVisit(GameDriver& game, int32_t scene, int32_t visit) {
   return OpenVisit(game, scene, visit, new CGameZandricScreen(false));
+}
+
+// A potion in progress whose recipe asks for the ingredient, else none.
+inline int32_t PotionAskingFor(int32_t ingredient) {
+  for (int32_t potion = 0; potion < kPotionCount; ++potion) {
+    if (IsRecipeIngredient(potion, ingredient) && !IsSkippedIngredient(potion, ingredient)) return potion;
+  }
+  return kNoPotion;
 }
 
 // A point of the picture at which the scene's hit test finds the object.

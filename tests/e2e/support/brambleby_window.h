@@ -21,8 +21,9 @@ namespace e2e {
 
 inline constexpr int32_t kBrambleby = 3;
 
-// A player ("Ada", made the first time) stands on the scene's first visit.
-inline void StandOnBrambleby() {
+// A player ("Ada", made the first time) stands on the visit (0-based) of
+// the scene.
+inline void StandOn(int32_t scene, int32_t visit) {
   if (UserList.GetCurrentPlayerId() == -1) {
     const int32_t id = UserList.AddPlayer("Ada");
     UserList.CurrentPlayerId = id;
@@ -31,10 +32,13 @@ inline void StandOnBrambleby() {
     CurrentUser.Name = "Ada";
     CurrentUser.Save();
   }
-  CurrentSceneIndex = kBrambleby;
-  CurrentVisitIndex = 0;
+  CurrentSceneIndex = scene;
+  CurrentVisitIndex = visit;
   CurrentActivityIndex = 0;
 }
+
+// The player stands on the scene's first visit.
+inline void StandOnBrambleby() { StandOn(kBrambleby, 0); }
 
 // Runs the game; `open_scene` makes the play screen in the main menu's place.
 inline int RunBramblebyWindow(int argc, char** argv, CSMScreen* (*open_scene)()) {

@@ -167,6 +167,9 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
       if (((param >> 16) & 0xFF) == kEndStateMark) {
         scene_->SetAdventureObjectState(source_id, param & 0xFF);
         StatesChanged = true;
+        // The faded object stays drawn in its new state (its effect is gone).
+        RenderScene(false, nullptr);
+        RedrawNeeded = 1;
         if (((param >> 8) & 0xFF) == 0) return;
       }
       DispatchEvent(NameOf(source_id), script_event::kAnimationComplete, CSMString());

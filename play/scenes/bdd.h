@@ -8,4 +8,5 @@
 class CGameZandricLayer;
 
 void BDD_SetUp(CGameZandricLayer& layer);
-bool BDD_OnPotionUsed(CGameZandricLayer& layer, const CSMString& potion, const CSMString& target, int x, int y);
+bool BDD_OnPotionUsed(CGameZandricLayer& layer, const CSMString& potion, const CSMString& target, int x,
+                      int y);

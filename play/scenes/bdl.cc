@@ -2,7 +2,6 @@
 // puzzle keeps no variables: where it stands lies in the objects' states.
 #include "play/scenes/bdl.h"
 
-
 #include "play/layer/zandric_layer.h"
 #include "play/scripts/script_helpers.h"
 
@@ -20,12 +19,15 @@ struct NestPair {
   const char* lit;
 };
 constexpr NestPair kNests[] = {
-    {"BDL_SWIFTNEST01", "BDL_NEST01ADV"}, {"BDL_SWIFTNEST02", "BDL_NEST02ADV"}, {"BDL_SWIFTNEST03", "BDL_NEST03ADV"},
-    {"BDL_SWIFTNEST04", "BDL_NEST04ADV"}, {"BDL_SWIFTNEST05", "BDL_NEST05ADV"}, {"BDL_SWIFTNEST06", "BDL_NEST06ADV"},
-    {"BDL_SWIFTNEST07", "BDL_NEST07ADV"}, {"BDL_SWIFTNEST08", "BDL_NEST08ADV"}, {"BDL_SWIFTNEST09", "BDL_NEST09ADV"},
-    {"BDL_SWIFTNEST10", "BDL_NEST10ADV"}, {"BDL_SWIFTNEST11", "BDL_NEST11ADV"}, {"BDL_SWIFTNEST12", "BDL_NEST12ADV"},
-    {"BDL_SWIFTNEST13", "BDL_NEST13ADV"}, {"BDL_SWIFTNEST14", "BDL_NEST14ADV"}, {"BDL_SWIFTNEST15", "BDL_NEST15ADV"},
-    {"BDL_SWIFTNEST16", "BDL_NEST16ADV"}, {"BDL_SWIFTNEST17", "BDL_NEST17ADV"}, {"BDL_SWIFTNEST18", "BDL_NEST18ADV"},
+    {"BDL_SWIFTNEST01", "BDL_NEST01ADV"}, {"BDL_SWIFTNEST02", "BDL_NEST02ADV"},
+    {"BDL_SWIFTNEST03", "BDL_NEST03ADV"}, {"BDL_SWIFTNEST04", "BDL_NEST04ADV"},
+    {"BDL_SWIFTNEST05", "BDL_NEST05ADV"}, {"BDL_SWIFTNEST06", "BDL_NEST06ADV"},
+    {"BDL_SWIFTNEST07", "BDL_NEST07ADV"}, {"BDL_SWIFTNEST08", "BDL_NEST08ADV"},
+    {"BDL_SWIFTNEST09", "BDL_NEST09ADV"}, {"BDL_SWIFTNEST10", "BDL_NEST10ADV"},
+    {"BDL_SWIFTNEST11", "BDL_NEST11ADV"}, {"BDL_SWIFTNEST12", "BDL_NEST12ADV"},
+    {"BDL_SWIFTNEST13", "BDL_NEST13ADV"}, {"BDL_SWIFTNEST14", "BDL_NEST14ADV"},
+    {"BDL_SWIFTNEST15", "BDL_NEST15ADV"}, {"BDL_SWIFTNEST16", "BDL_NEST16ADV"},
+    {"BDL_SWIFTNEST17", "BDL_NEST17ADV"}, {"BDL_SWIFTNEST18", "BDL_NEST18ADV"},
 };
 constexpr const char* kFeederBirds[] = {
     "BDL_SWIFTFEEDER01", "BDL_SWIFTFEEDER02", "BDL_SWIFTFEEDER03", "BDL_SWIFTFEEDER04",
@@ -41,7 +43,8 @@ void OpenDoor(CGameZandricLayer& layer) {
   layer.PlaySoundByName("IDR_OGG_CHINK");
   layer.SetObjectState("BDL_RABBIT", kVisible);
   layer.AnimateObject("BDL_RABBITSHADOW", kVisible, 1000, false);
-  for (const char* lit : {"BDL_BIRDFEADER", "BDL_NEST08ADV", "BDL_SWIFTNEST08", "BDL_NEST01ADV", "BDL_SWIFTNEST01"})
+  for (const char* lit :
+       {"BDL_BIRDFEADER", "BDL_NEST08ADV", "BDL_SWIFTNEST08", "BDL_NEST01ADV", "BDL_SWIFTNEST01"})
     layer.PlayObjectEffect(lit, 1000, false, 0);
   layer.ShowScenePatch(77, 340, 102, 388, 1000);
   layer.PlaySoundByName("IDR_OGG_MAGICAL_BLOOM", 500);
@@ -76,11 +79,17 @@ void BirdsFeed(CGameZandricLayer& layer) {
 
 }  // namespace
 
-void BDL_SetUp(CGameZandricLayer& layer) { PanelSlideUnlessProbing(layer, 0); }
+void BDL_SetUp(CGameZandricLayer& layer) {
+  PanelSlideUnlessProbing(layer, 0);
+}
 
-void BDL1_Start(CGameZandricLayer& layer) { NextActivity(layer); }
+void BDL1_Start(CGameZandricLayer& layer) {
+  NextActivity(layer);
+}
 
-void BDL2_Start(CGameZandricLayer& layer) { layer.StartConversation("BDL2_CONVO_BIRDS", -1, true); }
+void BDL2_Start(CGameZandricLayer& layer) {
+  layer.StartConversation("BDL2_CONVO_BIRDS", -1, true);
+}
 
 bool BDL2_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString& held, int, int) {
   const bool empty_handed = held.IsEmpty();

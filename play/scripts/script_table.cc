@@ -11,13 +11,17 @@ namespace {
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
     {4, kAllVisits,
-     SceneScript{.set_up = &BDD_SetUp, .object_click = &ScriptNotHandled, .potion_used = &BDD_OnPotionUsed,
+     SceneScript{.set_up = &BDD_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BDD_OnPotionUsed,
                  .script_event = &ScriptIgnoreEvent}},
     {5, VisitSet({0, 1}), SceneScript{.set_up = &BDL_SetUp, .potion_used = &ScriptNotHandled}},
-    {5, VisitSet({0}), SceneScript{.start = &BDL1_Start, .object_click = &ScriptNotHandled,
-                                   .script_event = &ScriptIgnoreEvent}},
-    {5, VisitSet({1}), SceneScript{.start = &BDL2_Start, .object_click = &BDL2_OnObjectClick,
-                                   .script_event = &BDL2_OnScriptEvent}},
+    {5, VisitSet({0}),
+     SceneScript{
+         .start = &BDL1_Start, .object_click = &ScriptNotHandled, .script_event = &ScriptIgnoreEvent}},
+    {5, VisitSet({1}),
+     SceneScript{
+         .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
 };
 
 std::span<const ScriptRow> current_rows = kGameRows;

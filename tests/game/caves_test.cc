@@ -40,7 +40,9 @@ constexpr POINT kOnTab{59, 714};
 constexpr POINT kInTheDark{600, 260};
 constexpr POINT kLinePoint{512, 120};
 
-int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
+int32_t Id(const char* name) {
+  return CSMResourceManager::GetResourceId(name);
+}
 
 class CavesTest : public ::testing::Test {
  protected:
@@ -58,8 +60,10 @@ class CavesTest : public ::testing::Test {
   // Every line of the conversation, clicked away once its face is up.
   void ClickThroughConversation() {
     CGameEffectsLayer& effects = *screen_->effects_;
-    ASSERT_TRUE(game_->RunUntil([&] { return effects.IsShowingLine() && effects.FacePanelProgress() == 255; }, 5000))
-        << "no conversation";
+    ASSERT_TRUE(
+        game_->RunUntil([&] { return effects.IsShowingLine() && effects.FacePanelProgress() == 255; }, 5000))
+        << "no conversation: " << effects.conversation_active_ << " " << effects.conversation_id_.str() << " "
+        << effects.IsShowingLine() << " " << effects.FacePanelProgress();
     for (int line = 0; line < 10 && effects.conversation_active_; ++line) {
       game_->RunUntil([&] { return effects.FacePanelProgress() == 255; }, 3000);
       game_->Click(kLinePoint.x, kLinePoint.y);
@@ -142,7 +146,8 @@ class DarkCaveTest : public CavesTest, public ::testing::WithParamInterface<Dark
 TEST_P(DarkCaveTest, TheBrightIdeaLightsTheWayIntoThePreparedVisitOfTheLitCave) {
   const DarkCaveVisit& row = GetParam();
   // The shelf shows once the first potion is the player's.
-  for (int32_t potion : {kResolveDissolve, kShrink, kBrightIdea}) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+  for (int32_t potion : {kResolveDissolve, kShrink, kBrightIdea})
+    CurrentUser.Progress.Working.PotionAcquired[potion] = true;
   ASSERT_NO_FATAL_FAILURE(Open(kDarkCave, row.visit));
   // The set-up built the lit cave's visit; it is not entered before the light.
   CGameZandricLayer& dark = Layer();
@@ -229,9 +234,15 @@ class LitCaveTest : public CavesTest, public ::testing::WithParamInterface<LitCa
     EXPECT_EQ(State("BDL_DOGSLEEPING"), 0);
     EXPECT_TRUE(layer.pending_callbacks_.empty());
 
-    // The rug stays under the sleeping dog.
+    // The rug stays under the sleeping dog, and the layer's own text follows.
     ASSERT_NO_FATAL_FAILURE(ClickOn("BDL_RUGFLAT"));
     EXPECT_EQ(State("BDL_RUGFLAT"), 0);
+    {
+      auto* said = dynamic_cast<CHintTextAniEffect*>(
+          layer.scene()->FindAdventureObject(Id("BDL_RUGFLAT"))->attached_effect_);
+      ASSERT_NE(said, nullptr);
+      EXPECT_EQ(said->text_.str(), "The dog is lying on it.");
+    }
     EXPECT_EQ(State("BDL_KEY"), 9);
     game_->RunFor(1500);
     // The door opens once, lighting the rabbit; the dog wakes two seconds on.

@@ -79,6 +79,15 @@ class CavesTest : public ::testing::Test {
     game_->Click(at->x, at->y);
     game_->Frame();
   }
+  // The pixels drawn where the object's picture lies.
+  std::vector<uint32_t> Drawn(const char* name) {
+    const RECT& r = Layer().scene()->FindAdventureObject(Id(name))->rect_;
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(game_->PixelAt(x, y));
+    }
+    return pixels;
+  }
   // The item, landed in the bar, is taken onto the pointer by a click.
   void TakeFromBar(const char* name) {
     CGameAdventureUILayer& bar = *screen_->bar_;
@@ -279,6 +288,7 @@ class LitCaveTest : public CavesTest, public ::testing::WithParamInterface<LitCa
     ASSERT_NO_FATAL_FAILURE(ClickOn("BDL_SEEDSCOOP"));
     EXPECT_EQ(State("BDL_SCOOPOFSEEDS"), 5);
     // The seed poured into the feeder; the birds leave their nests.
+    const std::vector<uint32_t> unfed = Drawn("BDL_SWIFTFEEDER08");
     ASSERT_NO_FATAL_FAILURE(TakeFromBar("BDL_SCOOPOFSEEDS"));
     EXPECT_TRUE(layer.TestObjectClick(Id("BDL_BIRDFEADER"), Id("BDL_SCOOPOFSEEDS"), 0, 0));
     EXPECT_EQ(State("BDL_SCOOPOFSEEDS"), 5);
@@ -289,6 +299,11 @@ class LitCaveTest : public CavesTest, public ::testing::WithParamInterface<LitCa
     game_->RunFor(600);
     EXPECT_EQ(State("BDL_NEST18ADV"), 9);
     EXPECT_EQ(State("BDL_SWIFTFEEDER08"), 8);
+    // The faded-in bird stays drawn once its fade has ended.
+    const std::vector<uint32_t> fed = Drawn("BDL_SWIFTFEEDER08");
+    int changed = 0;
+    for (size_t i = 0; i < fed.size(); ++i) changed += fed[i] != unfed[i];
+    EXPECT_GT(changed, static_cast<int>(fed.size()) / 10) << "the bird at the feeder is not drawn";
     EXPECT_EQ(CurrentActivityIndex, 0);
     game_->SavePicture("cave_BDL2_swifts_fed");
     ASSERT_TRUE(game_->RunUntil([&] { return CurrentActivityIndex == 1; }, 3000));

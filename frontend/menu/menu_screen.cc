@@ -1,6 +1,7 @@
 #include "frontend/menu/menu_screen.h"
 
 #include "frontend/dialogs/confirm_dlg.h"
+#include "frontend/map/map_screen.h"
 #include "frontend/menu/menu_user_button.h"
 #include "frontend/menu/play_route.h"
 #include "frontend/options/options_dlg.h"
@@ -10,6 +11,7 @@
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
 #include "gamedata/resource_name_table.h"
+#include "gamedata/tables/potion_tables.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
@@ -36,9 +38,10 @@ void PlayMusic(CSMScreenManager* manager, int id) {
 }
 
 // The screen of the place Play leads to; null for the places the game
-// cannot show yet (the intro comic, the scenes, the lab and the map), which
-// leave the player on the menu.
-CSMScreen* MakePlayScreen(PlayDestination) {
+// cannot show yet (the intro comic, the scenes and the lab), which leave
+// the player on the menu.
+CSMScreen* MakePlayScreen(PlayDestination destination) {
+  if (destination == PlayDestination::kMap) return new CMapScreen(kNoIngredient, kNoIngredient, true);
   return nullptr;
 }
 

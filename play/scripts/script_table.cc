@@ -1,21 +1,30 @@
 // The game's dispatch table and its lookup.
 #include "play/scripts/script_table.h"
 
+#include "play/scenes/bdd.h"
+#include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
-#include "play/scripts/script_helpers.h"
 #include "play/scenes/trb.h"
+#include "play/scripts/script_helpers.h"
 
 namespace {
-
-// BDL slides the small ingredient panel away as both its visits set up;
-// its other handlers come with its script.
-void BDL_SetUp(CGameZandricLayer& layer) { PanelSlideUnlessProbing(layer, 0); }
 
 // Scenes whose script has been written add their rows here, in scene order.
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
-    {5, VisitSet({0, 1}), SceneScript{.set_up = &BDL_SetUp}},
+    {4, kAllVisits,
+     SceneScript{.set_up = &BDD_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BDD_OnPotionUsed,
+                 .script_event = &ScriptIgnoreEvent}},
+    {5, VisitSet({0, 1}), SceneScript{.set_up = &BDL_SetUp, .potion_used = &ScriptNotHandled}},
+    {5, VisitSet({0}),
+     SceneScript{
+         .start = &BDL1_Start, .object_click = &ScriptNotHandled, .script_event = &ScriptIgnoreEvent}},
+    {5, VisitSet({1}),
+     SceneScript{
+         .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

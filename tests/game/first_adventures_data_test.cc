@@ -191,7 +191,7 @@ TEST_F(FirstAdventuresData, EveryVisitOpensAndTheGatheringsEnd) {
       {"BDD", 1, nullptr},
       {"BDD", 2, nullptr},
       {"BDD", 3, "INGREDIENT_BAD_BLOOD"},
-      {"BDL", 0, nullptr},
+      {"BDL", 0, "INGREDIENT_BEAKER"},  // its adventure ends as it starts
       {"BDL", 1, nullptr},
       {"QMA", 0, nullptr},
       {"QMA", 1, "INGREDIENT_GRUGACH_HAMMER"},

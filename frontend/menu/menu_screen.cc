@@ -1,5 +1,6 @@
 #include "frontend/menu/menu_screen.h"
 
+#include "frontend/comics/comic_screen.h"
 #include "frontend/dialogs/confirm_dlg.h"
 #include "frontend/menu/menu_user_button.h"
 #include "frontend/menu/play_route.h"
@@ -10,6 +11,10 @@
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
 #include "gamedata/resource_name_table.h"
+#include "gamedata/tables/potion_tables.h"
+#include "lab/screen/lab_screen.h"
+#include "play/screens/zandric_screen.h"
+#include "play/stand_ins/next_screens.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
@@ -35,11 +40,20 @@ void PlayMusic(CSMScreenManager* manager, int id) {
   }
 }
 
-// The screen of the place Play leads to; null for the places the game
-// cannot show yet (the intro comic, the scenes, the lab and the map), which
-// leave the player on the menu.
-CSMScreen* MakePlayScreen(PlayDestination) {
-  return nullptr;
+// The screen of the place Play leads to. The scene and the lab resume the
+// interrupted visit from its save when there is one.
+CSMScreen* MakePlayScreen(PlayDestination destination) {
+  switch (destination) {
+    case PlayDestination::kIntroComic:
+      return new CComicScreen;
+    case PlayDestination::kScene:
+      return new CGameZandricScreen(true);
+    case PlayDestination::kLab:
+      return NewLabScreen(true);
+    case PlayDestination::kMap:
+      break;
+  }
+  return new CMapScreen(kNoIngredient, kNoIngredient, true);
 }
 
 }  // namespace
@@ -133,10 +147,8 @@ void CMenuScreen::Play() {
   const PlayDestination destination = ChoosePlayDestination(CurrentUser);
   // Whatever was done since the last commit is dropped.
   if (destination != PlayDestination::kIntroComic) CurrentUser.Progress.RollBack();
-  CSMScreen* next = MakePlayScreen(destination);
-  if (next == nullptr) return;
   FadeOutMusic();
-  manager_->ChangeScreen(next);
+  manager_->ChangeScreen(MakePlayScreen(destination));
   if (destination == PlayDestination::kMap) PlayMusic(manager_, rid::MUSIC_12);
 }
 

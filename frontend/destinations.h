@@ -15,8 +15,15 @@ enum class Destination {
   // A new map screen at its start position (64, 64), not opened from the
   // main menu (after the interlude comic).
   kMapAfterComic,
+  // A new lab screen, not restored, for the current lab visit: the map's
+  // way to the lab once the potion's ingredients are in. Without a maker
+  // the map keeps the player.
+  kLabFromMap,
+  // The potion book, pushed over the map; without a maker the map's book
+  // stays shut.
+  kPotionBook,
 };
-inline constexpr int kDestinationCount = 2;
+inline constexpr int kDestinationCount = 4;
 
 using DestinationMaker = CSMScreen* (*)();
 

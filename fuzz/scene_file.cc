@@ -68,7 +68,7 @@ class FuzzLayer : public CScenePlayHooks {
 
 class FuzzBar : public CInventoryBarHooks {
  public:
-  int AddItem(int32_t, int32_t, float, const CSMString&, bool, bool, int32_t, int32_t, int32_t) override {
+  int AddItem(int32_t, int32_t, float, const CSMString&, bool, bool, bool, int32_t, int32_t) override {
     return ++count;
   }
   int count = 0;

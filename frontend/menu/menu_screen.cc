@@ -2,6 +2,7 @@
 
 #include "frontend/comics/comic_screen.h"
 #include "frontend/dialogs/confirm_dlg.h"
+#include "frontend/map/map_screen.h"
 #include "frontend/menu/menu_user_button.h"
 #include "frontend/menu/play_route.h"
 #include "frontend/options/options_dlg.h"
@@ -14,7 +15,6 @@
 #include "gamedata/tables/potion_tables.h"
 #include "lab/screen/lab_screen.h"
 #include "play/screens/zandric_screen.h"
-#include "play/stand_ins/next_screens.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"

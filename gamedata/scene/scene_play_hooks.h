@@ -69,9 +69,12 @@ class CScenePlayHooks {
 
 class CInventoryBarHooks {
  public:
-  // Puts the item into the first free slot of the bar; answers the slot.
+  // Puts the item into the first free slot of the bar; answers the slot (-1
+  // when the bar is full). The item waits for its flight into the bar, has
+  // a halo for it, or stays at the screen point (x, y) of the scene, as the
+  // flags say.
   virtual int AddItem(int32_t object_id, int32_t rotation, float scale, const CSMString& display_name,
-                      bool flag1, bool flag2, int32_t x, int32_t y, int32_t extra) = 0;
+                      bool wait_for_flight, bool halo, bool at_point, int32_t x, int32_t y) = 0;
 
  protected:
   ~CInventoryBarHooks() = default;

@@ -100,7 +100,12 @@ bool CXMLSceneVisits::ReadElement(const CSMXMLNode& root) {
   default_conversation_delay_ = std::max(default_conversation_delay_, 0);
   for (int i = 0; i < root.GetChildCount(); ++i) {
     CSMXMLNode child = root.GetChild(i);
-    if (NameIs(child, "SceneVisit")) ParseSceneVisit(child);
+    if (NameIs(child, "SceneVisit")) {
+      ParseSceneVisit(child);
+    } else if (NameIs(child, "Conversation")) {
+      // A conversation of no visit: the map's.
+      ParseConversation(child);
+    }
   }
   visits_by_scene_.clear();
   for (const auto& visit : visits_) visits_by_scene_[visit->scene_index_].push_back(visit.get());

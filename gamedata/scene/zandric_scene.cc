@@ -359,7 +359,7 @@ void CXMLZandricScene::AddInventoryObjectsToBar(CInventoryBarHooks& bar, bool fl
   SceneObjectWalk walk;
   for (CAdventureObject* object = FirstAdventureObject(walk); object; object = NextAdventureObject(walk)) {
     if (object->state_ == kStateInventory) {
-      bar.AddItem(object->id_, object->rotation_, object->scale_, object->display_name_, flag, flag, 0, 0, 0);
+      bar.AddItem(object->id_, object->rotation_, object->scale_, object->display_name_, flag, flag, false, 0, 0);
     }
   }
 }

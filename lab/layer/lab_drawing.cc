@@ -10,7 +10,7 @@
 #include "gamedata/resource_name_table.h"
 #include "lab/cards/potion_card_layer.h"
 #include "lab/layer/lab_layer.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "runtime/core/matrix.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"

@@ -8,9 +8,9 @@
 // The code is split by concern: lab_setup.cc (building, loading the lab's
 // objects, the visit set-up and its presentation, the reveal, the shelf and
 // the reset), lab_play.cc (clicks, potions, events, commands, the timers,
-// the book and the end of the visit), lab_drawing.cc (the drawing over the
-// scene, the rollover texts and the hint) and lab_operations.cc (the
-// scripting operations the lab's own steps use).
+// the book and the end of the visit) and lab_drawing.cc (the drawing over
+// the scene, the rollover texts and the hint). The scripting operations are
+// the play layer's.
 #pragma once
 
 #include <cstdint>
@@ -140,35 +140,10 @@ class CGameLabLayer : public CGameZandricLayer {
   // The visit's grab check (asked only while probing); true without one.
   bool CanGrabIngredient(const CSMString& cursor_object);
 
-  // ---- The scripting operations of the lab's own steps (lab_operations.cc) ----------
-
-  // The adventure object's state; 11 when the scene has no such object.
-  int GetObjectState(const CSMString& object) const;
-  // Marks in a probe; the point counts only for the states that put the
-  // object into the bar (5, 7) and only when neither coordinate is 0xFFFF.
-  void SetObjectState(const CSMString& object, int state, int x = 0xFFFF, int y = 0xFFFF);
-  POINT GetObjectCenter(const CSMString& object) const;
-  CSMString GetObjectDisplayName(const CSMString& object) const;
-  // The object's picture drawn at full opacity above the layer's other
-  // animations for `duration` ms; its state stays as it is.
-  void PlayObjectEffect(const CSMString& object, int duration);
-  // An animation effect of the layer started; with notify its end is
-  // told as "ANI_COMPLETE".
-  void PlayAnimation(const CSMString& animation, bool notify);
-  void StartEmitter(const CSMString& emitter, int fade_in, int warm_up);
-  void StopEmitter(const CSMString& emitter, int fade_out);
-  void SetAnimationPosition(const CSMString& item, int x, int y);
-  void PlaySoundByName(const CSMString& sound, int delay);
-  void ShowAdventureText(const char* text_id);
-  void StartConversation(const char* conversation_id, int delay, bool appear);
-  void ResumeConversation();
-  void BlinkObject(const CSMString& object, int state_after, int count);
-  void StopBlink();
-  void FizzlePotionAt(int x, int y, const CSMString& potion);
-  int GetScriptVar(const char* variable) const;
-  void SetScriptVar(const char* variable, int value);
-  // Says once on stderr that the data lacks an item a lab step names.
-  void ReportMissingItem(const char* what, const CSMString& name);
+  // A lab step names an item the data lacks: said once on stderr, so that a
+  // missing name cannot stall a visit unseen (the play layer's scripting
+  // operations serve the lab otherwise).
+  void OnMissingName(const char* what, const CSMString& name) override;
 
   // ---- Drawing, rollover texts and hints (lab_drawing.cc) ----------------------------
 
@@ -194,6 +169,9 @@ class CGameLabLayer : public CGameZandricLayer {
   // The player left for the map: nothing of the visit acts any more.
   bool left_ = false;
   std::set<std::string> reported_items_;
+  // Where the click being handled went (picture coordinates): a jar taken
+  // from the shelf is lifted centred there.
+  POINT click_point_{0, 0};
 
   CGameLabScreen* LabScreen() const;
   CPotionCardLayer* PotionCard() const;

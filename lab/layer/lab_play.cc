@@ -22,7 +22,7 @@
 #include "play/layer/rewards.h"
 #include "play/screen_messages.h"
 #include "play/screens/scene_music.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/stand_ins/next_screens.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "runtime/resources/resource_manager.h"
@@ -56,7 +56,8 @@ bool Is(const CSMString& name, const char* text) {
 
 // ---- Clicks --------------------------------------------------------------------------------------
 
-bool CGameLabLayer::OnObjectClick(const CSMString& object, const CSMString& held_item, int, int) {
+bool CGameLabLayer::OnObjectClick(const CSMString& object, const CSMString& held_item, int x, int y) {
+  click_point_ = POINT{x, y};
   const bool handled = DispatchObjectClick(object, held_item);
   if (!ProbeMode) idle_a_ = GetTime();
   return handled;
@@ -287,6 +288,13 @@ void CGameLabLayer::PostGenericBookClosed() {
 
 void CGameLabLayer::PostPotionAcquired() {
   DispatchEvent(CSMString(), lab_event::kPotionAcquired, CSMString());
+}
+
+// ---- Names the data lacks ----------------------------------------------------------------------
+
+void CGameLabLayer::OnMissingName(const char* what, const CSMString& name) {
+  if (name.IsEmpty() || !reported_items_.insert(name.str()).second) return;
+  std::fprintf(stderr, "zandric: the lab's data has no %s %s\n", what, name.c_str());
 }
 
 // ---- The end of the visit ---------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include "lab/visits/lab_visits.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/resources/resource_manager.h"
@@ -48,6 +48,8 @@ constexpr const char* kVisitTools[] = {"LAB_MMGBEEHIVE",         "LAB_TEACUP", "
 
 constexpr int kMysteriousCardSoundDelayMs = 500;
 constexpr int kBookOverPresentationMs = 2800;
+// The state that leaves an object's state as it is at the end of its effect.
+constexpr int kKeepState = 11;
 constexpr int kResetHintDelayMs = 250;
 
 int32_t IdOf(const char* name) {
@@ -199,7 +201,7 @@ void CGameLabLayer::StartCurrentActivity() {
     case 8:
       StartPresentation("LAB_ANI_MYSTERIOUSCARDPRESENT", "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT",
                         "LAB_ANI_BLANKCARDFADEIN");
-      PlayObjectEffect(GetBookObjectName(), kBookOverPresentationMs);
+      PlayObjectEffect(GetBookObjectName(), kBookOverPresentationMs, false, kKeepState);
       break;
     case 12:
       StartPresentation("LAB_ANI_LITTLEGNOMEFACTSPRESENT", "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", nullptr);
@@ -221,7 +223,7 @@ void CGameLabLayer::StartPresentation(const char* effect, const char* text_effec
   PlaySoundDelayed(IdOf("IDR_OGG_MYSTERIOUS_CARD"), kMysteriousCardSoundDelayMs);
   if (presentation == nullptr) {
     // Without its presentation the visit goes on at once.
-    ReportMissingItem("animation", effect);
+    OnMissingName("animation", effect);
     OnPresentationEnded();
     return;
   }
@@ -350,8 +352,11 @@ bool CGameLabLayer::GrabIngredient(const CSMString& object) {
     bool take_away = false;
     const char* cursor = GetIngredientCursorInfo(ingredient, take_away);
     if (ProbeMode && !CanGrabIngredient(cursor)) continue;
-    const POINT at = last_mouse_;
-    SetObjectState(cursor, kStateInventoryHeld, at.x, at.y);
+    // The jar comes onto the pointer centred where the player clicked.
+    int32_t width = 0;
+    int32_t height = 0;
+    GetImageSize(IdOf(cursor), width, height);
+    SetObjectState(cursor, kStateInventoryHeld, click_point_.x - width / 2, click_point_.y - height / 2);
     if (!take_away) {
       SetObjectState(shelf, kStateVisible);
     } else if (CSMString(shelf) != cursor) {
@@ -403,6 +408,13 @@ void CGameLabLayer::ResetPotion() {
   if (bar_ != nullptr) {
     bar_->ReleaseHeldItem();
     bar_->ClearAllSlots();
+    // A jar that was riding on the pointer is gone: the pointer is free and
+    // shows again, so that the next click reaches the lab.
+    if (manager_ != nullptr && manager_->DraggedLayer == bar_) {
+      manager_->EndDrag(false);
+      bar_->ChangeCursorShape(kCursorArrow);
+      manager_->SetCursorShape(kCursorArrow);
+    }
   }
   scene_->ResetAdventureObjectStates();
   busy_ = false;

@@ -11,7 +11,7 @@
 #include "play/hints/blink_highlight.h"
 #include "play/hints/hint_text_effect.h"
 #include "play/layer/zandric_layer.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/image/image.h"
@@ -429,7 +429,7 @@ bool CPotionInventoryLayer::HintUsablePotion(CXMLZandricScene& scene, CGameAdven
   CAdventureObject* object = FindUsablePotion(scene, &slot);
   if (object == nullptr) return false;
   const RECT& rect = slots_[slot].rect;
-  if (bar != nullptr) bar->FlyEffectToRect(hint_effect_, object, hint_emitter_, rect.left, rect.top, rect.right, rect.bottom);
+  if (bar != nullptr) bar->FlyEffectToRect(hint_effect_, *object, hint_emitter_, rect.left, rect.top, rect.right, rect.bottom);
   AddTimer(kHintBlinkTimer, kHintBlinkMs, 1, slot);
   if (!open_) SetOpen(true, true);
   return true;

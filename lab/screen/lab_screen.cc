@@ -15,7 +15,7 @@
 #include "lab/reveal/reveal_layers.h"
 #include "play/panels/inventory_panels.h"
 #include "play/screen_messages.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/screen/screen_manager.h"

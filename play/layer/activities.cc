@@ -9,7 +9,7 @@
 #include "play/layer/zandric_layer.h"
 #include "play/panels/inventory_panels.h"
 #include "play/screens/zandric_screen.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/resources/resource_manager.h"
 

@@ -8,7 +8,7 @@
 #include "play/layer/zandric_layer.h"
 #include "play/panels/inventory_panels.h"
 #include "play/screen_messages.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_text_effect.h"
 #include "runtime/draw/draw_state.h"

@@ -34,7 +34,13 @@ CSMScreenBase* TopOpenScreen(CSMScreenManager& manager) {
 }
 
 void NextActivity(Layer& layer, const GameCommand&) {
-  layer.StartNextActivity();
+  if (layer.in_activity_start_ > 0) {
+    // Not from inside the set-up or start of an activity: the next tick.
+    layer.next_activity_deferred_ = true;
+  } else if (layer.ActivityRunning && !layer.IsVisitEnding()) {
+    // Once per activity: a second one while the visit ends does nothing.
+    layer.StartNextActivity();
+  }
 }
 
 void AcquirePotionCard(Layer&, const GameCommand& command) {

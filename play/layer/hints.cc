@@ -9,7 +9,7 @@
 #include "platform/numbers.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screen_messages.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/hints/blink_highlight.h"
 #include "play/effects/effects_layer.h"
 #include "runtime/draw/draw_state.h"

@@ -9,7 +9,7 @@
 #include "gamedata/tables/potion_tables.h"
 #include "play/layer/zandric_layer.h"
 #include "play/screen_messages.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/hints/blink_highlight.h"
 #include "play/effects/effects_layer.h"
 #include "runtime/draw/draw_state.h"
@@ -36,6 +36,10 @@ void CGameZandricLayer::ResetIdleClocks() {
 }
 
 bool CGameZandricLayer::OnTick() {
+  if (next_activity_deferred_ && ActivityRunning && in_activity_start_ == 0) {
+    next_activity_deferred_ = false;
+    OnGameCommand(GameCommand{"NEXT_ACTIVITY", CSMString(), 0, 0});
+  }
   // Talking is not idleness.
   if (effects_ != nullptr && effects_->IsShowingLine()) ResetIdleClocks();
   if (ActivityRunning && pending_potion_card_ != nullptr) {
@@ -135,6 +139,12 @@ void CGameZandricLayer::OnNotify(int source_id, int event, int value1, intptr_t 
       const POINT bar = bar_->GetScreenPosition();
       bar_->OnLButtonDown(0, x - bar.x, y - bar.y);
     }
+    return;
+  }
+  if (source_id == msg::kBarItem && event == kNotifyMessage && value1 == msg::kBarItemUsed) {
+    // An item used up on the scene: the bar was used, and the click that
+    // used it has reached the script already.
+    idle_c_ = GetTime();
     return;
   }
   if (source_id == msg::kBarItem && event == kNotifyMessage && value1 == msg::kBarItemTaken) {
@@ -237,43 +247,108 @@ void CGameZandricLayer::DispatchEvent(const CSMString& name, const char* kind, c
 }
 
 void CGameZandricLayer::TidyHeldItem() {
-  if (bar_ != nullptr) bar_->DropEmptiedHeldSlot();
+  if (bar_ == nullptr || bar_->held_slot_ == nullptr || bar_->held_slot_->HasItem()) return;
+  // The script took the held item away: the pointer lets go of it.
+  const bool was_locked = bar_->locked_;
+  bar_->ReleaseHeldItem();
+  if (was_locked) {
+    bar_->locked_ = false;
+  } else if (manager_ != nullptr) {
+    manager_->EndDrag(false);
+  }
 }
 
-bool CGameZandricLayer::OnObjectClick(const CSMString&, const CSMString&, int, int) {
-  // No scene script takes the click.
-  const bool handled = false;
+void CGameZandricLayer::SetUpAdventure() {
+  if (script_.set_up == nullptr) return;
+  ++in_activity_start_;
+  script_.set_up(*this);
+  --in_activity_start_;
+}
+
+void CGameZandricLayer::StartAdventure() {
+  if (script_.start == nullptr) return;
+  ++in_activity_start_;
+  script_.start(*this);
+  --in_activity_start_;
+}
+
+bool CGameZandricLayer::OnObjectClick(const CSMString& object, const CSMString& held_item, int x, int y) {
+  const bool handled = script_.object_click != nullptr && script_.object_click(*this, object, held_item, x, y);
   TidyHeldItem();
   // A probe is not the player's doing.
   if (handled && !ProbeMode) idle_a_ = GetTime();
   return handled;
 }
 
-bool CGameZandricLayer::OnPotionUsed(const CSMString&, const CSMString&, int, int) {
-  return false;
+bool CGameZandricLayer::OnPotionUsed(const CSMString& potion, const CSMString& target, int x, int y) {
+  return script_.potion_used != nullptr && script_.potion_used(*this, potion, target, x, y);
 }
 
-void CGameZandricLayer::OnScriptEvent(const ScriptEvent&) {
+void CGameZandricLayer::OnScriptEvent(const ScriptEvent& event) {
+  if (script_.script_event != nullptr) {
+    if (!ProbeMode) {
+      script_.script_event(*this, event);
+    } else if (probe_depth_ < kProbeDepthCap) {
+      // A chain of callbacks and notified animations is followed within the
+      // probe, but not for ever: the answer is what it found so far.
+      ++probe_depth_;
+      script_.script_event(*this, event);
+      --probe_depth_;
+    }
+  }
   TidyHeldItem();
 }
+
+namespace {
+
+// The layer's probe flag for the length of one test.
+class ProbeScope {
+ public:
+  explicit ProbeScope(CGameZandricLayer& layer) : layer_(layer) {
+    layer_.ProbeMode = true;
+    layer_.ProbeResult = false;
+  }
+  ~ProbeScope() { layer_.ProbeMode = false; }
+  ProbeScope(const ProbeScope&) = delete;
+  ProbeScope& operator=(const ProbeScope&) = delete;
+
+ private:
+  CGameZandricLayer& layer_;
+};
+
+}  // namespace
 
 bool CGameZandricLayer::TestObjectClick(int32_t object_id, int32_t held_item, int32_t x, int32_t y) {
   const CGameBaseObject* object = scene_->FindObject(object_id);
   if (object != nullptr && object->GetKind() == kAdventureObjectKind && object->zoom_ != ActiveZoom)
     return false;
-  ProbeMode = true;
-  ProbeResult = false;
+  ProbeScope probe(*this);
   OnObjectClick(NameOf(object_id), held_item > 0 ? NameOf(held_item) : CSMString(), x, y);
-  ProbeMode = false;
   return ProbeResult;
 }
 
 bool CGameZandricLayer::TestPotionOnObject(int32_t object_id, int32_t potion, int32_t x, int32_t y) {
-  ProbeMode = true;
-  ProbeResult = false;
+  ProbeScope probe(*this);
   OnPotionUsed(PotionNameByIndex(potion), object_id > 0 ? NameOf(object_id) : CSMString(), x, y);
-  ProbeMode = false;
   return ProbeResult;
+}
+
+bool CGameZandricLayer::TestPotionWithoutTarget(int32_t potion) {
+  if (potion < 0 || potion >= kPotionCount) return false;
+  ProbeScope probe(*this);
+  OnPotionUsed(PotionNameByIndex(potion), CSMString(), 0, 0);
+  return ProbeResult;
+}
+
+void CGameZandricLayer::OnInSceneInventoryReturn(int32_t item) {
+  OnScriptEvent(ScriptEvent{NameOf(item), "IN_SCENE_INV_RETURN", CSMString()});
+  RefreshRollover(false);
+}
+
+void CGameZandricLayer::OnBusyObjectClicked(int32_t held_item) {
+  if (ProbeMode) return;
+  if (effects_ != nullptr && !effects_->IsShowingLine()) StartConversation("CONVO_ITEM_BUSY", -1, true);
+  OnScriptEvent(ScriptEvent{NameOf(held_item), "ITEM_BUSY", busy_object_name_});
 }
 
 void CGameZandricLayer::OnPotionCardClosed(int32_t potion, bool push) {
@@ -323,6 +398,8 @@ void CGameZandricLayer::CommitStateChanges() {
   }
   text_popup_shown_ = false;
   if (StatesChanged) {
+    // The scene picture shows the objects in their new states.
+    RenderScene(false, nullptr);
     RefreshRollover(false);
     RedrawNeeded = 1;
     StatesChanged = false;

@@ -1,8 +1,8 @@
 // Potions from the shelf used on the scene: on the adventure object the
 // potion's picture touches, or with no target when it is drunk. The scene
 // script's potion handler decides what happens; when it takes nothing the
-// potion fizzles where it was dropped. Also the probe of a drink, and the
-// events of the shelf opening and closing.
+// potion fizzles where it was dropped. Also the events of the shelf opening
+// and closing.
 #include "gamedata/scene/adventure_text.h"
 #include "gamedata/scene/scene_visits.h"
 #include "gamedata/tables/potion_tables.h"
@@ -44,15 +44,6 @@ bool CGameZandricLayer::UsePotionAt(const HitMask* picture, int32_t potion, int 
   if (!handled) Fizzle(effects_, manager_, drop_x, drop_y);
   CommitStateChanges();
   return handled;
-}
-
-bool CGameZandricLayer::TestPotionWithoutTarget(int32_t potion) {
-  if (potion < 0 || potion >= kPotionCount) return false;
-  ProbeMode = true;
-  ProbeResult = false;
-  OnPotionUsed(PotionNameByIndex(potion), CSMString(), 0, 0);
-  ProbeMode = false;
-  return ProbeResult;
 }
 
 void CGameZandricLayer::OnPotionInventoryOpening() {

@@ -65,7 +65,10 @@ CSMAnimationEffect* FindEffect(CSMLayer& layer, int id) {
 }  // namespace
 
 CGameZandricLayer::CGameZandricLayer(const char* layer_file, const char* scene_file, int32_t scene_index)
-    : CGameBaseZandricLayer(layer_file), scene_index_(scene_index), scene_file_path_(scene_file) {}
+    : CGameBaseZandricLayer(layer_file),
+      scene_index_(scene_index),
+      scene_file_path_(scene_file),
+      script_(ResolveSceneScript(scene_index, CurrentVisitIndex)) {}
 
 CGameZandricLayer::~CGameZandricLayer() {
   if (scene_ != nullptr) scene_->ClearImageCaches();

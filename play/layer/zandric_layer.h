@@ -30,6 +30,7 @@
 #include "play/layer/base_zandric_layer.h"
 #include "play/layer/rapid_clicks.h"
 #include "play/layer/script_records.h"
+#include "play/scripts/script_table.h"
 #include "play/effects/effects_owner.h"
 #include "play/hints/hint_once.h"
 #include "runtime/core/string.h"
@@ -49,6 +50,7 @@ class CSMParticleEngine;
 class CSMScreen;
 class BlinkHighlight;
 struct HitMask;
+struct InventorySlot;
 
 // The fixed timer ids of the play layer. Callbacks that scripts post take
 // ids of their own range above them, so that no callback ever fires one of
@@ -105,6 +107,8 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   void OnQuickContinue() override {}
   // Probe: whether the click would make any scripting operation act.
   bool TestObjectClick(int32_t object_id, int32_t held_item, int32_t x, int32_t y) override;
+  // The scene script's handlers, chosen by the scene and the visit (the
+  // defaults where it has none).
   virtual bool OnObjectClick(const CSMString& object, const CSMString& held_item, int x, int y);
   virtual bool OnPotionUsed(const CSMString& potion, const CSMString& target, int x, int y);
   virtual bool ShowAdventureHint();
@@ -115,9 +119,12 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   virtual bool SuppressRollover() { return false; }
   virtual bool AllowsInputDuringConversation() { return false; }
   // The scene script's set-up and start of an adventure.
-  virtual void SetUpAdventure() {}
-  virtual void StartAdventure() {}
+  virtual void SetUpAdventure();
+  virtual void StartAdventure();
   virtual void OnScriptEvent(const ScriptEvent& event);
+  // What the bar and the clicks tell the script.
+  void OnInSceneInventoryReturn(int32_t item);
+  void OnBusyObjectClicked(int32_t held_item);
   virtual void OnGameCommand(const GameCommand& command);
 
   // ---- Scene, drawing ---------------------------------------------------------
@@ -220,6 +227,93 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   void FadeOutEffect(CSMAnimationEffect* effect) override;
   bool TestPotionOnObject(int32_t object_id, int32_t potion, int32_t x, int32_t y) override;
 
+  // ---- Scripting operations (the scene scripts' words) ---------------------------
+  //
+  // Names are resource names; an operation on a name the layer does not hold
+  // does nothing. While the layer probes, the operations that mark only set
+  // ProbeResult, those that read answer as always, and the rest do nothing,
+  // except that play with notify and callback send their event at once.
+
+  // State 11 when there is no adventure object of that name.
+  int GetObjectState(const CSMString& object);
+  // The point matters for the states 5 and 7, and only when neither
+  // coordinate is 0xFFFF. Marks.
+  void SetObjectState(const CSMString& object, int state, int x = kKeepPosition, int y = kKeepPosition);
+  void SetObjectStateById(int32_t id, int state, const POINT* point);
+  // The object's picture fades in; then the end state, and with `notify` the
+  // event (object, "ANI_COMPLETE"). Marks.
+  void AnimateObject(const CSMString& object, int end_state, int duration, bool notify);
+  // The state at once, and the old picture fades out. Marks.
+  void SetStateAndAnimateObject(const CSMString& object, int state, int duration, bool notify);
+  void PlayObjectEffect(const CSMString& object, int duration, bool with_state, int state);
+  void BlinkObject(const CSMString& object, int state_after, int count);
+  void StopBlink();
+  void PutObjectInBar(const CSMString& object);
+  void PlayFoundEffect(const CSMString& object);
+  void SetActiveZoom(int zoom);
+  CSMString GetObjectDisplayName(const CSMString& object);
+  POINT GetObjectPosition(const CSMString& object);
+  POINT GetObjectCenter(const CSMString& object);
+
+  void PlayAnimation(const CSMString& animation, bool notify = false, bool copy = false);
+  void PlayAnimationSequence(const CSMString& animation, const CSMString& sequence, bool notify = false,
+                             bool copy = false);
+  // Marks.
+  void PlayZoomAnimation(const CSMString& animation, bool notify, bool large, bool fade_in);
+  void StopAnimation(const CSMString& animation);
+  void RestartAnimation(const CSMString& animation, bool notify);
+  void SetAnimationPosition(const CSMString& animation, int x, int y);
+  void ShowScenePatch(int left, int top, int right, int bottom, int duration);
+  void FlashScreen();
+  void StartEmitter(const CSMString& emitter, int fade_in = 0, int warm_up = 0);
+  void StopEmitter(const CSMString& emitter, int fade_out = 0);
+  void SetEmitterEnabled(const CSMString& emitter, bool on);
+  void PlaySoundByName(const CSMString& sound, int delay = 0);
+  int GetScriptVar(const CSMString& variable);
+  int ReadScriptVar(const CSMString& variable) { return GetScriptVar(variable); }
+  void SetScriptVar(const CSMString& variable, int value);
+  int WriteScriptVar(const CSMString& variable, int value) { return SetScriptVar(variable, value), 0; }
+
+  void ShowAdventureText(const CSMString& text_id);
+  void StartConversation(const CSMString& conversation_id, int delay = -1, bool animate_first_line = true);
+  void ResumeConversation();
+  void NextConversationLine();
+  void ShowActivityGoal(bool show);
+
+  void SetBarItemImage(const CSMString& item, const CSMString& image, bool also_held);
+  void SetBarItemFlag(const CSMString& item, bool flag);
+  void SetBarItemEmitter(const CSMString& item, const CSMString& emitter, bool start);
+  void StartHeldItemEmitter();
+  void LockHeldItem();
+  void SuspendHeldItem();
+  void ResumeHeldItemAt(int x, int y);
+  // A script that keeps the released item on the pointer (outside probes).
+  void KeepHeldItem(bool keep) { keep_held_item_ = keep; }
+  void SetBusyObject(bool busy, const CSMString& object);
+  void SetIngredientPanel(const CSMString& ingredient, const CSMString& caption, int count);
+
+  void FizzlePotionAt(int x, int y, const CSMString& potion);
+  // An operation found nothing of that name in the data (what: "object",
+  // "animation", "particle engine", "adventure text"); scenes let it pass.
+  virtual void OnMissingName(const char* /*what*/, const CSMString& /*name*/) {}
+  // True when the potion and target used are the expected ones; otherwise
+  // the fizzle and the text that says what was wrong.
+  bool CheckPotionTarget(const CSMString& expected_potion, const CSMString& expected_target,
+                         const CSMString& potion, const CSMString& target, int x, int y);
+
+  // ---- The held item over the scene (the bar's calls) ---------------------------
+
+  // The drop code of the held item released with its picture's top-left at
+  // (x, y) of the screen.
+  int UseHeldItemAt(int x, int y, InventorySlot& slot);
+  // The held picture moved: the object it touches is the rollover.
+  void TrackHeldItem(int x, int y, const HitMask* picture);
+
+  // The position that keeps an object where it is.
+  static constexpr int kKeepPosition = 0xFFFF;
+  // How deep a probe follows callbacks and notified animations.
+  static constexpr int kProbeDepthCap = 32;
+
   // ---- Fields, in the order the layer keeps them --------------------------------
 
   int32_t scene_index_;
@@ -286,6 +380,16 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   bool busy_ = false;
   CSMString busy_object_name_;
   bool show_goal_after_conversation_ = false;
+  // The scene script's handlers for this visit, chosen when the layer is
+  // made (a fast transition moves the player on while it still lives).
+  SceneScript script_;
+  // How many event handlers a probe is inside.
+  int probe_depth_ = 0;
+  // Inside the script's set-up or start, where "NEXT_ACTIVITY" waits for
+  // the next tick.
+  int in_activity_start_ = 0;
+  bool next_activity_deferred_ = false;
+  POINT last_held_point_{-1, -1};
 
   // The screen's panels, set by the screen with the bar and the effects.
   CInventoryLargeLayer* large_panel_ = nullptr;

@@ -18,7 +18,7 @@
 #include "play/panels/inventory_panels.h"
 #include "play/screen_messages.h"
 #include "play/screens/scene_music.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
 #include "play/stand_ins/next_screens.h"
 #include "runtime/core/app_globals.h"

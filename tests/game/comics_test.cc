@@ -17,6 +17,7 @@
 #include "frontend/comics/comic_interlude_screen.h"
 #include "frontend/comics/comic_screen.h"
 #include "frontend/destinations.h"
+#include "frontend/map/map_screen.h"
 #include "frontend/menu/menu_screen.h"
 #include "game_folder.h"
 #include "gamedata/players/user_data.h"
@@ -138,8 +139,7 @@ TEST(InterludeComic, StepsThroughToTheMap) {
     SCOPED_TRACE(map_made ? "with the map's maker" : "without the map");
     FrontDoorGame game;
     ASSERT_TRUE(game.Start());
-    std::unique_ptr<DestinationFor> map;
-    if (map_made) map = std::make_unique<DestinationFor>(Destination::kMapAfterComic, &NewPlayingScreen);
+    DestinationFor map(Destination::kMapAfterComic, map_made ? &NewPlayingScreen : nullptr);
     auto* comic = ShowComic<CComicInterludeScreen>(*game);
     CComicInterludeLayer* layer = comic->layer_;
     ASSERT_EQ(layer->steps_.Count(), 4);
@@ -181,7 +181,7 @@ TEST(InterludeComic, AStepWhoseAnimationIsMissingGoesOn) {
   ASSERT_EQ(layer->steps_.Count(), 4);
   EXPECT_EQ(layer->steps_.Step(1).size(), 1u);
   for (int step = 1; step <= 4; ++step) ClickWhenDone(game, [&] { return layer->steps_.AllFinished(); });
-  EXPECT_NE(game.WaitForScreen<CMenuScreen>(), nullptr) << game.DescribeScreens();
+  EXPECT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
 }
 
 TEST(FinishComic, PlaysItsScriptThroughTheFinalBookToTheMainMenu) {

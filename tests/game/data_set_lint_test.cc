@@ -181,7 +181,32 @@ const std::vector<std::string> kPlayLayerNames = {
     "IDR_OGG_CURSOR_EXPLODE",
     "IDR_OGG_BOOK_PAGE",
 };
-const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {};
+const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
+    // What the lab layer looks up in every visit's layer.
+    {"LAB",
+     {"STRING_HINT_TEXT", "PE_POTIONRESET", "PE_POTIONRESET_HELDOBJECT", "PE_LAB_HEARTHGLOW", "PE_KETTLESTEAM",
+      "IDR_OGG_MYSTERIOUS_CARD", "IDR_OGG_POTION_EXPLODE", "LAB_ANI_MYSTERIOUSCARDPRESENT",
+      "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT", "LAB_ANI_BLANKCARDFADEIN", "LAB_ANI_LITTLEGNOMEFACTSPRESENT",
+      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT"}},
+};
+
+// The objects every lab visit's scene holds (with Data\Lab\LAB_Scene.xml),
+// besides the shelf and cursor objects and the cards of the tables.
+const char* const kLabObjects[] = {
+    "LAB_TABLE",    "LAB_POT",          "LAB_MAP",           "LAB_BOOKOPEN",           "LAB_BOOKCLOSED",
+    "LAB_BOOK02",   "LAB_WEB01",        "LAB_WEB02",         "LAB_WEB03",              "LAB_WEB04",
+    "LAB_WEB05",    "LAB_WEB06",        "LAB_WEB07",         "LAB_WEB08",              "LAB_WEB09",
+    "LAB_WEB10",    "LAB_ATOMIZER",     "LAB_CORKCURSOR",    "LAB_BLANKCARD",          "LAB_TREASUREGUIDE",
+    "LAB_TROUBLEWITHDRAGONS", "LAB_MMGBEEHIVE", "LAB_TEACUP", "LAB_CCWBELLOWS", "LAB_QMAGRUGACHHAMMER",
+    "LAB_HTHSUGGESTIBLELACE", "LAB_HSPWIZARDHAT",
+};
+
+// The files the lab opens, and the texts and conversation it shows.
+const char* const kLabFiles[] = {"Data\\Lab\\LAB_Scene.xml", "Data\\LabIngredientReveal.xml",
+                                 "Data\\PotionReveal.xml",     "Data\\PotionCard.xml",
+                                 "Data\\PotionCardInfo.xml",   "Data\\Book.xml",
+                                 "Data\\HintPotionReset.xml",  "Data\\LGF_Book.xml",
+                                 "Data\\TWD_Book.xml"};
 
 const char* const kRewardIngredient = "Ingredient";
 const char* const kRewardPotions[] = {"PotionCard", "Potion", "InProgressPotion"};
@@ -390,6 +415,64 @@ TEST_F(DataSetLint, EveryVisitedSceneDeclaresWhatItsPlayLayerAndMusicLookUp) {
   }
 }
 
+// Every lab visit: its two files, what the lab layer and the play layer
+// look up in its layer, the objects of the lab and of the tables in its
+// scene with a picture each, the cards of the table; the lab's own files,
+// text and conversation.
+TEST_F(DataSetLint, EveryLabVisitHoldsWhatTheLabLooksUp) {
+  const LayerTree global = ReadLayerTree("Data\\Global.xml", data_);
+  std::vector<std::string> objects(std::begin(kLabObjects), std::end(kLabObjects));
+  for (int32_t i = 0; i < kIngredientCount; ++i) {
+    for (const char* name : {LabIngredientItems[i], LabIngredientCursors[i]}) {
+      if (name[0] != 0) objects.push_back(name);
+    }
+  }
+  const std::map<std::string, SceneObject> lab_objects = ReadSceneObjects(data_, "Data\\Lab\\LAB_Scene.xml");
+  for (int visit = 0; visit < kLabVisitCount; ++visit) {
+    const std::string code = LabFileCodes[visit];
+    const std::string layer_file = "Data\\Lab\\" + code + "_Layer.xml";
+    const std::string scene_file = "Data\\Lab\\" + code + "_Scene.xml";
+    SCOPED_TRACE(layer_file);
+    ASSERT_TRUE(data_.Has(layer_file) && data_.Has(scene_file)) << scene_file;
+    LayerTree tree = ReadLayerTree(layer_file, data_);
+    tree.ids.insert(global.ids.begin(), global.ids.end());
+    std::vector<std::string> names = kPlayLayerNames;
+    const std::vector<std::string>& lab_names = kSceneScriptNames.at("LAB");
+    names.insert(names.end(), lab_names.begin(), lab_names.end());
+    for (const std::string& name : names) EXPECT_EQ(tree.ids.count(name), 1u) << "does not declare " << name;
+    std::map<std::string, SceneObject> scene = ReadSceneObjects(data_, scene_file);
+    scene.insert(lab_objects.begin(), lab_objects.end());
+    for (const std::string& object : objects) {
+      EXPECT_EQ(scene.count(object), 1u) << scene_file << " and the lab's scene lack " << object;
+      EXPECT_EQ(tree.ids.count(object), 1u) << object << " has no picture";
+    }
+    // The acquired potions' cards are drawn on the table.
+    for (const char* card : LabPotionCardItems) EXPECT_EQ(tree.ids.count(card), 1u) << card << " has no picture";
+  }
+  for (const char* file : kLabFiles) EXPECT_TRUE(data_.Has(file)) << file;
+  bool text = false;
+  const CSMXMLNode texts = data_.Read("Data\\AdventureText.xml");
+  for (int i = 0; i < texts.GetChildCount(); ++i) {
+    for (int t = 0; t < texts.GetChild(i).GetChildCount(); ++t) {
+      const CSMXMLNode string = texts.GetChild(i).GetChild(t);
+      const char* id = string.GetAttribute("ID");
+      text = text || (NameIs(string, "String") && id != nullptr && std::string(id) == "CLEAR_POTION");
+    }
+  }
+  EXPECT_TRUE(text) << "no adventure text CLEAR_POTION";
+  bool conversation = false;
+  const std::map<std::string, std::vector<CSMXMLNode>> scenes = VisitsByScene();
+  ASSERT_EQ(scenes.count("LAB"), 1u);
+  for (const CSMXMLNode& visit : scenes.at("LAB")) {
+    for (int c = 0; c < visit.GetChildCount(); ++c) {
+      const char* id = visit.GetChild(c).GetAttribute("ID");
+      conversation = conversation || (NameIs(visit.GetChild(c), "Conversation") && id != nullptr &&
+                                      std::string(id) == "LAB_CONVO_POTION_USED");
+    }
+  }
+  EXPECT_TRUE(conversation) << "no conversation LAB_CONVO_POTION_USED";
+}
+
 // The conversations the lab visits' scripts start, each in its own visit,
 // with the pauses at which the scripts wait: without them a visit stalls.
 TEST_F(DataSetLint, TheLabVisitsConversationsPauseWhereTheirScriptsWait) {
@@ -425,3 +508,4 @@ TEST_F(DataSetLint, TheLabVisitsConversationsPauseWhereTheirScriptsWait) {
 }
 
 }  // namespace
+

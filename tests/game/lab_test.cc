@@ -16,7 +16,8 @@
 #include "lab/reveal/reveal_layers.h"
 #include "lab/screen/lab_screen.h"
 #include "lab/visits/lab_visits.h"
-#include "play/stand_ins/adventure_ui_layer.h"
+#include "play/bar/adventure_ui_layer.h"
+#include "play/hints/hint_once.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
@@ -120,6 +121,18 @@ TEST_F(LabTest, TheTestVisitBrewsItsPotionAndLeavesForTheMap) {
     SCOPED_TRACE(IngredientNames[ingredient]);
     ClickOn(CGameLabLayer::GetIngredientItemName(ingredient));
     EXPECT_EQ(lab.GetObjectState(CGameLabLayer::GetIngredientCursorName(ingredient)), kStateInventoryHeld);
+    // The jar rides on the pointer over to the cauldron; the click there
+    // lets it go.
+    game_->RunFor(CGameBaseUILayer::kClickToCarryMs);
+    if (ingredient == RecipeIngredients[kPotion][0]) {
+      const CGameBaseObject* pot = lab.scene()->FindObject(CSMResourceManager::GetResourceId("LAB_POT"));
+      ASSERT_NE(pot, nullptr);
+      std::optional<POINT> over = PointOn(lab, *pot);
+      ASSERT_TRUE(over.has_value());
+      game_->MoveMouse(over->x, over->y);
+      game_->RunFor(300);
+      game_->SavePicture("lab_jar_over_pot");
+    }
     ClickOn("LAB_POT");
     EXPECT_EQ(lab.GetObjectState(CGameLabLayer::GetIngredientCursorName(ingredient)), kStateUsedUp);
   }
@@ -178,6 +191,69 @@ TEST(LabPendingReveals, ByVisitAndPotion) {
     EXPECT_EQ(PendingReveals(c.visit, c.potion), c.pending);
   }
   CurrentUser.Progress.Working = ProgressRecord{};
+}
+
+// The fourth visit opens with the mysterious card: it grows in the middle of
+// the lab and then lies on the table, and the recipe's ingredients fly to
+// the shelf after it.
+TEST_F(LabTest, TheMysteriousCardIsPresentedBeforeTheReveal) {
+  CurrentUser.Progress.Working.InProgressPotion = 2;
+  screen_ = OpenVisit(*game_, kLabSceneIndex, 3, new CGameLabScreen(false));
+  ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
+  CGameLabLayer& lab = Lab();
+  EXPECT_FALSE(lab.pending_reveals_.empty());
+  game_->RunFor(1500);
+  EXPECT_TRUE(screen_->ingredient_reveal_->items_.empty()) << "the reveal waits for the card";
+  game_->SavePicture("lab_mysterious_card");
+  ASSERT_TRUE(game_->RunUntil([&] { return !screen_->ingredient_reveal_->items_.empty(); }, 6000));
+  EXPECT_EQ(lab.GetObjectState("LAB_BLANKCARD"), kStateVisible);
+  game_->RunFor(300);
+  game_->SavePicture("lab_card_on_the_table");
+}
+
+// A spoiled potion while a jar rides on the pointer: the pointer is empty,
+// the jar is back on the shelf, and the next click takes it again.
+TEST_F(LabTest, AResetWithAJarOnThePointerEmptiesItAndTheNextClickWorks) {
+  Open();
+  CGameLabLayer& lab = Lab();
+  ASSERT_TRUE(game_->RunUntil([&] { return Has("BOOK_OPENED:") && screen_->book_->alpha_ >= 255; }, 8000));
+  game_->Click(512, 720);
+  ASSERT_TRUE(game_->RunUntil([&] { return Has("BOOK_CLOSED:1"); }, 2000));
+  const int32_t teacup = RecipeIngredients[kPotion][0];
+  const char* cursor = CGameLabLayer::GetIngredientCursorName(teacup);
+  ClickOn(CGameLabLayer::GetIngredientItemName(teacup));
+  ASSERT_EQ(lab.GetObjectState(cursor), kStateInventoryHeld);
+  game_->RunFor(400);
+  // The player has seen the reset's hint before: no dialog comes up.
+  CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
+  lab.ResetPotion();
+  EXPECT_EQ(screen_->bar_->HeldItem(), -1);
+  EXPECT_EQ(game_->Manager().DraggedLayer, nullptr) << "the pointer is free again";
+  EXPECT_NE(game_->Manager().GetCursorShape(), kCursorNone);
+  EXPECT_EQ(lab.GetObjectState(CGameLabLayer::GetIngredientItemName(teacup)), kStateActive);
+  game_->RunFor(400);
+  ClickOn(CGameLabLayer::GetIngredientItemName(teacup));
+  EXPECT_EQ(lab.GetObjectState(cursor), kStateInventoryHeld);
+}
+
+// A lab step on a name the data lacks does nothing and says so once, so
+// that a misspelt name cannot stall a visit unseen.
+TEST_F(LabTest, ANameTheDataLacksIsSaidOnceOnStderr) {
+  Open();
+  CGameLabLayer& lab = Lab();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    lab.SetObjectState("LAB_NO_SUCH_JAR", kStateActive);
+    lab.PlayAnimation("LAB_ANI_NO_SUCH_THING");
+    lab.ShowAdventureText("LAB_NO_SUCH_TEXT");
+  }
+  lab.SetObjectState("LAB_POT", kStateActive);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "zandric: the lab's data has no object LAB_NO_SUCH_JAR\n"
+            "zandric: the lab's data has no animation LAB_ANI_NO_SUCH_THING\n"
+            "zandric: the lab's data has no adventure text LAB_NO_SUCH_TEXT\n");
+  EXPECT_EQ(lab.GetObjectState("LAB_NO_SUCH_JAR"), 11);
 }
 
 TEST_F(LabTest, TheCardLaysOutItsIngredientsThreeToAColumn) {

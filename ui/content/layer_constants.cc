@@ -33,3 +33,22 @@ int GetAniSeqArrayCount(const CSMLayerConstantValue* array) {
   if (array == nullptr || array->kind_ != kConstantAniSeqArray) return 0;
   return static_cast<int>(static_cast<const CSMLayerConstantAniSeqArray*>(array)->elements_.size());
 }
+
+const char* GetStringArrayEntry(const CSMLayerConstantValue* array, int index) {
+  if (array == nullptr || array->kind_ != kConstantStringArray || index < 0) return nullptr;
+  const auto& elements = static_cast<const CSMLayerConstantStringArray*>(array)->elements_;
+  if (static_cast<size_t>(index) >= elements.size()) return nullptr;
+  return elements[index] != nullptr ? elements[index]->c_str() : "";
+}
+
+const POINT* GetPointArrayEntry(const CSMLayerConstantValue* array, int index) {
+  if (array == nullptr || array->kind_ != kConstantPointArray || index < 0) return nullptr;
+  const auto& elements = static_cast<const CSMLayerConstantPOINTArray*>(array)->elements_;
+  if (static_cast<size_t>(index) >= elements.size()) return nullptr;
+  return &elements[index];
+}
+
+int GetPointArrayCount(const CSMLayerConstantValue* array) {
+  if (array == nullptr || array->kind_ != kConstantPointArray) return 0;
+  return static_cast<int>(static_cast<const CSMLayerConstantPOINTArray*>(array)->elements_.size());
+}

@@ -68,3 +68,12 @@ const POINT* GetPointArrayData(const CSMLayerConstantValue* array);
 const AnimationKeyFrame* GetAniSeqArrayData(const CSMLayerConstantValue* array);
 // The number of key frames of a key-frame array constant; 0 for none.
 int GetAniSeqArrayCount(const CSMLayerConstantValue* array);
+
+// One element of a string or point array constant, by position; null for
+// none, another kind or a position outside the array (game code indexes
+// these arrays by its own numbers, so a short array in the data answers
+// nothing rather than reading past its end). An entry without text is "".
+const char* GetStringArrayEntry(const CSMLayerConstantValue* array, int index);
+const POINT* GetPointArrayEntry(const CSMLayerConstantValue* array, int index);
+// The number of points of a point array constant; 0 for none.
+int GetPointArrayCount(const CSMLayerConstantValue* array);

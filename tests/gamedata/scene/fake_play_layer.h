@@ -151,16 +151,16 @@ class FakePlayLayer : public CScenePlayHooks {
 class FakeInventoryBar : public CInventoryBarHooks {
  public:
   int AddItem(int32_t object_id, int32_t rotation, float scale, const CSMString& display_name, bool flag1,
-              bool flag2, int32_t x, int32_t y, int32_t extra) override {
-    items.push_back(Item{object_id, rotation, scale, display_name.str(), flag1, flag2, x, y, extra});
+              bool flag2, bool at_point, int32_t x, int32_t y) override {
+    items.push_back(Item{object_id, rotation, scale, display_name.str(), flag1, flag2, at_point, x, y});
     return static_cast<int>(items.size()) - 1;
   }
   struct Item {
     int32_t id, rotation;
     float scale;
     std::string name;
-    bool flag1, flag2;
-    int32_t x, y, extra;
+    bool flag1, flag2, at_point;
+    int32_t x, y;
   };
   std::vector<Item> items;
 };

@@ -152,6 +152,14 @@ TEST_F(SceneVisitsTest, OddDocuments) {
       "</SceneVisits>");
   ASSERT_EQ(far->GetVisitCount(), 2);
   EXPECT_LT(far->GetVisits()[0]->visit_index_, 0);
+  // A conversation of no visit (the map's) is found and makes no visit.
+  auto map = ReadDocument<CXMLSceneVisits>(
+      "<SceneVisits><Conversation ID='MAP_HINT_NORMAL'><Line Display='Hello.'/></Conversation></SceneVisits>");
+  EXPECT_EQ(map->GetVisitCount(), 0);
+  const Conversation* hint = map->FindConversation("MAP_HINT_NORMAL");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_EQ(hint->lines.size(), 1u);
+  EXPECT_EQ(hint->lines[0].display, "Hello.");
 }
 
 // The story document is loaded once through the document cache.

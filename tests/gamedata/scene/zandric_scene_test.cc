@@ -279,7 +279,8 @@ TEST_F(ZandricSceneTest, FindsAndCounts) {
   EXPECT_EQ(bar.items[0].id, Id("OTHER"));
   EXPECT_EQ(bar.items[0].rotation, 7);
   EXPECT_TRUE(bar.items[0].flag1 && bar.items[0].flag2);
-  EXPECT_EQ(bar.items[0].x + bar.items[0].y + bar.items[0].extra, 0);
+  EXPECT_FALSE(bar.items[0].at_point);
+  EXPECT_EQ(bar.items[0].x + bar.items[0].y, 0);
 
   scene_->ResetAdventureObjectStates();
   EXPECT_EQ(scene_->FindAdventureObject(Id("OTHER"))->state_, kStateInventory);

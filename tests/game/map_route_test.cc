@@ -1,0 +1,72 @@
+// A route through the game on the data set, played by clicks at drawn
+// pixels: from the map into Brambleby Mill's dandelion gathering, every
+// dandelion clock found, and back to the map with the dandelions flying onto
+// the list of the potion in progress, where they are struck through.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontend/transition_map/transition_map.h"
+#include "map_game.h"
+#include "play_route.h"
+
+namespace {
+
+using game_test::kBrambleby;
+using game_test::MapGame;
+
+TEST(MapRoute, FromTheMapToTheMillAndBackWithTheDandelions) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBrambleby, 0));
+  // Hoi Polloi asks for dandelions; the mill is open for its second visit.
+  const int32_t dandelions = FindIngredientIndex("INGREDIENT_DANDELIONS");
+  const int32_t hoi_polloi = PotionIndexByName("POTION_HOI_POLLOI");
+  ASSERT_TRUE(IsRecipeIngredient(hoi_polloi, dandelions));
+  game.SetProgress({{kBrambleby, 1}}, hoi_polloi);
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  game->SavePicture("route_map");
+  EXPECT_FALSE(map->IsIngredientCollected(dandelions));
+
+  // Into the mill's scene, by a click on its picture.
+  const MapLocation* mill = map->GetLocation(kBrambleby);
+  game->Click(mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40);
+  auto* scene = game->WaitForScreen<CGameZandricScreen>();
+  ASSERT_NE(scene, nullptr) << game->DescribeScreens();
+  ASSERT_TRUE(game_test::Settle(*game));
+  EXPECT_EQ(CurrentVisitIndex, 1);
+  CGameZandricLayer& layer = *scene->main_layer_;
+  SceneObjectWalk walk;
+  std::vector<CCollectionObject*> pieces;
+  for (CCollectionObject* object = layer.scene()->FirstCollectionObject(walk); object;
+       object = layer.scene()->NextCollectionObject(walk)) {
+    if (object->IsClickable()) pieces.push_back(object);
+  }
+  ASSERT_EQ(pieces.size(), 5u);
+  game->RunFor(1200);
+  game->SavePicture("route_mill");
+  for (CCollectionObject* piece : pieces) {
+    std::optional<POINT> at = game_test::PointOn(layer, *piece);
+    ASSERT_TRUE(at.has_value());
+    game->Click(at->x, at->y);
+    game->Frame();
+  }
+
+  // The dandelions are shown large, the map comes in below, and they fly
+  // to their line.
+  ASSERT_TRUE(game->RunUntil([&] { return game->Manager().OverlayScreen() != nullptr; }, 10000));
+  auto* overlay = dynamic_cast<CTransitionGameMapScreen*>(AsScreen(game->Manager().OverlayScreen()));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->first_ingredient_, dandelions);
+  auto* back = game->WaitForScreen<CMapScreen>(10000);
+  ASSERT_NE(back, nullptr) << game->DescribeScreens();
+  ASSERT_TRUE(game->RunUntil([&] { return overlay->layer_->state_ == CTransitionGameMapLayer::kFlying; }, 8000));
+  game->RunFor(500);
+  game->SavePicture("route_flying");
+  ASSERT_TRUE(game->RunUntil([&] { return game->Manager().OverlayScreen() == nullptr; }, 8000));
+  ASSERT_TRUE(game->RunUntil([&] { return !back->map_layer_->arrivals_pending_; }, 3000));
+  EXPECT_TRUE(back->map_layer_->IsIngredientCollected(dandelions));
+  EXPECT_TRUE(CurrentUser.Progress.IsVisitCompleted(kBrambleby, 1));
+  game->SavePicture("route_struck");
+}
+
+}  // namespace

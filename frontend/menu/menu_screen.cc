@@ -1,5 +1,6 @@
 #include "frontend/menu/menu_screen.h"
 
+#include "frontend/comics/comic_screen.h"
 #include "frontend/dialogs/confirm_dlg.h"
 #include "frontend/map/map_screen.h"
 #include "frontend/menu/menu_user_button.h"
@@ -12,6 +13,8 @@
 #include "gamedata/players/user_list_data.h"
 #include "gamedata/resource_name_table.h"
 #include "gamedata/tables/potion_tables.h"
+#include "lab/screen/lab_screen.h"
+#include "play/screens/zandric_screen.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
@@ -37,12 +40,20 @@ void PlayMusic(CSMScreenManager* manager, int id) {
   }
 }
 
-// The screen of the place Play leads to; null for the places the game
-// cannot show yet (the intro comic, the scenes and the lab), which leave
-// the player on the menu.
+// The screen of the place Play leads to. The scene and the lab resume the
+// interrupted visit from its save when there is one.
 CSMScreen* MakePlayScreen(PlayDestination destination) {
-  if (destination == PlayDestination::kMap) return new CMapScreen(kNoIngredient, kNoIngredient, true);
-  return nullptr;
+  switch (destination) {
+    case PlayDestination::kIntroComic:
+      return new CComicScreen;
+    case PlayDestination::kScene:
+      return new CGameZandricScreen(true);
+    case PlayDestination::kLab:
+      return NewLabScreen(true);
+    case PlayDestination::kMap:
+      break;
+  }
+  return new CMapScreen(kNoIngredient, kNoIngredient, true);
 }
 
 }  // namespace
@@ -136,10 +147,8 @@ void CMenuScreen::Play() {
   const PlayDestination destination = ChoosePlayDestination(CurrentUser);
   // Whatever was done since the last commit is dropped.
   if (destination != PlayDestination::kIntroComic) CurrentUser.Progress.RollBack();
-  CSMScreen* next = MakePlayScreen(destination);
-  if (next == nullptr) return;
   FadeOutMusic();
-  manager_->ChangeScreen(next);
+  manager_->ChangeScreen(MakePlayScreen(destination));
   if (destination == PlayDestination::kMap) PlayMusic(manager_, rid::MUSIC_12);
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# End to end: the intro comic in a real window under Xvfb, paged through by
-# the real mouse. The program opens the comic first; the script clicks
+# End to end: the new game's road in a real window under Xvfb, played by
+# the real mouse. The program opens the intro comic first; the script clicks
 # every 0.7 s, as a player in a hurry would (clicks while a step still
 # animates are ignored), keeps a screenshot of each page in test-pictures/
-# of the build folder, and waits for the comic to lead on: to the lab's
-# first visit. Without 3D and with it.
+# of the build folder, and waits for the comic to lead on to the lab's
+# first visit. There it clicks the recipe book open, talks the gnome on over
+# it until the book has closed again, and clicks the map until the lab is
+# left for the map. Without 3D and with it.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
@@ -33,14 +35,19 @@ if [ "${2:-}" = "--inside-display" ]; then
     page1() { read -r r g b <<<"$(rgb 512,30)"; [ "$r" -gt 100 ] && [ "$g" -lt 60 ]; }
     page2() { read -r r g b <<<"$(rgb 512,30)"; [ "$b" -gt 180 ] && [ "$r" -lt 200 ]; }
     lab() { read -r r g b <<<"$(rgb 505,524)"; [ "$g" -gt 150 ] && [ "$r" -lt 140 ] && [ "$b" -lt 140 ]; }
-    # Clicks until the state is reached, for up to 40 s.
+    # The open recipe book: its paper where the lab shows its brick wall.
+    book_open() { read -r r g b <<<"$(rgb 120,300)"; [ "$r" -gt 200 ] && [ "$g" -gt 190 ]; }
+    lab_book_shut() { lab && ! book_open; }
+    left_lab() { ! lab && ! book_open; }
+    # Clicks (at 512, 400 unless told) until the state is reached, for up to
+    # 40 s.
     click_until() {
-      local what="$1" test="$2" tries=60
+      local what="$1" test="$2" x="${3:-512}" y="${4:-400}" tries=60
       until shot && eval "$test"; do
         kill -0 "$pid" 2>/dev/null || { echo "the game ended while waiting for $what ($name)"; exit 1; }
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || { cp "$work/shot.png" "$pictures/e2e_comic_failed_$name.png"; echo "no $what ($name)"; exit 1; }
-        xdotool mousemove --window "$window" 512 400 click 1
+        xdotool mousemove --window "$window" "$x" "$y" click 1
         sleep 0.7
       done
     }
@@ -54,12 +61,22 @@ if [ "${2:-}" = "--inside-display" ]; then
     cp "$work/shot.png" "$pictures/e2e_comic_page2_$name.png"
     click_until "lab after the comic" lab
     cp "$work/shot.png" "$pictures/e2e_comic_lab_$name.png"
+    # The recipe book on the table, and the map by the door.
+    click_until "the recipe book open" book_open 235 615
+    sleep 1.5
+    shot
+    cp "$work/shot.png" "$pictures/e2e_lab1_book_$name.png"
+    click_until "the book closed again" lab_book_shut 235 615
+    click_until "the map after the lab" left_lab 940 560
+    sleep 1.5
+    shot
+    cp "$work/shot.png" "$pictures/e2e_lab1_map_$name.png"
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?
     trap - EXIT
     [ "$status" -eq 0 ] || { echo "exit status $status after the close request ($name)"; exit 1; }
-    echo "comic $name: both pages, then the lab"
+    echo "comic $name: both pages, the lab's first visit, then the map"
   done
   exit 0
 fi

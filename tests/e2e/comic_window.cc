@@ -4,7 +4,7 @@
 // front end installed), but opens the intro comic at once instead of the
 // splash screens, windowed (1024 x 768) so that the script's points are the
 // picture's. tests/e2e/comic.sh pages through it with the real mouse; the
-// comic leads into the lab's first visit.
+// comic leads into the lab's first visit, and that visit to the map.
 #include <cstdio>
 #include <cstdlib>
 

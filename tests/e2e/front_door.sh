@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End to end: the front door in a real window under Xvfb, by real mouse and
 # keyboard input. The game starts on a fresh home and runs through its
-# splash screens to the main menu; Play asks for a new player, whose name is
-# typed; the options open, the music knob is dragged to silence and OK
-# closes them; Quit leaves at once. Screenshots of the main menu, the
-# new-player dialog and the options dialog are kept in test-pictures/ of the
-# build folder; afterwards the player's files and the new music volume are
-# on disk. The display is 1024 x 768, so the game runs full screen with its
+# splash screens to the main menu; the options open, the music knob is
+# dragged to silence and OK closes them; Play asks for a new player, whose
+# name is typed, and her new game begins with the intro comic; the window's
+# close request ends the game. Started again, Quit leaves at once.
+# Screenshots of the main menu, the options dialog, the new-player dialog and
+# the new game are kept in test-pictures/ of the build folder; afterwards the
+# player's files and the new music volume are on disk. The display is 1024 x 768, so the game runs full screen with its
 # picture on the display pixel for pixel.
 set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
@@ -19,21 +20,33 @@ pictures="$build/test-pictures"
 
 if [ "${2:-}" = "--inside-display" ]; then
   work="$3"
-  "$game" &
-  pid=$!
-  # A failing step leaves no game behind.
-  trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
-  wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
-  window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
   mkdir -p "$pictures"
   failed_picture=e2e_front_door_failed.png
+  start_game() {
+    "$game" &
+    pid=$!
+    # A failing step leaves no game behind.
+    trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
+    wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
+    window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+    wait_for "main menu" menu_lit
+  }
+  # ended_with STATUS WHAT: the game has ended (within 10 s) with the status.
+  ended_with() {
+    for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -TERM "$pid"
+      echo "$2 did not end the game"
+      exit 1
+    fi
+    status=0
+    wait "$pid" || status=$?
+    trap - EXIT
+    [ "$status" -eq "$1" ] || { echo "exit status $status after $2"; exit 1; }
+  }
 
-  wait_for "main menu" menu_lit
+  start_game
   cp "$work/shot.png" "$pictures/e2e_main_menu.png"
-
-  # Play without a player: the new-player dialog; the name typed, Enter.
-  new_player Ada
-  cp "$work/typed.png" "$pictures/e2e_new_player.png"
 
   # The options: the music knob (volume 60, at 589, 253) to the track's
   # start, then OK.
@@ -48,18 +61,18 @@ if [ "${2:-}" = "--inside-display" ]; then
   click 512 580
   wait_for "main menu after the options" menu_lit
 
-  # Quit asks nothing.
+  # Play without a player: the new-player dialog; the name typed, Enter; her
+  # new game begins with the intro comic. The window's close request ends it.
+  new_player Ada
+  cp "$work/typed.png" "$pictures/e2e_new_player.png"
+  cp "$work/shot.png" "$pictures/e2e_new_game.png"
+  kill -TERM "$pid"
+  ended_with 0 "the close request"
+
+  # The next start: Quit asks nothing.
+  start_game
   click 770 530
-  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -TERM "$pid"
-    echo "Quit did not end the game"
-    exit 1
-  fi
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || { echo "exit status $status after Quit"; exit 1; }
+  ended_with 0 "Quit"
   exit 0
 fi
 

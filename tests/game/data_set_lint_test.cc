@@ -502,5 +502,39 @@ TEST_F(DataSetLint, EveryLabVisitHoldsWhatTheLabLooksUp) {
   EXPECT_TRUE(conversation) << "no conversation LAB_CONVO_POTION_USED";
 }
 
+// The conversations the lab visits' scripts start, each in its own visit,
+// with the pauses at which the scripts wait: without them a visit stalls.
+TEST_F(DataSetLint, TheLabVisitsConversationsPauseWhereTheirScriptsWait) {
+  struct Wanted {
+    int visit;  // 1-based, as the file has it
+    const char* conversation;
+    int pauses;
+  };
+  const Wanted wanted[] = {
+      {1, "LAB1_CONVO_1", 1},
+      {1, "LAB1_CONVO_2", 1},
+  };
+  const std::vector<CSMXMLNode> lab = VisitsByScene()["LAB"];
+  for (const Wanted& w : wanted) {
+    SCOPED_TRACE(w.conversation);
+    ASSERT_LE(w.visit, static_cast<int>(lab.size()));
+    const CSMXMLNode visit = lab[static_cast<size_t>(w.visit - 1)];
+    int found = 0;
+    int pauses = 0;
+    for (int c = 0; c < visit.GetChildCount(); ++c) {
+      const CSMXMLNode conversation = visit.GetChild(c);
+      const char* id = conversation.GetAttribute("ID");
+      if (!NameIs(conversation, "Conversation") || id == nullptr || std::string(id) != w.conversation) continue;
+      ++found;
+      for (int l = 0; l < conversation.GetChildCount(); ++l) {
+        const char* pause = conversation.GetChild(l).GetAttribute("Pause");
+        pauses += pause != nullptr && EqualsNoCase(pause, "true");
+      }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(pauses, w.pauses);
+  }
+}
+
 }  // namespace
 

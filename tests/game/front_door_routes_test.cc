@@ -9,6 +9,7 @@
 #include <string>
 
 #include "front_door.h"
+#include "frontend/comics/comic_screen.h"
 #include "frontend/menu/menu_screen.h"
 #include "frontend/menu/menu_user_button.h"
 #include "frontend/options/options_dlg.h"
@@ -72,15 +73,14 @@ TEST(FrontDoorRoutes, FirstStartAsksPlayForANewPlayer) {
     game->Type("Ada");
     game->SavePicture("route_new_player");
     ASSERT_TRUE(ClickAndSettle(*game, "BTN_OK"));
-    // Play runs again for the new player: the menu greets her, and no
-    // dialog asks again.
-    ASSERT_NE(game->Top<CMenuScreen>(), nullptr) << game->DescribeScreens();
-    EXPECT_EQ(game->Screens().size(), 1u);
-    EXPECT_EQ(Greeting(*game), "Welcome Ada");
+    // Play runs again for the new player, and no dialog asks again: her
+    // new game begins with the intro comic.
+    ASSERT_NE(game->WaitForScreen<CComicScreen>(), nullptr) << game->DescribeScreens();
+    ASSERT_TRUE(Settle(*game));
+    EXPECT_EQ(game->Screens().size(), 1u) << game->DescribeScreens();
     EXPECT_EQ(UserList.GetCurrentPlayerId(), CurrentUser.PlayerId);
     EXPECT_EQ(CurrentUser.Name, "Ada");
-    game->SavePicture("route_menu_greets_the_new_player");
-    ASSERT_TRUE(game->Click("BTN_QUIT"));
+    game->SavePicture("route_new_player_starts_the_intro_comic");
     game->Quit();
     EXPECT_TRUE(std::filesystem::exists(game->players_folder() / "list.usr"));
   }

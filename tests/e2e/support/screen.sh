@@ -7,9 +7,12 @@
 # The red of a pixel of the last screenshot, and its brightness.
 shot() { import -window root "$work/shot.png" 2>/dev/null; }
 red() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.r)]" info:; }
+green() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.g)]" info:; }
 grey() { convert "$work/shot.png" -format "%[fx:int(255*p{$1}.intensity)]" info:; }
 # The main menu, lit: its red banner and its bright plaque.
 menu_lit() { [ "$(red 150,50)" -gt 110 ] && [ "$(grey 400,700)" -gt 200 ]; }
+# The intro comic's first page: the red ribbon at the top of its paper.
+intro_comic() { [ "$(red 512,30)" -gt 100 ] && [ "$(green 512,30)" -lt 60 ]; }
 # A dialog over the dimmed menu, with parchment at the point.
 dialog_at() { [ "$(red 150,50)" -lt 90 ] && [ "$(grey "$1")" -gt 200 ]; }
 # wait_for WHAT TEST: waits up to 30 s for a state, taking screenshots; the
@@ -35,7 +38,7 @@ click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
 
 # new_player NAME: from the main menu without a player, Play asks for one;
 # the name is typed and Enter takes it. A screenshot of the typed name is
-# left in $work/shot.png before the menu comes back.
+# left in $work/typed.png; the new game then begins with the intro comic.
 new_player() {
   click 770 320
   wait_for "new-player dialog" "dialog_at 300,250"
@@ -44,5 +47,5 @@ new_player() {
   shot
   cp "$work/shot.png" "$work/typed.png"
   xdotool key Return
-  wait_for "main menu after the new player" menu_lit
+  wait_for "the intro comic of the new game" intro_comic
 }

@@ -9,8 +9,3 @@ list(REMOVE_ITEM game_sources ${CMAKE_SOURCE_DIR}/frontend/main.cc)
 add_library(game STATIC ${game_sources})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(game PUBLIC ${ZANDRIC_TOP_LIBRARY})
-
-# The lab's visit table finds the visit scripts that exist with
-# __has_include: it is rebuilt whenever the set of visit files changes.
-file(GLOB lab_visit_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lab/visits/lab_visit_*.cc)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/lab/visits/visit_table.cc PROPERTIES OBJECT_DEPENDS "${lab_visit_scripts}")

@@ -1,9 +1,8 @@
 // The scripts of the sixteen lab visits. Each visit's script is one file,
 // lab/visits/lab_visit_NN.cc (NN the visit's number, 01 to 16, one more than
-// its index), which defines that visit's LabVisitNNScript() below; the
-// visit table (visit_table.cc) finds the files that are there when it is
-// built, so adding a visit takes nothing but its file. A visit without a
-// file has the empty script: nothing is set up or started, no click is
+// its index), which defines that visit's LabVisitNNScript() below and is
+// entered in the visit table (visit_table.cc). A visit without a script has
+// the empty script: nothing is set up or started, no click is
 // handled and every grab is allowed.
 //
 // Scripts act only through the lab layer: the scripting operations, the

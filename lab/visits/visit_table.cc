@@ -12,10 +12,27 @@ const LabVisitScript kEmptyScript{};
 
 using ScriptEntry = const LabVisitScript& (*)();
 
+// clang-format off
+// One line a visit, so visits written side by side merge cleanly.
 constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
-    &LabVisit01Script, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &LabVisit01Script,
+    nullptr,  // visit 2
+    nullptr,  // visit 3
+    nullptr,  // visit 4
+    nullptr,  // visit 5
+    nullptr,  // visit 6
+    nullptr,  // visit 7
+    nullptr,  // visit 8
+    nullptr,  // visit 9
+    nullptr,  // visit 10
+    nullptr,  // visit 11
+    nullptr,  // visit 12
+    nullptr,  // visit 13
+    nullptr,  // visit 14
+    nullptr,  // visit 15
+    nullptr,  // visit 16
 };
+// clang-format on
 
 std::array<const LabVisitScript*, kLabVisitCount> test_scripts{};
 

@@ -3,6 +3,7 @@
 
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/bfi.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
@@ -13,6 +14,16 @@ namespace {
 // Scenes whose script has been written add their rows here, in scene order.
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
+    {2, VisitSet({2}),
+     SceneScript{.set_up = &BFI3_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BFI3_OnPotionUsed,
+                 .script_event = &BFI3_OnScriptEvent}},
+    {2, VisitSet({3}),
+     SceneScript{.set_up = &BFI4_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BFI4_OnPotionUsed,
+                 .script_event = &ScriptIgnoreEvent}},
     {4, kAllVisits,
      SceneScript{.set_up = &BDD_SetUp,
                  .object_click = &ScriptNotHandled,

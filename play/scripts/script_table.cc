@@ -4,6 +4,7 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/bfi.h"
+#include "play/scenes/btg.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
@@ -36,6 +37,16 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {6, VisitSet({1}),
+     SceneScript{.set_up = &BTG2_SetUp,
+                 .object_click = &BTG2_OnObjectClick,
+                 .potion_used = &BTG2_OnPotionUsed,
+                 .script_event = &BTG2_OnScriptEvent}},
+    {6, VisitSet({2}),
+     SceneScript{.set_up = &BTG3_SetUp,
+                 .object_click = &BTG3_OnObjectClick,
+                 .potion_used = &ScriptNotHandled,
+                 .script_event = &BTG3_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

@@ -13,6 +13,7 @@
 
 #include "game_driver.h"
 #include "gamedata/scene/zandric_scene.h"
+#include "gamedata/tables/scene_codes.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
@@ -165,7 +166,8 @@ inline std::map<int32_t, int> AdventureStates(CGameZandricLayer& layer) {
 
 // Where a finished visit leads and what it leaves in the saved player file:
 // the visit done, its ingredient with the potion in progress (none: null),
-// and the next screen: the map (next scene -1) or the scene's visit.
+// and the next screen: the map (next scene -1), or the scene's (or the
+// lab's) visit; a scene taken to this way is open on the map, last.
 inline void ExpectVisitDone(GameDriver& game, CGameZandricScreen* screen, int32_t scene, int32_t visit,
                             const char* ingredient, int32_t potion, int32_t next_scene, int32_t next_visit) {
   if (next_scene < 0) {
@@ -185,7 +187,7 @@ inline void ExpectVisitDone(GameDriver& game, CGameZandricScreen* screen, int32_
     EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(FindIngredientIndex(ingredient)), 1u)
         << ingredient;
   }
-  if (next_scene >= 0) {
+  if (next_scene >= 0 && next_scene < kSceneCount) {
     EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{next_scene, next_visit}));
   }
 }

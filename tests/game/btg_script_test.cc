@@ -1,0 +1,259 @@
+// Bramblethorn Gate's script on the data set: every visit of the scene is
+// played to its end by clicks at the drawn pixels, the bar, the lucky bunny
+// dragged from the shelf and conversations clicked through. Afterwards the
+// visit is done in the player's progress with its rewards, and the next
+// screen is the story's: the map, the lab, or the ogre's burrow through the
+// cave. The third visit waits for the crossroads' second; probes answer
+// whether the script would act and change nothing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "gamedata/players/user_data.h"
+#include "gamedata/tables/potion_tables.h"
+#include "play/hints/hint_text_effect.h"
+#include "play_route.h"
+#include "scene_walk.h"
+
+namespace {
+
+using game_test::FrontDoorGame;
+using game_test::IdOf;
+using game_test::OpenVisit;
+using game_test::Walk;
+
+constexpr int32_t kGate = 6;
+constexpr int32_t kCrossroads = 7;
+constexpr int32_t kBurrow = 1;
+constexpr int32_t kLab = 29;
+constexpr int32_t kResolveDissolve = 0;
+constexpr int32_t kLuckyBunny = 6;
+constexpr int32_t kNarcissus = 9;
+constexpr int32_t kPleasantDelusions = 8;
+// A patch of grass with nothing on it.
+constexpr POINT kOnTheGrass{420, 520};
+
+// The monk of lost things woken, the statues' things given back in an
+// order of the player's own, and the kidu back to the bramble.
+void PlayLostThings(Walk& walk) {
+  CGameZandricLayer& layer = walk.Layer();
+  walk.TalkThrough();  // BTG2_CONVO_1
+  walk.Picture("adventure_BTG2_start");
+  EXPECT_EQ(walk.State("BTG_MONKNOTE"), 9);
+  // Another potion on the bramble fizzles with the bramble's words.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kNarcissus, "BTG_BRAMBLEFACE"));
+  ASSERT_NE(walk.Screen().effects_->text_popup_, nullptr);
+  EXPECT_EQ(walk.Screen().effects_->text_popup_->text_.str(),
+            "The bramble shakes its thorns.\n\"Potions will not buy my kidu back!\"");
+  walk.game().RunFor(2000);
+  // The lucky bunny, on the bare grass: the bunny, its note, the monk's note.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotionAt(kLuckyBunny, kOnTheGrass));
+  walk.game().RunFor(400);
+  EXPECT_EQ(walk.State("BTG_BUNNYDROP"), 8);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("BTG_MONKNOTE") == 0; }, 3000));
+  EXPECT_EQ(walk.State("BTG_MONKOPEN"), 8);
+  EXPECT_EQ(walk.State("BTG_BUNNYDROP"), 8);
+  walk.Picture("adventure_BTG2_monk");
+  // The note unrolls the parchment, which can be read once it has opened.
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_MONKNOTE"));
+  EXPECT_EQ(walk.State("BTG_MONKNOTE"), 9);
+  EXPECT_NE(walk.State("BTG_PARCHMENT"), 0);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("BTG_PARCHMENT") == 0; }, 3000));
+  walk.game().RunFor(300);
+  walk.Picture("adventure_BTG2_parchment");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_PARCHMENT"));
+  // Its four pictures go into the bar; each goes back to its statue.
+  const std::pair<const char*, const char*> kGiven[] = {{"BTG_FLUTE", "BTG_FAWNSTART"},
+                                                        {"BTG_DAMSEL", "BTG_KNIGHTSTART"},
+                                                        {"BTG_SHIP", "BTG_CAPTAINSTART"},
+                                                        {"BTG_WAND", "BTG_WIZARDSTART"}};
+  for (const auto& [item, statue] : kGiven) {
+    SCOPED_TRACE(item);
+    ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar(item));
+    EXPECT_FALSE(layer.TestObjectClick(IdOf("BTG_BRAMBLEFACE"), IdOf(item), 0, 0));
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn(statue));
+    EXPECT_EQ(walk.State(item), 10);
+    EXPECT_EQ(walk.State(statue), 9);
+    walk.game().RunFor(1300);
+    EXPECT_EQ(layer.GetScriptVar("BTG2_SCRUFFYNOTE"), item == std::string("BTG_WAND") ? 1 : 0);
+  }
+  EXPECT_EQ(walk.State("BTG_CAPTAINSMILE"), 8);
+  EXPECT_EQ(walk.State("BTG_FAWNSMILE"), 8);
+  walk.Picture("adventure_BTG2_smiles");
+  // Now the monk's note yields the lost kidu, for the bramble.
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("BTG_MONKNOTE") == 0; }, 2000));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_MONKNOTE"));
+  EXPECT_EQ(walk.State("BTG_LOSTKIDU"), 5);
+  EXPECT_NE(walk.State("BTG_PARCHMENT"), 0);
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("BTG_LOSTKIDU"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
+  EXPECT_EQ(walk.State("BTG_LOSTKIDU"), 10);
+  walk.TalkThrough();  // BTG2_CONVO_2, which ends the adventure
+}
+
+// The kidu brought back opens the cave, and the cave leads on at once.
+void PlayCave(Walk& walk) {
+  CGameZandricLayer& layer = walk.Layer();
+  ASSERT_NE(layer.prepared_screen_, nullptr);
+  EXPECT_EQ(layer.prepared_scene_, kBurrow);
+  EXPECT_EQ(layer.prepared_visit_, 0);
+  walk.TalkThrough();  // BTG3_CONVO_INTRO
+  EXPECT_EQ(walk.State("BTG_CAPTAINSMILE"), 8);
+  EXPECT_EQ(walk.State("BTG_CAPTAINSTART"), 9);
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 9);
+  walk.Picture("adventure_BTG3_start");
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("BTG_KIDUINV"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
+  EXPECT_EQ(walk.State("BTG_KIDUINV"), 10);
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 9) << "the cave opens when the bramble has spoken";
+  walk.TalkThrough();  // BTG3_CONVO_KIDU
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 0);
+  EXPECT_EQ(walk.State("BTG_BRAMBLEHAPPY"), 8);
+  EXPECT_EQ(walk.State("BTG_KIDU"), 8);
+  walk.game().RunFor(300);
+  walk.Picture("adventure_BTG3_open");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_CAVEMASK"));
+}
+
+struct VisitRow {
+  int32_t visit;             // 0-based
+  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
+  const char* ingredient;    // the gathering's reward, or null
+  int32_t next_scene;        // where the story goes on; -1: the map
+  int32_t next_visit;
+};
+
+const VisitRow kVisits[] = {
+    {0, nullptr, "INGREDIENT_NIGHTSHADE", -1, 0},
+    {1, &PlayLostThings, nullptr, kLab, PotionToLabVisit(kPleasantDelusions)},
+    {2, &PlayCave, nullptr, kBurrow, 0},
+};
+
+class BrambleGateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    game_test::MakeCurrentPlayer("Ada");
+    for (int32_t potion : {kResolveDissolve, kLuckyBunny, kNarcissus})
+      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+  }
+  FrontDoorGame game_;
+};
+
+class BrambleGateVisitTest : public BrambleGateTest, public ::testing::WithParamInterface<VisitRow> {};
+
+TEST_P(BrambleGateVisitTest, TheVisitIsPlayedToItsEnd) {
+  const VisitRow& row = GetParam();
+  const int32_t potion =
+      row.ingredient != nullptr ? game_test::PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
+  if (row.ingredient != nullptr) {
+    ASSERT_NE(potion, kNoPotion) << row.ingredient;
+  }
+  CurrentUser.Progress.Working.InProgressPotion = potion;
+  // The kidu was found again at the crossroads.
+  CurrentUser.Progress.MarkVisitCompleted(kCrossroads, 1);
+  CurrentUser.Progress.Commit();
+
+  CGameZandricScreen* screen = OpenVisit(*game_, kGate, row.visit);
+  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+  Walk walk(*game_, *screen);
+  if (row.adventure != nullptr) {
+    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
+    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
+  }
+  if (row.ingredient != nullptr) {
+    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kIngredientCollectionActivity);
+    game_->RunFor(1200);
+    game_->SavePicture("gathering_BTG" + std::to_string(row.visit + 1));
+    ASSERT_NO_FATAL_FAILURE(walk.Gather());
+  }
+  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kGate, row.visit, row.ingredient, potion,
+                                                     row.next_scene, row.next_visit));
+  if (row.next_scene == kBurrow) {
+    EXPECT_TRUE(CurrentUser.Progress.Saved.SceneFlags[kBurrow]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, BrambleGateVisitTest, ::testing::ValuesIn(kVisits),
+                         [](const ::testing::TestParamInfo<VisitRow>& info) {
+                           return "BTG" + std::to_string(info.param.visit + 1);
+                         });
+
+// Before the crossroads' second visit the bramble only answers: no kidu in
+// the bar, no burrow built, and the cave stays shut.
+TEST_F(BrambleGateTest, TheThirdVisitWaitsForTheKiduFoundAtTheCrossroads) {
+  CGameZandricScreen* screen = OpenVisit(*game_, kGate, 2);
+  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+  Walk walk(*game_, *screen);
+  CGameZandricLayer& layer = walk.Layer();
+  game_->RunFor(1500);
+  EXPECT_FALSE(screen->effects_->conversation_active_) << "no greeting without the kidu";
+  EXPECT_EQ(layer.prepared_screen_, nullptr);
+  EXPECT_EQ(screen->bar_->FindItemSlot(IdOf("BTG_KIDUINV")), nullptr);
+  EXPECT_EQ(walk.State("BTG_FAWNSMILE"), 8);
+  for (int click = 0; click < 2; ++click) {
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
+    ASSERT_TRUE(game_->RunUntil([&] { return screen->effects_->conversation_active_; }, 3000));
+    EXPECT_EQ(screen->effects_->conversation_id_.str(), "BTG3_CONVO_NO_KIDU");
+    walk.TalkThrough();
+  }
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 9);
+  EXPECT_EQ(walk.State("BTG_BRAMBLESTART"), 8);
+  // Even a click that reached the cave would find no burrow to go to.
+  EXPECT_FALSE(layer.OnObjectClick("BTG_CAVEMASK", CSMString(), 0, 0) && layer.prepared_screen_ != nullptr);
+  game_->RunFor(500);
+  EXPECT_EQ(game_->TopScreen(), screen);
+  EXPECT_TRUE(layer.ActivityRunning);
+  EXPECT_EQ(CurrentUser.Progress.Working.CompletedVisits.count({kGate, 2}), 0u);
+}
+
+// A probe in the second visit's first screen, or after the steps before it.
+struct ProbeRow {
+  const char* what;
+  const char* object;  // the object clicked or the potion's target (null: none)
+  const char* held;    // the held item of a click, or null
+  int32_t potion;      // a potion probe's potion, else kNoPotion
+  bool acts;
+  std::map<std::string, int> before;  // states set first
+};
+
+const ProbeRow kProbes[] = {
+    {"the lucky bunny on the grass", nullptr, nullptr, kLuckyBunny, true, {}},
+    {"the lucky bunny on the bramble", "BTG_BRAMBLEFACE", nullptr, kLuckyBunny, false, {}},
+    {"another potion on the bramble", "BTG_BRAMBLEFACE", nullptr, kNarcissus, false, {}},
+    {"another potion on a statue", "BTG_FAWNSTART", nullptr, kNarcissus, false, {}},
+    {"the monk's note", "BTG_MONKNOTE", nullptr, kNoPotion, true, {{"BTG_MONKNOTE", 0}}},
+    {"the read parchment", "BTG_PARCHMENT", nullptr, kNoPotion, true, {{"BTG_PARCHMENT", 0}}},
+    {"the flute for the fawn", "BTG_FAWNSTART", "BTG_FLUTE", kNoPotion, true, {}},
+    {"the ship for the fawn", "BTG_FAWNSTART", "BTG_SHIP", kNoPotion, false, {}},
+    {"the fawn with empty hands", "BTG_FAWNSTART", nullptr, kNoPotion, false, {}},
+    {"the kidu for the bramble", "BTG_BRAMBLEFACE", "BTG_LOSTKIDU", kNoPotion, true, {}},
+    {"the bramble with empty hands", "BTG_BRAMBLEFACE", nullptr, kNoPotion, false, {}},
+};
+
+TEST_F(BrambleGateTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
+  for (const ProbeRow& probe : kProbes) {
+    SCOPED_TRACE(probe.what);
+    CGameZandricScreen* screen = OpenVisit(*game_, kGate, 1);
+    ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+    CGameZandricLayer& layer = *screen->main_layer_;
+    for (const auto& [object, state] : probe.before)
+      layer.scene()->FindAdventureObject(IdOf(object.c_str()))->state_ = state;
+    const std::map<int32_t, int> states = game_test::AdventureStates(layer);
+    const int32_t object = probe.object != nullptr ? IdOf(probe.object) : 0;
+    const bool acts = probe.potion == kNoPotion
+                          ? layer.TestObjectClick(object, probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0)
+                      : probe.object == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
+                                                : layer.TestPotionOnObject(object, probe.potion, 0, 0);
+    EXPECT_EQ(acts, probe.acts);
+    EXPECT_EQ(game_test::AdventureStates(layer), states);
+    EXPECT_EQ(layer.GetScriptVar("BTG2_SCRUFFYNOTE"), 0);
+    EXPECT_TRUE(layer.pending_callbacks_.empty());
+    EXPECT_FALSE(layer.ProbeMode);
+    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
+    EXPECT_TRUE(layer.ActivityRunning);
+  }
+}
+
+}  // namespace

@@ -4,9 +4,9 @@
 // Each goes back to its statue (captain, wizard, knight, fawn), which
 // smiles; when all four are given the monk's note yields the bramble's lost
 // kidu, and the bramble's thanks end the adventure. Third visit: once the
-// crossroads' second visit is done, the kidu comes along in the bar; given
+// second visit of scene 7 (CCL) is done, the kidu comes along in the bar; given
 // to the bramble it opens the cave, and a click on the cave goes straight
-// on to the ogre's burrow.
+// on to the gremlins' burrow.
 #include "play/scenes/btg.h"
 
 #include <array>
@@ -47,10 +47,10 @@ constexpr const char* kBrambleFace = "BTG_BRAMBLEFACE";
 constexpr const char* kKiduInBar = "BTG_KIDUINV";
 constexpr const char* kSizzle = "IDR_OGG_MAGIC_SIZZLE";
 constexpr int32_t kLuckyBunny = 6;
-// The crossroads' second visit, which finds the kidu again.
-constexpr int32_t kCrossroads = 7;
-constexpr int32_t kCrossroadsKiduVisit = 1;
-// The ogre's burrow behind the cave, its first visit.
+// The second visit of scene 7 (CCL), which finds the kidu again.
+constexpr int32_t kKiduFoundScene = 7;
+constexpr int32_t kKiduFoundVisit = 1;
+// The gremlins' burrow behind the cave, its first visit.
 constexpr int32_t kBurrow = 1;
 
 constexpr int kBunnyFadeMs = 250;
@@ -69,8 +69,8 @@ void Hide(CGameZandricLayer& layer, const char* object) {
   layer.SetObjectState(object, 9);
 }
 
-bool CrossroadsKiduFound() {
-  return CurrentUser.Progress.IsVisitCompleted(kCrossroads, kCrossroadsKiduVisit);
+bool KiduFound() {
+  return CurrentUser.Progress.IsVisitCompleted(kKiduFoundScene, kKiduFoundVisit);
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ void BTG3_SetUp(CGameZandricLayer& layer) {
     Hide(layer, statue);
   for (const char* smile : {"BTG_CAPTAINSMILE", "BTG_KNIGHTSMILE", "BTG_WIZARDSMILE", "BTG_FAWNSMILE"})
     Show(layer, smile);
-  if (!CrossroadsKiduFound()) return;
+  if (!KiduFound()) return;
   layer.PrepareSceneTransition(kBurrow, 0);
   layer.PutObjectInBar(kKiduInBar);
   layer.StartConversation("BTG3_CONVO_INTRO", -1, false);
@@ -195,7 +195,7 @@ void BTG3_SetUp(CGameZandricLayer& layer) {
 
 bool BTG3_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString& held_item, int,
                         int) {
-  if (object == kBrambleFace && !CrossroadsKiduFound()) {
+  if (object == kBrambleFace && !KiduFound()) {
     layer.StartConversation("BTG3_CONVO_NO_KIDU", -1, true);
     return true;
   }

@@ -5,6 +5,7 @@
 #include "play/scenes/bdl.h"
 #include "play/scenes/bfi.h"
 #include "play/scenes/btg.h"
+#include "play/scenes/ccw.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
@@ -47,6 +48,11 @@ constexpr ScriptRow kGameRows[] = {
                  .object_click = &BTG3_OnObjectClick,
                  .potion_used = &ScriptNotHandled,
                  .script_event = &BTG3_OnScriptEvent}},
+    {8, kAllVisits,
+     SceneScript{.set_up = &CCW_SetUp,
+                 .object_click = &CCW_OnObjectClick,
+                 .potion_used = &ScriptNotHandled,
+                 .script_event = &CCW_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

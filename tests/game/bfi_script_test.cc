@@ -13,6 +13,7 @@
 #include "gamedata/players/user_data.h"
 #include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
+#include "play/hints/hint_text_effect.h"
 #include "play_route.h"
 #include "scene_walk.h"
 
@@ -40,6 +41,14 @@ void PlayFrogs(Walk& walk) {
   walk.TalkThrough();  // BFI3_CONVO_1
   EXPECT_EQ(walk.State("BFI_UNDERTABLE"), 0);
   walk.Picture("adventure_BFI3_start");
+  // A click under the table is the layer's: its text says why not.
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BFI_UNDERTABLE"));
+  {
+    auto* said = dynamic_cast<CHintTextAniEffect*>(
+        layer.scene()->FindAdventureObject(IdOf("BFI_UNDERTABLE"))->attached_effect_);
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text_.str(), "Something croaks down there. You are far too big to look.");
+  }
   // Giddy greed before the shrinking only fizzles.
   ASSERT_NO_FATAL_FAILURE(walk.UsePotionAt(kGiddyGreedy, kOnTheFloor));
   walk.game().RunFor(2000);

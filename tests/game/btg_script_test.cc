@@ -2,8 +2,8 @@
 // played to its end by clicks at the drawn pixels, the bar, the lucky bunny
 // dragged from the shelf and conversations clicked through. Afterwards the
 // visit is done in the player's progress with its rewards, and the next
-// screen is the story's: the map, the lab, or the ogre's burrow through the
-// cave. The third visit waits for the crossroads' second; probes answer
+// screen is the story's: the map, the lab, or the gremlins' burrow through the
+// cave. The third visit waits for scene 7's second; probes answer
 // whether the script would act and change nothing.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using game_test::OpenVisit;
 using game_test::Walk;
 
 constexpr int32_t kGate = 6;
-constexpr int32_t kCrossroads = 7;
+constexpr int32_t kKiduFoundScene = 7;
 constexpr int32_t kBurrow = 1;
 constexpr int32_t kLab = 29;
 constexpr int32_t kResolveDissolve = 0;
@@ -151,8 +151,8 @@ TEST_P(BrambleGateVisitTest, TheVisitIsPlayedToItsEnd) {
     ASSERT_NE(potion, kNoPotion) << row.ingredient;
   }
   CurrentUser.Progress.Working.InProgressPotion = potion;
-  // The kidu was found again at the crossroads.
-  CurrentUser.Progress.MarkVisitCompleted(kCrossroads, 1);
+  // The kidu was found again in scene 7 (CCL).
+  CurrentUser.Progress.MarkVisitCompleted(kKiduFoundScene, 1);
   CurrentUser.Progress.Commit();
 
   CGameZandricScreen* screen = OpenVisit(*game_, kGate, row.visit);
@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Visits, BrambleGateVisitTest, ::testing::ValuesIn(kVisi
                            return "BTG" + std::to_string(info.param.visit + 1);
                          });
 
-// Before the crossroads' second visit the bramble only answers: no kidu in
+// Before the second visit of scene 7 (CCL) the bramble only answers: no kidu in
 // the bar, no burrow built, and the cave stays shut.
-TEST_F(BrambleGateTest, TheThirdVisitWaitsForTheKiduFoundAtTheCrossroads) {
+TEST_F(BrambleGateTest, TheThirdVisitWaitsForTheKiduToBeFound) {
   CGameZandricScreen* screen = OpenVisit(*game_, kGate, 2);
   ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
   Walk walk(*game_, *screen);

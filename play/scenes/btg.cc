@@ -61,14 +61,6 @@ constexpr int kNoteFadeOutMs = 250;
 constexpr int kSmileDelayMs = 1000;
 constexpr int kScruffyNoteDelayMs = 500;
 
-// Shown (drawn, not clickable) and hidden, the object's place kept.
-void Show(CGameZandricLayer& layer, const char* object) {
-  layer.SetObjectState(object, 8);
-}
-void Hide(CGameZandricLayer& layer, const char* object) {
-  layer.SetObjectState(object, 9);
-}
-
 bool KiduFound() {
   return CurrentUser.Progress.IsVisitCompleted(kKiduFoundScene, kKiduFoundVisit);
 }
@@ -82,18 +74,18 @@ void BTG2_SetUp(CGameZandricLayer& layer) {
 bool BTG2_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString& held_item, int,
                         int) {
   if (object == kMonkNote && held_item.IsEmpty()) {
-    Hide(layer, kMonkNote);
+    layer.SetObjectState(kMonkNote, 9);
     if (layer.GetScriptVar(kScruffyNote) == 1) {
       layer.SetObjectState(kLostKidu, 5);
     } else {
       layer.PlayAnimation("BTG2_ANI_PARCHMENT", true);
       layer.PlayAnimation("BTG2_ANI_TEXTFADE");
     }
-    Hide(layer, kMonkOpen);
+    layer.SetObjectState(kMonkOpen, 9);
     return true;
   }
   if (object == kParchment && held_item.IsEmpty()) {
-    Hide(layer, kParchment);
+    layer.SetObjectState(kParchment, 9);
     layer.PlayAnimationSequence("BTG2_ANI_TEXTFADE", "BTG2_AS_TEXTFADEOUT");
     layer.PlayAnimationSequence("BTG2_ANI_PARCHMENT", "BTG2_AS_PARCHMENTFADEOUT");
     layer.PostCallback("BTG2_NOTES_TO_INVENTORY", kNotesDelayMs);
@@ -102,7 +94,7 @@ bool BTG2_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
   for (const Statue& statue : kStatues) {
     if (object != statue.character || held_item != statue.item) continue;
     layer.SetObjectState(statue.item, 10);
-    Hide(layer, statue.character);
+    layer.SetObjectState(statue.character, 9);
     layer.AnimateObject(statue.note, 8, kNoteFadeInMs, false);
     layer.PostCallback(statue.callback, kSmileDelayMs);
     layer.PlaySoundByName(kSizzle);
@@ -110,7 +102,7 @@ bool BTG2_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
   }
   if (object == kBrambleFace && held_item == kLostKidu) {
     layer.SetObjectState(kLostKidu, 10);
-    Show(layer, kBrambleFace);
+    layer.SetObjectState(kBrambleFace, 8);
     layer.StartConversation("BTG2_CONVO_2", -1, true);
     layer.PlaySoundByName(kSizzle);
     return true;
@@ -145,31 +137,31 @@ void BTG2_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
   }
   if (event.kind != "CALLBACK") return;
   if (event.name == "BTG_START_BUNNYNOTE") {
-    Hide(layer, kBunnyDrop);
-    Show(layer, kBunnyNote);
+    layer.SetObjectState(kBunnyDrop, 9);
+    layer.SetObjectState(kBunnyNote, 8);
     layer.PostCallback("BTG_END_BUNNYNOTE", kBunnyNoteDelayMs);
   } else if (event.name == "BTG_END_BUNNYNOTE") {
-    Show(layer, kMonkOpen);
+    layer.SetObjectState(kMonkOpen, 8);
     layer.SetObjectState(kMonkNote, 0);
-    Hide(layer, kBunnyNote);
-    Show(layer, kBunnyDrop);
+    layer.SetObjectState(kBunnyNote, 9);
+    layer.SetObjectState(kBunnyDrop, 8);
   } else if (event.name == "BTG2_NOTES_TO_INVENTORY") {
     for (const char* item : {"BTG_SHIP", "BTG_WAND", "BTG_FLUTE", "BTG_DAMSEL"})
       layer.SetObjectState(item, 5);
   } else if (event.name == "BTG2_START_SCRUFFYNOTE") {
-    Hide(layer, kBunnyDrop);
-    Show(layer, kBunnyNote);
-    Show(layer, kMonkOpen);
+    layer.SetObjectState(kBunnyDrop, 9);
+    layer.SetObjectState(kBunnyNote, 8);
+    layer.SetObjectState(kMonkOpen, 8);
     layer.SetObjectState(kMonkNote, 0);
     layer.PostCallback("BTG2_END_SCRUFFYNOTE", kBunnyNoteDelayMs);
   } else if (event.name == "BTG2_END_SCRUFFYNOTE") {
-    Hide(layer, kBunnyNote);
-    Show(layer, kBunnyDrop);
+    layer.SetObjectState(kBunnyNote, 9);
+    layer.SetObjectState(kBunnyDrop, 8);
   } else {
     for (const Statue& statue : kStatues) {
       if (event.name != statue.callback) continue;
       layer.SetStateAndAnimateObject(statue.note, 9, kNoteFadeOutMs, false);
-      Show(layer, statue.smile);
+      layer.SetObjectState(statue.smile, 8);
       BTG2_CheckAllDelivered(layer);
       return;
     }
@@ -184,9 +176,9 @@ void BTG2_CheckAllDelivered(CGameZandricLayer& layer) {
 
 void BTG3_SetUp(CGameZandricLayer& layer) {
   for (const char* statue : {"BTG_CAPTAINSTART", "BTG_KNIGHTSTART", "BTG_WIZARDSTART", "BTG_FAWNSTART"})
-    Hide(layer, statue);
+    layer.SetObjectState(statue, 9);
   for (const char* smile : {"BTG_CAPTAINSMILE", "BTG_KNIGHTSMILE", "BTG_WIZARDSMILE", "BTG_FAWNSMILE"})
-    Show(layer, smile);
+    layer.SetObjectState(smile, 8);
   if (!KiduFound()) return;
   layer.PrepareSceneTransition(kBurrow, 0);
   layer.PutObjectInBar(kKiduInBar);
@@ -201,7 +193,7 @@ bool BTG3_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
   }
   if (object == kBrambleFace && held_item == kKiduInBar) {
     layer.SetObjectState(kKiduInBar, 10);
-    Show(layer, kBrambleFace);
+    layer.SetObjectState(kBrambleFace, 8);
     layer.StartConversation("BTG3_CONVO_KIDU", -1, true);
     return true;
   }
@@ -214,9 +206,9 @@ bool BTG3_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
 
 void BTG3_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
   if (event.kind != "CONVERSATION_COMPLETE" || event.name != "BTG3_CONVO_KIDU") return;
-  Show(layer, "BTG_KIDU");
-  Hide(layer, "BTG_BRAMBLESTART");
-  Hide(layer, kBrambleFace);
-  Show(layer, "BTG_BRAMBLEHAPPY");
+  layer.SetObjectState("BTG_KIDU", 8);
+  layer.SetObjectState("BTG_BRAMBLESTART", 9);
+  layer.SetObjectState(kBrambleFace, 9);
+  layer.SetObjectState("BTG_BRAMBLEHAPPY", 8);
   layer.SetObjectState("BTG_CAVEMASK", 0);
 }

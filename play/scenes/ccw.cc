@@ -47,22 +47,15 @@ constexpr int kSpriteGlowFadeMs = 500;
 constexpr int kHowlDelayMs = 1000;
 constexpr int kAceConvoDelayMs = 1000;
 
-void Show(CGameZandricLayer& layer, const char* object) {
-  layer.SetObjectState(object, 8);
-}
-void Hide(CGameZandricLayer& layer, const char* object) {
-  layer.SetObjectState(object, 9);
-}
-
 // The ingredient panel: the howls still to gather, under the howl's name.
 void ShowHowlsLeft(CGameZandricLayer& layer, int count) {
   layer.SetIngredientPanel(kHowlIngredient, layer.GetObjectDisplayName(kWolfHowls[0]), count);
 }
 
 void CollectHowl(CGameZandricLayer& layer, size_t index) {
-  Hide(layer, kWolfHowls[index]);
+  layer.SetObjectState(kWolfHowls[index], 9);
   layer.PlayFoundEffect(kWolfHowls[index]);
-  Show(layer, kWolves[index]);
+  layer.SetObjectState(kWolves[index], 8);
   int left = 0;
   for (const char* howl : kWolfHowls) left += layer.GetObjectState(howl) == kHowling ? 1 : 0;
   ShowHowlsLeft(layer, left);
@@ -72,7 +65,7 @@ void CollectHowl(CGameZandricLayer& layer, size_t index) {
 }
 
 void StartHowling(CGameZandricLayer& layer) {
-  for (const char* wolf : kWolves) Hide(layer, wolf);
+  for (const char* wolf : kWolves) layer.SetObjectState(wolf, 9);
   for (const char* howl : kWolfHowls) layer.SetObjectState(howl, kHowling);
   layer.PlaySoundByName("IDR_OGG_COYOTE");
   ShowHowlsLeft(layer, kAllHowls);
@@ -91,7 +84,7 @@ bool CCW_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
                        int) {
   const bool empty_handed = held_item.IsEmpty();
   if (object == kLidOn && empty_handed) {
-    Hide(layer, kLidOn);
+    layer.SetObjectState(kLidOn, 9);
     layer.SetObjectState(kHoney, 5);
     return true;
   }
@@ -103,7 +96,7 @@ bool CCW_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     const bool sprite_sits = layer.GetObjectState(kSpriteSitting) == 8;
     if (held_item == kHoney) {
       layer.SetObjectState(kHoney, 10);
-      Show(layer, kPouring);
+      layer.SetObjectState(kPouring, 8);
       layer.PlaySoundByName("IDR_OGG_THICK_POUR", kPourSoundDelayMs);
       layer.PostCallback("CCW_ATTRACT_SPRITE", kSpriteDelayMs);
       return true;
@@ -111,9 +104,9 @@ bool CCW_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     if (held_item == kMoonTop) {
       if (!sprite_sits) return false;
       layer.SetObjectState(kMoonTop, 10);
-      Show(layer, kMoonDull);
-      Hide(layer, kSpriteSitting);
-      Hide(layer, kMoonBottom);
+      layer.SetObjectState(kMoonDull, 8);
+      layer.SetObjectState(kSpriteSitting, 9);
+      layer.SetObjectState(kMoonBottom, 9);
       layer.PostCallback("CCW_STARTMOONGLOW", kMoonGlowDelayMs);
       return true;
     }
@@ -130,16 +123,16 @@ bool CCW_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     return true;
   }
   if (object == kWindow && held_item == kFullMoon) {
-    Show(layer, kWindow);
+    layer.SetObjectState(kWindow, 8);
     layer.SetObjectState(kFullMoon, 10);
-    Show(layer, "CCW_MOONPLACED");
+    layer.SetObjectState("CCW_MOONPLACED", 8);
     layer.StartEmitter("PE_CCW_MOONGLOW");
     layer.PostCallback("CCW_START_HOWL", kHowlDelayMs);
     return true;
   }
   if (object == kAce && empty_handed) {
     layer.PlayFoundEffect(kAce);
-    Hide(layer, kAce);
+    layer.SetObjectState(kAce, 9);
     PlayPresentation(layer, "CCW_ANI_PRESENTTEXT1", "CCW_ANI_PRESENTCARD", true);
     return true;
   }
@@ -155,18 +148,18 @@ void CCW_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
   if (event.kind == "CALLBACK") {
     if (event.name == "CCW_ATTRACT_SPRITE") {
       layer.SetStateAndAnimateObject(kPouring, 9, kPouringFadeMs, false);
-      Hide(layer, "CCW_SPRITEFLY");
+      layer.SetObjectState("CCW_SPRITEFLY", 9);
       layer.PlayAnimation("CCW_ANI_SPRITESITTING");
       layer.PlayAnimation("CCW_ANI_SPRITEFLY", true);
     } else if (event.name == "CCW_STARTMOONGLOW") {
       layer.SetObjectState(kFullMoon, 0);
-      Hide(layer, kMoonDull);
+      layer.SetObjectState(kMoonDull, 9);
     } else if (event.name == "CCW_START_HOWL") {
       StartHowling(layer);
     }
   } else if (event.kind == "ANI_COMPLETE") {
     if (event.name == "CCW_ANI_SPRITEFLY") {
-      Show(layer, kSpriteSitting);
+      layer.SetObjectState(kSpriteSitting, 8);
       layer.StartEmitter(kSpriteGlow);
     } else if (event.name == "CCW_ANI_PRESENTCARD") {
       NextActivity(layer);

@@ -22,6 +22,7 @@ namespace {
 using game_test::FrontDoorGame;
 using game_test::IdOf;
 using game_test::OpenVisit;
+using game_test::VisitRow;
 using game_test::Walk;
 
 constexpr int32_t kInn = 2;
@@ -105,14 +106,6 @@ void PlayRosy(Walk& walk) {
   walk.Picture("adventure_BFI4_rosy");
 }
 
-struct VisitRow {
-  int32_t visit;             // 0-based
-  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
-  const char* ingredient;    // the gathering's reward, or null
-  int32_t next_scene;        // where the story goes on; -1: the map
-  int32_t next_visit;
-};
-
 const VisitRow kVisits[] = {
     {0, nullptr, "INGREDIENT_EYE_DROPPER", -1, 0},
     {1, nullptr, "INGREDIENT_TOADSTOOLS", -1, 0},
@@ -133,38 +126,17 @@ class FrogInnTest : public ::testing::TestWithParam<VisitRow> {
 
 TEST_P(FrogInnTest, TheVisitIsPlayedToItsEnd) {
   const VisitRow& row = GetParam();
-  const int32_t potion =
-      row.ingredient != nullptr ? game_test::PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
-  if (row.ingredient != nullptr) {
-    ASSERT_NE(potion, kNoPotion) << row.ingredient;
-  }
-  CurrentUser.Progress.Working.InProgressPotion = potion;
-  CurrentUser.Progress.Commit();
-
-  CGameZandricScreen* screen = OpenVisit(*game_, kInn, row.visit);
-  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-  Walk walk(*game_, *screen);
-  if (row.adventure != nullptr) {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
-    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
-  }
-  if (row.ingredient != nullptr) {
-    ASSERT_TRUE(game_->RunUntil(
-        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 3000));
-    game_->RunFor(1200);
-    game_->SavePicture("gathering_BFI" + std::to_string(row.visit + 1));
-    ASSERT_NO_FATAL_FAILURE(walk.Gather());
-  }
+  CGameZandricScreen* screen = game_test::PlayVisit(*game_, "BFI", kInn, row);
+  ASSERT_NE(screen, nullptr);
   if (row.visit == 2) {
     // The closing activity: no conversation, the glitter fading, the
     // toadstools' leftovers gone, and the visit ended once.
-    ASSERT_TRUE(
-        game_->RunUntil([&] { return CurrentActivityIndex == 2 || walk.Layer().IsVisitEnding(); }, 3000));
+    ASSERT_TRUE(game_->RunUntil(
+        [&] { return CurrentActivityIndex == 2 || screen->main_layer_->IsVisitEnding(); }, 3000));
     EXPECT_FALSE(screen->effects_->conversation_active_);
     EXPECT_EQ(CurrentActivityIndex, 2) << "no activity after the closing one";
   }
-  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kInn, row.visit, row.ingredient, potion,
-                                                     row.next_scene, row.next_visit));
+  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kInn, row));
   if (row.next_scene < 0) {
     int maps = 0;
     for (CSMScreen* each : game_->Screens()) maps += dynamic_cast<CMapScreen*>(each) != nullptr;
@@ -223,20 +195,16 @@ TEST(FrogInnProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
     ASSERT_NE(screen, nullptr) << game->DescribeScreens();
     CGameZandricLayer& layer = *screen->main_layer_;
     for (const auto& [name, value] : probe.vars) layer.SetScriptVar(name.c_str(), value);
-    const std::map<int32_t, int> states = game_test::AdventureStates(layer);
     const int32_t target = probe.target != nullptr ? IdOf(probe.target) : 0;
-    const bool acts = probe.potion == kNoPotion ? layer.TestObjectClick(target, 0, 0, 0)
-                      : probe.target == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
-                                                : layer.TestPotionOnObject(target, probe.potion, 0, 0);
+    const bool acts = game_test::ProbeChangesNothing(layer, [&] {
+      return probe.potion == kNoPotion ? layer.TestObjectClick(target, 0, 0, 0)
+             : probe.target == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
+                                       : layer.TestPotionOnObject(target, probe.potion, 0, 0);
+    });
     EXPECT_EQ(acts, probe.acts);
-    EXPECT_EQ(game_test::AdventureStates(layer), states);
     for (const auto& [name, value] : probe.vars) EXPECT_EQ(layer.GetScriptVar(name.c_str()), value) << name;
     EXPECT_EQ(layer.GetScriptVar("BFI3_SPRITE_RELEASED"), probe.vars.count("BFI3_SPRITE_RELEASED"));
     EXPECT_EQ(layer.ActiveZoom, -1);
-    EXPECT_FALSE(layer.ProbeMode);
-    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
-    EXPECT_TRUE(layer.ActivityRunning);
-    EXPECT_TRUE(layer.pending_callbacks_.empty());
   }
 }
 

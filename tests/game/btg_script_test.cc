@@ -21,6 +21,7 @@ namespace {
 using game_test::FrontDoorGame;
 using game_test::IdOf;
 using game_test::OpenVisit;
+using game_test::VisitRow;
 using game_test::Walk;
 
 constexpr int32_t kGate = 6;
@@ -116,14 +117,6 @@ void PlayCave(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_CAVEMASK"));
 }
 
-struct VisitRow {
-  int32_t visit;             // 0-based
-  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
-  const char* ingredient;    // the gathering's reward, or null
-  int32_t next_scene;        // where the story goes on; -1: the map
-  int32_t next_visit;
-};
-
 const VisitRow kVisits[] = {
     {0, nullptr, "INGREDIENT_NIGHTSHADE", -1, 0},
     {1, &PlayLostThings, nullptr, kLab, PotionToLabVisit(kPleasantDelusions)},
@@ -145,31 +138,11 @@ class BrambleGateVisitTest : public BrambleGateTest, public ::testing::WithParam
 
 TEST_P(BrambleGateVisitTest, TheVisitIsPlayedToItsEnd) {
   const VisitRow& row = GetParam();
-  const int32_t potion =
-      row.ingredient != nullptr ? game_test::PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
-  if (row.ingredient != nullptr) {
-    ASSERT_NE(potion, kNoPotion) << row.ingredient;
-  }
-  CurrentUser.Progress.Working.InProgressPotion = potion;
   // The kidu was found again in scene 7 (CCL).
   CurrentUser.Progress.MarkVisitCompleted(kKiduFoundScene, 1);
-  CurrentUser.Progress.Commit();
-
-  CGameZandricScreen* screen = OpenVisit(*game_, kGate, row.visit);
-  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-  Walk walk(*game_, *screen);
-  if (row.adventure != nullptr) {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
-    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
-  }
-  if (row.ingredient != nullptr) {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kIngredientCollectionActivity);
-    game_->RunFor(1200);
-    game_->SavePicture("gathering_BTG" + std::to_string(row.visit + 1));
-    ASSERT_NO_FATAL_FAILURE(walk.Gather());
-  }
-  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kGate, row.visit, row.ingredient, potion,
-                                                     row.next_scene, row.next_visit));
+  CGameZandricScreen* screen = game_test::PlayVisit(*game_, "BTG", kGate, row);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kGate, row));
   if (row.next_scene == kBurrow) {
     EXPECT_TRUE(CurrentUser.Progress.Saved.SceneFlags[kBurrow]);
   }
@@ -240,19 +213,15 @@ TEST_F(BrambleGateTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
     CGameZandricLayer& layer = *screen->main_layer_;
     for (const auto& [object, state] : probe.before)
       layer.scene()->FindAdventureObject(IdOf(object.c_str()))->state_ = state;
-    const std::map<int32_t, int> states = game_test::AdventureStates(layer);
     const int32_t object = probe.object != nullptr ? IdOf(probe.object) : 0;
-    const bool acts = probe.potion == kNoPotion
-                          ? layer.TestObjectClick(object, probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0)
-                      : probe.object == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
-                                                : layer.TestPotionOnObject(object, probe.potion, 0, 0);
+    const bool acts = game_test::ProbeChangesNothing(layer, [&] {
+      return probe.potion == kNoPotion
+                 ? layer.TestObjectClick(object, probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0)
+             : probe.object == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
+                                       : layer.TestPotionOnObject(object, probe.potion, 0, 0);
+    });
     EXPECT_EQ(acts, probe.acts);
-    EXPECT_EQ(game_test::AdventureStates(layer), states);
     EXPECT_EQ(layer.GetScriptVar("BTG2_SCRUFFYNOTE"), 0);
-    EXPECT_TRUE(layer.pending_callbacks_.empty());
-    EXPECT_FALSE(layer.ProbeMode);
-    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
-    EXPECT_TRUE(layer.ActivityRunning);
   }
 }
 

@@ -23,6 +23,7 @@ namespace {
 using game_test::FrontDoorGame;
 using game_test::IdOf;
 using game_test::OpenVisit;
+using game_test::VisitRow;
 using game_test::Walk;
 
 constexpr int32_t kLoft = 8;
@@ -116,17 +117,12 @@ void PlayMoon(Walk& walk) {
   walk.game().RunFor(1500);
   walk.Picture("adventure_CCW1_ace");
   EXPECT_TRUE(layer.ActivityRunning) << "the adventure ends with the ace's presentation";
+  ASSERT_TRUE(walk.game().RunUntil([&] { return layer.IsVisitEnding(); }, 5000));
 }
 
-struct VisitRow {
-  int32_t visit;             // 0-based
-  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
-  const char* ingredient;    // the visit's reward
-};
-
 const VisitRow kVisits[] = {
-    {0, &PlayMoon, "INGREDIENT_WOLF_HOWL"},
-    {1, nullptr, "INGREDIENT_BELLOWS"},
+    {0, &PlayMoon, "INGREDIENT_WOLF_HOWL", -1, 0},
+    {1, nullptr, "INGREDIENT_BELLOWS", -1, 0},
 };
 
 class CrescentLoftTest : public ::testing::Test {
@@ -142,25 +138,9 @@ class CrescentLoftVisitTest : public CrescentLoftTest, public ::testing::WithPar
 
 TEST_P(CrescentLoftVisitTest, TheVisitIsPlayedToItsEnd) {
   const VisitRow& row = GetParam();
-  const int32_t potion = game_test::PotionAskingFor(FindIngredientIndex(row.ingredient));
-  ASSERT_NE(potion, kNoPotion) << row.ingredient;
-  CurrentUser.Progress.Working.InProgressPotion = potion;
-  CurrentUser.Progress.Commit();
-
-  CGameZandricScreen* screen = OpenVisit(*game_, kLoft, row.visit);
-  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-  Walk walk(*game_, *screen);
-  if (row.adventure != nullptr) {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
-    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
-  } else {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kIngredientCollectionActivity);
-    game_->RunFor(1200);
-    game_->SavePicture("gathering_CCW" + std::to_string(row.visit + 1));
-    ASSERT_NO_FATAL_FAILURE(walk.Gather());
-  }
-  ASSERT_NO_FATAL_FAILURE(
-      game_test::ExpectVisitDone(*game_, screen, kLoft, row.visit, row.ingredient, potion, -1, 0));
+  CGameZandricScreen* screen = game_test::PlayVisit(*game_, "CCW", kLoft, row);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kLoft, row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, CrescentLoftVisitTest, ::testing::ValuesIn(kVisits),
@@ -204,16 +184,15 @@ TEST_F(CrescentLoftTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
     CGameZandricLayer& layer = *screen->main_layer_;
     for (const auto& [object, state] : probe.before)
       layer.scene()->FindAdventureObject(IdOf(object.c_str()))->state_ = state;
-    const std::map<int32_t, int> states = game_test::AdventureStates(layer);
     const int count = layer.small_panel_->count_;
-    EXPECT_EQ(layer.TestObjectClick(IdOf(probe.object), probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0),
+    EXPECT_EQ(game_test::ProbeChangesNothing(layer,
+                                             [&] {
+                                               return layer.TestObjectClick(
+                                                   IdOf(probe.object),
+                                                   probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0);
+                                             }),
               probe.acts);
-    EXPECT_EQ(game_test::AdventureStates(layer), states);
     EXPECT_EQ(layer.small_panel_->count_, count);
-    EXPECT_TRUE(layer.pending_callbacks_.empty());
-    EXPECT_FALSE(layer.ProbeMode);
-    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
-    EXPECT_TRUE(layer.ActivityRunning);
   }
 }
 

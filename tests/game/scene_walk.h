@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "gamedata/players/user_data.h"
+#include "gamedata/scene/scene_visits.h"
 #include "gamedata/scene/zandric_scene.h"
+#include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "play/bar/adventure_ui_layer.h"
@@ -164,32 +167,95 @@ inline std::map<int32_t, int> AdventureStates(CGameZandricLayer& layer) {
   return states;
 }
 
-// Where a finished visit leads and what it leaves in the saved player file:
-// the visit done, its ingredient with the potion in progress (none: null),
-// and the next screen: the map (next scene -1), or the scene's (or the
-// lab's) visit; a scene taken to this way is open on the map, last.
-inline void ExpectVisitDone(GameDriver& game, CGameZandricScreen* screen, int32_t scene, int32_t visit,
-                            const char* ingredient, int32_t potion, int32_t next_scene, int32_t next_visit) {
-  if (next_scene < 0) {
+// A row of a scene's walk-through: the visit (0-based), the adventure it
+// begins with (null: none), the ingredient it yields (null: none) and where
+// the story goes on: the map (next scene -1), or a scene's or the lab's visit.
+struct VisitRow {
+  int32_t visit;
+  void (*adventure)(Walk&);
+  const char* ingredient;
+  int32_t next_scene;
+  int32_t next_visit;
+};
+
+// The potion in progress that asks for the row's ingredient (none without).
+inline int32_t PotionForRow(const VisitRow& row) {
+  return row.ingredient != nullptr ? PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
+}
+
+// The visit opened for a player whose potion in progress asks for its
+// ingredient; its adventure played, then, unless the adventure ended the
+// visit, its gathering picked up (its picture written as
+// gathering_<CODE><visit from 1>). Null, with a failure, when it did not
+// come up.
+inline CGameZandricScreen* PlayVisit(GameDriver& game, const char* code, int32_t scene, const VisitRow& row) {
+  const int32_t potion = PotionForRow(row);
+  EXPECT_TRUE(row.ingredient == nullptr || potion != kNoPotion) << row.ingredient;
+  CurrentUser.Progress.Working.InProgressPotion = potion;
+  CurrentUser.Progress.Commit();
+  CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
+  EXPECT_NE(screen, nullptr) << game.DescribeScreens();
+  if (screen == nullptr) return nullptr;
+  Walk walk(game, *screen);
+  if (row.adventure != nullptr) {
+    EXPECT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
+    row.adventure(walk);
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+  }
+  // A visit that has not ended with its adventure gathers its ingredient.
+  CGameZandricLayer& layer = *screen->main_layer_;
+  if (row.ingredient != nullptr && !layer.IsVisitEnding()) {
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 3000));
+    game.RunFor(1200);
+    game.SavePicture("gathering_" + std::string(code) + std::to_string(row.visit + 1));
+    walk.Gather();
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+  }
+  return screen;
+}
+
+// Where a finished visit led and what it left in the saved player file:
+// the visit done, its ingredient with the potion in progress, the next
+// screen; a scene taken to this way is open on the map, last.
+inline void ExpectVisitDone(GameDriver& game, CGameZandricScreen* screen, int32_t scene,
+                            const VisitRow& row) {
+  if (row.next_scene < 0) {
     ASSERT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
   } else {
     ASSERT_TRUE(game.RunUntil([&] {
       auto* next = dynamic_cast<CGameZandricScreen*>(game.TopScreen());
       return next != nullptr && next != screen;
     })) << game.DescribeScreens();
-    EXPECT_EQ(CurrentSceneIndex, next_scene);
-    EXPECT_EQ(CurrentVisitIndex, next_visit);
+    EXPECT_EQ(CurrentSceneIndex, row.next_scene);
+    EXPECT_EQ(CurrentVisitIndex, row.next_visit);
   }
   CUserData saved;
   ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
-  EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({scene, visit}), 1u);
-  if (ingredient != nullptr) {
-    EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(FindIngredientIndex(ingredient)), 1u)
-        << ingredient;
+  EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({scene, row.visit}), 1u);
+  if (row.ingredient != nullptr) {
+    EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[PotionForRow(row)].count(
+                  FindIngredientIndex(row.ingredient)),
+              1u)
+        << row.ingredient;
   }
-  if (next_scene >= 0 && next_scene < kSceneCount) {
-    EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{next_scene, next_visit}));
+  if (row.next_scene >= 0 && row.next_scene < kSceneCount) {
+    EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
   }
+}
+
+// The answer of a probe, which must leave the scene's objects, the
+// script's callbacks and the activity as they were.
+template <class Probe>
+bool ProbeChangesNothing(CGameZandricLayer& layer, Probe&& probe) {
+  const std::map<int32_t, int> states = AdventureStates(layer);
+  const bool acts = probe();
+  EXPECT_EQ(AdventureStates(layer), states);
+  EXPECT_TRUE(layer.pending_callbacks_.empty());
+  EXPECT_FALSE(layer.ProbeMode);
+  EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
+  EXPECT_TRUE(layer.ActivityRunning);
+  return acts;
 }
 
 }  // namespace game_test

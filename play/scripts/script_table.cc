@@ -4,6 +4,7 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/rsm.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
@@ -28,6 +29,9 @@ constexpr ScriptRow kGameRows[] = {
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},
+    {20, kAllVisits,
+     SceneScript{.set_up = &RSM_SetUp, .object_click = &RSM_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &RSM_OnScriptEvent}},
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},

@@ -112,7 +112,64 @@ void ManorPotionFirst(Walk& walk) {
   walk.TalkThrough();
 }
 
+// Pebble Shore: Primrose asked, a wrong potion fizzles, hoi polloi makes
+// her kind, one primrose returned goes back into the tray, and all twelve are
+// potted.
+void PotThePrimroses(Walk& walk) {
+  walk.TalkThrough();  // PRS1_CONVO_1
+  walk.Picture("adventure_PRS1_start");
+  walk.ClickOn("PRS_PRIMROSE");
+  EXPECT_EQ(walk.Talking(), "PRS1_CONVO_2");
+  EXPECT_EQ(walk.Var("SHOWED_PRS1_CONVO_2"), 1);
+  walk.TalkThrough();
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "PRS_PRIMROSE"));
+  walk.game().RunFor(600);
+  EXPECT_EQ(walk.State("PRS_PRIMROSE"), 0) << "a wrong potion changed her";
+  EXPECT_EQ(walk.Var("PRS_HOI_POLLOI_USED"), 0);
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kHoiPolloi, "PRS_PRIMROSE"));
+  EXPECT_EQ(walk.Var("PRS_HOI_POLLOI_USED"), 1);
+  EXPECT_EQ(walk.State("PRS_PRIMROSE"), 8);
+  EXPECT_EQ(walk.State("PRS_PERSNICKETY"), 8);
+  ASSERT_TRUE(walk.WaitForState("PRS_APRIMROSE12", 3, 2000));
+  EXPECT_EQ(walk.State("PRS_POT12"), 0);
+  walk.TalkThrough();  // PRS1_CONVO_3, two seconds on
+  walk.Picture("adventure_PRS1_primroses");
+  // A primrose let go where no pot is goes back into the tray.
+  walk.ClickOn("PRS_APRIMROSE01");
+  EXPECT_EQ(walk.State("PRS_APRIMROSE01"), 9);
+  EXPECT_EQ(walk.Held(), game_test::Id("PRS_PRIMROSE01HELD"));
+  EXPECT_EQ(walk.State("PRS_APRIMROSE02"), 4) << "another primrose can be picked while one is held";
+  // The return flight's end, as the bar reports it.
+  walk.Layer().OnInSceneInventoryReturn(game_test::Id("PRS_PRIMROSE01HELD"));
+  EXPECT_EQ(walk.State("PRS_APRIMROSE01"), 3) << "the held primrose did not go back";
+  EXPECT_EQ(walk.State("PRS_PRIMROSE01HELD"), 9);
+  EXPECT_EQ(walk.State("PRS_APRIMROSE02"), 3);
+  static const char* const kPairs[][2] = {
+      {"PRS_APRIMROSE01", "PRS_POT05"}, {"PRS_APRIMROSE02", "PRS_POT01"}, {"PRS_APRIMROSE03", "PRS_POT12"},
+      {"PRS_APRIMROSE04", "PRS_POT02"}, {"PRS_APRIMROSE05", "PRS_POT03"}, {"PRS_APRIMROSE06", "PRS_POT04"},
+      {"PRS_APRIMROSE07", "PRS_POT06"}, {"PRS_APRIMROSE08", "PRS_POT07"}, {"PRS_APRIMROSE09", "PRS_POT08"},
+      {"PRS_APRIMROSE10", "PRS_POT09"}, {"PRS_APRIMROSE11", "PRS_POT10"}, {"PRS_APRIMROSE12", "PRS_POT11"},
+  };
+  for (const auto& [primrose, pot] : kPairs) {
+    SCOPED_TRACE(primrose);
+    walk.game().RunFor(300);
+    walk.ClickOn(primrose);
+    ASSERT_EQ(walk.State(primrose), 9);
+    walk.game().RunFor(300);
+    walk.ClickOn(pot);
+    EXPECT_EQ(walk.State(pot), 8);
+    EXPECT_EQ(walk.State((std::string(pot) + "PR").c_str()), 8);
+    if (pot == kPairs[0][1]) walk.Picture("adventure_PRS1_planting");
+  }
+  EXPECT_EQ(walk.State("PRS_PRIMROSE"), 0);
+  walk.game().RunFor(300);
+  walk.Picture("adventure_PRS1_potted");
+  walk.TalkThrough();  // PRS1_CONVO_4
+}
+
 const VisitRow kVisits[] = {
+    {"PRS", 0, &PotThePrimroses, "INGREDIENT_PRIMROSE", kNoPotion, -1, 0},
+    {"PRS", 1, nullptr, "INGREDIENT_SNAIL_TRAILS", kNoPotion, -1, 0},
     {"RSM", 0, nullptr, "INGREDIENT_MATCHSTICKS", kNoPotion, -1, 0},
     {"RSM", 1, &ManorCardFirst, nullptr, kGiddyGreedy, -1, 0},
     {"RSM", 1, &ManorPotionFirst, nullptr, kGiddyGreedy, -1, 0},
@@ -151,10 +208,30 @@ const ProbeRow kProbes[] = {
     {"the key on the open cage", "RSM", 1, "RSM_CAGEOPENMASK", "RSM_KEY", kNoPotion, false,
      {{"RSM_KEY", 5}, {"RSM_CAGEOPENMASK", 1}}},
     {"the dropped potion", "RSM", 1, "RSM_HOIPOLLOI", nullptr, kNoPotion, true, {{"RSM_HOIPOLLOI", 0}}},
+    {"the card once the thief is gone", "RSM", 1, "RSM_POTIONCARD", nullptr, kNoPotion, true,
+     {{"RSM_RAVENTHIEF", 9}}},
     {"the card while the thief sits there", "RSM", 1, "RSM_POTIONCARD", nullptr, kNoPotion, false,
      {{"RSM_RAVENTHIEF", 0}}},
-    {"the card once the thief is gone", "RSM", 1, "RSM_POTIONCARD", nullptr, kNoPotion, true, {}},
     {"a potion on the raven", "RSM", 1, "RSM_RAVENPERCH", nullptr, kHoiPolloi, false, {}},
+    {"Primrose asked the first time", "PRS", 0, "PRS_PRIMROSE", nullptr, kNoPotion, true, {}},
+    {"Primrose asked again", "PRS", 0, "PRS_PRIMROSE", nullptr, kNoPotion, false,
+     {{"var:SHOWED_PRS1_CONVO_2", 1}}},
+    {"Primrose once kind", "PRS", 0, "PRS_PRIMROSE", nullptr, kNoPotion, false, {{"var:PRS_HOI_POLLOI_USED", 1}}},
+    {"hoi polloi on Primrose", "PRS", 0, "PRS_PRIMROSE", nullptr, kHoiPolloi, true, {}},
+    {"hoi polloi on Primrose again", "PRS", 0, "PRS_PRIMROSE", nullptr, kHoiPolloi, false,
+     {{"var:PRS_HOI_POLLOI_USED", 1}}},
+    {"a wrong potion on Primrose only fizzles", "PRS", 0, "PRS_PRIMROSE", nullptr, kResolveDissolve, false, {}},
+    {"hoi polloi on a pot only fizzles", "PRS", 0, "PRS_POT01", nullptr, kHoiPolloi, false, {}},
+    {"a primrose ready to pick", "PRS", 0, "PRS_APRIMROSE01", nullptr, kNoPotion, true, {{"PRS_APRIMROSE01", 3}}},
+    {"a primrose while another is held", "PRS", 0, "PRS_APRIMROSE01", nullptr, kNoPotion, false,
+     {{"PRS_APRIMROSE01", 4}}},
+    {"a primrose with a primrose held", "PRS", 0, "PRS_APRIMROSE01", "PRS_PRIMROSE02HELD", kNoPotion, false,
+     {{"PRS_APRIMROSE01", 3}}},
+    {"an empty pot with a primrose held", "PRS", 0, "PRS_POT01", "PRS_PRIMROSE02HELD", kNoPotion, true,
+     {{"PRS_POT01", 0}}},
+    {"an empty pot with nothing held", "PRS", 0, "PRS_POT01", nullptr, kNoPotion, false, {{"PRS_POT01", 0}}},
+    {"a planted pot with a primrose held", "PRS", 0, "PRS_POT01", "PRS_PRIMROSE02HELD", kNoPotion, false,
+     {{"PRS_POT01", 8}, {"PRS_POT01PR", 8}}},
 };
 
 TEST(ManorSpringShoreProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {

@@ -29,8 +29,8 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 12
     nullptr,  // visit 13
     nullptr,  // visit 14
-    nullptr,  // visit 15
-    nullptr,  // visit 16
+    &LabVisit15Script,
+    &LabVisit16Script,
 };
 // clang-format on
 

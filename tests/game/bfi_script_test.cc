@@ -20,8 +20,11 @@
 namespace {
 
 using game_test::FrontDoorGame;
-using game_test::IdOf;
+using game_test::Id;
 using game_test::OpenVisit;
+using game_test::PlayVisitToItsEnd;
+using game_test::ProbeRow;
+using game_test::RunProbes;
 using game_test::VisitRow;
 using game_test::Walk;
 
@@ -46,7 +49,7 @@ void PlayFrogs(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BFI_UNDERTABLE"));
   {
     auto* said = dynamic_cast<CHintTextAniEffect*>(
-        layer.scene()->FindAdventureObject(IdOf("BFI_UNDERTABLE"))->attached_effect_);
+        layer.scene()->FindAdventureObject(Id("BFI_UNDERTABLE"))->attached_effect_);
     ASSERT_NE(said, nullptr);
     EXPECT_EQ(said->text_.str(), "Something croaks down there. You are far too big to look.");
   }
@@ -107,13 +110,13 @@ void PlayRosy(Walk& walk) {
 }
 
 const VisitRow kVisits[] = {
-    {0, nullptr, "INGREDIENT_EYE_DROPPER", -1, 0},
-    {1, nullptr, "INGREDIENT_TOADSTOOLS", -1, 0},
-    {2, &PlayFrogs, "INGREDIENT_TOADSTOOLS", -1, 0},
-    {3, &PlayRosy, nullptr, kRosyCup, 0},
+    {"BFI", 0, nullptr, "INGREDIENT_EYE_DROPPER", kNoPotion, -1, 0},
+    {"BFI", 1, nullptr, "INGREDIENT_TOADSTOOLS", kNoPotion, -1, 0},
+    {"BFI", 2, &PlayFrogs, "INGREDIENT_TOADSTOOLS", kNoPotion, -1, 0},
+    {"BFI", 3, &PlayRosy, nullptr, kNoPotion, kRosyCup, 0},
 };
 
-class FrogInnTest : public ::testing::TestWithParam<VisitRow> {
+class FrogInnTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
@@ -121,91 +124,104 @@ class FrogInnTest : public ::testing::TestWithParam<VisitRow> {
     for (int32_t potion : {kResolveDissolve, kShrink, kGiddyGreedy, kRoseColoredGlasses})
       CurrentUser.Progress.Working.PotionAcquired[potion] = true;
   }
+  // The map screens on the stack.
+  int Maps() {
+    int maps = 0;
+    for (CSMScreen* each : game_->Screens()) maps += dynamic_cast<CMapScreen*>(each) != nullptr;
+    return maps;
+  }
   FrontDoorGame game_;
 };
 
-TEST_P(FrogInnTest, TheVisitIsPlayedToItsEnd) {
+class FrogInnVisitTest : public FrogInnTest, public ::testing::WithParamInterface<VisitRow> {};
+
+TEST_P(FrogInnVisitTest, TheVisitIsPlayedToItsEnd) {
   const VisitRow& row = GetParam();
-  CGameZandricScreen* screen = game_test::PlayVisit(*game_, "BFI", kInn, row);
-  ASSERT_NE(screen, nullptr);
-  if (row.visit == 2) {
-    // The closing activity: no conversation, the glitter fading, the
-    // toadstools' leftovers gone, and the visit ended once.
-    ASSERT_TRUE(game_->RunUntil(
-        [&] { return CurrentActivityIndex == 2 || screen->main_layer_->IsVisitEnding(); }, 3000));
-    EXPECT_FALSE(screen->effects_->conversation_active_);
-    EXPECT_EQ(CurrentActivityIndex, 2) << "no activity after the closing one";
-  }
-  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kInn, row));
+  ASSERT_NO_FATAL_FAILURE(PlayVisitToItsEnd(*game_, row));
   if (row.next_scene < 0) {
-    int maps = 0;
-    for (CSMScreen* each : game_->Screens()) maps += dynamic_cast<CMapScreen*>(each) != nullptr;
-    EXPECT_EQ(maps, 1) << game_->DescribeScreens();
+    EXPECT_EQ(Maps(), 1) << game_->DescribeScreens();
+  }
+  if (row.visit == 2) {
+    EXPECT_EQ(CurrentActivityIndex, 2) << "no activity after the closing one";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, FrogInnTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return "BFI" + std::to_string(info.param.visit + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Visits, FrogInnVisitTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
 
-// A probe on the adventure's first screen, or after the steps before it.
-struct ProbeRow {
-  const char* what;
-  int32_t visit;
-  const char* target;  // the potion's target, or null: used on nothing (drunk)
-  int32_t potion;      // kNoPotion: a click on the target
-  bool acts;
-  std::map<std::string, int> vars;  // script variables set first
-};
+// The third visit's closing activity, reached as a resumed visit reaches
+// it: no words, the glitter fading, the gathering's leftovers hidden, and
+// the visit ended once, with its toadstools.
+TEST_F(FrogInnTest, TheClosingActivityEndsTheVisitAtOnceWithoutWords) {
+  const int32_t toadstools = FindIngredientIndex("INGREDIENT_TOADSTOOLS");
+  const int32_t potion = game_test::PotionAskingFor(toadstools);
+  CurrentUser.Progress.Working.InProgressPotion = potion;
+  CurrentUser.Progress.Commit();
+  CurrentSceneIndex = kInn;
+  CurrentVisitIndex = 2;
+  CurrentActivityIndex = 2;
+  game_->Manager().ChangeScreen(new CGameZandricScreen(false));
+  bool talked = false;
+  ASSERT_TRUE(game_->RunUntil([&] {
+    auto* inn = dynamic_cast<CGameZandricScreen*>(game_->TopScreen());
+    if (inn != nullptr && inn->effects_ != nullptr && inn->effects_->conversation_active_) talked = true;
+    return game_->Top<CMapScreen>() != nullptr;
+  })) << game_->DescribeScreens();
+  EXPECT_FALSE(talked);
+  EXPECT_EQ(Maps(), 1);
+  EXPECT_EQ(CurrentActivityIndex, 2);
+  CUserData saved;
+  ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
+  EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({kInn, 2}), 1u);
+  EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(toadstools), 1u);
+}
 
+// Probes on a visit's first screen, or after the variables set first.
 const ProbeRow kProbes[] = {
-    {"the shrink potion drunk", 2, nullptr, kShrink, true, {}},
-    {"the shrink potion on the table", 2, "BFI_UNDERTABLE", kShrink, false, {}},
-    {"giddy greed before the shrinking", 2, nullptr, kGiddyGreedy, false, {}},
-    {"giddy greed once shrunk, on nothing", 2, nullptr, kGiddyGreedy, true, {{"BFI3_ZOOM_STARTED", 1}}},
-    {"giddy greed once shrunk, on the table",
+    {"the shrink potion drunk", "BFI", 2, nullptr, nullptr, kShrink, true, {}},
+    {"the shrink potion on the table", "BFI", 2, "BFI_UNDERTABLE", nullptr, kShrink, false, {}},
+    {"giddy greed before the shrinking", "BFI", 2, nullptr, nullptr, kGiddyGreedy, false, {}},
+    {"giddy greed once shrunk, on nothing",
+     "BFI",
      2,
-     "BFI_UNDERTABLE",
+     nullptr,
+     nullptr,
      kGiddyGreedy,
      true,
-     {{"BFI3_ZOOM_STARTED", 1}}},
-    {"a second giddy greed",
+     {{"var:BFI3_ZOOM_STARTED", 1}}},
+    {"giddy greed once shrunk, on the table",
+     "BFI",
      2,
+     "BFI_UNDERTABLE",
+     nullptr,
+     kGiddyGreedy,
+     true,
+     {{"var:BFI3_ZOOM_STARTED", 1}}},
+    {"a second giddy greed",
+     "BFI",
+     2,
+     nullptr,
      nullptr,
      kGiddyGreedy,
      false,
-     {{"BFI3_ZOOM_STARTED", 1}, {"BFI3_SPRITE_RELEASED", 1}}},
-    {"a second shrink potion", 2, nullptr, kShrink, false, {{"BFI3_ZOOM_STARTED", 1}}},
-    {"a click under the table", 2, "BFI_UNDERTABLE", kNoPotion, false, {}},
-    {"the glasses used on nothing", 3, nullptr, kRoseColoredGlasses, true, {}},
-    {"the glasses on the innkeeper", 3, "BFI_WAITRESS", kRoseColoredGlasses, true, {}},
-    {"the shrink potion at the innkeeper's", 3, nullptr, kShrink, false, {}},
-    {"a click on the innkeeper", 3, "BFI_WAITRESS", kNoPotion, false, {}},
-    {"the glasses in the gathering of the first visit", 0, nullptr, kRoseColoredGlasses, false, {}},
+     {{"var:BFI3_ZOOM_STARTED", 1}, {"var:BFI3_SPRITE_RELEASED", 1}}},
+    {"a second shrink potion", "BFI", 2, nullptr, nullptr, kShrink, false, {{"var:BFI3_ZOOM_STARTED", 1}}},
+    {"a click under the table", "BFI", 2, "BFI_UNDERTABLE", nullptr, kNoPotion, false, {}},
+    {"the glasses used on nothing", "BFI", 3, nullptr, nullptr, kRoseColoredGlasses, true, {}},
+    {"the glasses on the innkeeper", "BFI", 3, "BFI_WAITRESS", nullptr, kRoseColoredGlasses, true, {}},
+    {"the shrink potion at the innkeeper's", "BFI", 3, nullptr, nullptr, kShrink, false, {}},
+    {"a click on the innkeeper", "BFI", 3, "BFI_WAITRESS", nullptr, kNoPotion, false, {}},
+    {"the glasses in the first visit's gathering",
+     "BFI",
+     0,
+     nullptr,
+     nullptr,
+     kRoseColoredGlasses,
+     false,
+     {}},
 };
 
-TEST(FrogInnProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
-  FrontDoorGame game;
-  ASSERT_TRUE(game.Start());
-  game_test::MakeCurrentPlayer("Ada");
-  for (const ProbeRow& probe : kProbes) {
-    SCOPED_TRACE(probe.what);
-    CGameZandricScreen* screen = OpenVisit(*game, kInn, probe.visit);
-    ASSERT_NE(screen, nullptr) << game->DescribeScreens();
-    CGameZandricLayer& layer = *screen->main_layer_;
-    for (const auto& [name, value] : probe.vars) layer.SetScriptVar(name.c_str(), value);
-    const int32_t target = probe.target != nullptr ? IdOf(probe.target) : 0;
-    const bool acts = game_test::ProbeChangesNothing(layer, [&] {
-      return probe.potion == kNoPotion ? layer.TestObjectClick(target, 0, 0, 0)
-             : probe.target == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
-                                       : layer.TestPotionOnObject(target, probe.potion, 0, 0);
-    });
-    EXPECT_EQ(acts, probe.acts);
-    for (const auto& [name, value] : probe.vars) EXPECT_EQ(layer.GetScriptVar(name.c_str()), value) << name;
-    EXPECT_EQ(layer.GetScriptVar("BFI3_SPRITE_RELEASED"), probe.vars.count("BFI3_SPRITE_RELEASED"));
-    EXPECT_EQ(layer.ActiveZoom, -1);
-  }
+TEST_F(FrogInnTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
+  RunProbes(*game_, kProbes);
 }
 
 }  // namespace

@@ -19,8 +19,11 @@
 namespace {
 
 using game_test::FrontDoorGame;
-using game_test::IdOf;
+using game_test::Id;
 using game_test::OpenVisit;
+using game_test::PlayVisitToItsEnd;
+using game_test::ProbeRow;
+using game_test::RunProbes;
 using game_test::VisitRow;
 using game_test::Walk;
 
@@ -72,7 +75,7 @@ void PlayLostThings(Walk& walk) {
   for (const auto& [item, statue] : kGiven) {
     SCOPED_TRACE(item);
     ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar(item));
-    EXPECT_FALSE(layer.TestObjectClick(IdOf("BTG_BRAMBLEFACE"), IdOf(item), 0, 0));
+    EXPECT_FALSE(layer.TestObjectClick(Id("BTG_BRAMBLEFACE"), Id(item), 0, 0));
     ASSERT_NO_FATAL_FAILURE(walk.ClickOn(statue));
     EXPECT_EQ(walk.State(item), 10);
     EXPECT_EQ(walk.State(statue), 9);
@@ -118,9 +121,9 @@ void PlayCave(Walk& walk) {
 }
 
 const VisitRow kVisits[] = {
-    {0, nullptr, "INGREDIENT_NIGHTSHADE", -1, 0},
-    {1, &PlayLostThings, nullptr, kLab, PotionToLabVisit(kPleasantDelusions)},
-    {2, &PlayCave, nullptr, kBurrow, 0},
+    {"BTG", 0, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0},
+    {"BTG", 1, &PlayLostThings, nullptr, kNoPotion, kLab, PotionToLabVisit(kPleasantDelusions)},
+    {"BTG", 2, &PlayCave, nullptr, kNoPotion, kBurrow, 0},
 };
 
 class BrambleGateTest : public ::testing::Test {
@@ -140,18 +143,13 @@ TEST_P(BrambleGateVisitTest, TheVisitIsPlayedToItsEnd) {
   const VisitRow& row = GetParam();
   // The kidu was found again in scene 7 (CCL).
   CurrentUser.Progress.MarkVisitCompleted(kKiduFoundScene, 1);
-  CGameZandricScreen* screen = game_test::PlayVisit(*game_, "BTG", kGate, row);
-  ASSERT_NE(screen, nullptr);
-  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kGate, row));
+  ASSERT_NO_FATAL_FAILURE(PlayVisitToItsEnd(*game_, row));
   if (row.next_scene == kBurrow) {
     EXPECT_TRUE(CurrentUser.Progress.Saved.SceneFlags[kBurrow]);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, BrambleGateVisitTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return "BTG" + std::to_string(info.param.visit + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Visits, BrambleGateVisitTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
 
 // Before the second visit of scene 7 (CCL) the bramble only answers: no kidu in
 // the bar, no burrow built, and the cave stays shut.
@@ -163,7 +161,7 @@ TEST_F(BrambleGateTest, TheThirdVisitWaitsForTheKiduToBeFound) {
   game_->RunFor(1500);
   EXPECT_FALSE(screen->effects_->conversation_active_) << "no greeting without the kidu";
   EXPECT_EQ(layer.prepared_screen_, nullptr);
-  EXPECT_EQ(screen->bar_->FindItemSlot(IdOf("BTG_KIDUINV")), nullptr);
+  EXPECT_EQ(screen->bar_->FindItemSlot(Id("BTG_KIDUINV")), nullptr);
   EXPECT_EQ(walk.State("BTG_FAWNSMILE"), 8);
   for (int click = 0; click < 2; ++click) {
     ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
@@ -181,48 +179,23 @@ TEST_F(BrambleGateTest, TheThirdVisitWaitsForTheKiduToBeFound) {
   EXPECT_EQ(CurrentUser.Progress.Working.CompletedVisits.count({kGate, 2}), 0u);
 }
 
-// A probe in the second visit's first screen, or after the steps before it.
-struct ProbeRow {
-  const char* what;
-  const char* object;  // the object clicked or the potion's target (null: none)
-  const char* held;    // the held item of a click, or null
-  int32_t potion;      // a potion probe's potion, else kNoPotion
-  bool acts;
-  std::map<std::string, int> before;  // states set first
-};
-
+// Probes on the second visit's first screen, or after the states set first.
 const ProbeRow kProbes[] = {
-    {"the lucky bunny on the grass", nullptr, nullptr, kLuckyBunny, true, {}},
-    {"the lucky bunny on the bramble", "BTG_BRAMBLEFACE", nullptr, kLuckyBunny, false, {}},
-    {"another potion on the bramble", "BTG_BRAMBLEFACE", nullptr, kNarcissus, false, {}},
-    {"another potion on a statue", "BTG_FAWNSTART", nullptr, kNarcissus, false, {}},
-    {"the monk's note", "BTG_MONKNOTE", nullptr, kNoPotion, true, {{"BTG_MONKNOTE", 0}}},
-    {"the read parchment", "BTG_PARCHMENT", nullptr, kNoPotion, true, {{"BTG_PARCHMENT", 0}}},
-    {"the flute for the fawn", "BTG_FAWNSTART", "BTG_FLUTE", kNoPotion, true, {}},
-    {"the ship for the fawn", "BTG_FAWNSTART", "BTG_SHIP", kNoPotion, false, {}},
-    {"the fawn with empty hands", "BTG_FAWNSTART", nullptr, kNoPotion, false, {}},
-    {"the kidu for the bramble", "BTG_BRAMBLEFACE", "BTG_LOSTKIDU", kNoPotion, true, {}},
-    {"the bramble with empty hands", "BTG_BRAMBLEFACE", nullptr, kNoPotion, false, {}},
+    {"the lucky bunny on the grass", "BTG", 1, nullptr, nullptr, kLuckyBunny, true, {}},
+    {"the lucky bunny on the bramble", "BTG", 1, "BTG_BRAMBLEFACE", nullptr, kLuckyBunny, false, {}},
+    {"another potion on the bramble", "BTG", 1, "BTG_BRAMBLEFACE", nullptr, kNarcissus, false, {}},
+    {"another potion on a statue", "BTG", 1, "BTG_FAWNSTART", nullptr, kNarcissus, false, {}},
+    {"the monk's note", "BTG", 1, "BTG_MONKNOTE", nullptr, kNoPotion, true, {{"BTG_MONKNOTE", 0}}},
+    {"the read parchment", "BTG", 1, "BTG_PARCHMENT", nullptr, kNoPotion, true, {{"BTG_PARCHMENT", 0}}},
+    {"the flute for the fawn", "BTG", 1, "BTG_FAWNSTART", "BTG_FLUTE", kNoPotion, true, {}},
+    {"the ship for the fawn", "BTG", 1, "BTG_FAWNSTART", "BTG_SHIP", kNoPotion, false, {}},
+    {"the fawn with empty hands", "BTG", 1, "BTG_FAWNSTART", nullptr, kNoPotion, false, {}},
+    {"the kidu for the bramble", "BTG", 1, "BTG_BRAMBLEFACE", "BTG_LOSTKIDU", kNoPotion, true, {}},
+    {"the bramble with empty hands", "BTG", 1, "BTG_BRAMBLEFACE", nullptr, kNoPotion, false, {}},
 };
 
 TEST_F(BrambleGateTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
-  for (const ProbeRow& probe : kProbes) {
-    SCOPED_TRACE(probe.what);
-    CGameZandricScreen* screen = OpenVisit(*game_, kGate, 1);
-    ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-    CGameZandricLayer& layer = *screen->main_layer_;
-    for (const auto& [object, state] : probe.before)
-      layer.scene()->FindAdventureObject(IdOf(object.c_str()))->state_ = state;
-    const int32_t object = probe.object != nullptr ? IdOf(probe.object) : 0;
-    const bool acts = game_test::ProbeChangesNothing(layer, [&] {
-      return probe.potion == kNoPotion
-                 ? layer.TestObjectClick(object, probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0)
-             : probe.object == nullptr ? layer.TestPotionWithoutTarget(probe.potion)
-                                       : layer.TestPotionOnObject(object, probe.potion, 0, 0);
-    });
-    EXPECT_EQ(acts, probe.acts);
-    EXPECT_EQ(layer.GetScriptVar("BTG2_SCRUFFYNOTE"), 0);
-  }
+  RunProbes(*game_, kProbes);
 }
 
 }  // namespace

@@ -21,8 +21,11 @@
 namespace {
 
 using game_test::FrontDoorGame;
-using game_test::IdOf;
+using game_test::Id;
 using game_test::OpenVisit;
+using game_test::PlayVisitToItsEnd;
+using game_test::ProbeRow;
+using game_test::RunProbes;
 using game_test::VisitRow;
 using game_test::Walk;
 
@@ -121,8 +124,8 @@ void PlayMoon(Walk& walk) {
 }
 
 const VisitRow kVisits[] = {
-    {0, &PlayMoon, "INGREDIENT_WOLF_HOWL", -1, 0},
-    {1, nullptr, "INGREDIENT_BELLOWS", -1, 0},
+    {"CCW", 0, &PlayMoon, "INGREDIENT_WOLF_HOWL", kNoPotion, -1, 0},
+    {"CCW", 1, nullptr, "INGREDIENT_BELLOWS", kNoPotion, -1, 0},
 };
 
 class CrescentLoftTest : public ::testing::Test {
@@ -137,63 +140,58 @@ class CrescentLoftTest : public ::testing::Test {
 class CrescentLoftVisitTest : public CrescentLoftTest, public ::testing::WithParamInterface<VisitRow> {};
 
 TEST_P(CrescentLoftVisitTest, TheVisitIsPlayedToItsEnd) {
-  const VisitRow& row = GetParam();
-  CGameZandricScreen* screen = game_test::PlayVisit(*game_, "CCW", kLoft, row);
-  ASSERT_NE(screen, nullptr);
-  ASSERT_NO_FATAL_FAILURE(game_test::ExpectVisitDone(*game_, screen, kLoft, row));
+  PlayVisitToItsEnd(*game_, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, CrescentLoftVisitTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return "CCW" + std::to_string(info.param.visit + 1);
-                         });
+                         game_test::VisitRowName);
 
-// A probe in the first visit's first screen, or after the steps before it.
-struct ProbeRow {
-  const char* what;
-  const char* object;
-  const char* held;  // or null
-  bool acts;
-  std::map<std::string, int> before;  // states set first
-};
-
+// Probes on the first visit's first screen, or after the states set first.
 const ProbeRow kProbes[] = {
-    {"the honey pot's lid", "CCW_HONEYLIDON", nullptr, true, {}},
-    {"the honey pot's lid with the moon held", "CCW_HONEYLIDON", "CCW_MOONTOP", false, {}},
-    {"the honey on the half moon", "CCW_MOONBOTTOM", "CCW_HONEYLIDOFF", true, {}},
-    {"the halves joined without the sprite", "CCW_MOONBOTTOM", "CCW_MOONTOP", false, {}},
-    {"the halves joined under the sprite", "CCW_MOONBOTTOM", "CCW_MOONTOP", true, {{"CCW_SPRITESITTING", 8}}},
+    {"the honey pot's lid", "CCW", 0, "CCW_HONEYLIDON", nullptr, kNoPotion, true, {}},
+    {"the honey pot's lid with the moon held",
+     "CCW",
+     0,
+     "CCW_HONEYLIDON",
+     "CCW_MOONTOP",
+     kNoPotion,
+     false,
+     {}},
+    {"the honey on the half moon", "CCW", 0, "CCW_MOONBOTTOM", "CCW_HONEYLIDOFF", kNoPotion, true, {}},
+    {"the halves joined without the sprite", "CCW", 0, "CCW_MOONBOTTOM", "CCW_MOONTOP", kNoPotion, false, {}},
+    {"the halves joined under the sprite",
+     "CCW",
+     0,
+     "CCW_MOONBOTTOM",
+     "CCW_MOONTOP",
+     kNoPotion,
+     true,
+     {{"CCW_SPRITESITTING", 8}}},
     {"the half moon under the sprite, empty-handed",
+     "CCW",
+     0,
      "CCW_MOONBOTTOM",
      nullptr,
+     kNoPotion,
      false,
      {{"CCW_SPRITESITTING", 8}}},
-    {"the full moon taken", "CCW_FULLMOON", nullptr, true, {{"CCW_FULLMOON", 0}}},
-    {"the full moon in the window", "CCW_WINDOW", "CCW_FULLMOON", true, {}},
-    {"the window empty-handed", "CCW_WINDOW", nullptr, false, {}},
-    {"a howl", "CCW_WOLFHOWL05", nullptr, true, {{"CCW_WOLFHOWL05", 3}}},
-    {"a howl with the honey held", "CCW_WOLFHOWL05", "CCW_HONEYLIDOFF", false, {{"CCW_WOLFHOWL05", 3}}},
-    {"the ace", "CCW_ACE", nullptr, true, {{"CCW_ACE", 0}}},
+    {"the full moon taken", "CCW", 0, "CCW_FULLMOON", nullptr, kNoPotion, true, {{"CCW_FULLMOON", 0}}},
+    {"the full moon in the window", "CCW", 0, "CCW_WINDOW", "CCW_FULLMOON", kNoPotion, true, {}},
+    {"the window empty-handed", "CCW", 0, "CCW_WINDOW", nullptr, kNoPotion, false, {}},
+    {"a howl", "CCW", 0, "CCW_WOLFHOWL05", nullptr, kNoPotion, true, {{"CCW_WOLFHOWL05", 3}}},
+    {"a howl with the honey held",
+     "CCW",
+     0,
+     "CCW_WOLFHOWL05",
+     "CCW_HONEYLIDOFF",
+     kNoPotion,
+     false,
+     {{"CCW_WOLFHOWL05", 3}}},
+    {"the ace", "CCW", 0, "CCW_ACE", nullptr, kNoPotion, true, {{"CCW_ACE", 0}}},
 };
 
 TEST_F(CrescentLoftTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
-  for (const ProbeRow& probe : kProbes) {
-    SCOPED_TRACE(probe.what);
-    CGameZandricScreen* screen = OpenVisit(*game_, kLoft, 0);
-    ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-    CGameZandricLayer& layer = *screen->main_layer_;
-    for (const auto& [object, state] : probe.before)
-      layer.scene()->FindAdventureObject(IdOf(object.c_str()))->state_ = state;
-    const int count = layer.small_panel_->count_;
-    EXPECT_EQ(game_test::ProbeChangesNothing(layer,
-                                             [&] {
-                                               return layer.TestObjectClick(
-                                                   IdOf(probe.object),
-                                                   probe.held != nullptr ? IdOf(probe.held) : 0, 0, 0);
-                                             }),
-              probe.acts);
-    EXPECT_EQ(layer.small_panel_->count_, count);
-  }
+  RunProbes(*game_, kProbes);
 }
 
 }  // namespace

@@ -1,48 +1,50 @@
-// A visit played on its screen by the player's hands, for the scene scripts'
-// walk-throughs: conversations clicked through, objects clicked where they
-// are drawn, potions dragged from the shelf (or drunk from it), items taken
-// from the bar and a gathering's pieces picked up.
+// What the scene scripts' walk-throughs share: a visit's screen and the
+// player's hands on it (conversations clicked through, clicks at an object's
+// drawn pixels, items taken from the bar, potions dragged from the shelf,
+// the potion card closed), one visit of the story played to its end with
+// its rewards and its next screen checked, and probes that must answer and
+// change nothing.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "game_driver.h"
+#include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/scene/scene_visits.h"
-#include "gamedata/scene/zandric_scene.h"
 #include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
+#include "lab/cards/potion_card_layer.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
-#include "play/layer/zandric_layer.h"
-#include "play/screens/zandric_screen.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 
 namespace game_test {
 
-// The middle of the shelf's tab.
-inline constexpr POINT kShelfTab{59, 714};
-
-inline int32_t IdOf(const char* name) {
-  return CSMResourceManager::GetResourceId(name);
-}
+inline int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
 // One visit on its screen, and the player's hands.
 class Walk {
  public:
+  // The middle of the shelf's tab.
+  static constexpr POINT kOnTab{59, 714};
+
   Walk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
 
   CGameZandricLayer& Layer() { return *screen_.main_layer_; }
   CGameZandricScreen& Screen() { return screen_; }
   int State(const char* object) { return Layer().GetObjectState(object); }
+  int Var(const char* variable) { return Layer().GetScriptVar(variable); }
 
   // Every line of the conversation that comes is clicked on.
   void TalkThrough() {
@@ -55,8 +57,13 @@ class Walk {
       game_.Frame();
     }
   }
+  // The conversation that is showing, or empty.
+  std::string Talking() {
+    CGameEffectsLayer& effects = *screen_.effects_;
+    return effects.conversation_active_ ? effects.conversation_id_.str() : std::string();
+  }
   void ClickOn(const char* object) {
-    const CGameBaseObject* found = Layer().scene()->FindObject(IdOf(object));
+    const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
     ASSERT_NE(found, nullptr) << object;
     ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *found)) << object;
   }
@@ -64,7 +71,7 @@ class Walk {
   CPotionInventoryLayer& OpenShelf() {
     CPotionInventoryLayer& shelf = *screen_.potion_inventory_;
     EXPECT_TRUE(game_.RunUntil([&] { return shelf.IsVisible() && shelf.alpha_ == 255; }, 3000));
-    game_.MoveMouse(kShelfTab.x, kShelfTab.y);
+    game_.MoveMouse(kOnTab.x, kOnTab.y);
     EXPECT_TRUE(game_.RunUntil([&] { return shelf.IsOpen() && !shelf.IsSliding(); }, 3000));
     return shelf;
   }
@@ -87,7 +94,7 @@ class Walk {
   // The potion dragged from its slot on the shelf onto a drawn pixel of
   // the object.
   void UsePotion(int32_t potion, const char* object) {
-    const CGameBaseObject* target = Layer().scene()->FindObject(IdOf(object));
+    const CGameBaseObject* target = Layer().scene()->FindObject(Id(object));
     ASSERT_NE(target, nullptr) << object;
     const std::optional<POINT> to = PointOn(Layer(), *target);
     ASSERT_TRUE(to.has_value()) << object << " takes no potion";
@@ -110,39 +117,40 @@ class Walk {
     CGameAdventureUILayer& bar = *screen_.bar_;
     ASSERT_TRUE(game_.RunUntil(
         [&] {
-          const InventorySlot* slot = bar.FindItemSlot(IdOf(item));
+          const InventorySlot* slot = bar.FindItemSlot(Id(item));
           return slot != nullptr && slot->shown;
         },
         4000))
         << item << " did not land in the bar";
-    const InventorySlot* slot = bar.FindItemSlot(IdOf(item));
+    const InventorySlot* slot = bar.FindItemSlot(Id(item));
     const POINT origin = bar.GetScreenPosition();
     game_.Click((slot->bar_rect.left + slot->bar_rect.right) / 2 + origin.x,
                 (slot->bar_rect.top + slot->bar_rect.bottom) / 2 + origin.y);
     game_.RunFor(400);
-    ASSERT_EQ(bar.HeldItem(), IdOf(item));
+    ASSERT_EQ(bar.HeldItem(), Id(item));
   }
-  // Every piece of the running gathering, clicked where it is drawn.
-  void Gather() {
-    std::vector<CCollectionObject*> pieces;
-    SceneObjectWalk objects;
-    for (CCollectionObject* piece = Layer().scene()->FirstCollectionObject(objects); piece != nullptr;
-         piece = Layer().scene()->NextCollectionObject(objects)) {
-      if (piece->IsClickable()) pieces.push_back(piece);
-    }
-    ASSERT_GE(pieces.size(), 3u);
-    for (CCollectionObject* piece : pieces) {
-      ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *piece));
-      game_.RunFor(300);
-    }
+  // The item on the pointer.
+  int32_t Held() { return screen_.bar_->HeldItem(); }
+  // The potion card comes up for the potion and is clicked away once it
+  // has appeared; the scene is on top again.
+  void CloseCard(int32_t potion) {
+    auto* card = game_.WaitForScreen<CPotionCardScreen>();
+    ASSERT_NE(card, nullptr) << game_.DescribeScreens();
+    EXPECT_EQ(card->potion_, potion);
+    ASSERT_TRUE(game_.RunUntil([&] { return card->card_->appeared_; }, 5000));
+    game_.SavePicture(std::string("card_") + std::to_string(potion));
+    game_.Click(512, 384);
+    ASSERT_TRUE(game_.RunUntil([&] { return game_.TopScreen() == &screen_; }, 5000)) << game_.DescribeScreens();
+  }
+  bool WaitForState(const char* object, int state, int ms = 5000) {
+    return game_.RunUntil([&] { return State(object) == state; }, ms);
   }
   // What the screen shows at the middle of the object's picture.
   uint32_t PixelOn(const char* object) {
-    const CAdventureObject* found = Layer().scene()->FindAdventureObject(IdOf(object));
+    const CAdventureObject* found = Layer().scene()->FindAdventureObject(Id(object));
     EXPECT_NE(found, nullptr) << object;
     if (found == nullptr) return 0;
-    return game_.PixelAt((found->rect_.left + found->rect_.right) / 2,
-                         (found->rect_.top + found->rect_.bottom) / 2);
+    return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
   }
   void Picture(const std::string& name) { game_.SavePicture(name); }
   GameDriver& game() { return game_; }
@@ -152,74 +160,71 @@ class Walk {
   CGameZandricScreen& screen_;
 };
 
-}  // namespace game_test
-
-namespace game_test {
-
-// The states of every adventure object of the scene, by id.
-inline std::map<int32_t, int> AdventureStates(CGameZandricLayer& layer) {
-  std::map<int32_t, int> states;
-  SceneObjectWalk objects;
-  for (CAdventureObject* object = layer.scene()->FirstAdventureObject(objects); object != nullptr;
-       object = layer.scene()->NextAdventureObject(objects)) {
-    states[object->id_] = object->state_;
-  }
-  return states;
-}
-
-// A row of a scene's walk-through: the visit (0-based), the adventure it
-// begins with (null: none), the ingredient it yields (null: none) and where
-// the story goes on: the map (next scene -1), or a scene's or the lab's visit.
+// A visit of the story as a walk-through plays it.
 struct VisitRow {
-  int32_t visit;
-  void (*adventure)(Walk&);
-  const char* ingredient;
-  int32_t next_scene;
+  const char* scene;
+  int32_t visit;             // 0-based
+  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
+  const char* ingredient;    // the gathering's reward, or null
+  int32_t card;              // the potion card won, or kNoPotion
+  int32_t next_scene;        // where the story goes on; -1: the map
   int32_t next_visit;
 };
 
-// The potion in progress that asks for the row's ingredient (none without).
-inline int32_t PotionForRow(const VisitRow& row) {
-  return row.ingredient != nullptr ? PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
+inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
+  return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
 }
 
-// The visit opened for a player whose potion in progress asks for its
-// ingredient; its adventure played, then, unless the adventure ended the
-// visit, its gathering picked up (its picture written as
-// gathering_<CODE><visit from 1>). Null, with a failure, when it did not
-// come up.
-inline CGameZandricScreen* PlayVisit(GameDriver& game, const char* code, int32_t scene, const VisitRow& row) {
-  const int32_t potion = PotionForRow(row);
-  EXPECT_TRUE(row.ingredient == nullptr || potion != kNoPotion) << row.ingredient;
+// The visit opened from the player's progress, its adventure played by the
+// row, every piece of its gathering clicked; afterwards the next screen is
+// the story's and the saved progress holds the visit with its rewards.
+inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
+  const int32_t scene = FindSceneIndex(row.scene);
+  const int32_t potion = row.ingredient != nullptr ? PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
+  if (row.ingredient != nullptr) {
+    ASSERT_NE(potion, kNoPotion) << row.ingredient;
+  }
   CurrentUser.Progress.Working.InProgressPotion = potion;
   CurrentUser.Progress.Commit();
+  bool cards[kPotionCount];
+  std::copy(std::begin(CurrentUser.Progress.Saved.PotionCardAcquired),
+            std::end(CurrentUser.Progress.Saved.PotionCardAcquired), cards);
+
   CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
-  EXPECT_NE(screen, nullptr) << game.DescribeScreens();
-  if (screen == nullptr) return nullptr;
+  ASSERT_NE(screen, nullptr) << game.DescribeScreens();
+  CGameZandricLayer& layer = *screen->main_layer_;
   Walk walk(game, *screen);
   if (row.adventure != nullptr) {
-    EXPECT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
-    row.adventure(walk);
-    if (::testing::Test::HasFatalFailure()) return nullptr;
+    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
+    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
   }
-  // A visit that has not ended with its adventure gathers its ingredient.
-  CGameZandricLayer& layer = *screen->main_layer_;
-  if (row.ingredient != nullptr && !layer.IsVisitEnding()) {
-    EXPECT_TRUE(game.RunUntil(
-        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 3000));
+  // An ingredient comes from a gathering after the adventure, or from the
+  // adventure itself, which then ends the visit.
+  const auto gathering = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kIngredientCollectionActivity;
+  };
+  const auto left = [&] { return game.TopScreen() != screen; };
+  if (row.ingredient != nullptr && row.adventure != nullptr) {
+    ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
+  }
+  if (row.ingredient != nullptr && !left()) {
+    ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
-    game.SavePicture("gathering_" + std::string(code) + std::to_string(row.visit + 1));
-    walk.Gather();
-    if (::testing::Test::HasFatalFailure()) return nullptr;
+    game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
+    std::vector<CCollectionObject*> pieces;
+    SceneObjectWalk objects;
+    for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
+         piece = layer.scene()->NextCollectionObject(objects)) {
+      if (piece->IsClickable()) pieces.push_back(piece);
+    }
+    ASSERT_GE(pieces.size(), 3u);
+    for (CCollectionObject* piece : pieces) {
+      ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
+      game.RunFor(300);
+    }
   }
-  return screen;
-}
 
-// Where a finished visit led and what it left in the saved player file:
-// the visit done, its ingredient with the potion in progress, the next
-// screen; a scene taken to this way is open on the map, last.
-inline void ExpectVisitDone(GameDriver& game, CGameZandricScreen* screen, int32_t scene,
-                            const VisitRow& row) {
   if (row.next_scene < 0) {
     ASSERT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
   } else {
@@ -234,28 +239,69 @@ inline void ExpectVisitDone(GameDriver& game, CGameZandricScreen* screen, int32_
   ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
   EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({scene, row.visit}), 1u);
   if (row.ingredient != nullptr) {
-    EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[PotionForRow(row)].count(
-                  FindIngredientIndex(row.ingredient)),
-              1u)
-        << row.ingredient;
+    EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(FindIngredientIndex(row.ingredient)), 1u);
   }
+  for (int32_t card = 0; card < kPotionCount; ++card) {
+    EXPECT_EQ(saved.Progress.Saved.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
+  }
+  // A scene (not the lab) the story goes on to is open on the map, last.
   if (row.next_scene >= 0 && row.next_scene < kSceneCount) {
     EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
   }
 }
 
-// The answer of a probe, which must leave the scene's objects, the
-// script's callbacks and the activity as they were.
-template <class Probe>
-bool ProbeChangesNothing(CGameZandricLayer& layer, Probe&& probe) {
-  const std::map<int32_t, int> states = AdventureStates(layer);
-  const bool acts = probe();
-  EXPECT_EQ(AdventureStates(layer), states);
-  EXPECT_TRUE(layer.pending_callbacks_.empty());
-  EXPECT_FALSE(layer.ProbeMode);
-  EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
-  EXPECT_TRUE(layer.ActivityRunning);
-  return acts;
+// A probe on the adventure's first screen, or after the steps before it.
+struct ProbeRow {
+  const char* what;
+  const char* scene;
+  int32_t visit;
+  const char* object;  // the object clicked or the potion's target (null: none)
+  const char* held;    // the held item of a click, or null
+  int32_t potion;      // a potion probe's potion, else kNoPotion
+  bool acts;
+  // Set first: object states, and script variables written "var:NAME".
+  std::map<std::string, int> before;
+};
+
+// Each probe on a fresh screen of its visit: it answers as the script would
+// act, and no object's state, no variable and no activity changes.
+inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
+  for (const ProbeRow& probe : probes) {
+    SCOPED_TRACE(probe.what);
+    CGameZandricScreen* screen = OpenVisit(game, FindSceneIndex(probe.scene), probe.visit);
+    ASSERT_NE(screen, nullptr) << game.DescribeScreens();
+    CGameZandricLayer& layer = *screen->main_layer_;
+    for (const auto& [object, state] : probe.before) {
+      if (object.starts_with("var:")) {
+        layer.SetScriptVar(object.substr(4).c_str(), state);
+      } else if (state == 5) {
+        layer.SetObjectState(object.c_str(), 5);
+        game.RunFor(2500);
+      } else {
+        layer.scene()->FindAdventureObject(Id(object.c_str()))->state_ = state;
+      }
+    }
+    std::map<int32_t, int> states;
+    SceneObjectWalk objects;
+    for (CAdventureObject* object = layer.scene()->FirstAdventureObject(objects); object != nullptr;
+         object = layer.scene()->NextAdventureObject(objects)) {
+      states[object->id_] = object->state_;
+    }
+    const auto variables = layer.script_variables_;
+    const int32_t object = probe.object != nullptr ? Id(probe.object) : 0;
+    const bool acts = probe.potion != kNoPotion
+                          ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
+                          : layer.TestObjectClick(object, probe.held != nullptr ? Id(probe.held) : 0, 0, 0);
+    EXPECT_EQ(acts, probe.acts);
+    for (CAdventureObject* o = layer.scene()->FirstAdventureObject(objects); o != nullptr;
+         o = layer.scene()->NextAdventureObject(objects)) {
+      EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
+    }
+    EXPECT_EQ(layer.script_variables_, variables);
+    EXPECT_FALSE(layer.ProbeMode);
+    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
+    EXPECT_TRUE(layer.ActivityRunning);
+  }
 }
 
 }  // namespace game_test

@@ -28,7 +28,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 11
     nullptr,  // visit 12
     nullptr,  // visit 13
-    nullptr,  // visit 14
+    &LabVisit14Script,
     &LabVisit15Script,
     &LabVisit16Script,
 };

@@ -21,7 +21,6 @@ namespace {
 
 using game_test::FrontDoorGame;
 using game_test::Id;
-using game_test::OpenVisit;
 using game_test::PlayVisitToItsEnd;
 using game_test::ProbeRow;
 using game_test::RunProbes;

@@ -21,15 +21,11 @@
 namespace {
 
 using game_test::FrontDoorGame;
-using game_test::Id;
-using game_test::OpenVisit;
 using game_test::PlayVisitToItsEnd;
 using game_test::ProbeRow;
 using game_test::RunProbes;
 using game_test::VisitRow;
 using game_test::Walk;
-
-constexpr int32_t kLoft = 8;
 
 std::string Howl(int index) {
   return "CCW_WOLFHOWL" + std::string(index < 10 ? "0" : "") + std::to_string(index);

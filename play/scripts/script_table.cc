@@ -1,6 +1,7 @@
 // The game's dispatch table and its lookup.
 #include "play/scripts/script_table.h"
 
+#include "play/scenes/ada.h"
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
@@ -13,6 +14,9 @@ namespace {
 // Scenes whose script has been written add their rows here, in scene order.
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
+    {0, kAllVisits,
+     SceneScript{.set_up = &ADA_SetUp, .start = &ADA_Start, .object_click = &ADA_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &ADA_OnScriptEvent}},
     {4, kAllVisits,
      SceneScript{.set_up = &BDD_SetUp,
                  .object_click = &ScriptNotHandled,

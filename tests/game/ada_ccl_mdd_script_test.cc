@@ -114,11 +114,109 @@ void PlayDell(SceneWalk& walk, bool flamingo_first) {
 void PlayDellParrotsFirst(SceneWalk& walk) { PlayDell(walk, false); }
 void PlayDellFlamingoFirst(SceneWalk& walk) { PlayDell(walk, true); }
 
+// ---- The Library ---------------------------------------------------------------------------
+
+// One pair tricked: the item taken (from its source when it has one) and
+// given to the predator; until the pair has grumbled every click is
+// swallowed; then the pair fades away.
+struct Trick {
+  const char* source;  // clicked to give the item, else null (the item itself is taken)
+  const char* item;
+  const char* target;
+  const char* other;   // the pair's other predator
+  const char* swallowed;  // an item whose click is swallowed while the trick plays
+};
+constexpr Trick kJackals{"CCL_MARBLES", "CCL_TRICKMARBLE", "CCL_JACKAL01", "CCL_JACKAL02", "CCL_TURKEYLEG"};
+constexpr Trick kCoyotes{nullptr, "CCL_LOADEDDICE", "CCL_COYOTE01", "CCL_COYOTE02", "CCL_CROOKEDCUE"};
+constexpr Trick kDingos{nullptr, "CCL_CROOKEDCUE", "CCL_DINGO02", "CCL_DINGO01", "CCL_MARBLES"};
+
+void PlayTrick(SceneWalk& walk, const Trick& trick) {
+  SCOPED_TRACE(trick.item);
+  // The predator is not fooled by an empty hand.
+  if (walk.Screen().bar_->HeldItem() == -1) {
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn(trick.target));
+    EXPECT_EQ(walk.State(trick.target), 0);
+  }
+  if (walk.State(trick.item) != 5) {
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn(trick.source != nullptr ? trick.source : trick.item));
+  }
+  EXPECT_EQ(walk.State(trick.item), 5);
+  ASSERT_NO_FATAL_FAILURE(walk.Use(trick.item, trick.target));
+  EXPECT_EQ(walk.State(trick.item), 10);
+  EXPECT_EQ(walk.State(trick.target), 8);
+  EXPECT_EQ(walk.Layer().GetScriptVar("CCL2_BUSY"), 1);
+  // While the trick plays out, a click that would take an item does nothing.
+  walk.game().RunFor(600);
+  const int before = walk.State(trick.swallowed);
+  if (before == 0) {
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn(trick.swallowed));
+    EXPECT_EQ(walk.State(trick.swallowed), before);
+  }
+  walk.TalkThrough();  // the pair's grumble, after the howl and its mimic
+  EXPECT_EQ(walk.Layer().GetScriptVar("CCL2_BUSY"), 2);
+  ASSERT_TRUE(walk.WaitForState(trick.target, 9, 2000));
+  EXPECT_EQ(walk.State(trick.other), 9);
+}
+
+void BaitTheCrate(SceneWalk& walk) {
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("CCL_TURKEYLEG"));
+  ASSERT_NO_FATAL_FAILURE(walk.Use("CCL_TURKEYLEG", "CCL_CRATE"));
+  EXPECT_EQ(walk.State("CCL_TURKEYLEG"), 10);
+  EXPECT_EQ(walk.State("CCL_CRATE"), 8);
+  ASSERT_TRUE(walk.WaitForState("CCL_TURKEYBAIT", 8, 2000));
+}
+
+void PlayLibrary(SceneWalk& walk, bool bait_first) {
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.Screen().effects_->IsShowingLine(); }, 5000));
+  walk.game().RunFor(1000);
+  walk.Picture("adventure_CCL2_talk");
+  walk.TalkThrough();  // CCL2_CONVO_1
+  walk.Picture("adventure_CCL2_start");
+  if (bait_first) {
+    ASSERT_NO_FATAL_FAILURE(BaitTheCrate(walk));
+    walk.game().RunFor(1500);
+    EXPECT_EQ(walk.State("CCL_KIDUHIDING"), 8) << "the kidu stays hidden while the predators watch";
+    EXPECT_EQ(walk.State("CCL_CRATELID"), 8);
+    // The loaded dice go into the bar even with the cue in hand.
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn("CCL_CROOKEDCUE"));
+    ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("CCL_CROOKEDCUE"));
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn("CCL_LOADEDDICE"));
+    EXPECT_EQ(walk.State("CCL_LOADEDDICE"), 5);
+    for (const Trick* trick : {&kDingos, &kCoyotes, &kJackals}) ASSERT_NO_FATAL_FAILURE(PlayTrick(walk, *trick));
+  } else {
+    for (const Trick* trick : {&kJackals, &kCoyotes}) ASSERT_NO_FATAL_FAILURE(PlayTrick(walk, *trick));
+    walk.game().RunFor(800);
+    walk.Picture("adventure_CCL2_two_pairs_gone");
+    ASSERT_NO_FATAL_FAILURE(PlayTrick(walk, kDingos));
+  }
+  // The third pair gone: the mockingbird shows, and the kidu comes out.
+  EXPECT_EQ(walk.State("CCL_MOCKINGBIRD"), 8);
+  ASSERT_TRUE(walk.WaitForState("CCL_KIDUHIDING", 9, 2000));
+  if (!bait_first) {
+    EXPECT_EQ(walk.State("CCL_KIDUCURIOUS"), 0);
+    walk.Picture("adventure_CCL2_kidu_out");
+    ASSERT_NO_FATAL_FAILURE(BaitTheCrate(walk));
+  }
+  // The kidu climbs in and the crate shuts; the presentation ends the adventure.
+  ASSERT_TRUE(walk.WaitForState("CCL_CRATECLOSED", 8, 3000));
+  EXPECT_EQ(walk.State("CCL_KIDUCURIOUS"), 9);
+  EXPECT_EQ(walk.State("CCL_CRATELID"), 9);
+  walk.game().RunFor(1200);
+  walk.Picture("adventure_CCL2_caught");
+  EXPECT_EQ(CurrentActivityIndex, 0) << "the presentation is still on";
+}
+void PlayLibraryBaitLast(SceneWalk& walk) { PlayLibrary(walk, false); }
+void PlayLibraryBaitFirst(SceneWalk& walk) { PlayLibrary(walk, true); }
+
 const SceneVisitRow kVisits[] = {
     {"ADA1", "ADA", 0, nullptr, "INGREDIENT_DEW_DROPS", kNoPotion, -1, 0},
     {"ADA2_parrots_first", "ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
     {"ADA2_flamingo_first", "ADA", 1, &PlayDellFlamingoFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
     {"ADA3", "ADA", 2, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0},
+    {"CCL1", "CCL", 0, nullptr, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0},
+    {"CCL2_bait_last", "CCL", 1, &PlayLibraryBaitLast, nullptr, kNoPotion, -1, 0},
+    {"CCL2_bait_first", "CCL", 1, &PlayLibraryBaitFirst, nullptr, kNoPotion, -1, 0},
+    {"CCL3", "CCL", 2, nullptr, "INGREDIENT_CAT_WHISKERS", kNoPotion, -1, 0},
 };
 
 class SceneScriptsTest : public ::testing::TestWithParam<SceneVisitRow> {
@@ -160,6 +258,25 @@ const SceneProbeRow kProbes[] = {
     {"the flamingo without the haul", "ADA", 1, "ADA_FLAMINGOFLUSTERED02", nullptr, kNoPotion, false, {}, {}},
     {"the haul to the flamingo", "ADA", 1, "ADA_FLAMINGOFLUSTERED02", "ADA_FISHHAUL", kNoPotion, true,
      {{"ADA_FISHHAUL", 5}}, {}},
+    {"the bag of marbles", "CCL", 1, "CCL_MARBLES", nullptr, kNoPotion, true, {}, {}},
+    {"the bag of marbles with the dice in hand", "CCL", 1, "CCL_MARBLES", "CCL_LOADEDDICE", kNoPotion, false,
+     {{"CCL_LOADEDDICE", 5}}, {}},
+    {"a jackal by hand", "CCL", 1, "CCL_JACKAL01", nullptr, kNoPotion, false, {}, {}},
+    {"the trick marble on the jackal", "CCL", 1, "CCL_JACKAL01", "CCL_TRICKMARBLE", kNoPotion, true,
+     {{"CCL_TRICKMARBLE", 5}}, {}},
+    {"the trick marble on a coyote", "CCL", 1, "CCL_COYOTE01", "CCL_TRICKMARBLE", kNoPotion, false,
+     {{"CCL_TRICKMARBLE", 5}}, {}},
+    {"the loaded dice with the cue in hand", "CCL", 1, "CCL_LOADEDDICE", "CCL_CROOKEDCUE", kNoPotion, true,
+     {{"CCL_CROOKEDCUE", 5}}, {}},
+    {"the crooked cue with the dice in hand", "CCL", 1, "CCL_CROOKEDCUE", "CCL_LOADEDDICE", kNoPotion, false,
+     {{"CCL_LOADEDDICE", 5}}, {}},
+    {"the crooked cue on the other dingo", "CCL", 1, "CCL_DINGO01", "CCL_CROOKEDCUE", kNoPotion, false,
+     {{"CCL_CROOKEDCUE", 5}}, {}},
+    {"the loaded dice while a trick plays", "CCL", 1, "CCL_LOADEDDICE", nullptr, kNoPotion, false, {},
+     {{"CCL2_BUSY", 1}}},
+    {"the turkey leg on the crate", "CCL", 1, "CCL_CRATE", "CCL_TURKEYLEG", kNoPotion, true,
+     {{"CCL_TURKEYLEG", 5}}, {}},
+    {"the curious kidu", "CCL", 1, "CCL_KIDUCURIOUS", nullptr, kNoPotion, false, {{"CCL_KIDUCURIOUS", 0}}, {}},
 };
 
 TEST(SceneScriptProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {

@@ -5,6 +5,7 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/ccl.h"
+#include "play/scenes/mdd.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
@@ -33,6 +34,12 @@ constexpr ScriptRow kGameRows[] = {
     {7, kAllVisits,
      SceneScript{.set_up = &CCL_SetUp, .object_click = &CCL_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &CCL_OnScriptEvent}},
+    {15, VisitSet({0}),
+     SceneScript{.set_up = &MDD1_SetUp, .start = &MDD1_Start, .object_click = &MDD1_OnObjectClick,
+                 .potion_used = &MDD1_OnPotionUsed, .script_event = &MDD1_OnScriptEvent}},
+    {15, VisitSet({1}),
+     SceneScript{.set_up = &MDD2_SetUp, .start = &MDD2_Start, .object_click = &MDD2_OnObjectClick,
+                 .potion_used = &MDD2_OnPotionUsed, .script_event = &MDD2_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "play/hints/hint_text_effect.h"
 #include "scene_walk.h"
 
 namespace {
@@ -20,6 +21,9 @@ using game_test::SceneVisitRow;
 using game_test::SceneWalk;
 
 constexpr int32_t kResolveDissolve = 0;
+constexpr int32_t kHoiPolloi = 3;
+constexpr int32_t kGiddyGreedy = 4;
+constexpr int32_t kCryUncle = 7;
 
 // ---- Adalwyn Abbey ------------------------------------------------------------------------------
 
@@ -208,6 +212,70 @@ void PlayLibrary(SceneWalk& walk, bool bait_first) {
 void PlayLibraryBaitLast(SceneWalk& walk) { PlayLibrary(walk, false); }
 void PlayLibraryBaitFirst(SceneWalk& walk) { PlayLibrary(walk, true); }
 
+// ---- Meadow Dairy --------------------------------------------------------------------------
+
+// The sprites of the first visit's gathering are out.
+bool SpritesShown(SceneWalk& walk) {
+  return walk.Layer().scene()->FindObject(SceneWalk::Id("MDD_SPRITE1"))->IsVisible();
+}
+
+// Hoi polloi cheers the mischief-maker up until it sleeps; its card is taken.
+void PlayMischief(SceneWalk& walk) {
+  walk.TalkThrough();  // MDD1_CONVO_1
+  EXPECT_EQ(walk.State("MDD_CLONESHALT"), 9);
+  EXPECT_EQ(walk.State("MDD_BRIDGE"), 8);
+  EXPECT_FALSE(SpritesShown(walk)) << "the sprites hide until the potion works";
+  walk.Picture("adventure_MDD1_start");
+  // A wrong potion fizzles, and nothing changes.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "MDD_MISCHIEFHALT"));
+  ASSERT_NE(walk.Screen().effects_->text_popup_, nullptr);
+  EXPECT_EQ(walk.Screen().effects_->text_popup_->text_.str(), "That potion will not help here.");
+  walk.game().RunFor(2500);
+  EXPECT_EQ(walk.State("MDD_MISCHIEFHALT"), 0);
+  EXPECT_FALSE(SpritesShown(walk));
+  EXPECT_EQ(walk.State("MDD_POTIONCARD"), 9);
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kHoiPolloi, "MDD_MISCHIEFHALT"));
+  ASSERT_TRUE(walk.WaitForState("MDD_MISCHIEFSTAND", 8, 2000));
+  EXPECT_EQ(walk.State("MDD_MISCHIEFHALT"), 9);
+  EXPECT_TRUE(SpritesShown(walk));
+  walk.Picture("adventure_MDD1_standing");
+  walk.TalkThrough();  // MDD1_CONVO_2, then it falls asleep and the card shows
+  ASSERT_TRUE(walk.WaitForState("MDD_POTIONCARD", 0, 3000));
+  EXPECT_EQ(walk.State("MDD_MISCHIEFASLEEP"), 8);
+  EXPECT_EQ(walk.State("MDD_SHADOWOL"), 8);
+  walk.TalkThrough();  // MDD1_CONVO_3
+  walk.Picture("adventure_MDD1_asleep");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("MDD_POTIONCARD"));
+  EXPECT_EQ(walk.State("MDD_POTIONCARD"), 9);
+  walk.game().RunFor(1500);
+  walk.Picture("adventure_MDD1_card");
+  EXPECT_EQ(CurrentActivityIndex, 0) << "the card's presentation ends the adventure five seconds on";
+  walk.game().RunFor(4000);
+}
+
+// Cry uncle sets the clones quarrelling; then the bridge is free.
+void PlayClones(SceneWalk& walk) {
+  walk.TalkThrough();  // MDD2_CONVO_1
+  EXPECT_EQ(walk.State("MDD_BRIDGE"), 0);
+  walk.Picture("adventure_MDD2_start");
+  // The bridge does nothing while the clones stand on it.
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("MDD_BRIDGE"));
+  walk.game().RunFor(1500);
+  EXPECT_EQ(CurrentActivityIndex, 0);
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kHoiPolloi, "MDD_CLONESHALT"));
+  walk.game().RunFor(2500);
+  EXPECT_EQ(walk.State("MDD_CLONESHALT"), 0);
+  EXPECT_EQ(walk.Layer().GetScriptVar("MDD2_POTION_USED"), 0);
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kCryUncle, "MDD_CLONESHALT"));
+  EXPECT_EQ(walk.Layer().GetScriptVar("MDD2_POTION_USED"), 1);
+  ASSERT_TRUE(walk.WaitForState("MDD_CLONEFIGHT02", 8, 3000));
+  EXPECT_EQ(walk.State("MDD_CLONESHALT"), 9);
+  EXPECT_EQ(walk.State("MDD_MISCHIEFFIGHT"), 8);
+  walk.TalkThrough();  // MDD2_CONVO_2
+  walk.Picture("adventure_MDD2_quarrel");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("MDD_BRIDGE"));
+}
+
 const SceneVisitRow kVisits[] = {
     {"ADA1", "ADA", 0, nullptr, "INGREDIENT_DEW_DROPS", kNoPotion, -1, 0},
     {"ADA2_parrots_first", "ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
@@ -217,6 +285,9 @@ const SceneVisitRow kVisits[] = {
     {"CCL2_bait_last", "CCL", 1, &PlayLibraryBaitLast, nullptr, kNoPotion, -1, 0},
     {"CCL2_bait_first", "CCL", 1, &PlayLibraryBaitFirst, nullptr, kNoPotion, -1, 0},
     {"CCL3", "CCL", 2, nullptr, "INGREDIENT_CAT_WHISKERS", kNoPotion, -1, 0},
+    {"MDD1", "MDD", 0, &PlayMischief, "INGREDIENT_SPRITES", kGiddyGreedy, -1, 0},
+    {"MDD2", "MDD", 1, &PlayClones, nullptr, kNoPotion, 10, 0},
+    {"MDD3", "MDD", 2, nullptr, "INGREDIENT_FOX_GLOVES", kNoPotion, -1, 0},
 };
 
 class SceneScriptsTest : public ::testing::TestWithParam<SceneVisitRow> {
@@ -225,7 +296,8 @@ class SceneScriptsTest : public ::testing::TestWithParam<SceneVisitRow> {
     ASSERT_TRUE(game_.Start());
     game_test::MakeCurrentPlayer("Ada");
     // The shelf shows once the first potion is brewed.
-    CurrentUser.Progress.Working.PotionAcquired[kResolveDissolve] = true;
+    for (int32_t potion : {kResolveDissolve, kHoiPolloi, kCryUncle})
+      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
   }
   FrontDoorGame game_;
 };
@@ -277,6 +349,18 @@ const SceneProbeRow kProbes[] = {
     {"the turkey leg on the crate", "CCL", 1, "CCL_CRATE", "CCL_TURKEYLEG", kNoPotion, true,
      {{"CCL_TURKEYLEG", 5}}, {}},
     {"the curious kidu", "CCL", 1, "CCL_KIDUCURIOUS", nullptr, kNoPotion, false, {{"CCL_KIDUCURIOUS", 0}}, {}},
+    {"hoi polloi on the mischief-maker", "MDD", 0, "MDD_MISCHIEFHALT", nullptr, kHoiPolloi, true, {}, {}},
+    {"cry uncle on the mischief-maker", "MDD", 0, "MDD_MISCHIEFHALT", nullptr, kCryUncle, false, {}, {}},
+    {"the card while the mischief-maker is awake", "MDD", 0, "MDD_POTIONCARD", nullptr, kNoPotion, false,
+     {{"MDD_POTIONCARD", 0}}, {}},
+    {"the card once it sleeps", "MDD", 0, "MDD_POTIONCARD", nullptr, kNoPotion, true,
+     {{"MDD_POTIONCARD", 0}, {"MDD_MISCHIEFASLEEP", 8}}, {}},
+    {"cry uncle on the clones", "MDD", 1, "MDD_CLONESHALT", nullptr, kCryUncle, true, {}, {}},
+    {"hoi polloi on the clones", "MDD", 1, "MDD_CLONESHALT", nullptr, kHoiPolloi, false, {}, {}},
+    {"cry uncle once more", "MDD", 1, "MDD_CLONESHALT", nullptr, kCryUncle, false, {}, {{"MDD2_POTION_USED", 1}}},
+    {"the bridge before the quarrel", "MDD", 1, "MDD_BRIDGE", nullptr, kNoPotion, false, {}, {}},
+    {"the bridge once they quarrel", "MDD", 1, "MDD_BRIDGE", nullptr, kNoPotion, true,
+     {{"MDD_CLONEFIGHT02", 8}}, {}},
 };
 
 TEST(SceneScriptProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {

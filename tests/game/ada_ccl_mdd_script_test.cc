@@ -16,19 +16,29 @@
 namespace {
 
 using game_test::FrontDoorGame;
-using game_test::SceneProbeRow;
-using game_test::SceneVisitRow;
-using game_test::SceneWalk;
+using game_test::Id;
+using game_test::ProbeRow;
+using game_test::VisitRow;
+using game_test::Walk;
 
 constexpr int32_t kResolveDissolve = 0;
 constexpr int32_t kHoiPolloi = 3;
-constexpr int32_t kGiddyGreedy = 4;
+constexpr int32_t kSweetDreams = 5;
 constexpr int32_t kCryUncle = 7;
+
+// The item, taken from the bar unless it is already held, used on the
+// object.
+void Use(Walk& walk, const char* item, const char* object) {
+  if (walk.Held() != Id(item)) {
+    ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar(item));
+  }
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn(object));
+}
 
 // ---- Adalwyn Abbey ------------------------------------------------------------------------------
 
 // The hut is unlocked and the three eggs go back to their nests.
-void CalmTheParrots(SceneWalk& walk) {
+void CalmTheParrots(Walk& walk) {
   // The door does not open by hand, and an upset parrot only squawks.
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("ADA_DOORLOCKED"));
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("ADA_PARROTGREENUPSET01"));
@@ -36,7 +46,7 @@ void CalmTheParrots(SceneWalk& walk) {
   EXPECT_EQ(walk.State("ADA_PARROTGREENUPSET01"), 0);
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("ADA_KEY"));
   EXPECT_EQ(walk.State("ADA_KEY"), 5);
-  ASSERT_NO_FATAL_FAILURE(walk.Use("ADA_KEY", "ADA_LOCK"));
+  ASSERT_NO_FATAL_FAILURE(Use(walk, "ADA_KEY", "ADA_LOCK"));
   EXPECT_EQ(walk.State("ADA_KEY"), 10);
   ASSERT_TRUE(walk.WaitForState("ADA_DOORLOCKED", 9));
   ASSERT_TRUE(walk.WaitForState("ADA_DOOROPEN", 8));
@@ -57,12 +67,12 @@ void CalmTheParrots(SceneWalk& walk) {
     EXPECT_EQ(walk.State(egg.egg), 5);
     // Each egg fits only the nest of its colour.
     if (walk.State(egg.wrong_nest) == 0) {
-      ASSERT_NO_FATAL_FAILURE(walk.Use(egg.egg, egg.wrong_nest));
+      ASSERT_NO_FATAL_FAILURE(Use(walk, egg.egg, egg.wrong_nest));
       EXPECT_EQ(walk.State(egg.egg), 5);
       EXPECT_EQ(walk.State(egg.wrong_nest), 0);
       walk.game().RunFor(1500);
     }
-    ASSERT_NO_FATAL_FAILURE(walk.Use(egg.egg, egg.nest));
+    ASSERT_NO_FATAL_FAILURE(Use(walk, egg.egg, egg.nest));
     EXPECT_EQ(walk.State(egg.egg), 10);
     EXPECT_EQ(walk.State(egg.nest), 8);
     ASSERT_TRUE(walk.WaitForState(egg.calm, 8, 2000));
@@ -71,33 +81,33 @@ void CalmTheParrots(SceneWalk& walk) {
 }
 
 // Fish food on the pond, the net through the fish, the haul to the flamingo.
-void FeedTheFlamingo(SceneWalk& walk) {
+void FeedTheFlamingo(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("ADA_FLAMINGOFLUSTERED02"));
   EXPECT_EQ(walk.State("ADA_FLAMINGOFLUSTERED02"), 0);
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("ADA_FISHFOOD"));
-  ASSERT_NO_FATAL_FAILURE(walk.Use("ADA_FISHFOOD", "ADA_WATERMASK"));
+  ASSERT_NO_FATAL_FAILURE(Use(walk, "ADA_FISHFOOD", "ADA_WATERMASK"));
   EXPECT_EQ(walk.State("ADA_FISHFOOD"), 10);
   EXPECT_EQ(walk.State("ADA_WATERMASK"), 9);
   ASSERT_TRUE(walk.WaitForState("ADA_FISH03", 0));
   walk.Picture("adventure_ADA2_fish");
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("ADA_FISHINGNET"));
-  ASSERT_NO_FATAL_FAILURE(walk.Use("ADA_FISHINGNET", "ADA_FISH02"));
+  ASSERT_NO_FATAL_FAILURE(Use(walk, "ADA_FISHINGNET", "ADA_FISH02"));
   EXPECT_EQ(walk.State("ADA_FISHINGNET"), 10);
   // All three fish go, whichever was scooped; the haul flies into the bar.
   ASSERT_TRUE(walk.WaitForState("ADA_FISH01", 9, 3000));
   EXPECT_EQ(walk.State("ADA_FISH03"), 9);
   ASSERT_TRUE(walk.WaitForState("ADA_FISHHAUL", 5));
-  ASSERT_NO_FATAL_FAILURE(walk.Use("ADA_FISHHAUL", "ADA_FLAMINGOFLUSTERED02"));
+  ASSERT_NO_FATAL_FAILURE(Use(walk, "ADA_FISHHAUL", "ADA_FLAMINGOFLUSTERED02"));
   // The haul is eaten: it leaves the bar and the pointer.
-  EXPECT_EQ(walk.Screen().bar_->FindItemSlot(SceneWalk::Id("ADA_FISHHAUL")), nullptr);
-  EXPECT_EQ(walk.Screen().bar_->HeldItem(), -1);
+  EXPECT_EQ(walk.Screen().bar_->FindItemSlot(Id("ADA_FISHHAUL")), nullptr);
+  EXPECT_EQ(walk.Held(), -1);
   if (CurrentActivityIndex == 0) {
     EXPECT_EQ(walk.Layer().GetScriptVar("ADA_FLAMINGOASLEEP02"), 1);
     ASSERT_TRUE(walk.WaitForState("ADA_FLAMINGOSLEEPING02", 8, 2000));
   }
 }
 
-void PlayDell(SceneWalk& walk, bool flamingo_first) {
+void PlayDell(Walk& walk, bool flamingo_first) {
   walk.TalkThrough();  // ADA2_CONVO_INTRO
   EXPECT_EQ(walk.State("ADA_WATERMASK"), 1);
   walk.Picture("adventure_ADA2_start");
@@ -114,9 +124,13 @@ void PlayDell(SceneWalk& walk, bool flamingo_first) {
     ASSERT_NO_FATAL_FAILURE(FeedTheFlamingo(walk));
   }
   walk.Picture("adventure_ADA2_done");
+  // The last step ended the adventure, once: its gathering stays on.
+  ASSERT_TRUE(walk.game().RunUntil([] { return CurrentActivityIndex == 1; }, 3000));
+  walk.game().RunFor(1500);
+  EXPECT_EQ(CurrentActivityIndex, 1) << "the adventure ended more than once";
 }
-void PlayDellParrotsFirst(SceneWalk& walk) { PlayDell(walk, false); }
-void PlayDellFlamingoFirst(SceneWalk& walk) { PlayDell(walk, true); }
+void PlayDellParrotsFirst(Walk& walk) { PlayDell(walk, false); }
+void PlayDellFlamingoFirst(Walk& walk) { PlayDell(walk, true); }
 
 // ---- The Library ---------------------------------------------------------------------------
 
@@ -134,10 +148,10 @@ constexpr Trick kJackals{"CCL_MARBLES", "CCL_TRICKMARBLE", "CCL_JACKAL01", "CCL_
 constexpr Trick kCoyotes{nullptr, "CCL_LOADEDDICE", "CCL_COYOTE01", "CCL_COYOTE02", "CCL_CROOKEDCUE"};
 constexpr Trick kDingos{nullptr, "CCL_CROOKEDCUE", "CCL_DINGO02", "CCL_DINGO01", "CCL_MARBLES"};
 
-void PlayTrick(SceneWalk& walk, const Trick& trick) {
+void PlayTrick(Walk& walk, const Trick& trick) {
   SCOPED_TRACE(trick.item);
   // The predator is not fooled by an empty hand.
-  if (walk.Screen().bar_->HeldItem() == -1) {
+  if (walk.Held() == -1) {
     ASSERT_NO_FATAL_FAILURE(walk.ClickOn(trick.target));
     EXPECT_EQ(walk.State(trick.target), 0);
   }
@@ -145,7 +159,7 @@ void PlayTrick(SceneWalk& walk, const Trick& trick) {
     ASSERT_NO_FATAL_FAILURE(walk.ClickOn(trick.source != nullptr ? trick.source : trick.item));
   }
   EXPECT_EQ(walk.State(trick.item), 5);
-  ASSERT_NO_FATAL_FAILURE(walk.Use(trick.item, trick.target));
+  ASSERT_NO_FATAL_FAILURE(Use(walk, trick.item, trick.target));
   EXPECT_EQ(walk.State(trick.item), 10);
   EXPECT_EQ(walk.State(trick.target), 8);
   EXPECT_EQ(walk.Layer().GetScriptVar("CCL2_BUSY"), 1);
@@ -156,21 +170,23 @@ void PlayTrick(SceneWalk& walk, const Trick& trick) {
     ASSERT_NO_FATAL_FAILURE(walk.ClickOn(trick.swallowed));
     EXPECT_EQ(walk.State(trick.swallowed), before);
   }
-  walk.TalkThrough();  // the pair's grumble, after the howl and its mimic
+  // The pair grumbles after the howl and its mimic.
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.Screen().effects_->IsShowingLine(); }, 10000));
+  walk.TalkThrough();
   EXPECT_EQ(walk.Layer().GetScriptVar("CCL2_BUSY"), 2);
   ASSERT_TRUE(walk.WaitForState(trick.target, 9, 2000));
   EXPECT_EQ(walk.State(trick.other), 9);
 }
 
-void BaitTheCrate(SceneWalk& walk) {
+void BaitTheCrate(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("CCL_TURKEYLEG"));
-  ASSERT_NO_FATAL_FAILURE(walk.Use("CCL_TURKEYLEG", "CCL_CRATE"));
+  ASSERT_NO_FATAL_FAILURE(Use(walk, "CCL_TURKEYLEG", "CCL_CRATE"));
   EXPECT_EQ(walk.State("CCL_TURKEYLEG"), 10);
   EXPECT_EQ(walk.State("CCL_CRATE"), 8);
   ASSERT_TRUE(walk.WaitForState("CCL_TURKEYBAIT", 8, 2000));
 }
 
-void PlayLibrary(SceneWalk& walk, bool bait_first) {
+void PlayLibrary(Walk& walk, bool bait_first) {
   ASSERT_TRUE(walk.game().RunUntil([&] { return walk.Screen().effects_->IsShowingLine(); }, 5000));
   walk.game().RunFor(1000);
   walk.Picture("adventure_CCL2_talk");
@@ -209,18 +225,18 @@ void PlayLibrary(SceneWalk& walk, bool bait_first) {
   walk.Picture("adventure_CCL2_caught");
   EXPECT_EQ(CurrentActivityIndex, 0) << "the presentation is still on";
 }
-void PlayLibraryBaitLast(SceneWalk& walk) { PlayLibrary(walk, false); }
-void PlayLibraryBaitFirst(SceneWalk& walk) { PlayLibrary(walk, true); }
+void PlayLibraryBaitLast(Walk& walk) { PlayLibrary(walk, false); }
+void PlayLibraryBaitFirst(Walk& walk) { PlayLibrary(walk, true); }
 
 // ---- Meadow Dairy --------------------------------------------------------------------------
 
 // The sprites of the first visit's gathering are out.
-bool SpritesShown(SceneWalk& walk) {
-  return walk.Layer().scene()->FindObject(SceneWalk::Id("MDD_SPRITE1"))->IsVisible();
+bool SpritesShown(Walk& walk) {
+  return walk.Layer().scene()->FindObject(Id("MDD_SPRITE1"))->IsVisible();
 }
 
 // Hoi polloi cheers the mischief-maker up until it sleeps; its card is taken.
-void PlayMischief(SceneWalk& walk) {
+void PlayMischief(Walk& walk) {
   walk.TalkThrough();  // MDD1_CONVO_1
   EXPECT_EQ(walk.State("MDD_CLONESHALT"), 9);
   EXPECT_EQ(walk.State("MDD_BRIDGE"), 8);
@@ -229,7 +245,7 @@ void PlayMischief(SceneWalk& walk) {
   // A wrong potion fizzles, and nothing changes.
   ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "MDD_MISCHIEFHALT"));
   ASSERT_NE(walk.Screen().effects_->text_popup_, nullptr);
-  EXPECT_EQ(walk.Screen().effects_->text_popup_->text_.str(), "That potion will not help here.");
+  EXPECT_EQ(walk.Screen().effects_->text_popup_->text_.str(), "That is not the right potion for this.");
   walk.game().RunFor(2500);
   EXPECT_EQ(walk.State("MDD_MISCHIEFHALT"), 0);
   EXPECT_FALSE(SpritesShown(walk));
@@ -254,7 +270,7 @@ void PlayMischief(SceneWalk& walk) {
 }
 
 // Cry uncle sets the clones quarrelling; then the bridge is free.
-void PlayClones(SceneWalk& walk) {
+void PlayClones(Walk& walk) {
   walk.TalkThrough();  // MDD2_CONVO_1
   EXPECT_EQ(walk.State("MDD_BRIDGE"), 0);
   walk.Picture("adventure_MDD2_start");
@@ -276,21 +292,28 @@ void PlayClones(SceneWalk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("MDD_BRIDGE"));
 }
 
-const SceneVisitRow kVisits[] = {
-    {"ADA1", "ADA", 0, nullptr, "INGREDIENT_DEW_DROPS", kNoPotion, -1, 0},
-    {"ADA2_parrots_first", "ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
-    {"ADA2_flamingo_first", "ADA", 1, &PlayDellFlamingoFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
-    {"ADA3", "ADA", 2, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0},
-    {"CCL1", "CCL", 0, nullptr, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0},
-    {"CCL2_bait_last", "CCL", 1, &PlayLibraryBaitLast, nullptr, kNoPotion, -1, 0},
-    {"CCL2_bait_first", "CCL", 1, &PlayLibraryBaitFirst, nullptr, kNoPotion, -1, 0},
-    {"CCL3", "CCL", 2, nullptr, "INGREDIENT_CAT_WHISKERS", kNoPotion, -1, 0},
-    {"MDD1", "MDD", 0, &PlayMischief, "INGREDIENT_SPRITES", kGiddyGreedy, -1, 0},
-    {"MDD2", "MDD", 1, &PlayClones, nullptr, kNoPotion, 10, 0},
-    {"MDD3", "MDD", 2, nullptr, "INGREDIENT_FOX_GLOVES", kNoPotion, -1, 0},
+// A visit of the table with the name of its case: the order cases play the
+// same visit twice.
+struct NamedVisit {
+  const char* name;
+  VisitRow row;
 };
 
-class SceneScriptsTest : public ::testing::TestWithParam<SceneVisitRow> {
+const NamedVisit kVisits[] = {
+    {"ADA1", {"ADA", 0, nullptr, "INGREDIENT_DEW_DROPS", kNoPotion, -1, 0}},
+    {"ADA2_parrots_first", {"ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0}},
+    {"ADA2_flamingo_first", {"ADA", 1, &PlayDellFlamingoFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0}},
+    {"ADA3", {"ADA", 2, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0}},
+    {"CCL1", {"CCL", 0, nullptr, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0}},
+    {"CCL2_bait_last", {"CCL", 1, &PlayLibraryBaitLast, nullptr, kNoPotion, -1, 0}},
+    {"CCL2_bait_first", {"CCL", 1, &PlayLibraryBaitFirst, nullptr, kNoPotion, -1, 0}},
+    {"CCL3", {"CCL", 2, nullptr, "INGREDIENT_CAT_WHISKERS", kNoPotion, -1, 0}},
+    {"MDD1", {"MDD", 0, &PlayMischief, "INGREDIENT_SPRITES", kSweetDreams, -1, 0}},
+    {"MDD2", {"MDD", 1, &PlayClones, nullptr, kNoPotion, 10, 0}},
+    {"MDD3", {"MDD", 2, nullptr, "INGREDIENT_FOX_GLOVES", kNoPotion, -1, 0}},
+};
+
+class SceneScriptsTest : public ::testing::TestWithParam<NamedVisit> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
@@ -303,71 +326,70 @@ class SceneScriptsTest : public ::testing::TestWithParam<SceneVisitRow> {
 };
 
 TEST_P(SceneScriptsTest, TheVisitIsPlayedToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(game_test::PlaySceneVisit(*game_, GetParam()));
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam().row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, SceneScriptsTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<SceneVisitRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NamedVisit>& info) { return info.param.name; });
 
-const SceneProbeRow kProbes[] = {
-    {"the key", "ADA", 1, "ADA_KEY", nullptr, kNoPotion, true, {}, {}},
-    {"the key on the padlock", "ADA", 1, "ADA_LOCK", "ADA_KEY", kNoPotion, true, {{"ADA_KEY", 5}}, {}},
-    {"the key on the door", "ADA", 1, "ADA_DOORLOCKED", "ADA_KEY", kNoPotion, true, {{"ADA_KEY", 5}}, {}},
-    {"the door by hand", "ADA", 1, "ADA_DOORLOCKED", nullptr, kNoPotion, false, {}, {}},
-    {"an egg while the hut is locked", "ADA", 1, "ADA_PINKEGG", nullptr, kNoPotion, false, {}, {}},
+const ProbeRow kProbes[] = {
+    {"the key", "ADA", 1, "ADA_KEY", nullptr, kNoPotion, true, {}},
+    {"the key on the padlock", "ADA", 1, "ADA_LOCK", "ADA_KEY", kNoPotion, true, {{"ADA_KEY", 5}}},
+    {"the key on the door", "ADA", 1, "ADA_DOORLOCKED", "ADA_KEY", kNoPotion, true, {{"ADA_KEY", 5}}},
+    {"the door by hand", "ADA", 1, "ADA_DOORLOCKED", nullptr, kNoPotion, false, {}},
+    {"an egg while the hut is locked", "ADA", 1, "ADA_PINKEGG", nullptr, kNoPotion, false, {}},
     {"an egg once the hut is open", "ADA", 1, "ADA_PINKEGG", nullptr, kNoPotion, true,
-     {{"ADA_DOORLOCKED", 9}}, {}},
+     {{"ADA_DOORLOCKED", 9}}},
     {"the pink egg on the green nest", "ADA", 1, "ADA_NESTGREEN", "ADA_PINKEGG", kNoPotion, false,
-     {{"ADA_DOORLOCKED", 9}, {"ADA_PINKEGG", 5}}, {}},
+     {{"ADA_DOORLOCKED", 9}, {"ADA_PINKEGG", 5}}},
     {"the pink egg on its nest", "ADA", 1, "ADA_NESTPINK", "ADA_PINKEGG", kNoPotion, true,
-     {{"ADA_DOORLOCKED", 9}, {"ADA_PINKEGG", 5}}, {}},
-    {"an upset parrot", "ADA", 1, "ADA_PARROTBLUEUPSET02", nullptr, kNoPotion, false, {}, {}},
+     {{"ADA_DOORLOCKED", 9}, {"ADA_PINKEGG", 5}}},
+    {"an upset parrot", "ADA", 1, "ADA_PARROTBLUEUPSET02", nullptr, kNoPotion, false, {}},
     {"the fish food on the pond", "ADA", 1, "ADA_WATERMASK", "ADA_FISHFOOD", kNoPotion, true,
-     {{"ADA_FISHFOOD", 5}}, {}},
-    {"a fish by hand", "ADA", 1, "ADA_FISH01", nullptr, kNoPotion, false, {{"ADA_FISH01", 0}}, {}},
+     {{"ADA_FISHFOOD", 5}}},
+    {"a fish by hand", "ADA", 1, "ADA_FISH01", nullptr, kNoPotion, false, {{"ADA_FISH01", 0}}},
     {"the net on a fish", "ADA", 1, "ADA_FISH03", "ADA_FISHINGNET", kNoPotion, true,
-     {{"ADA_FISH03", 0}, {"ADA_FISHINGNET", 5}}, {}},
-    {"the flamingo without the haul", "ADA", 1, "ADA_FLAMINGOFLUSTERED02", nullptr, kNoPotion, false, {}, {}},
+     {{"ADA_FISH03", 0}, {"ADA_FISHINGNET", 5}}},
+    {"the flamingo without the haul", "ADA", 1, "ADA_FLAMINGOFLUSTERED02", nullptr, kNoPotion, false, {}},
     {"the haul to the flamingo", "ADA", 1, "ADA_FLAMINGOFLUSTERED02", "ADA_FISHHAUL", kNoPotion, true,
-     {{"ADA_FISHHAUL", 5}}, {}},
-    {"the bag of marbles", "CCL", 1, "CCL_MARBLES", nullptr, kNoPotion, true, {}, {}},
+     {{"ADA_FISHHAUL", 5}}},
+    {"the bag of marbles", "CCL", 1, "CCL_MARBLES", nullptr, kNoPotion, true, {}},
     {"the bag of marbles with the dice in hand", "CCL", 1, "CCL_MARBLES", "CCL_LOADEDDICE", kNoPotion, false,
-     {{"CCL_LOADEDDICE", 5}}, {}},
-    {"a jackal by hand", "CCL", 1, "CCL_JACKAL01", nullptr, kNoPotion, false, {}, {}},
+     {{"CCL_LOADEDDICE", 5}}},
+    {"a jackal by hand", "CCL", 1, "CCL_JACKAL01", nullptr, kNoPotion, false, {}},
     {"the trick marble on the jackal", "CCL", 1, "CCL_JACKAL01", "CCL_TRICKMARBLE", kNoPotion, true,
-     {{"CCL_TRICKMARBLE", 5}}, {}},
+     {{"CCL_TRICKMARBLE", 5}}},
     {"the trick marble on a coyote", "CCL", 1, "CCL_COYOTE01", "CCL_TRICKMARBLE", kNoPotion, false,
-     {{"CCL_TRICKMARBLE", 5}}, {}},
+     {{"CCL_TRICKMARBLE", 5}}},
     {"the loaded dice with the cue in hand", "CCL", 1, "CCL_LOADEDDICE", "CCL_CROOKEDCUE", kNoPotion, true,
-     {{"CCL_CROOKEDCUE", 5}}, {}},
+     {{"CCL_CROOKEDCUE", 5}}},
     {"the crooked cue with the dice in hand", "CCL", 1, "CCL_CROOKEDCUE", "CCL_LOADEDDICE", kNoPotion, false,
-     {{"CCL_LOADEDDICE", 5}}, {}},
+     {{"CCL_LOADEDDICE", 5}}},
     {"the crooked cue on the other dingo", "CCL", 1, "CCL_DINGO01", "CCL_CROOKEDCUE", kNoPotion, false,
-     {{"CCL_CROOKEDCUE", 5}}, {}},
-    {"the loaded dice while a trick plays", "CCL", 1, "CCL_LOADEDDICE", nullptr, kNoPotion, false, {},
-     {{"CCL2_BUSY", 1}}},
+     {{"CCL_CROOKEDCUE", 5}}},
+    {"the loaded dice while a trick plays", "CCL", 1, "CCL_LOADEDDICE", nullptr, kNoPotion, false, {{"var:CCL2_BUSY", 1}}},
     {"the turkey leg on the crate", "CCL", 1, "CCL_CRATE", "CCL_TURKEYLEG", kNoPotion, true,
-     {{"CCL_TURKEYLEG", 5}}, {}},
-    {"the curious kidu", "CCL", 1, "CCL_KIDUCURIOUS", nullptr, kNoPotion, false, {{"CCL_KIDUCURIOUS", 0}}, {}},
-    {"hoi polloi on the mischief-maker", "MDD", 0, "MDD_MISCHIEFHALT", nullptr, kHoiPolloi, true, {}, {}},
-    {"cry uncle on the mischief-maker", "MDD", 0, "MDD_MISCHIEFHALT", nullptr, kCryUncle, false, {}, {}},
+     {{"CCL_TURKEYLEG", 5}}},
+    {"the curious kidu", "CCL", 1, "CCL_KIDUCURIOUS", nullptr, kNoPotion, false, {{"CCL_KIDUCURIOUS", 0}}},
+    {"hoi polloi on the mischief-maker", "MDD", 0, "MDD_MISCHIEFHALT", nullptr, kHoiPolloi, true, {}},
+    {"cry uncle on the mischief-maker", "MDD", 0, "MDD_MISCHIEFHALT", nullptr, kCryUncle, false, {}},
     {"the card while the mischief-maker is awake", "MDD", 0, "MDD_POTIONCARD", nullptr, kNoPotion, false,
-     {{"MDD_POTIONCARD", 0}}, {}},
+     {{"MDD_POTIONCARD", 0}}},
     {"the card once it sleeps", "MDD", 0, "MDD_POTIONCARD", nullptr, kNoPotion, true,
-     {{"MDD_POTIONCARD", 0}, {"MDD_MISCHIEFASLEEP", 8}}, {}},
-    {"cry uncle on the clones", "MDD", 1, "MDD_CLONESHALT", nullptr, kCryUncle, true, {}, {}},
-    {"hoi polloi on the clones", "MDD", 1, "MDD_CLONESHALT", nullptr, kHoiPolloi, false, {}, {}},
-    {"cry uncle once more", "MDD", 1, "MDD_CLONESHALT", nullptr, kCryUncle, false, {}, {{"MDD2_POTION_USED", 1}}},
-    {"the bridge before the quarrel", "MDD", 1, "MDD_BRIDGE", nullptr, kNoPotion, false, {}, {}},
+     {{"MDD_POTIONCARD", 0}, {"MDD_MISCHIEFASLEEP", 8}}},
+    {"cry uncle on the clones", "MDD", 1, "MDD_CLONESHALT", nullptr, kCryUncle, true, {}},
+    {"hoi polloi on the clones", "MDD", 1, "MDD_CLONESHALT", nullptr, kHoiPolloi, false, {}},
+    {"cry uncle once more", "MDD", 1, "MDD_CLONESHALT", nullptr, kCryUncle, false, {{"var:MDD2_POTION_USED", 1}}},
+    {"the bridge before the quarrel", "MDD", 1, "MDD_BRIDGE", nullptr, kNoPotion, false, {}},
     {"the bridge once they quarrel", "MDD", 1, "MDD_BRIDGE", nullptr, kNoPotion, true,
-     {{"MDD_CLONEFIGHT02", 8}}, {}},
+     {{"MDD_CLONEFIGHT02", 8}}},
 };
 
 TEST(SceneScriptProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   game_test::MakeCurrentPlayer("Ada");
-  for (const SceneProbeRow& probe : kProbes) ASSERT_NO_FATAL_FAILURE(game_test::CheckProbe(*game, probe));
+  game_test::RunProbes(*game, kProbes);
 }
 
 }  // namespace

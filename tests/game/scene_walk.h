@@ -1,8 +1,9 @@
-// A visit of a scripted scene played by hand on its play screen: lines
-// clicked through, objects clicked where they are drawn, items taken from
-// the bar, potions dragged from the shelf; and a whole visit run from its
-// first activity to the screen that follows it, with the checks of the
-// player's progress afterwards.
+// What the scene scripts' walk-throughs share: a visit's screen and the
+// player's hands on it (conversations clicked through, clicks at an object's
+// drawn pixels, items taken from the bar, potions dragged from the shelf,
+// the potion card closed), one visit of the story played to its end with
+// its rewards and its next screen checked, and probes that must answer and
+// change nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <utility>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "gamedata/scene/scene_visits.h"
 #include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
+#include "lab/cards/potion_card_layer.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
@@ -29,24 +31,25 @@
 
 namespace game_test {
 
-class SceneWalk {
+inline int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
+
+// One visit on its screen, and the player's hands.
+class Walk {
  public:
-  // The middle of the potion shelf's tab.
+  // The middle of the shelf's tab.
   static constexpr POINT kOnTab{59, 714};
 
-  SceneWalk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
+  Walk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
 
-  static int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
   CGameZandricLayer& Layer() { return *screen_.main_layer_; }
   CGameZandricScreen& Screen() { return screen_; }
-  GameDriver& game() { return game_; }
   int State(const char* object) { return Layer().GetObjectState(object); }
-  void Picture(const std::string& name) { game_.SavePicture(name); }
+  int Var(const char* variable) { return Layer().GetScriptVar(variable); }
 
   // Every line of the conversation that comes is clicked on.
   void TalkThrough() {
     CGameEffectsLayer& effects = *screen_.effects_;
-    ASSERT_TRUE(game_.RunUntil([&] { return effects.IsShowingLine(); }, 10000)) << "no conversation came";
+    ASSERT_TRUE(game_.RunUntil([&] { return effects.IsShowingLine(); }, 5000)) << "no conversation came";
     for (int clicks = 0; effects.IsShowingLine(); ++clicks) {
       ASSERT_LT(clicks, 20) << "the conversation does not end";
       game_.RunFor(300);
@@ -54,8 +57,11 @@ class SceneWalk {
       game_.Frame();
     }
   }
-  // Whether a conversation is on, waiting for clicks.
-  bool Talking() { return screen_.effects_->conversation_active_; }
+  // The conversation that is showing, or empty.
+  std::string Talking() {
+    CGameEffectsLayer& effects = *screen_.effects_;
+    return effects.conversation_active_ ? effects.conversation_id_.str() : std::string();
+  }
   void ClickOn(const char* object) {
     const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
     ASSERT_NE(found, nullptr) << object;
@@ -102,53 +108,58 @@ class SceneWalk {
     game_.RunFor(400);
     ASSERT_EQ(bar.HeldItem(), Id(item));
   }
-  // The item, taken from the bar unless it is held, used on the object.
-  void Use(const char* item, const char* object) {
-    if (screen_.bar_->HeldItem() != Id(item)) {
-      ASSERT_NO_FATAL_FAILURE(TakeFromBar(item));
-    }
-    ASSERT_NO_FATAL_FAILURE(ClickOn(object));
+  // The item on the pointer.
+  int32_t Held() { return screen_.bar_->HeldItem(); }
+  // The potion card comes up for the potion and is clicked away once it
+  // has appeared; the scene is on top again.
+  void CloseCard(int32_t potion) {
+    auto* card = game_.WaitForScreen<CPotionCardScreen>();
+    ASSERT_NE(card, nullptr) << game_.DescribeScreens();
+    EXPECT_EQ(card->potion_, potion);
+    ASSERT_TRUE(game_.RunUntil([&] { return card->card_->appeared_; }, 5000));
+    game_.SavePicture(std::string("card_") + std::to_string(potion));
+    game_.Click(512, 384);
+    ASSERT_TRUE(game_.RunUntil([&] { return game_.TopScreen() == &screen_; }, 5000)) << game_.DescribeScreens();
+  }
+  bool WaitForState(const char* object, int state, int ms = 5000) {
+    return game_.RunUntil([&] { return State(object) == state; }, ms);
   }
   // What the screen shows at the middle of the object's picture.
   uint32_t PixelOn(const char* object) {
     const CAdventureObject* found = Layer().scene()->FindAdventureObject(Id(object));
     EXPECT_NE(found, nullptr) << object;
     if (found == nullptr) return 0;
-    return game_.PixelAt((found->rect_.left + found->rect_.right) / 2,
-                         (found->rect_.top + found->rect_.bottom) / 2);
+    return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
   }
-  bool WaitForState(const char* object, int state, int max_ms = 6000) {
-    return game_.RunUntil([&] { return State(object) == state; }, max_ms);
-  }
+  void Picture(const std::string& name) { game_.SavePicture(name); }
+  GameDriver& game() { return game_; }
 
  private:
   GameDriver& game_;
   CGameZandricScreen& screen_;
 };
 
-// A potion whose recipe asks for the ingredient, kNoPotion without one.
-inline int32_t PotionFor(const char* ingredient) {
-  return ingredient == nullptr ? kNoPotion : PotionAskingFor(FindIngredientIndex(ingredient));
-}
-
-// One visit of a scene, played from its first activity to the next screen.
-struct SceneVisitRow {
-  const char* name;  // the test's name
+// A visit of the story as a walk-through plays it.
+struct VisitRow {
   const char* scene;
-  int32_t visit;                   // 0-based
-  void (*adventure)(SceneWalk&);   // the adventure the visit begins with, else null
-  const char* ingredient;          // the gathering's reward, or null
-  int32_t card;                    // the potion card won, or kNoPotion
-  int32_t next_scene;              // where the story goes on; -1: the map
+  int32_t visit;             // 0-based
+  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
+  const char* ingredient;    // the gathering's reward, or null
+  int32_t card;              // the potion card won, or kNoPotion
+  int32_t next_scene;        // where the story goes on; -1: the map
   int32_t next_visit;
 };
 
-// The visit played on the game: its adventure (when it has one), then its
-// gathering piece by piece; then the next screen is the story's, the visit
-// is done in the saved progress and its rewards are there.
-inline void PlaySceneVisit(GameDriver& game, const SceneVisitRow& row) {
+inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
+  return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
+}
+
+// The visit opened from the player's progress, its adventure played by the
+// row, every piece of its gathering clicked; afterwards the next screen is
+// the story's and the saved progress holds the visit with its rewards.
+inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   const int32_t scene = FindSceneIndex(row.scene);
-  const int32_t potion = PotionFor(row.ingredient);
+  const int32_t potion = row.ingredient != nullptr ? PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
   if (row.ingredient != nullptr) {
     ASSERT_NE(potion, kNoPotion) << row.ingredient;
   }
@@ -161,18 +172,24 @@ inline void PlaySceneVisit(GameDriver& game, const SceneVisitRow& row) {
   CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
   ASSERT_NE(screen, nullptr) << game.DescribeScreens();
   CGameZandricLayer& layer = *screen->main_layer_;
-  SceneWalk walk(game, *screen);
+  Walk walk(game, *screen);
   if (row.adventure != nullptr) {
     ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
     ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
   }
-  if (row.ingredient != nullptr) {
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 8000));
+  // An ingredient comes from a gathering after the adventure, or from the
+  // adventure itself, which then ends the visit.
+  const auto gathering = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kIngredientCollectionActivity;
+  };
+  const auto left = [&] { return game.TopScreen() != screen; };
+  if (row.ingredient != nullptr && row.adventure != nullptr) {
+    ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
+  }
+  if (row.ingredient != nullptr && !left()) {
+    ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
-    // The adventure ended once: its gathering is still on.
-    ASSERT_EQ(CurrentActivityIndex, row.adventure != nullptr ? 1 : 0);
-    ASSERT_TRUE(layer.ActivityRunning);
     game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
     std::vector<CCollectionObject*> pieces;
     SceneObjectWalk objects;
@@ -211,8 +228,8 @@ inline void PlaySceneVisit(GameDriver& game, const SceneVisitRow& row) {
   }
 }
 
-// A probe on the adventure's first screen, after the states are set.
-struct SceneProbeRow {
+// A probe on the adventure's first screen, or after the steps before it.
+struct ProbeRow {
   const char* what;
   const char* scene;
   int32_t visit;
@@ -220,46 +237,49 @@ struct SceneProbeRow {
   const char* held;    // the held item of a click, or null
   int32_t potion;      // a potion probe's potion, else kNoPotion
   bool acts;
-  std::vector<std::pair<const char*, int>> before;  // states set first (5: into the bar)
-  std::vector<std::pair<const char*, int>> vars;    // script variables set first
+  // Set first: object states, and script variables written "var:NAME".
+  std::map<std::string, int> before;
 };
 
-// The probe answers as the script would act, and nothing changes: no
-// object's state, no activity, no callback.
-inline void CheckProbe(GameDriver& game, const SceneProbeRow& probe) {
-  SCOPED_TRACE(probe.what);
-  CGameZandricScreen* screen = OpenVisit(game, FindSceneIndex(probe.scene), probe.visit);
-  ASSERT_NE(screen, nullptr) << game.DescribeScreens();
-  CGameZandricLayer& layer = *screen->main_layer_;
-  for (const auto& [object, state] : probe.before) {
-    if (state == 5) {
-      layer.SetObjectState(object, 5);
-      game.RunFor(2500);
-    } else {
-      layer.scene()->FindAdventureObject(SceneWalk::Id(object))->state_ = state;
+// Each probe on a fresh screen of its visit: it answers as the script would
+// act, and no object's state, no variable and no activity changes.
+inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
+  for (const ProbeRow& probe : probes) {
+    SCOPED_TRACE(probe.what);
+    CGameZandricScreen* screen = OpenVisit(game, FindSceneIndex(probe.scene), probe.visit);
+    ASSERT_NE(screen, nullptr) << game.DescribeScreens();
+    CGameZandricLayer& layer = *screen->main_layer_;
+    for (const auto& [object, state] : probe.before) {
+      if (object.starts_with("var:")) {
+        layer.SetScriptVar(object.substr(4).c_str(), state);
+      } else if (state == 5) {
+        layer.SetObjectState(object.c_str(), 5);
+        game.RunFor(2500);
+      } else {
+        layer.scene()->FindAdventureObject(Id(object.c_str()))->state_ = state;
+      }
     }
+    std::map<int32_t, int> states;
+    SceneObjectWalk objects;
+    for (CAdventureObject* object = layer.scene()->FirstAdventureObject(objects); object != nullptr;
+         object = layer.scene()->NextAdventureObject(objects)) {
+      states[object->id_] = object->state_;
+    }
+    const auto variables = layer.script_variables_;
+    const int32_t object = probe.object != nullptr ? Id(probe.object) : 0;
+    const bool acts = probe.potion != kNoPotion
+                          ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
+                          : layer.TestObjectClick(object, probe.held != nullptr ? Id(probe.held) : 0, 0, 0);
+    EXPECT_EQ(acts, probe.acts);
+    for (CAdventureObject* o = layer.scene()->FirstAdventureObject(objects); o != nullptr;
+         o = layer.scene()->NextAdventureObject(objects)) {
+      EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
+    }
+    EXPECT_EQ(layer.script_variables_, variables);
+    EXPECT_FALSE(layer.ProbeMode);
+    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
+    EXPECT_TRUE(layer.ActivityRunning);
   }
-  for (const auto& [name, value] : probe.vars) layer.SetScriptVar(name, value);
-  std::map<int32_t, int> states;
-  SceneObjectWalk objects;
-  for (CAdventureObject* object = layer.scene()->FirstAdventureObject(objects); object != nullptr;
-       object = layer.scene()->NextAdventureObject(objects)) {
-    states[object->id_] = object->state_;
-  }
-  const size_t callbacks = layer.pending_callbacks_.size();
-  const int32_t object = probe.object != nullptr ? SceneWalk::Id(probe.object) : 0;
-  const bool acts = probe.potion != kNoPotion
-                        ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
-                        : layer.TestObjectClick(object, probe.held != nullptr ? SceneWalk::Id(probe.held) : 0, 0, 0);
-  EXPECT_EQ(acts, probe.acts);
-  for (CAdventureObject* o = layer.scene()->FirstAdventureObject(objects); o != nullptr;
-       o = layer.scene()->NextAdventureObject(objects)) {
-    EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
-  }
-  EXPECT_EQ(layer.pending_callbacks_.size(), callbacks);
-  EXPECT_FALSE(layer.ProbeMode);
-  EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
-  EXPECT_TRUE(layer.ActivityRunning);
 }
 
 }  // namespace game_test

@@ -26,8 +26,8 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 9
     nullptr,  // visit 10
     nullptr,  // visit 11
-    nullptr,  // visit 12
-    nullptr,  // visit 13
+    &LabVisit12Script,
+    &LabVisit13Script,
     &LabVisit14Script,
     &LabVisit15Script,
     &LabVisit16Script,

@@ -4,6 +4,7 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/scl.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
@@ -28,6 +29,15 @@ constexpr ScriptRow kGameRows[] = {
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},
+    {22, VisitSet({2}),
+     SceneScript{.set_up = &SCL3_SetUp, .object_click = &SCL3_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &SCL3_OnScriptEvent}},
+    {22, VisitSet({3}),
+     SceneScript{.set_up = &SCL4_SetUp, .object_click = &SCL4_OnObjectClick, .potion_used = &SCL4_OnPotionUsed,
+                 .script_event = &SCL4_OnScriptEvent}},
+    {22, VisitSet({4}),
+     SceneScript{.set_up = &SCL5_SetUp, .start = &SCL5_Start, .object_click = &SCL5_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &SCL5_OnScriptEvent}},
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},

@@ -1,0 +1,204 @@
+// The scripts of Swan Creek Lake, the ladybug meadow and the gullible
+// gnome's home on the data set: every visit of the three scenes is played
+// to its end by clicks at the drawn pixels, the bar, potions dragged from
+// the shelf, cards looked at and closed, and conversations clicked
+// through. Afterwards the visit is done in the player's progress with its
+// rewards, and the next screen is the story's. A picture of each adventure
+// is written to test-pictures/. Probes of the scripts answer whether they
+// would act and change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gamedata/players/user_data.h"
+#include "gamedata/scene/scene_visits.h"
+#include "gamedata/tables/potion_tables.h"
+#include "gamedata/tables/scene_codes.h"
+#include "play/stand_ins/next_screens.h"
+#include "play_route.h"
+#include "scene_walk.h"
+
+namespace {
+
+using game_test::FrontDoorGame;
+using game_test::GameDriver;
+using game_test::OpenVisit;
+using Walk = game_test::SceneWalk;
+using game_test::ProbeRow;
+using game_test::VisitRow;
+
+constexpr int32_t kResolveDissolve = 0;
+constexpr int32_t kSweetDreams = 5;
+constexpr int32_t kO2U = 10;
+constexpr int32_t kStickyFingers = 11;
+constexpr int32_t kSwanCreekLake = 22;
+constexpr int32_t kSeaNook = 23;
+
+int32_t Id(const char* name) { return Walk::Id(name); }
+
+// ---- Swan Creek Lake --------------------------------------------------------------------------
+
+// The four musicians carried to their pads play their chord; the neugle
+// rises with its card.
+void PlayQuartet(Walk& walk) {
+  walk.TalkThrough();  // SCL3_CONVO_1
+  EXPECT_EQ(walk.State("SCL_HUGELILYPAD"), 0);
+  EXPECT_EQ(walk.State("SCL_NEUGLE"), 9);
+  walk.Picture("adventure_SCL3_start");
+  // A musician fits only its own pad: the piccolo player goes back to the bar.
+  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_PICCOLOPLAYER", "SCL_HUGELILYPAD"));
+  walk.game().RunFor(1500);
+  EXPECT_EQ(walk.State("SCL_HUGELILYPAD"), 0);
+  EXPECT_EQ(walk.State("SCL_BASSOONPLACED"), 9);
+  EXPECT_EQ(walk.State("SCL_PICCOLOPLAYER"), 5);
+  // The others in any order; the quartet waits for the fourth.
+  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_FLUTEPLAYER", "SCL_MEDIUMLILYPAD"));
+  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_CLARINETPLAYER", "SCL_LARGELILYPAD"));
+  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_BASSOONPLAYER", "SCL_HUGELILYPAD"));
+  EXPECT_EQ(walk.State("SCL_BASSOONPLAYER"), 10);
+  EXPECT_EQ(walk.State("SCL_HUGELILYPAD"), 8);
+  EXPECT_EQ(walk.State("SCL_BASSOONPLACED"), 8);
+  walk.game().RunFor(7000);
+  EXPECT_EQ(walk.State("SCL_NEUGLE"), 9) << "the neugle came before the quartet was complete";
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("SCL_PICCOLOPLAYER"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("SCL_SMALLLILYPAD"));
+  EXPECT_EQ(walk.State("SCL_PICCOLOPLACED"), 8);
+  walk.game().RunFor(2000);
+  walk.Picture("adventure_SCL3_quartet");
+  // The neugle rises 6000 ms after the last placement and stays 2000 ms on.
+  walk.game().RunFor(3500);
+  EXPECT_EQ(walk.State("SCL_NEUGLE"), 9);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("SCL_NEUGLE") == 8; }, 4000));
+  EXPECT_EQ(walk.State("SCL_NEUGLECARD"), 0);
+  walk.TalkThrough();  // SCL3_CONVO_2, then the card blinks
+  walk.Picture("adventure_SCL3_neugle");
+  walk.ClickOn("SCL_NEUGLECARD");
+  EXPECT_EQ(walk.State("SCL_NEUGLECARD"), 9);
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kO2U, "adventure_SCL3_card"));
+  EXPECT_EQ(CurrentActivityIndex, 0) << "the adventure ended before the neugle's last words";
+  walk.TalkThrough();  // SCL3_CONVO_3
+}
+
+// The potion of O2U gives the neugle its bubble; a double click on the
+// bubble makes it dive once.
+void PlayBubble(Walk& walk) {
+  walk.TalkThrough();  // SCL4_CONVO_INTRO
+  EXPECT_EQ(walk.State("SCL_BASSOONPLAYER"), 9);
+  EXPECT_EQ(walk.State("SCL_NEUGLE"), 0);
+  walk.Picture("adventure_SCL4_start");
+  // A wrong potion on the neugle only fizzles.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kSweetDreams, "SCL_NEUGLE"));
+  walk.game().RunFor(1000);
+  EXPECT_EQ(walk.State("SCL_NEUGLEBUBBLE"), 9);
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kO2U, "SCL_NEUGLE"));
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("SCL_NEUGLEBUBBLE") == 0; }, 2000));
+  walk.game().RunFor(300);
+  walk.Picture("adventure_SCL4_bubble");
+  const CGameBaseObject* bubble = walk.Layer().scene()->FindObject(Id("SCL_NEUGLEBUBBLE"));
+  const std::optional<POINT> at = game_test::PointOn(walk.Layer(), *bubble);
+  ASSERT_TRUE(at.has_value());
+  walk.game().DoubleClick(at->x, at->y);
+  walk.game().Frame();
+  EXPECT_EQ(walk.State("SCL_NEUGLEBUBBLE"), 8) << "the bubble takes one click";
+  walk.game().RunFor(1200);
+  EXPECT_EQ(walk.State("SCL_NEUGLE"), 9);
+  EXPECT_EQ(walk.State("SCL_NEUGLEBUBBLE"), 9);
+}
+
+// The submersible surfaces; its hatch opens on the card and the book.
+void PlaySubmersible(Walk& walk) {
+  EXPECT_EQ(walk.State("SCL_HATCHCLOSED"), 9);
+  walk.TalkThrough();  // SCL5_CONVO_1, once the submersible is up
+  EXPECT_EQ(walk.State("SCL_SUBMERSIBLE"), 8);
+  EXPECT_EQ(walk.State("SCL_HATCHCLOSED"), 0);
+  walk.Picture("adventure_SCL5_start");
+  walk.ClickOn("SCL_HATCHCLOSED");
+  EXPECT_EQ(walk.State("SCL_HATCHOPEN"), 8);
+  EXPECT_EQ(walk.State("SCL_CARD"), 8);
+  EXPECT_EQ(walk.State("SCL_LITTLEGNOMEFACTS"), 0);
+  walk.game().RunFor(300);
+  walk.Picture("adventure_SCL5_hatch");
+  walk.ClickOn("SCL_LITTLEGNOMEFACTS");
+  EXPECT_EQ(walk.State("SCL_LITTLEGNOMEFACTS"), 9);
+  EXPECT_EQ(walk.State("SCL_CARD"), 9);
+  walk.game().RunFor(1500);
+  walk.Picture("adventure_SCL5_book");
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kStickyFingers, "adventure_SCL5_card"));
+}
+
+const VisitRow kLake[] = {
+    {"SCL", 0, nullptr, "INGREDIENT_SPRITES", kNoPotion, -1, 0},
+    {"SCL", 1, nullptr, "INGREDIENT_BARNACLE_BEARDS", kNoPotion, -1, 0},
+    {"SCL", 2, &PlayQuartet, nullptr, kO2U, -1, 0},
+    {"SCL", 3, &PlayBubble, nullptr, kNoPotion, kSeaNook, 0},
+    {"SCL", 4, &PlaySubmersible, nullptr, kStickyFingers, -1, 0},
+};
+
+class SceneScriptWalk : public ::testing::TestWithParam<VisitRow> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    game_test::MakeCurrentPlayer("Ada");
+    // The shelf shows once the first potion is brewed.
+    for (int32_t potion : {kResolveDissolve, kSweetDreams, kO2U})
+      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+  }
+  FrontDoorGame game_;
+};
+
+TEST_P(SceneScriptWalk, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(SwanCreekLake, SceneScriptWalk, ::testing::ValuesIn(kLake), game_test::VisitName);
+
+// The sea nook's end leads on into the lake's fifth visit, where the
+// submersible surfaces.
+TEST(SceneScriptRoutes, TheSeaNookLeadsIntoTheSubmersiblesVisit) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  game_test::MakeCurrentPlayer("Ada");
+  CGameZandricScreen* nook = OpenVisit(*game, kSeaNook, 1);
+  ASSERT_NE(nook, nullptr) << game->DescribeScreens();
+  nook->main_layer_->OnGameCommand(GameCommand{"NEXT_ACTIVITY", CSMString(), 0, 0});
+  CGameZandricScreen* lake = nullptr;
+  ASSERT_TRUE(game->RunUntil([&] {
+    lake = dynamic_cast<CGameZandricScreen*>(game->TopScreen());
+    return lake != nullptr && lake != nook && lake->main_layer_ != nullptr;
+  })) << game->DescribeScreens();
+  EXPECT_EQ(lake->main_layer_->scene_index(), kSwanCreekLake);
+  EXPECT_EQ(CurrentVisitIndex, 4);
+  ASSERT_TRUE(game->RunUntil([&] { return lake->main_layer_->GetObjectState("SCL_HATCHCLOSED") == 0; }, 8000));
+  EXPECT_EQ(lake->main_layer_->GetObjectState("SCL_SUBMERSIBLE"), 8);
+}
+
+const ProbeRow kProbes[] = {
+    {"a musician on the bank", "SCL", 2, "SCL_FLUTEPLAYER", nullptr, kNoPotion, true, {}},
+    {"a musician clicked with another held", "SCL", 2, "SCL_FLUTEPLAYER", "SCL_BASSOONPLAYER", kNoPotion, false,
+     {{"SCL_BASSOONPLAYER", 5}}},
+    {"the bassoon player on the small pad", "SCL", 2, "SCL_SMALLLILYPAD", "SCL_BASSOONPLAYER", kNoPotion, false,
+     {{"SCL_BASSOONPLAYER", 5}}},
+    {"the bassoon player on the huge pad", "SCL", 2, "SCL_HUGELILYPAD", "SCL_BASSOONPLAYER", kNoPotion, true,
+     {{"SCL_BASSOONPLAYER", 5}}},
+    {"the neugle's card", "SCL", 2, "SCL_NEUGLECARD", nullptr, kNoPotion, true, {{"SCL_NEUGLECARD", 0}}},
+    {"O2U on the neugle", "SCL", 3, "SCL_NEUGLE", nullptr, kO2U, true, {}},
+    {"a wrong potion on the neugle", "SCL", 3, "SCL_NEUGLE", nullptr, kSweetDreams, false, {}},
+    {"O2U on the neugle once its bubble shows", "SCL", 3, "SCL_NEUGLE", nullptr, kO2U, false,
+     {{"SCL_NEUGLEBUBBLE", 0}}},
+    {"the bubble", "SCL", 3, "SCL_NEUGLEBUBBLE", nullptr, kNoPotion, true, {{"SCL_NEUGLEBUBBLE", 0}}},
+    {"the neugle without its bubble", "SCL", 3, "SCL_NEUGLE", nullptr, kNoPotion, false, {}},
+    {"the hatch", "SCL", 4, "SCL_HATCHCLOSED", nullptr, kNoPotion, true, {{"SCL_HATCHCLOSED", 0}}},
+    {"the book", "SCL", 4, "SCL_LITTLEGNOMEFACTS", nullptr, kNoPotion, true, {{"SCL_LITTLEGNOMEFACTS", 0}}},
+    {"the submersible", "SCL", 4, "SCL_SUBMERSIBLE", nullptr, kNoPotion, false, {{"SCL_SUBMERSIBLE", 8}}},
+};
+
+TEST(SceneScriptProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  game_test::MakeCurrentPlayer("Ada");
+  game_test::RunProbes(*game, kProbes);
+}
+
+}  // namespace

@@ -37,6 +37,8 @@ constexpr int32_t kO2U = 10;
 constexpr int32_t kStickyFingers = 11;
 constexpr int32_t kSwanCreekLake = 22;
 constexpr int32_t kSeaNook = 23;
+constexpr int32_t kDellOfViolets = 9;
+constexpr int32_t kNarcissusCard = 9;
 
 int32_t Id(const char* name) { return Walk::Id(name); }
 
@@ -130,6 +132,88 @@ void PlaySubmersible(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kStickyFingers, "adventure_SCL5_card"));
 }
 
+// ---- The Dell of Violets ---------------------------------------------------------------------
+
+constexpr const char* kBedsInPlayOrder[] = {"DVI_REDBUDS", "DVI_WHITEBUDS", "DVI_PINKBUDS", "DVI_YELLOWBUDS"};
+constexpr const char* kBlooms[] = {"DVI_REDBLOOMS", "DVI_WHITEBLOOM", "DVI_PINKBLOOMS", "DVI_YELLOWBLOOMS"};
+
+// The beds watered one after the other with the pitcher held, the
+// ladybugs that come out carried to the racetrack, until the close-up of
+// the race is in front and its keeper has spoken.
+void OpenTheRace(Walk& walk) {
+  walk.TalkThrough();  // DVI3_CONVO_1
+  walk.Picture("adventure_DVI3_start");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("DVI_PITCHER"));
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("DVI_PITCHER"));
+  // A ladybug clicked with the pitcher held is not taken: none is out yet,
+  // and the buds want water.
+  for (size_t i = 0; i < std::size(kBedsInPlayOrder); ++i) {
+    SCOPED_TRACE(kBedsInPlayOrder[i]);
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn(kBedsInPlayOrder[i]));
+    walk.game().RunFor(500);
+    EXPECT_EQ(walk.State(kBedsInPlayOrder[i]), 0) << "the bed blooms only when the pouring is done";
+    walk.game().RunFor(1100);
+    EXPECT_EQ(walk.State(kBedsInPlayOrder[i]), 9);
+    EXPECT_EQ(walk.State(kBlooms[i]), 8);
+    if (i == 0) walk.Picture("adventure_DVI3_watered");
+  }
+  EXPECT_EQ(walk.State("DVI_PITCHER"), 10) << "the pitcher is used up after the fourth bed";
+  walk.game().RunFor(1200);
+  for (const char* ladybug : {"DVI_LADYBUG01", "DVI_LADYBUG02", "DVI_LADYBUG03", "DVI_LADYBUG04"})
+    EXPECT_EQ(walk.State(ladybug), 0) << ladybug;
+  walk.Picture("adventure_DVI3_ladybugs");
+  for (const char* ladybug : {"DVI_LADYBUG02", "DVI_LADYBUG04", "DVI_LADYBUG01", "DVI_LADYBUG03"}) {
+    SCOPED_TRACE(ladybug);
+    EXPECT_EQ(walk.Layer().ActiveZoom, -1) << "the close-up opened before the fourth ladybug";
+    ASSERT_NO_FATAL_FAILURE(walk.Carry(ladybug, "DVI_RACETRACK"));
+    EXPECT_EQ(walk.State(ladybug), 10);
+  }
+  EXPECT_EQ(walk.State("DVI_LADYBUGRACING03"), 8);
+  EXPECT_EQ(walk.State("DVI_RACETRACK"), 8);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.Layer().ActiveZoom == 1; }, 3000));
+  walk.TalkThrough();  // DVI3_CONVO_2
+  walk.Picture("adventure_DVI3_closeup");
+}
+
+// Whether a racer is drawn at the finish of its lane (1..4) in the
+// close-up, where only the one on the winner's course is 2700 ms into the
+// race: a pixel of a ladybug's red shell there.
+bool RacerAtFinish(GameDriver& game, int racer) {
+  const int lane = 160 + 100 * (racer - 1);
+  for (int y = lane - 20; y <= lane + 20; y += 4) {
+    for (int x = 770; x <= 840; x += 2) {
+      const uint32_t pixel = game.PixelAt(x, y);
+      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      if (r > 180 && g < 90 && b < 80) return true;
+    }
+  }
+  return false;
+}
+
+// The bet on the racer (1..4): the chosen one runs the winner's course and
+// comes in first; the keeper speaks only once the last run has ended.
+void BetOn(Walk& walk, int racer) {
+  const std::string name = "DVIP_LADYBUG0" + std::to_string(racer);
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn(name.c_str()));
+  EXPECT_EQ(walk.State(name.c_str()), 9);
+  walk.game().RunFor(2700);
+  if (racer == 1) walk.Picture("adventure_DVI3_race");
+  for (int r = 1; r <= 4; ++r) {
+    EXPECT_EQ(RacerAtFinish(walk.game(), r), r == racer) << "racer " << r << " with a bet on " << racer;
+  }
+  walk.game().RunFor(1200);
+  CGameZandricScreen& screen = *dynamic_cast<CGameZandricScreen*>(walk.game().TopScreen());
+  EXPECT_FALSE(screen.effects_->IsShowingLine()) << "the keeper spoke before the race was over";
+  walk.TalkThrough();  // DVI3_CONVO_3
+}
+
+void PlayDell(Walk& walk) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheRace(walk));
+  ASSERT_NO_FATAL_FAILURE(BetOn(walk, 1));
+  EXPECT_FALSE(CurrentUser.Progress.Working.PotionCardAcquired[kNarcissusCard]) << "the card came before the words";
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kNarcissusCard, "adventure_DVI3_card"));
+}
+
 const VisitRow kLake[] = {
     {"SCL", 0, nullptr, "INGREDIENT_SPRITES", kNoPotion, -1, 0},
     {"SCL", 1, nullptr, "INGREDIENT_BARNACLE_BEARDS", kNoPotion, -1, 0},
@@ -137,8 +221,13 @@ const VisitRow kLake[] = {
     {"SCL", 3, &PlayBubble, nullptr, kNoPotion, kSeaNook, 0},
     {"SCL", 4, &PlaySubmersible, nullptr, kStickyFingers, -1, 0},
 };
+const VisitRow kDell[] = {
+    {"DVI", 0, nullptr, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
+    {"DVI", 1, nullptr, "INGREDIENT_LOLLIPOPS", kNoPotion, -1, 0},
+    {"DVI", 2, &PlayDell, nullptr, kNarcissusCard, -1, 0},
+};
 
-class SceneScriptWalk : public ::testing::TestWithParam<VisitRow> {
+class ScenePlayer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
@@ -150,9 +239,25 @@ class SceneScriptWalk : public ::testing::TestWithParam<VisitRow> {
   FrontDoorGame game_;
 };
 
+class SceneScriptWalk : public ScenePlayer, public ::testing::WithParamInterface<VisitRow> {};
+
 TEST_P(SceneScriptWalk, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(SwanCreekLake, SceneScriptWalk, ::testing::ValuesIn(kLake), game_test::VisitName);
+INSTANTIATE_TEST_SUITE_P(DellOfViolets, SceneScriptWalk, ::testing::ValuesIn(kDell), game_test::VisitName);
+
+// Whichever racer the player bets on wins, and the race ends with its last run.
+TEST_F(ScenePlayer, EveryBetInTheLadybugRaceWinsAndEndsWithTheLastRun) {
+  for (int racer = 1; racer <= 4; ++racer) {
+    SCOPED_TRACE("a bet on racer " + std::to_string(racer));
+    CGameZandricScreen* screen = OpenVisit(*game_, kDellOfViolets, 2);
+    ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+    Walk walk(*game_, *screen);
+    ASSERT_NO_FATAL_FAILURE(OpenTheRace(walk));
+    ASSERT_NO_FATAL_FAILURE(BetOn(walk, racer));
+    ASSERT_NE(game_->WaitForScreen<CPotionCardScreen>(3000), nullptr) << game_->DescribeScreens();
+  }
+}
 
 // The sea nook's end leads on into the lake's fifth visit, where the
 // submersible surfaces.
@@ -192,6 +297,17 @@ const ProbeRow kProbes[] = {
     {"the hatch", "SCL", 4, "SCL_HATCHCLOSED", nullptr, kNoPotion, true, {{"SCL_HATCHCLOSED", 0}}},
     {"the book", "SCL", 4, "SCL_LITTLEGNOMEFACTS", nullptr, kNoPotion, true, {{"SCL_LITTLEGNOMEFACTS", 0}}},
     {"the submersible", "SCL", 4, "SCL_SUBMERSIBLE", nullptr, kNoPotion, false, {{"SCL_SUBMERSIBLE", 8}}},
+    {"the pitcher", "DVI", 2, "DVI_PITCHER", nullptr, kNoPotion, true, {}},
+    {"a bed with the pitcher", "DVI", 2, "DVI_PINKBUDS", "DVI_PITCHER", kNoPotion, true, {{"DVI_PITCHER", 5}}},
+    {"a bed with nothing held", "DVI", 2, "DVI_PINKBUDS", nullptr, kNoPotion, false, {}},
+    {"a ladybug out of its bloom", "DVI", 2, "DVI_LADYBUG01", nullptr, kNoPotion, true, {{"DVI_LADYBUG01", 0}}},
+    {"a ladybug with the pitcher held", "DVI", 2, "DVI_LADYBUG01", "DVI_PITCHER", kNoPotion, false,
+     {{"DVI_LADYBUG01", 0}, {"DVI_PITCHER", 5}}},
+    {"the racetrack with a ladybug", "DVI", 2, "DVI_RACETRACK", "DVI_LADYBUG02", kNoPotion, true,
+     {{"DVI_LADYBUG02", 5}}},
+    {"the racetrack with the pitcher", "DVI", 2, "DVI_RACETRACK", "DVI_PITCHER", kNoPotion, false,
+     {{"DVI_PITCHER", 5}}},
+    {"a racer while the close-up is not in front", "DVI", 2, "DVIP_LADYBUG01", nullptr, kNoPotion, false, {}},
 };
 
 TEST(SceneScriptProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {

@@ -4,6 +4,7 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/dvi.h"
+#include "play/scenes/guh.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scl.h"
 #include "play/scenes/scn.h"
@@ -30,6 +31,9 @@ constexpr ScriptRow kGameRows[] = {
     {9, kAllVisits,
      SceneScript{.set_up = &DVI_SetUp, .object_click = &DVI_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &DVI_OnScriptEvent}},
+    {12, kAllVisits,
+     SceneScript{.set_up = &GUH_SetUp, .object_click = &GUH_OnObjectClick, .potion_used = &GUH_OnPotionUsed,
+                 .script_event = &GUH_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

@@ -1,5 +1,5 @@
-// The scripts of Swan Creek Lake, the ladybug meadow and the gullible
-// gnome's home on the data set: every visit of the three scenes is played
+// The scripts of Swan Creek Lake, the Dell of Violets and Gullible's
+// Hearth on the data set: every visit of the three scenes is played
 // to its end by clicks at the drawn pixels, the bar, potions dragged from
 // the shelf, cards looked at and closed, and conversations clicked
 // through. Afterwards the visit is done in the player's progress with its
@@ -39,6 +39,7 @@ constexpr int32_t kSwanCreekLake = 22;
 constexpr int32_t kSeaNook = 23;
 constexpr int32_t kDellOfViolets = 9;
 constexpr int32_t kNarcissusCard = 9;
+constexpr int32_t kShrinkCard = 1;
 
 int32_t Id(const char* name) { return Walk::Id(name); }
 
@@ -214,6 +215,67 @@ void PlayDell(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kNarcissusCard, "adventure_DVI3_card"));
 }
 
+// ---- Gullible's Hearth -------------------------------------------------------------------------
+
+// The tea brewed step by step, the potion stirred in, the mug handed to
+// Gullible, and his book's card taken.
+void PlayHearth(Walk& walk) {
+  walk.TalkThrough();  // GUH1_CONVO_ADVENTURE
+  EXPECT_EQ(walk.State("GUH_GULLIBLEMASK"), 1);
+  walk.Picture("adventure_GUH1_start");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_TEA"));
+  EXPECT_EQ(walk.State("GUH_TEA"), 8);
+  EXPECT_EQ(walk.State("GUH_TEABAG"), 5);
+  ASSERT_NO_FATAL_FAILURE(walk.Carry("GUH_EMPTYLADLE", "GUH_CAULDRONMASK"));
+  EXPECT_EQ(walk.State("GUH_EMPTYLADLE"), 10);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("GUH_FULLLADLE") == 5; }, 3000));
+  // The potion is too soon for an empty cup: it fizzles and nothing changes.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "GUH_CUPEMPTY"));
+  walk.game().RunFor(800);
+  EXPECT_EQ(walk.State("GUH_CUPEMPTY"), 0);
+  EXPECT_EQ(walk.State("GUH_POTIONFILLEDMUG"), 9);
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("GUH_TEABAG"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_CUPEMPTY"));
+  EXPECT_EQ(walk.State("GUH_CUPEMPTY"), 9);
+  EXPECT_EQ(walk.State("GUH_CUPTEABAG"), 0);
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("GUH_FULLLADLE"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_CUPTEABAG"));
+  EXPECT_EQ(walk.State("GUH_FULLLADLE"), 10);
+  walk.game().RunFor(700);
+  walk.Picture("adventure_GUH1_pour");
+  // The tea brews by itself, each picture of the cup over the last.
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("GUH_CUPBREWEDREADY") == 0; }, 5000));
+  walk.game().RunFor(700);
+  for (const char* cup : {"GUH_CUPTEABAG", "GUH_CUPWATER", "GUH_CUPTEABREW"}) EXPECT_EQ(walk.State(cup), 9) << cup;
+  walk.Picture("adventure_GUH1_brewed");
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "GUH_CUPBREWEDREADY"));
+  walk.game().RunFor(700);
+  EXPECT_EQ(walk.State("GUH_CUPBREWEDREADY"), 9);
+  EXPECT_EQ(walk.State("GUH_POTIONFILLEDMUG"), 0);
+  // The book keeps its secret while Gullible remembers.
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_BOOK"));
+  EXPECT_EQ(walk.State("GUH_OPENBOOK"), 9);
+  ASSERT_NO_FATAL_FAILURE(walk.Carry("GUH_POTIONFILLEDMUG", "GUH_GULLIBLEMASK"));
+  EXPECT_EQ(walk.State("GUH_POTIONFILLEDMUG"), 10);
+  EXPECT_EQ(walk.State("GUH_GULLIBLEMASK"), 8);
+  walk.game().RunFor(600);
+  walk.Picture("adventure_GUH1_drinking");
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("GUH_ARMAFTERDRINK") == 8; }, 3000));
+  walk.TalkThrough();  // GUH1_CONVO_POTION_CARD
+  EXPECT_EQ(walk.State("GUH_GULLIBLEFACE"), 9);
+  EXPECT_EQ(walk.State("GUH_EYESDRINK"), 9);
+  walk.Picture("adventure_GUH1_forgotten");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_BOOK"));
+  EXPECT_EQ(walk.State("GUH_OPENBOOK"), 8);
+  EXPECT_EQ(walk.State("GUH_POTIONCARD"), 8);
+  walk.game().RunFor(700);
+  walk.Picture("adventure_GUH1_book");
+  // Acquired and shown first; the potion in progress changes only when
+  // the scene is left, after the card has closed.
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kShrinkCard, "adventure_GUH1_card"));
+  ASSERT_TRUE(walk.game().RunUntil([&] { return CurrentUser.Progress.Working.InProgressPotion == kShrinkCard; }, 2000));
+}
+
 const VisitRow kLake[] = {
     {"SCL", 0, nullptr, "INGREDIENT_SPRITES", kNoPotion, -1, 0},
     {"SCL", 1, nullptr, "INGREDIENT_BARNACLE_BEARDS", kNoPotion, -1, 0},
@@ -225,6 +287,11 @@ const VisitRow kDell[] = {
     {"DVI", 0, nullptr, "INGREDIENT_ANGELICA", kNoPotion, -1, 0},
     {"DVI", 1, nullptr, "INGREDIENT_LOLLIPOPS", kNoPotion, -1, 0},
     {"DVI", 2, &PlayDell, nullptr, kNarcissusCard, -1, 0},
+};
+const VisitRow kHearth[] = {
+    {"GUH", 0, &PlayHearth, nullptr, kShrinkCard, -1, 0},
+    {"GUH", 1, nullptr, "INGREDIENT_CATERPILLAR_FUR", kNoPotion, -1, 0},
+    {"GUH", 2, nullptr, "INGREDIENT_SPIDER_WEBS", kNoPotion, -1, 0},
 };
 
 class ScenePlayer : public ::testing::Test {
@@ -245,6 +312,7 @@ TEST_P(SceneScriptWalk, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd
 
 INSTANTIATE_TEST_SUITE_P(SwanCreekLake, SceneScriptWalk, ::testing::ValuesIn(kLake), game_test::VisitName);
 INSTANTIATE_TEST_SUITE_P(DellOfViolets, SceneScriptWalk, ::testing::ValuesIn(kDell), game_test::VisitName);
+INSTANTIATE_TEST_SUITE_P(GulliblesHearth, SceneScriptWalk, ::testing::ValuesIn(kHearth), game_test::VisitName);
 
 // Whichever racer the player bets on wins, and the race ends with its last run.
 TEST_F(ScenePlayer, EveryBetInTheLadybugRaceWinsAndEndsWithTheLastRun) {
@@ -308,6 +376,29 @@ const ProbeRow kProbes[] = {
     {"the racetrack with the pitcher", "DVI", 2, "DVI_RACETRACK", "DVI_PITCHER", kNoPotion, false,
      {{"DVI_PITCHER", 5}}},
     {"a racer while the close-up is not in front", "DVI", 2, "DVIP_LADYBUG01", nullptr, kNoPotion, false, {}},
+    {"the tin of tea", "GUH", 0, "GUH_TEA", nullptr, kNoPotion, true, {}},
+    {"the tin of tea with the tea bag held", "GUH", 0, "GUH_TEA", "GUH_TEABAG", kNoPotion, false,
+     {{"GUH_TEABAG", 5}}},
+    {"the empty ladle while the tea waits", "GUH", 0, "GUH_EMPTYLADLE", nullptr, kNoPotion, false, {}},
+    {"the empty ladle once the tea bag is out", "GUH", 0, "GUH_EMPTYLADLE", nullptr, kNoPotion, true,
+     {{"GUH_TEA", 8}}},
+    {"the empty ladle on the cauldron", "GUH", 0, "GUH_CAULDRONMASK", "GUH_EMPTYLADLE", kNoPotion, true,
+     {{"GUH_EMPTYLADLE", 5}}},
+    {"the tea bag into the empty cup", "GUH", 0, "GUH_CUPEMPTY", "GUH_TEABAG", kNoPotion, true, {{"GUH_TEABAG", 5}}},
+    {"the empty ladle on the empty cup", "GUH", 0, "GUH_CUPEMPTY", "GUH_EMPTYLADLE", kNoPotion, false,
+     {{"GUH_EMPTYLADLE", 5}}},
+    {"the mug to Gullible", "GUH", 0, "GUH_GULLIBLEMASK", "GUH_POTIONFILLEDMUG", kNoPotion, true,
+     {{"GUH_POTIONFILLEDMUG", 5}}},
+    {"the book while Gullible remembers", "GUH", 0, "GUH_BOOK", nullptr, kNoPotion, false, {}},
+    {"the book once he has forgotten", "GUH", 0, "GUH_BOOK", "GUH_TEABAG", kNoPotion, true,
+     {{"GUH_ARMAFTERDRINK", 8}, {"GUH_TEABAG", 5}}},
+    {"the potion on the brewed tea", "GUH", 0, "GUH_CUPBREWEDREADY", nullptr, kResolveDissolve, true,
+     {{"GUH_CUPBREWEDREADY", 0}}},
+    {"the potion on the empty cup", "GUH", 0, "GUH_CUPEMPTY", nullptr, kResolveDissolve, false, {}},
+    {"the potion on the filled mug", "GUH", 0, "GUH_POTIONFILLEDMUG", nullptr, kResolveDissolve, false,
+     {{"GUH_POTIONFILLEDMUG", 0}}},
+    {"a wrong potion on the brewed tea", "GUH", 0, "GUH_CUPBREWEDREADY", nullptr, kSweetDreams, false,
+     {{"GUH_CUPBREWEDREADY", 0}}},
 };
 
 TEST(SceneScriptProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {

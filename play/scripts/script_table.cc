@@ -5,7 +5,9 @@
 #include "play/scenes/bdl.h"
 #include "play/scenes/dvi.h"
 #include "play/scenes/guh.h"
+#include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/rsm.h"
 #include "play/scenes/scl.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
@@ -34,9 +36,15 @@ constexpr ScriptRow kGameRows[] = {
     {12, kAllVisits,
      SceneScript{.set_up = &GUH_SetUp, .object_click = &GUH_OnObjectClick, .potion_used = &GUH_OnPotionUsed,
                  .script_event = &GUH_OnScriptEvent}},
+    {18, kAllVisits,
+     SceneScript{.start = &PRS_Start, .object_click = &PRS_OnObjectClick, .potion_used = &PRS_OnPotionUsed,
+                 .script_event = &PRS_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},
+    {20, kAllVisits,
+     SceneScript{.set_up = &RSM_SetUp, .object_click = &RSM_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &RSM_OnScriptEvent}},
     {22, VisitSet({2}),
      SceneScript{.set_up = &SCL3_SetUp, .object_click = &SCL3_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &SCL3_OnScriptEvent}},

@@ -187,7 +187,9 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
      {"STRING_HINT_TEXT", "PE_POTIONRESET", "PE_POTIONRESET_HELDOBJECT", "PE_LAB_HEARTHGLOW", "PE_KETTLESTEAM",
       "IDR_OGG_MYSTERIOUS_CARD", "IDR_OGG_POTION_EXPLODE", "LAB_ANI_MYSTERIOUSCARDPRESENT",
       "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT", "LAB_ANI_BLANKCARDFADEIN", "LAB_ANI_LITTLEGNOMEFACTSPRESENT",
-      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT"}},
+      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT",
+      // The map's glow at the end of a visit.
+      "ANI_LAB_MAP_GLOW"}},
     // The quarter-master's stores and the sea nook: objects, animations, sounds.
     {"QMA",
      {"QMA_POTIONCARD", "QMA_QUARTERSTANDING", "QMA_QUARTERSLEEPING", "QMA_LOLLIPOP", "QMA_LILAC10OL",
@@ -227,6 +229,18 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "SCL_PE_NOTE_PICCOLO", "SCL4_PE_O2U", "IDR_OGG_BASSOON1", "IDR_OGG_CLARINET2", "IDR_OGG_FLUTE3",
       "IDR_OGG_PICCOLO1", "IDR_OGG_SCL_CHORD_CORRECT", "IDR_OGG_SMALL_SPLASH", "IDR_OGG_MAGIC_BUBBLE",
       "IDR_OGG_DRAWER", "IDR_OGG_MAGICAL_BLOOM"}},
+    // Pebble Shore's script.
+    {"PRS",
+     {"PRS_PRIMROSE", "PRS_PERSNICKETY", "PE_PRS_HOIPOLLOI", "IDR_OGG_POTION_EXPLOSION_1", "IDR_OGG_MAGIC",
+      "PRS_APRIMROSE01", "PRS_PRIMROSE01HELD", "PRS_POT01", "PRS_POT01PR", "PRS_APRIMROSE02", "PRS_PRIMROSE02HELD", "PRS_POT02", "PRS_POT02PR", "PRS_APRIMROSE03", "PRS_PRIMROSE03HELD", "PRS_POT03", "PRS_POT03PR", "PRS_APRIMROSE04", "PRS_PRIMROSE04HELD", "PRS_POT04", "PRS_POT04PR", "PRS_APRIMROSE05", "PRS_PRIMROSE05HELD", "PRS_POT05", "PRS_POT05PR", "PRS_APRIMROSE06", "PRS_PRIMROSE06HELD", "PRS_POT06", "PRS_POT06PR", "PRS_APRIMROSE07", "PRS_PRIMROSE07HELD", "PRS_POT07", "PRS_POT07PR", "PRS_APRIMROSE08", "PRS_PRIMROSE08HELD", "PRS_POT08", "PRS_POT08PR", "PRS_APRIMROSE09", "PRS_PRIMROSE09HELD", "PRS_POT09", "PRS_POT09PR", "PRS_APRIMROSE10", "PRS_PRIMROSE10HELD", "PRS_POT10", "PRS_POT10PR", "PRS_APRIMROSE11", "PRS_PRIMROSE11HELD", "PRS_POT11", "PRS_POT11PR", "PRS_APRIMROSE12", "PRS_PRIMROSE12HELD", "PRS_POT12", "PRS_POT12PR"}},
+    // Rosestone Manor's script.
+    {"RSM",
+     {"RSM_RAVENTHIEF", "RSM_RAVENPERCH", "RSM_RAVENCURIOUS", "RSM_RAVENCAGED", "RSM_RESTLESSBODY", "RSM_KEY",
+      "RSM_CAGECLOSED", "RSM_CAGEOPEN", "RSM_CAGEOPENMASK", "RSM_BUTTERFLY01", "RSM_BUTTERFLY02", "RSM_BUTTERFLY03",
+      "RSM_BUTTERFLY04", "RSM_STATUE", "RSM_JADEEYE", "RSM_EMPTYEYE", "RSM_HOIPOLLOI", "RSM_POTIONCARD",
+      "RSM_ANI_BUTTERFLY01", "RSM_ANI_BUTTERFLY02", "RSM_ANI_BUTTERFLY03", "RSM_ANI_BUTTERFLY04",
+      "RSM_ANI_HOIPOLLOI_DROP", "RSM_ANI_HOIPOLLOI_OL", "PE_FORGETDAZE", "IDR_OGG_KEYTURN", "IDR_OGG_CHINK",
+      "IDR_OGG_CLUNKCHUNK", "IDR_OGG_CROW", "IDR_OGG_FLAPPING"}},
     // Troll Bridge's script.
     {"TRB",
      {"TRB_KEY", "TRB_DOOR", "TRB_KEYLOCKOL", "TRB_UNFINISHEDPROJECT", "TRB_ANGRYTROLL", "TRB_HAPPYTROLL",
@@ -278,10 +292,9 @@ class DataSetLint : public ::testing::Test {
     visits_ = data_.Read("Data\\SceneVisits.xml");
     ASSERT_TRUE(NameIs(visits_, "SceneVisits"));
   }
-  void TearDown() override {
-    SetResourceNameTableFiller(nullptr);
-    ResetResourceNames();
-  }
+  // The filler stays: it is the application's own, and the games that
+  // later tests start in this process register the table through it.
+  void TearDown() override { ResetResourceNames(); }
   // The codes of the scenes the story visits, and their visits in order.
   std::map<std::string, std::vector<CSMXMLNode>> VisitsByScene() const {
     std::map<std::string, std::vector<CSMXMLNode>> scenes;

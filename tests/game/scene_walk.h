@@ -1,7 +1,9 @@
-// The player's hands in a scene visit, for the walk-throughs of the scene
-// scripts: conversations clicked through, clicks at an object's drawn
-// pixels, potions dragged from the shelf, items taken from the bar, a card
-// screen looked at and closed, and what the screen shows.
+// What the scene scripts' walk-throughs share: a visit's screen and the
+// player's hands on it (conversations clicked through, clicks at an object's
+// drawn pixels, items taken from the bar, potions dragged from the shelf,
+// the potion card closed), one visit of the story played to its end with
+// its rewards and its next screen checked, and probes that must answer and
+// change nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,13 +31,20 @@
 
 namespace game_test {
 
-class SceneWalk {
- public:
-  SceneWalk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
+inline int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
-  static int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
+// One visit on its screen, and the player's hands.
+class Walk {
+ public:
+  // The middle of the shelf's tab.
+  static constexpr POINT kOnTab{59, 714};
+
+  Walk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
+
   CGameZandricLayer& Layer() { return *screen_.main_layer_; }
+  CGameZandricScreen& Screen() { return screen_; }
   int State(const char* object) { return Layer().GetObjectState(object); }
+  int Var(const char* variable) { return Layer().GetScriptVar(variable); }
 
   // Every line of the conversation that comes is clicked on.
   void TalkThrough() {
@@ -48,6 +57,11 @@ class SceneWalk {
       game_.Frame();
     }
   }
+  // The conversation that is showing, or empty.
+  std::string Talking() {
+    CGameEffectsLayer& effects = *screen_.effects_;
+    return effects.conversation_active_ ? effects.conversation_id_.str() : std::string();
+  }
   void ClickOn(const char* object) {
     const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
     ASSERT_NE(found, nullptr) << object;
@@ -56,8 +70,6 @@ class SceneWalk {
   // The potion dragged from its slot on the shelf onto a drawn pixel of
   // the object.
   void UsePotion(int32_t potion, const char* object) {
-    // The middle of the shelf's tab.
-    constexpr POINT kOnTab{59, 714};
     CPotionInventoryLayer& shelf = *screen_.potion_inventory_;
     ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsVisible() && shelf.alpha_ == 255; }, 3000));
     game_.MoveMouse(kOnTab.x, kOnTab.y);
@@ -96,22 +108,21 @@ class SceneWalk {
     game_.RunFor(400);
     ASSERT_EQ(bar.HeldItem(), Id(item));
   }
-  // The object clicked into the bar, taken from there and used on the target.
-  void Carry(const char* item, const char* target) {
-    ASSERT_NO_FATAL_FAILURE(ClickOn(item));
-    ASSERT_NO_FATAL_FAILURE(TakeFromBar(item));
-    ASSERT_NO_FATAL_FAILURE(ClickOn(target));
-  }
-  // The potion card of the potion comes over the scene; it is looked at
-  // (its picture written) and closed with a click.
-  void CloseCard(int32_t potion, const std::string& picture) {
-    auto* card = game_.WaitForScreen<CPotionCardScreen>(12000);
+  // The item on the pointer.
+  int32_t Held() { return screen_.bar_->HeldItem(); }
+  // The potion card comes up for the potion and is clicked away once it
+  // has appeared; the scene is on top again.
+  void CloseCard(int32_t potion) {
+    auto* card = game_.WaitForScreen<CPotionCardScreen>();
     ASSERT_NE(card, nullptr) << game_.DescribeScreens();
     EXPECT_EQ(card->potion_, potion);
-    ASSERT_TRUE(game_.RunUntil([&] { return card->card_ != nullptr && card->card_->appeared_; }, 3000));
-    game_.SavePicture(picture);
+    ASSERT_TRUE(game_.RunUntil([&] { return card->card_->appeared_; }, 5000));
+    game_.SavePicture(std::string("card_") + std::to_string(potion));
     game_.Click(512, 384);
-    ASSERT_TRUE(game_.RunUntil([&] { return game_.TopScreen() == &screen_; }, 3000)) << game_.DescribeScreens();
+    ASSERT_TRUE(game_.RunUntil([&] { return game_.TopScreen() == &screen_; }, 5000)) << game_.DescribeScreens();
+  }
+  bool WaitForState(const char* object, int state, int ms = 5000) {
+    return game_.RunUntil([&] { return State(object) == state; }, ms);
   }
   // What the screen shows at the middle of the object's picture.
   uint32_t PixelOn(const char* object) {
@@ -128,26 +139,25 @@ class SceneWalk {
   CGameZandricScreen& screen_;
 };
 
-// One visit of a scene's walk-through table.
+// A visit of the story as a walk-through plays it.
 struct VisitRow {
   const char* scene;
-  int32_t visit;                   // 0-based
-  void (*adventure)(SceneWalk&);   // the adventure the visit begins with, else null
-  const char* ingredient;          // the gathering's reward, or null
-  int32_t card;                    // the potion card won, or kNoPotion
-  int32_t next_scene;              // where the story goes on; -1: the map
+  int32_t visit;             // 0-based
+  void (*adventure)(Walk&);  // the adventure the visit begins with, else null
+  const char* ingredient;    // the gathering's reward, or null
+  int32_t card;              // the potion card won, or kNoPotion
+  int32_t next_scene;        // where the story goes on; -1: the map
   int32_t next_visit;
-  bool opens_next = false;         // the next place is appended to the open locations
+  bool opens_next = true;    // the next scene's visit is appended to the open locations
 };
 
-inline std::string VisitName(const ::testing::TestParamInfo<VisitRow>& info) {
+inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
   return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
 }
 
-// The visit opened for a player who stands on it with a potion in progress
-// that asks for its ingredient, its adventure played by the row, its
-// gathering's pieces clicked; afterwards the visit is done in the saved
-// progress with its ingredient and card, and the story's next screen is up.
+// The visit opened from the player's progress, its adventure played by the
+// row, every piece of its gathering clicked; afterwards the next screen is
+// the story's and the saved progress holds the visit with its rewards.
 inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   const int32_t scene = FindSceneIndex(row.scene);
   const int32_t potion = row.ingredient != nullptr ? PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
@@ -163,14 +173,23 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
   ASSERT_NE(screen, nullptr) << game.DescribeScreens();
   CGameZandricLayer& layer = *screen->main_layer_;
-  SceneWalk walk(game, *screen);
+  Walk walk(game, *screen);
   if (row.adventure != nullptr) {
     ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
     ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
   }
-  if (row.ingredient != nullptr) {
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 3000));
+  // An ingredient comes from a gathering after the adventure, or from the
+  // adventure itself, which then ends the visit.
+  const auto gathering = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kIngredientCollectionActivity;
+  };
+  const auto left = [&] { return game.TopScreen() != screen; };
+  if (row.ingredient != nullptr && row.adventure != nullptr) {
+    ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
+  }
+  if (row.ingredient != nullptr && !left()) {
+    ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
     game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
     std::vector<CCollectionObject*> pieces;
@@ -208,7 +227,7 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   for (int32_t card = 0; card < kPotionCount; ++card) {
     EXPECT_EQ(saved.Progress.Saved.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
   }
-  if (row.opens_next) {
+  if (row.next_scene >= 0 && row.opens_next) {
     EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
   }
 }
@@ -222,11 +241,12 @@ struct ProbeRow {
   const char* held;    // the held item of a click, or null
   int32_t potion;      // a potion probe's potion, else kNoPotion
   bool acts;
-  std::map<std::string, int> before;  // states set first (5: into the bar)
+  // Set first: object states, and script variables written "var:NAME".
+  std::map<std::string, int> before;
 };
 
-// Each probe on a freshly opened visit answers as the row says and changes
-// no object's state, nor the activity.
+// Each probe on a fresh screen of its visit: it answers as the script would
+// act, and no object's state, no variable and no activity changes.
 inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
   for (const ProbeRow& probe : probes) {
     SCOPED_TRACE(probe.what);
@@ -234,11 +254,13 @@ inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
     ASSERT_NE(screen, nullptr) << game.DescribeScreens();
     CGameZandricLayer& layer = *screen->main_layer_;
     for (const auto& [object, state] : probe.before) {
-      if (state == 5) {
+      if (object.starts_with("var:")) {
+        layer.SetScriptVar(object.substr(4).c_str(), state);
+      } else if (state == 5) {
         layer.SetObjectState(object.c_str(), 5);
         game.RunFor(2500);
       } else {
-        layer.scene()->FindAdventureObject(SceneWalk::Id(object.c_str()))->state_ = state;
+        layer.scene()->FindAdventureObject(Id(object.c_str()))->state_ = state;
       }
     }
     std::map<int32_t, int> states;
@@ -247,16 +269,17 @@ inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
          object = layer.scene()->NextAdventureObject(objects)) {
       states[object->id_] = object->state_;
     }
-    const int32_t object = probe.object != nullptr ? SceneWalk::Id(probe.object) : 0;
-    const bool acts =
-        probe.potion != kNoPotion
-            ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
-            : layer.TestObjectClick(object, probe.held != nullptr ? SceneWalk::Id(probe.held) : 0, 0, 0);
+    const auto variables = layer.script_variables_;
+    const int32_t object = probe.object != nullptr ? Id(probe.object) : 0;
+    const bool acts = probe.potion != kNoPotion
+                          ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
+                          : layer.TestObjectClick(object, probe.held != nullptr ? Id(probe.held) : 0, 0, 0);
     EXPECT_EQ(acts, probe.acts);
     for (CAdventureObject* o = layer.scene()->FirstAdventureObject(objects); o != nullptr;
          o = layer.scene()->NextAdventureObject(objects)) {
       EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
     }
+    EXPECT_EQ(layer.script_variables_, variables);
     EXPECT_FALSE(layer.ProbeMode);
     EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
     EXPECT_TRUE(layer.ActivityRunning);

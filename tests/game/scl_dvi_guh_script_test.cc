@@ -27,7 +27,8 @@ namespace {
 using game_test::FrontDoorGame;
 using game_test::GameDriver;
 using game_test::OpenVisit;
-using Walk = game_test::SceneWalk;
+using game_test::Id;
+using game_test::Walk;
 using game_test::ProbeRow;
 using game_test::VisitRow;
 
@@ -41,7 +42,12 @@ constexpr int32_t kDellOfViolets = 9;
 constexpr int32_t kNarcissusCard = 9;
 constexpr int32_t kShrinkCard = 1;
 
-int32_t Id(const char* name) { return Walk::Id(name); }
+// The object clicked into the bar, taken from there and used on the target.
+void Carry(Walk& walk, const char* item, const char* target) {
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn(item));
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar(item));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn(target));
+}
 
 // ---- Swan Creek Lake --------------------------------------------------------------------------
 
@@ -53,15 +59,15 @@ void PlayQuartet(Walk& walk) {
   EXPECT_EQ(walk.State("SCL_NEUGLE"), 9);
   walk.Picture("adventure_SCL3_start");
   // A musician fits only its own pad: the piccolo player goes back to the bar.
-  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_PICCOLOPLAYER", "SCL_HUGELILYPAD"));
+  ASSERT_NO_FATAL_FAILURE(Carry(walk, "SCL_PICCOLOPLAYER", "SCL_HUGELILYPAD"));
   walk.game().RunFor(1500);
   EXPECT_EQ(walk.State("SCL_HUGELILYPAD"), 0);
   EXPECT_EQ(walk.State("SCL_BASSOONPLACED"), 9);
   EXPECT_EQ(walk.State("SCL_PICCOLOPLAYER"), 5);
   // The others in any order; the quartet waits for the fourth.
-  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_FLUTEPLAYER", "SCL_MEDIUMLILYPAD"));
-  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_CLARINETPLAYER", "SCL_LARGELILYPAD"));
-  ASSERT_NO_FATAL_FAILURE(walk.Carry("SCL_BASSOONPLAYER", "SCL_HUGELILYPAD"));
+  ASSERT_NO_FATAL_FAILURE(Carry(walk, "SCL_FLUTEPLAYER", "SCL_MEDIUMLILYPAD"));
+  ASSERT_NO_FATAL_FAILURE(Carry(walk, "SCL_CLARINETPLAYER", "SCL_LARGELILYPAD"));
+  ASSERT_NO_FATAL_FAILURE(Carry(walk, "SCL_BASSOONPLAYER", "SCL_HUGELILYPAD"));
   EXPECT_EQ(walk.State("SCL_BASSOONPLAYER"), 10);
   EXPECT_EQ(walk.State("SCL_HUGELILYPAD"), 8);
   EXPECT_EQ(walk.State("SCL_BASSOONPLACED"), 8);
@@ -81,7 +87,7 @@ void PlayQuartet(Walk& walk) {
   walk.Picture("adventure_SCL3_neugle");
   walk.ClickOn("SCL_NEUGLECARD");
   EXPECT_EQ(walk.State("SCL_NEUGLECARD"), 9);
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kO2U, "adventure_SCL3_card"));
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kO2U));
   EXPECT_EQ(CurrentActivityIndex, 0) << "the adventure ended before the neugle's last words";
   walk.TalkThrough();  // SCL3_CONVO_3
 }
@@ -130,7 +136,7 @@ void PlaySubmersible(Walk& walk) {
   EXPECT_EQ(walk.State("SCL_CARD"), 9);
   walk.game().RunFor(1500);
   walk.Picture("adventure_SCL5_book");
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kStickyFingers, "adventure_SCL5_card"));
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kStickyFingers));
 }
 
 // ---- The Dell of Violets ---------------------------------------------------------------------
@@ -166,7 +172,7 @@ void OpenTheRace(Walk& walk) {
   for (const char* ladybug : {"DVI_LADYBUG02", "DVI_LADYBUG04", "DVI_LADYBUG01", "DVI_LADYBUG03"}) {
     SCOPED_TRACE(ladybug);
     EXPECT_EQ(walk.Layer().ActiveZoom, -1) << "the close-up opened before the fourth ladybug";
-    ASSERT_NO_FATAL_FAILURE(walk.Carry(ladybug, "DVI_RACETRACK"));
+    ASSERT_NO_FATAL_FAILURE(Carry(walk, ladybug, "DVI_RACETRACK"));
     EXPECT_EQ(walk.State(ladybug), 10);
   }
   EXPECT_EQ(walk.State("DVI_LADYBUGRACING03"), 8);
@@ -212,7 +218,7 @@ void PlayDell(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(OpenTheRace(walk));
   ASSERT_NO_FATAL_FAILURE(BetOn(walk, 1));
   EXPECT_FALSE(CurrentUser.Progress.Working.PotionCardAcquired[kNarcissusCard]) << "the card came before the words";
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kNarcissusCard, "adventure_DVI3_card"));
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kNarcissusCard));
 }
 
 // ---- Gullible's Hearth -------------------------------------------------------------------------
@@ -226,7 +232,7 @@ void PlayHearth(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_TEA"));
   EXPECT_EQ(walk.State("GUH_TEA"), 8);
   EXPECT_EQ(walk.State("GUH_TEABAG"), 5);
-  ASSERT_NO_FATAL_FAILURE(walk.Carry("GUH_EMPTYLADLE", "GUH_CAULDRONMASK"));
+  ASSERT_NO_FATAL_FAILURE(Carry(walk, "GUH_EMPTYLADLE", "GUH_CAULDRONMASK"));
   EXPECT_EQ(walk.State("GUH_EMPTYLADLE"), 10);
   ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("GUH_FULLLADLE") == 5; }, 3000));
   // The potion is too soon for an empty cup: it fizzles and nothing changes.
@@ -255,7 +261,7 @@ void PlayHearth(Walk& walk) {
   // The book keeps its secret while Gullible remembers.
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn("GUH_BOOK"));
   EXPECT_EQ(walk.State("GUH_OPENBOOK"), 9);
-  ASSERT_NO_FATAL_FAILURE(walk.Carry("GUH_POTIONFILLEDMUG", "GUH_GULLIBLEMASK"));
+  ASSERT_NO_FATAL_FAILURE(Carry(walk, "GUH_POTIONFILLEDMUG", "GUH_GULLIBLEMASK"));
   EXPECT_EQ(walk.State("GUH_POTIONFILLEDMUG"), 10);
   EXPECT_EQ(walk.State("GUH_GULLIBLEMASK"), 8);
   walk.game().RunFor(600);
@@ -272,7 +278,7 @@ void PlayHearth(Walk& walk) {
   walk.Picture("adventure_GUH1_book");
   // Acquired and shown first; the potion in progress changes only when
   // the scene is left, after the card has closed.
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kShrinkCard, "adventure_GUH1_card"));
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kShrinkCard));
   ASSERT_TRUE(walk.game().RunUntil([&] { return CurrentUser.Progress.Working.InProgressPotion == kShrinkCard; }, 2000));
 }
 
@@ -280,7 +286,7 @@ const VisitRow kLake[] = {
     {"SCL", 0, nullptr, "INGREDIENT_SPRITES", kNoPotion, -1, 0},
     {"SCL", 1, nullptr, "INGREDIENT_BARNACLE_BEARDS", kNoPotion, -1, 0},
     {"SCL", 2, &PlayQuartet, nullptr, kO2U, -1, 0},
-    {"SCL", 3, &PlayBubble, nullptr, kNoPotion, kSeaNook, 0},
+    {"SCL", 3, &PlayBubble, nullptr, kNoPotion, kSeaNook, 0, false},
     {"SCL", 4, &PlaySubmersible, nullptr, kStickyFingers, -1, 0},
 };
 const VisitRow kDell[] = {
@@ -310,9 +316,9 @@ class SceneScriptWalk : public ScenePlayer, public ::testing::WithParamInterface
 
 TEST_P(SceneScriptWalk, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(SwanCreekLake, SceneScriptWalk, ::testing::ValuesIn(kLake), game_test::VisitName);
-INSTANTIATE_TEST_SUITE_P(DellOfViolets, SceneScriptWalk, ::testing::ValuesIn(kDell), game_test::VisitName);
-INSTANTIATE_TEST_SUITE_P(GulliblesHearth, SceneScriptWalk, ::testing::ValuesIn(kHearth), game_test::VisitName);
+INSTANTIATE_TEST_SUITE_P(SwanCreekLake, SceneScriptWalk, ::testing::ValuesIn(kLake), game_test::VisitRowName);
+INSTANTIATE_TEST_SUITE_P(DellOfViolets, SceneScriptWalk, ::testing::ValuesIn(kDell), game_test::VisitRowName);
+INSTANTIATE_TEST_SUITE_P(GulliblesHearth, SceneScriptWalk, ::testing::ValuesIn(kHearth), game_test::VisitRowName);
 
 // Whichever racer the player bets on wins, and the race ends with its last run.
 TEST_F(ScenePlayer, EveryBetInTheLadybugRaceWinsAndEndsWithTheLastRun) {

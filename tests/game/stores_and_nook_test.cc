@@ -7,42 +7,23 @@
 // whether they would act and change nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "gamedata/app/base_app.h"
-#include "gamedata/players/user_data.h"
-#include "gamedata/scene/scene_visits.h"
-#include "gamedata/tables/potion_tables.h"
-#include "gamedata/tables/scene_codes.h"
-#include "lab/potion_inventory/potion_inventory_layer.h"
-#include "play/bar/adventure_ui_layer.h"
-#include "play/effects/effects_layer.h"
-#include "play/stand_ins/next_screens.h"
-#include "play_route.h"
-#include "runtime/resources/resource_manager.h"
 #include "scene_walk.h"
 
 namespace {
 
 using game_test::FrontDoorGame;
 using game_test::GameDriver;
-using game_test::OpenVisit;
-using game_test::PointOn;
+using game_test::Id;
+using game_test::ProbeRow;
+using game_test::VisitRow;
+using game_test::Walk;
 
 constexpr int32_t kResolveDissolve = 0;
 constexpr int32_t kSweetDreams = 5;
 constexpr int32_t kLuckyBunny = 6;
 constexpr int32_t kNarcissus = 9;
-
-int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
-
-using game_test::ProbeRow;
-using game_test::VisitRow;
-using Walk = game_test::SceneWalk;
 
 // The quarter-master falls asleep on a lollipop, and his card is taken.
 void PlayStores(Walk& walk) {
@@ -112,7 +93,7 @@ const VisitRow kVisits[] = {
     {"QMA", 1, nullptr, "INGREDIENT_GRUGACH_HAMMER", kNoPotion, -1, 0},
     {"QMA", 2, nullptr, "INGREDIENT_CLOTHES_PINS", kNoPotion, -1, 0},
     {"SCN", 0, nullptr, "INGREDIENT_MERMAID_HAIR", kNoPotion, -1, 0},
-    {"SCN", 1, &PlayNook, nullptr, kNoPotion, 22, 4, true},
+    {"SCN", 1, &PlayNook, nullptr, kNoPotion, 22, 4},
 };
 
 class StoresAndNookTest : public ::testing::TestWithParam<VisitRow> {
@@ -127,9 +108,12 @@ class StoresAndNookTest : public ::testing::TestWithParam<VisitRow> {
   FrontDoorGame game_;
 };
 
-TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
+TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam()));
+}
 
-INSTANTIATE_TEST_SUITE_P(Visits, StoresAndNookTest, ::testing::ValuesIn(kVisits), game_test::VisitName);
+INSTANTIATE_TEST_SUITE_P(Visits, StoresAndNookTest, ::testing::ValuesIn(kVisits),
+                         game_test::VisitRowName);
 
 const ProbeRow kProbes[] = {
     {"the right potion on the quarter-master", "QMA", 0, "QMA_QUARTERSTANDING", nullptr, kSweetDreams, true, {}},

@@ -49,6 +49,16 @@ void Carry(Walk& walk, const char* item, const char* target) {
   ASSERT_NO_FATAL_FAILURE(walk.ClickOn(target));
 }
 
+// The card screen of the potion comes once the card is the player's, while
+// the adventure still runs; closing it is what ends the adventure.
+void TakeCard(Walk& walk, int32_t card) {
+  ASSERT_NE(walk.game().WaitForScreen<CPotionCardScreen>(), nullptr) << walk.game().DescribeScreens();
+  EXPECT_TRUE(CurrentUser.Progress.Working.PotionCardAcquired[card]) << "the card was shown before it was acquired";
+  EXPECT_TRUE(walk.Layer().ActivityRunning);
+  EXPECT_EQ(CurrentActivityIndex, 0);
+  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(card));
+}
+
 // ---- Swan Creek Lake --------------------------------------------------------------------------
 
 // The four musicians carried to their pads play their chord; the neugle
@@ -87,7 +97,7 @@ void PlayQuartet(Walk& walk) {
   walk.Picture("adventure_SCL3_neugle");
   walk.ClickOn("SCL_NEUGLECARD");
   EXPECT_EQ(walk.State("SCL_NEUGLECARD"), 9);
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kO2U));
+  ASSERT_NO_FATAL_FAILURE(TakeCard(walk, kO2U));
   EXPECT_EQ(CurrentActivityIndex, 0) << "the adventure ended before the neugle's last words";
   walk.TalkThrough();  // SCL3_CONVO_3
 }
@@ -136,7 +146,7 @@ void PlaySubmersible(Walk& walk) {
   EXPECT_EQ(walk.State("SCL_CARD"), 9);
   walk.game().RunFor(1500);
   walk.Picture("adventure_SCL5_book");
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kStickyFingers));
+  ASSERT_NO_FATAL_FAILURE(TakeCard(walk, kStickyFingers));
 }
 
 // ---- The Dell of Violets ---------------------------------------------------------------------
@@ -218,7 +228,7 @@ void PlayDell(Walk& walk) {
   ASSERT_NO_FATAL_FAILURE(OpenTheRace(walk));
   ASSERT_NO_FATAL_FAILURE(BetOn(walk, 1));
   EXPECT_FALSE(CurrentUser.Progress.Working.PotionCardAcquired[kNarcissusCard]) << "the card came before the words";
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kNarcissusCard));
+  ASSERT_NO_FATAL_FAILURE(TakeCard(walk, kNarcissusCard));
 }
 
 // ---- Gullible's Hearth -------------------------------------------------------------------------
@@ -278,7 +288,7 @@ void PlayHearth(Walk& walk) {
   walk.Picture("adventure_GUH1_book");
   // Acquired and shown first; the potion in progress changes only when
   // the scene is left, after the card has closed.
-  ASSERT_NO_FATAL_FAILURE(walk.CloseCard(kShrinkCard));
+  ASSERT_NO_FATAL_FAILURE(TakeCard(walk, kShrinkCard));
   ASSERT_TRUE(walk.game().RunUntil([&] { return CurrentUser.Progress.Working.InProgressPotion == kShrinkCard; }, 2000));
 }
 

@@ -169,6 +169,7 @@ struct VisitRow {
   int32_t card;              // the potion card won, or kNoPotion
   int32_t next_scene;        // where the story goes on; -1: the map
   int32_t next_visit;
+  bool opens_next = true;    // the next scene's visit is appended to the open locations
 };
 
 inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
@@ -234,6 +235,9 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
     })) << game.DescribeScreens();
     EXPECT_EQ(CurrentSceneIndex, row.next_scene);
     EXPECT_EQ(CurrentVisitIndex, row.next_visit);
+    // The next scene starts at its first activity, untouched by this one.
+    EXPECT_EQ(CurrentActivityIndex, 0);
+    EXPECT_EQ(CurrentUser.Progress.Working.CompletedVisits.count({row.next_scene, row.next_visit}), 0u);
   }
   CUserData saved;
   ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
@@ -244,8 +248,9 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   for (int32_t card = 0; card < kPotionCount; ++card) {
     EXPECT_EQ(saved.Progress.Saved.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
   }
-  // A scene (not the lab) the story goes on to is open on the map, last.
-  if (row.next_scene >= 0 && row.next_scene < kSceneCount) {
+  // A scene (not the lab) the story goes on to is open on the map, last,
+  // when the way there opens it.
+  if (row.next_scene >= 0 && row.next_scene < kSceneCount && row.opens_next) {
     EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
   }
 }

@@ -4,6 +4,7 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/rcg.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
@@ -28,6 +29,9 @@ constexpr ScriptRow kGameRows[] = {
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},
+    {21, kAllVisits,
+     SceneScript{.start = &RCG_Start, .object_click = &RCG_OnObjectClick, .potion_used = &RCG_OnPotionUsed,
+                 .script_event = &RCG_OnScriptEvent}},
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},

@@ -6,6 +6,7 @@
 #include "play/scenes/qma.h"
 #include "play/scenes/rcg.h"
 #include "play/scenes/scn.h"
+#include "play/scenes/sro.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
 
@@ -35,6 +36,9 @@ constexpr ScriptRow kGameRows[] = {
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},
+    {24, VisitSet({2}),
+     SceneScript{.set_up = &SRO3_SetUp, .start = &SRO3_Start, .object_click = &SRO3_OnObjectClick,
+                 .potion_used = &SRO3_OnPotionUsed, .script_event = &SRO3_OnScriptEvent}},
     {26, kAllVisits,
      SceneScript{.set_up = &TRB_SetUp, .object_click = &TRB_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &TRB_OnScriptEvent}},

@@ -235,6 +235,10 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "RCG_PE_STEAMPOT", "RCG_PE_STEAMCUP", "PE_RCG_HAPPYSTEAM", "IDR_OGG_CHINK", "IDR_OGG_DRINKS_POURING1",
       "IDR_OGG_DRINKS_POURING2", "IDR_OGG_WATER_BOIL_1", "IDR_OGG_MAGICAL_BLOOM", "IDR_OGG_STICKY_CRUMBLE",
       "IDR_OGG_WINDOW_OPEN_2", "IDR_OGG_KEYHITTINGCEMENT"}},
+    // The stream's script.
+    {"SRO",
+     {"SROP_BRIGHTIDEA", "SRO_DIMSCENE", "SRO3_FADEIN_DIMSCENE", "SRO3_FADEOUT_DIMSCENE", "SROP_ANI_ZOOM_IN",
+      "SROP_ANI_ZOOM_OUT", "PE_SHRINKPOOF", "IDR_OGG_POTION_SHRINK_SHRANK_SHRUNK"}},
 };
 
 // The objects every lab visit's scene holds (with Data\Lab\LAB_Scene.xml),

@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "gamedata/tables/scene_codes.h"
-#include "lab/screen/lab_screen.h"
 #include "scene_walk.h"
 
 namespace {
 
 using game_test::FrontDoorGame;
-using game_test::OpenVisit;
 using game_test::SceneWalk;
 using game_test::WalkDo;
 using game_test::WalkStep;
@@ -109,43 +107,27 @@ const std::vector<WalkStep> kGuesthouse = {
     {WalkDo::Picture, "adventure_RCG1_present"},
 };
 
-struct VisitRow {
-  int32_t visit;  // 0-based
-  const std::vector<WalkStep>* steps;
+const game_test::SceneVisitRow kVisits[] = {
+    {.scene = "RCG", .visit = 0, .steps = kGuesthouse, .to_lab = true},
 };
 
-const VisitRow kVisits[] = {{0, &kGuesthouse}};
-
-class GuesthouseTest : public ::testing::TestWithParam<VisitRow> {
+class GuesthouseTest : public ::testing::TestWithParam<game_test::SceneVisitRow> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
     game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kSticky}) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-    CurrentUser.Progress.Commit();
   }
   FrontDoorGame game_;
 };
 
 TEST_P(GuesthouseTest, TheVisitIsPlayedToItsEnd) {
-  const VisitRow& row = GetParam();
-  const int32_t scene = FindSceneIndex("RCG");
-  CGameZandricScreen* screen = OpenVisit(*game_, scene, row.visit);
-  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-  SceneWalk walk(*game_, *screen);
-  ASSERT_NO_FATAL_FAILURE(game_test::PlaySteps(walk, *row.steps));
-  // The presentation's end ends the adventure, and the lab comes.
-  ASSERT_NE(game_->WaitForScreen<CGameLabScreen>(), nullptr) << game_->DescribeScreens();
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve, kSticky}));
+  // The presentation's end ends the adventure, and the lab's fifteenth
+  // visit comes.
   EXPECT_EQ(CurrentSceneIndex, kLabSceneIndex);
   EXPECT_EQ(CurrentVisitIndex, 14);
-  CUserData saved;
-  ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
-  EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({scene, row.visit}), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, GuesthouseTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return "RCG" + std::to_string(info.param.visit + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Visits, GuesthouseTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
 
 }  // namespace

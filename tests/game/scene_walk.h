@@ -7,14 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gamedata/scene/scene_visits.h"
+#include "gamedata/tables/scene_codes.h"
+#include "lab/cards/potion_card_layer.h"
+#include "lab/screen/lab_screen.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
+#include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 
@@ -106,6 +114,26 @@ class SceneWalk {
     game_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     game_.Frame();
   }
+  // Once the gathering has come: a picture of it, and a click on each of
+  // its pieces that takes one.
+  void Gather(const std::string& picture) {
+    ASSERT_TRUE(game_.RunUntil(
+        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 5000));
+    game_.RunFor(1200);
+    if (!picture.empty()) Picture(picture);
+    std::vector<CCollectionObject*> pieces;
+    SceneObjectWalk objects;
+    CXMLZandricScene& scene = *Layer().scene();
+    for (CCollectionObject* piece = scene.FirstCollectionObject(objects); piece != nullptr;
+         piece = scene.NextCollectionObject(objects)) {
+      if (piece->IsClickable()) pieces.push_back(piece);
+    }
+    ASSERT_GE(pieces.size(), 3u);
+    for (CCollectionObject* piece : pieces) {
+      ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *piece));
+      game_.RunFor(300);
+    }
+  }
   // The middle of the object's picture.
   POINT MiddleOf(const char* object) {
     const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
@@ -145,6 +173,10 @@ enum class WalkDo {
   Wait,       // the object reaches `state`
   Expect,     // the object is in `state` now
   Run,        // `ms` of game time pass
+  Card,       // the potion card's screen comes; a click closes it
+  Zoom,       // the close-up `state` (-1: none) comes to the front
+  Gather,     // the gathering comes; each of its pieces is clicked
+  InProgress, // the potion in progress is `potion` now
   Probe,      // the layer probes a click of the object with `held`, or
               // `potion` on it: it answers `acts` and changes no state
   Picture,    // a picture of the screen, named `object`
@@ -201,6 +233,27 @@ inline void PlayStep(SceneWalk& walk, const WalkStep& step) {
     case WalkDo::Run:
       walk.game().RunFor(step.ms);
       return;
+    case WalkDo::Card: {
+      GameDriver& game = walk.game();
+      CSMScreen* scene_screen = game.TopScreen();
+      auto* card = game.WaitForScreen<CPotionCardScreen>(8000);
+      ASSERT_NE(card, nullptr) << game.DescribeScreens();
+      ASSERT_TRUE(game.RunUntil([&] { return card->card_->appeared_; }, 3000));
+      walk.Picture(step.object);
+      game.Click(512, 384);
+      ASSERT_TRUE(game.RunUntil([&] { return game.TopScreen() == scene_screen; }, 3000)) << game.DescribeScreens();
+      return;
+    }
+    case WalkDo::Zoom:
+      ASSERT_TRUE(walk.game().RunUntil([&] { return walk.Layer().ActiveZoom == step.state; }, 8000))
+          << "the close-up is " << walk.Layer().ActiveZoom << ", not " << step.state;
+      return;
+    case WalkDo::InProgress:
+      EXPECT_EQ(CurrentUser.Progress.Working.InProgressPotion, step.potion);
+      return;
+    case WalkDo::Gather:
+      ASSERT_NO_FATAL_FAILURE(walk.Gather(step.object));
+      return;
     case WalkDo::Probe: {
       CGameZandricLayer& layer = walk.Layer();
       const std::map<int32_t, int> before = AdventureStates(layer);
@@ -224,6 +277,65 @@ inline void PlayStep(SceneWalk& walk, const WalkStep& step) {
 
 inline void PlaySteps(SceneWalk& walk, const std::vector<WalkStep>& steps) {
   for (const WalkStep& step : steps) ASSERT_NO_FATAL_FAILURE(PlayStep(walk, step));
+}
+
+// One visit of a scene and its walk-through: the potion in progress when it
+// starts (-1: the one whose recipe asks for the visit's ingredient),
+// what the player has afterwards, and where the story goes on.
+struct SceneVisitRow {
+  const char* scene;
+  int32_t visit;  // 0-based
+  std::vector<WalkStep> steps;
+  const char* ingredient = nullptr;   // the visit's ingredient, if any
+  int32_t card = kNoPotion;           // the potion card won, if any
+  int32_t potion_before = -1;         // the potion in progress at the start
+  int32_t potion_after = kNoPotion;   // the one afterwards (kNoPotion: unchanged)
+  bool to_lab = false;                // the lab comes next, else the map
+};
+
+inline std::string VisitRowName(const ::testing::TestParamInfo<SceneVisitRow>& info) {
+  return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
+}
+
+// The visit opened, its steps played, and its end checked: the next screen,
+// and in the player's file the visit done with its rewards.
+inline void PlayVisitToItsEnd(GameDriver& game, const SceneVisitRow& row, std::initializer_list<int32_t> potions) {
+  for (int32_t potion : potions) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+  const int32_t scene = FindSceneIndex(row.scene);
+  const int32_t ingredient = row.ingredient != nullptr ? FindIngredientIndex(row.ingredient) : kNoIngredient;
+  int32_t potion = row.potion_before;
+  if (potion < 0 && row.ingredient == nullptr) potion = kNoPotion;
+  if (potion < 0) {
+    potion = PotionAskingFor(ingredient);
+    ASSERT_NE(potion, kNoPotion) << row.ingredient;
+  }
+  CurrentUser.Progress.Working.InProgressPotion = potion;
+  CurrentUser.Progress.Commit();
+  bool cards[kPotionCount];
+  std::copy(std::begin(CurrentUser.Progress.Saved.PotionCardAcquired),
+            std::end(CurrentUser.Progress.Saved.PotionCardAcquired), cards);
+  CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
+  ASSERT_NE(screen, nullptr) << game.DescribeScreens();
+  SceneWalk walk(game, *screen);
+  ASSERT_NO_FATAL_FAILURE(PlaySteps(walk, row.steps));
+  if (row.to_lab) {
+    ASSERT_NE(game.WaitForScreen<CGameLabScreen>(), nullptr) << game.DescribeScreens();
+  } else {
+    ASSERT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
+  }
+  CUserData saved;
+  ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
+  const ProgressRecord& progress = saved.Progress.Saved;
+  EXPECT_EQ(progress.CompletedVisits.count({scene, row.visit}), 1u);
+  const int32_t after = row.potion_after != kNoPotion ? row.potion_after : potion;
+  EXPECT_EQ(progress.InProgressPotion, after);
+  if (row.ingredient != nullptr) {
+    ASSERT_LT(after, kPotionCount);
+    EXPECT_EQ(progress.CollectedIngredients[after].count(ingredient), 1u) << row.ingredient;
+  }
+  for (int32_t card = 0; card < kPotionCount; ++card) {
+    EXPECT_EQ(progress.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
+  }
 }
 
 }  // namespace game_test

@@ -3,6 +3,7 @@
 
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/hth.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/rcg.h"
 #include "play/scenes/scn.h"
@@ -27,6 +28,9 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {13, kAllVisits,
+     SceneScript{.set_up = &HTH_SetUp, .start = &HTH_Start, .object_click = &HTH_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &HTH_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

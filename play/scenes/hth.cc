@@ -31,12 +31,10 @@ constexpr const char* kLace = "HTHP_SUGGESTIBLELACE";
 constexpr int kFadeMs = 500;
 constexpr int kCandleFadeMs = 1000;
 
-bool Is(const CSMString& name, const char* literal) { return name == literal; }
-
 // Whether the held piece fits the clicked place.
 bool Fits(const CSMString& place, const CSMString& held_item) {
   const int i = IndexOf(kParts, place);
-  if (i >= 0 && Is(held_item, kBrokenParts[i])) return true;
+  if (i >= 0 && held_item == kBrokenParts[i]) return true;
   return IndexOf(kSwappablePlaces, place) >= 0 && IndexOf(kSwappablePieces, held_item) >= 0;
 }
 
@@ -93,21 +91,21 @@ void HTH_SetUp(CGameZandricLayer& layer) {
 void HTH_Start(CGameZandricLayer& layer) { layer.StartConversation("HTH3_CONVO_INTRO", -1, true); }
 
 bool HTH_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString& held_item, int, int) {
-  if (Is(object, "HTH_CONTRAPTIONBROKEN")) {
+  if (object == "HTH_CONTRAPTIONBROKEN") {
     layer.SetObjectState("HTH_CONTRAPTIONBROKEN", 8);
     layer.StopEmitter("HTH_PE_MOUTHGLOW", kFadeMs);
     layer.PlayZoomAnimation("HTHP_ANI_ZOOM_IN", true, true, true);
     return true;
   }
-  if (Is(object, kElixir) && held_item.IsEmpty() && HTH_AllPartsPlaced(layer)) {
+  if (object == kElixir && held_item.IsEmpty() && HTH_AllPartsPlaced(layer)) {
     layer.SetObjectState(kElixir, 7);
     return true;
   }
-  if (Is(object, "HTHP_FUNNEL") && Is(held_item, kElixir)) {
+  if (object == "HTHP_FUNNEL" && held_item == kElixir) {
     StartBrewing(layer);
     return true;
   }
-  if (Is(object, kLace)) {
+  if (object == kLace) {
     layer.SetStateAndAnimateObject(kLace, 9, kFadeMs, false);
     NextActivity(layer);
     return true;
@@ -130,9 +128,9 @@ bool HTH_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
 
 void HTH_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
   if (event.kind == "ANI_COMPLETE") {
-    if (Is(event.name, "HTHP_ANI_ZOOM_IN")) {
+    if (event.name == "HTHP_ANI_ZOOM_IN") {
       ZoomUnlessProbing(layer, 1);
-    } else if (Is(event.name, "HTHP_ANI_MAKING_LACE") && layer.GetObjectState(kLace) == 9 &&
+    } else if (event.name == "HTHP_ANI_MAKING_LACE" && layer.GetObjectState(kLace) == 9 &&
                layer.ActivityRunning) {
       // Once: should the animation run again, a lace taken is not offered
       // a second time.
@@ -140,7 +138,7 @@ void HTH_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
     }
   } else if (event.kind == "IN_SCENE_INV_RETURN") {
     layer.SetObjectState(event.name, 0);
-  } else if (event.kind == "CONVERSATION_COMPLETE" && Is(event.name, "HTH3_CONVO_INTRO")) {
+  } else if (event.kind == "CONVERSATION_COMPLETE" && event.name == "HTH3_CONVO_INTRO") {
     layer.SetStateAndAnimateObject("HTH_HEEDLESSHEADSTANDING", 9, kFadeMs, false);
     layer.SetStateAndAnimateObject("HTH_HEEDLESSBODYSTANDING", 9, kFadeMs, false);
   }

@@ -51,11 +51,9 @@ constexpr int kWindowSoundDelayMs = 1000;
 constexpr int kLockFallSoundDelayMs = 1500;
 constexpr int kBloomDelayMs = 1000;
 
-bool Is(const CSMString& name, const char* literal) { return name == literal; }
-
 // A click with empty hands on an object that then goes into the bar.
 bool TakeIntoBar(CGameZandricLayer& layer, const CSMString& object, const CSMString& held_item, const char* name) {
-  if (!Is(object, name) || !held_item.IsEmpty()) return false;
+  if (!(object == name) || !held_item.IsEmpty()) return false;
   layer.SetObjectState(name, 5);
   return true;
 }
@@ -94,35 +92,35 @@ void OnAnimationComplete(CGameZandricLayer& layer, const CSMString& name) {
     }
     return;
   }
-  if (Is(name, "RCG_ANI_PLASTERHOLE")) {
+  if (name == "RCG_ANI_PLASTERHOLE") {
     layer.SetObjectState("RCG_PLASTERHOLE", 8);
-  } else if (Is(name, "RCG_ANI_PLASTERBROKEN")) {
+  } else if (name == "RCG_ANI_PLASTERBROKEN") {
     layer.SetObjectState("RCG_PLASTERBROKEN", 8);
-  } else if (Is(name, "RCG_ANI_THETROUBLEWITHDRAGONS")) {
+  } else if (name == "RCG_ANI_THETROUBLEWITHDRAGONS") {
     layer.SetObjectState("RCG_THETROUBLEWITHDRAGONS", 0);
-  } else if (Is(name, "RCG_ANI_PRESENTBOOK")) {
+  } else if (name == "RCG_ANI_PRESENTBOOK") {
     NextActivity(layer);
   }
 }
 
 void OnCallback(CGameZandricLayer& layer, const CSMString& name) {
-  if (Is(name, "RCG_STARTBOIL")) {
+  if (name == "RCG_STARTBOIL") {
     layer.SetStateAndAnimateObject("RCG_PITCHERPOUR", 9, kPourFadeMs, false);
     layer.PlaySoundByName("IDR_OGG_WATER_BOIL_1");
     layer.StartEmitter("RCG_PE_STEAMPOT");
     layer.SetObjectState("RCG_TEAPOTPLACED", 9);
     layer.SetObjectState("RCG_TEAPOTFULL", 0);
-  } else if (Is(name, "RCG_ENDBOIL")) {
+  } else if (name == "RCG_ENDBOIL") {
     layer.StopEmitter("RCG_PE_STEAMPOT", kSteamFadeMs);
     layer.SetObjectState("RCG_TEABAGPOT", 9);
     layer.SetObjectState("RCG_TEAPOTFULL", 9);
     layer.SetObjectState("RCG_TEAPOTLID", 0);
     layer.SetObjectState("RCG_BARMAIDSAD", 8);
     layer.PlaySoundByName("IDR_OGG_CHINK");
-  } else if (Is(name, "RCG_ENDPOUR")) {
+  } else if (name == "RCG_ENDPOUR") {
     layer.SetObjectState("RCG_TEAPOTPOUR", 9);
     layer.PostCallback("RCG_HOSTESSHAPPY", kCheerDelayMs);
-  } else if (Is(name, "RCG_HOSTESSHAPPY")) {
+  } else if (name == "RCG_HOSTESSHAPPY") {
     HideGoalIfAdventure(layer);
     layer.SetObjectState("RCG_BARMAIDSAD", 9);
     layer.SetObjectState("RCG_BARMAIDHAPPY", 0);
@@ -144,7 +142,7 @@ void RCG_LockRemainingCupboards(CGameZandricLayer& layer) {
 void RCG_Start(CGameZandricLayer& layer) { layer.StartConversation("RCG1_CONVO_1", -1, true); }
 
 bool RCG_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString& held_item, int, int) {
-  if (Is(object, "RCG_TEA") && held_item.IsEmpty()) {
+  if (object == "RCG_TEA" && held_item.IsEmpty()) {
     layer.SetObjectState("RCG_TEA", 8);
     layer.SetObjectState("RCG_TEABAG", 5);
     return true;
@@ -152,21 +150,21 @@ bool RCG_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
   if (TakeIntoBar(layer, object, held_item, "RCG_TEAPOT") || TakeIntoBar(layer, object, held_item, "RCG_PITCHER")) {
     return true;
   }
-  if (Is(object, "RCG_TEAPOTHEATFRONTOL") && Is(held_item, "RCG_TEAPOT")) {
+  if (object == "RCG_TEAPOTHEATFRONTOL" && held_item == "RCG_TEAPOT") {
     layer.SetObjectState("RCG_TEAPOTHEATFRONTOL", 8);
     layer.SetObjectState("RCG_TEAPOT", 10);
     layer.SetObjectState("RCG_TEAPOTPLACED", 0);
     layer.PlaySoundByName("IDR_OGG_CHINK");
     return true;
   }
-  if (Is(object, "RCG_TEAPOTPLACED") && Is(held_item, "RCG_PITCHER")) {
+  if (object == "RCG_TEAPOTPLACED" && held_item == "RCG_PITCHER") {
     layer.SetObjectState("RCG_PITCHER", 10);
     layer.AnimateObject("RCG_PITCHERPOUR", 8, kPourFadeMs, false);
     layer.PlaySoundByName("IDR_OGG_DRINKS_POURING1");
     layer.PostCallback("RCG_STARTBOIL", kBoilDelayMs);
     return true;
   }
-  if (Is(object, "RCG_TEAPOTFULL") && Is(held_item, "RCG_TEABAG")) {
+  if (object == "RCG_TEAPOTFULL" && held_item == "RCG_TEABAG") {
     // Handled either way; it brews only once the pitcher has been poured.
     if (layer.GetObjectState("RCG_PITCHER") == 10) {
       layer.SetObjectState("RCG_TEABAG", 10);
@@ -177,7 +175,7 @@ bool RCG_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     return true;
   }
   if (TakeIntoBar(layer, object, held_item, "RCG_TEAPOTLID")) return true;
-  if (Is(object, "RCG_TEACUPEMPTY") && Is(held_item, "RCG_TEAPOTLID")) {
+  if (object == "RCG_TEACUPEMPTY" && held_item == "RCG_TEAPOTLID") {
     layer.SetObjectState("RCG_TEACUPEMPTY", 8);
     layer.SetObjectState("RCG_TEAPOTLID", 10);
     layer.AnimateObject("RCG_TEAPOTPOUR", 8, kPourFadeMs, false);
@@ -188,7 +186,7 @@ bool RCG_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     layer.PlaySoundByName("IDR_OGG_MAGICAL_BLOOM");
     return true;
   }
-  if (Is(object, "RCG_THETROUBLEWITHDRAGONS") && held_item.IsEmpty()) {
+  if (object == "RCG_THETROUBLEWITHDRAGONS" && held_item.IsEmpty()) {
     layer.SetObjectState("RCG_THETROUBLEWITHDRAGONS", 9);
     layer.PlayFoundEffect("RCG_THETROUBLEWITHDRAGONS");
     layer.PlayAnimation("RCG_ANI_PRESENTBOOK", true);
@@ -199,7 +197,7 @@ bool RCG_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
 }
 
 bool RCG_OnPotionUsed(CGameZandricLayer& layer, const CSMString& potion, const CSMString& target, int x, int y) {
-  const bool sticky = Is(potion, kPotion);
+  const bool sticky = potion == kPotion;
   if (const int n = IndexOf(kClosedCupboards, target); n >= 0) {
     if (sticky) {
       OpenCupboard(layer, n);
@@ -208,7 +206,7 @@ bool RCG_OnPotionUsed(CGameZandricLayer& layer, const CSMString& potion, const C
     }
     return true;
   }
-  if (Is(target, "RCG_PLASTERHOLE")) {
+  if (target == "RCG_PLASTERHOLE") {
     if (sticky) {
       BreakPlaster(layer);
     } else {

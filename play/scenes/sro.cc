@@ -26,36 +26,34 @@ constexpr int kZoomInDelayMs = 3000;
 constexpr int kBrightIdeaFadeMs = 200;
 constexpr POINT kPuffAt{512, 384};
 
-bool Is(const CSMString& name, const char* literal) { return name == literal; }
-
 void OnAnimationComplete(CGameZandricLayer& layer, const CSMString& name) {
-  if (Is(name, "SROP_ANI_ZOOM_IN")) {
+  if (name == "SROP_ANI_ZOOM_IN") {
     layer.SetScriptVar(kZoomStarted, 1);
     ZoomUnlessProbing(layer, 1);
-  } else if (Is(name, kBrightIdea)) {
+  } else if (name == kBrightIdea) {
     GrantCard(layer, kBrightIdeaCard);
     layer.OnGameCommand(GameCommand{"SET_IN_PROGRESS_POTION", "DELAYED", kBrightIdeaCard, 0});
-  } else if (Is(name, "SROP_ANI_ZOOM_OUT")) {
+  } else if (name == "SROP_ANI_ZOOM_OUT") {
     NextActivity(layer);
-  } else if (Is(name, "SRO3_FADEIN_DIMSCENE")) {
+  } else if (name == "SRO3_FADEIN_DIMSCENE") {
     layer.SetObjectState(kDim, 8);
-  } else if (Is(name, "SRO3_FADEOUT_DIMSCENE")) {
+  } else if (name == "SRO3_FADEOUT_DIMSCENE") {
     layer.SetObjectState(kDim, 9);
   }
 }
 
 void OnCallback(CGameZandricLayer& layer, const CSMString& name) {
-  if (Is(name, "START_ZOOM_IN")) {
+  if (name == "START_ZOOM_IN") {
     layer.PlayAnimation("SRO3_FADEIN_DIMSCENE", true);
     layer.PlayZoomAnimation("SROP_ANI_ZOOM_IN", true, true, true);
-  } else if (Is(name, "START_ZOOM_OUT")) {
+  } else if (name == "START_ZOOM_OUT") {
     ZoomUnlessProbing(layer, -1);
     layer.PlayAnimation("SRO3_FADEOUT_DIMSCENE", true);
     layer.PlayZoomAnimation("SROP_ANI_ZOOM_OUT", true, true, false);
-  } else if (Is(name, "SRO3_PE_SHRINKPOOF")) {
+  } else if (name == "SRO3_PE_SHRINKPOOF") {
     layer.SetAnimationPosition("PE_SHRINKPOOF", kPuffAt.x, kPuffAt.y);
     layer.StartEmitter("PE_SHRINKPOOF");
-  } else if (Is(name, "POTION_CARD_CLOSED")) {
+  } else if (name == "POTION_CARD_CLOSED") {
     layer.StartConversation("SRO3_CONVO_CARD2", -1, true);
   }
 }
@@ -74,14 +72,14 @@ void SRO3_Start(CGameZandricLayer& layer) {
 }
 
 bool SRO3_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString&, int, int) {
-  if (!Is(object, kBrightIdea)) return false;
+  if (!(object == kBrightIdea)) return false;
   layer.SetStateAndAnimateObject(kBrightIdea, 9, kBrightIdeaFadeMs, true);
   return true;
 }
 
 bool SRO3_OnPotionUsed(CGameZandricLayer& layer, const CSMString& potion, const CSMString& target, int, int) {
   if (layer.GetScriptVar(kZoomStarted) == 1) return false;
-  if (!Is(potion, "POTION_SHRINK_SHRANK_SHRUNK") || !target.IsEmpty()) return false;
+  if (!(potion == "POTION_SHRINK_SHRANK_SHRUNK") || !target.IsEmpty()) return false;
   layer.PostCallback("SRO3_PE_SHRINKPOOF", kPuffDelayMs);
   layer.PostCallback("START_ZOOM_IN", kZoomInDelayMs);
   layer.PlaySoundByName("IDR_OGG_POTION_SHRINK_SHRANK_SHRUNK");
@@ -93,7 +91,7 @@ void SRO3_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
     OnAnimationComplete(layer, event.name);
   } else if (event.kind == "CALLBACK") {
     OnCallback(layer, event.name);
-  } else if (event.kind == "CONVERSATION_COMPLETE" && Is(event.name, "SRO3_CONVO_CARD2")) {
+  } else if (event.kind == "CONVERSATION_COMPLETE" && event.name == "SRO3_CONVO_CARD2") {
     NextActivity(layer);
   }
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::WalkDo;
 using game_test::WalkStep;
 
@@ -101,14 +100,7 @@ const game_test::SceneVisitRow kVisits[] = {
     {.scene = "HTH", .visit = 2, .steps = Contraption(), .ingredient = "INGREDIENT_SUGGESTIBLE_LACE"},
 };
 
-class HutTest : public ::testing::TestWithParam<game_test::SceneVisitRow> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
-  FrontDoorGame game_;
-};
+class HutTest : public game_test::SceneVisitTest {};
 
 TEST_P(HutTest, TheVisitIsPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve}));

@@ -15,8 +15,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
-using game_test::SceneWalk;
 using game_test::WalkDo;
 using game_test::WalkStep;
 
@@ -111,14 +109,7 @@ const game_test::SceneVisitRow kVisits[] = {
     {.scene = "RCG", .visit = 0, .steps = kGuesthouse, .to_lab = true},
 };
 
-class GuesthouseTest : public ::testing::TestWithParam<game_test::SceneVisitRow> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
-  FrontDoorGame game_;
-};
+class GuesthouseTest : public game_test::SceneVisitTest {};
 
 TEST_P(GuesthouseTest, TheVisitIsPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve, kSticky}));

@@ -130,7 +130,8 @@ class SceneWalk {
     }
     ASSERT_GE(pieces.size(), 3u);
     for (CCollectionObject* piece : pieces) {
-      ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *piece));
+      ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *piece))
+          << "the piece at " << piece->rect_.left << ", " << piece->rect_.top;
       game_.RunFor(300);
     }
   }
@@ -291,6 +292,16 @@ struct SceneVisitRow {
   int32_t potion_before = -1;         // the potion in progress at the start
   int32_t potion_after = kNoPotion;   // the one afterwards (kNoPotion: unchanged)
   bool to_lab = false;                // the lab comes next, else the map
+};
+
+// A game on the data set with a player of its own, for a table of visits.
+class SceneVisitTest : public ::testing::TestWithParam<SceneVisitRow> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    MakeCurrentPlayer("Ada");
+  }
+  FrontDoorGame game_;
 };
 
 inline std::string VisitRowName(const ::testing::TestParamInfo<SceneVisitRow>& info) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::WalkDo;
 using game_test::WalkStep;
 
@@ -83,14 +82,7 @@ const game_test::SceneVisitRow kVisits[] = {
     {.scene = "SRO", .visit = 3, .steps = kGathering, .ingredient = "INGREDIENT_PRIMROSE"},
 };
 
-class StreamTest : public ::testing::TestWithParam<game_test::SceneVisitRow> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
-  FrontDoorGame game_;
-};
+class StreamTest : public game_test::SceneVisitTest {};
 
 TEST_P(StreamTest, TheVisitIsPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve, kShrink}));

@@ -24,102 +24,23 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "scene_walk.h"
 
 namespace {
 
 using game_test::FrontDoorGame;
 using game_test::GameDriver;
 using game_test::OpenVisit;
-using game_test::PointOn;
 
 constexpr int32_t kResolveDissolve = 0;
 constexpr int32_t kSweetDreams = 5;
 constexpr int32_t kLuckyBunny = 6;
 constexpr int32_t kNarcissus = 9;
-// The middle of the shelf's tab.
-constexpr POINT kOnTab{59, 714};
 
 int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
 // One visit on its screen, and the player's hands.
-class Walk {
- public:
-  Walk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
-
-  CGameZandricLayer& Layer() { return *screen_.main_layer_; }
-  int State(const char* object) { return Layer().GetObjectState(object); }
-
-  // Every line of the conversation that comes is clicked on.
-  void TalkThrough() {
-    CGameEffectsLayer& effects = *screen_.effects_;
-    ASSERT_TRUE(game_.RunUntil([&] { return effects.IsShowingLine(); }, 5000)) << "no conversation came";
-    for (int clicks = 0; effects.IsShowingLine(); ++clicks) {
-      ASSERT_LT(clicks, 20) << "the conversation does not end";
-      game_.RunFor(300);
-      game_.Click(512, 300);
-      game_.Frame();
-    }
-  }
-  void ClickOn(const char* object) {
-    const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
-    ASSERT_NE(found, nullptr) << object;
-    ASSERT_NO_FATAL_FAILURE(game_test::ClickObject(game_, Layer(), *found)) << object;
-  }
-  // The potion dragged from its slot on the shelf onto a drawn pixel of
-  // the object.
-  void UsePotion(int32_t potion, const char* object) {
-    CPotionInventoryLayer& shelf = *screen_.potion_inventory_;
-    ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsVisible() && shelf.alpha_ == 255; }, 3000));
-    game_.MoveMouse(kOnTab.x, kOnTab.y);
-    ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsOpen() && !shelf.IsSliding(); }, 3000));
-    const RECT& r = shelf.slots_[potion].rect;
-    const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    const CGameBaseObject* target = Layer().scene()->FindObject(Id(object));
-    ASSERT_NE(target, nullptr) << object;
-    const std::optional<POINT> to = PointOn(Layer(), *target);
-    ASSERT_TRUE(to.has_value()) << object << " takes no potion";
-    game_.MoveMouse(from.x, from.y);
-    game_.MouseDown(from.x, from.y);
-    ASSERT_NE(shelf.dragged(), nullptr) << "potion " << potion << " is not on the shelf";
-    for (int step = 1; step <= 10; ++step) {
-      game_.MoveMouse(from.x + (to->x - from.x) * step / 10, from.y + (to->y - from.y) * step / 10);
-      game_.RunFor(30);
-    }
-    game_.MouseUp(to->x, to->y);
-    game_.Frame();
-  }
-  // The item that went into the bar, picked up from its slot once it has
-  // landed there.
-  void TakeFromBar(const char* item) {
-    CGameAdventureUILayer& bar = *screen_.bar_;
-    ASSERT_TRUE(game_.RunUntil(
-        [&] {
-          const InventorySlot* slot = bar.FindItemSlot(Id(item));
-          return slot != nullptr && slot->shown;
-        },
-        4000))
-        << item << " did not land in the bar";
-    const InventorySlot* slot = bar.FindItemSlot(Id(item));
-    const POINT origin = bar.GetScreenPosition();
-    game_.Click((slot->bar_rect.left + slot->bar_rect.right) / 2 + origin.x,
-                (slot->bar_rect.top + slot->bar_rect.bottom) / 2 + origin.y);
-    game_.RunFor(400);
-    ASSERT_EQ(bar.HeldItem(), Id(item));
-  }
-  // What the screen shows at the middle of the object's picture.
-  uint32_t PixelOn(const char* object) {
-    const CAdventureObject* found = Layer().scene()->FindAdventureObject(Id(object));
-    EXPECT_NE(found, nullptr) << object;
-    if (found == nullptr) return 0;
-    return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
-  }
-  void Picture(const std::string& name) { game_.SavePicture(name); }
-  GameDriver& game() { return game_; }
-
- private:
-  GameDriver& game_;
-  CGameZandricScreen& screen_;
-};
+using Walk = game_test::SceneWalk;
 
 // The quarter-master falls asleep on a lollipop, and his card is taken.
 void PlayStores(Walk& walk) {

@@ -187,7 +187,9 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
      {"STRING_HINT_TEXT", "PE_POTIONRESET", "PE_POTIONRESET_HELDOBJECT", "PE_LAB_HEARTHGLOW", "PE_KETTLESTEAM",
       "IDR_OGG_MYSTERIOUS_CARD", "IDR_OGG_POTION_EXPLODE", "LAB_ANI_MYSTERIOUSCARDPRESENT",
       "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT", "LAB_ANI_BLANKCARDFADEIN", "LAB_ANI_LITTLEGNOMEFACTSPRESENT",
-      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT"}},
+      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT",
+      // The map's glow at the end of a visit.
+      "ANI_LAB_MAP_GLOW"}},
     // The quarter-master's stores and the sea nook: objects, animations, sounds.
     {"QMA",
      {"QMA_POTIONCARD", "QMA_QUARTERSTANDING", "QMA_QUARTERSLEEPING", "QMA_LOLLIPOP", "QMA_LILAC10OL",
@@ -282,10 +284,9 @@ class DataSetLint : public ::testing::Test {
     visits_ = data_.Read("Data\\SceneVisits.xml");
     ASSERT_TRUE(NameIs(visits_, "SceneVisits"));
   }
-  void TearDown() override {
-    SetResourceNameTableFiller(nullptr);
-    ResetResourceNames();
-  }
+  // The filler stays: it is the application's own, and the games that
+  // later tests start in this process register the table through it.
+  void TearDown() override { ResetResourceNames(); }
   // The codes of the scenes the story visits, and their visits in order.
   std::map<std::string, std::vector<CSMXMLNode>> VisitsByScene() const {
     std::map<std::string, std::vector<CSMXMLNode>> scenes;

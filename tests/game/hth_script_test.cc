@@ -45,6 +45,8 @@ std::vector<WalkStep> Contraption() {
       // probe says it would not act. The elixir waits for the mending.
       {WalkDo::Probe, "HTHP_TUBE1", "", kNoPotion, -1, false},
       {WalkDo::Click, "HTHP_TUBE1", "", kNoPotion, 1},
+      {WalkDo::Run, "", "", kNoPotion, -1, true, 500},
+      {WalkDo::Picture, "adventure_HTH3_missing"},
       {WalkDo::Probe, "HTHP_SUGGESTIBLEELIXER", "", kNoPotion, -1, false},
       {WalkDo::Click, "HTHP_SUGGESTIBLEELIXER", "", kNoPotion, 0},
       {WalkDo::Probe, "HTHP_PIPE1BROKEN"},

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gamedata/tables/scene_codes.h"
-#include "scene_walk.h"
+#include "visit_walk.h"
 
 namespace {
 

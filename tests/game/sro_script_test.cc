@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_walk.h"
+#include "visit_walk.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
-#include "scene_walk.h"
+#include "visit_walk.h"
 
 namespace {
 

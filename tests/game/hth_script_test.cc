@@ -16,6 +16,7 @@
 
 namespace {
 
+using game_test::Gathering;
 using game_test::WalkDo;
 using game_test::WalkStep;
 
@@ -94,11 +95,9 @@ std::vector<WalkStep> Contraption() {
   return steps;
 }
 
-const std::vector<WalkStep> kGathering = {{WalkDo::Gather, ""}};
-
 const game_test::SceneVisitRow kVisits[] = {
-    {.scene = "HTH", .visit = 0, .steps = kGathering, .ingredient = "INGREDIENT_EYE_OF_NEWT"},
-    {.scene = "HTH", .visit = 1, .steps = kGathering, .ingredient = "INGREDIENT_WITCH_HAZEL"},
+    {.scene = "HTH", .visit = 0, .steps = Gathering("gathering_HTH1"), .ingredient = "INGREDIENT_EYE_OF_NEWT"},
+    {.scene = "HTH", .visit = 1, .steps = Gathering("gathering_HTH2"), .ingredient = "INGREDIENT_WITCH_HAZEL"},
     {.scene = "HTH", .visit = 2, .steps = Contraption(), .ingredient = "INGREDIENT_SUGGESTIBLE_LACE"},
 };
 

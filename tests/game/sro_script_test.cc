@@ -16,6 +16,7 @@
 
 namespace {
 
+using game_test::Gathering;
 using game_test::WalkDo;
 using game_test::WalkStep;
 
@@ -67,11 +68,9 @@ const std::vector<WalkStep> kShrunk = {
     {WalkDo::Picture, "adventure_SRO3_closing"},
 };
 
-const std::vector<WalkStep> kGathering = {{WalkDo::Gather, ""}};
-
 const game_test::SceneVisitRow kVisits[] = {
-    {.scene = "SRO", .visit = 0, .steps = kGathering, .ingredient = "INGREDIENT_DEW_DROPS"},
-    {.scene = "SRO", .visit = 1, .steps = kGathering, .ingredient = "INGREDIENT_FORGET_ME_NOT"},
+    {.scene = "SRO", .visit = 0, .steps = Gathering("gathering_SRO1"), .ingredient = "INGREDIENT_DEW_DROPS"},
+    {.scene = "SRO", .visit = 1, .steps = Gathering("gathering_SRO2"), .ingredient = "INGREDIENT_FORGET_ME_NOT"},
     {.scene = "SRO",
      .visit = 2,
      .steps = kShrunk,
@@ -79,7 +78,7 @@ const game_test::SceneVisitRow kVisits[] = {
      .card = kBrightIdea,
      .potion_before = kNoPotion,
      .potion_after = kBrightIdea},
-    {.scene = "SRO", .visit = 3, .steps = kGathering, .ingredient = "INGREDIENT_PRIMROSE"},
+    {.scene = "SRO", .visit = 3, .steps = Gathering("gathering_SRO4"), .ingredient = "INGREDIENT_PRIMROSE"},
 };
 
 class StreamTest : public game_test::SceneVisitTest {};

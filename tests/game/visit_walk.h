@@ -276,6 +276,9 @@ inline void PlayStep(SceneWalk& walk, const WalkStep& step) {
   }
 }
 
+// A visit that is one gathering, with a picture of it.
+inline std::vector<WalkStep> Gathering(const char* picture) { return {{WalkDo::Gather, picture}}; }
+
 inline void PlaySteps(SceneWalk& walk, const std::vector<WalkStep>& steps) {
   for (const WalkStep& step : steps) ASSERT_NO_FATAL_FAILURE(PlayStep(walk, step));
 }

@@ -28,9 +28,9 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 11
     nullptr,  // visit 12
     nullptr,  // visit 13
-    nullptr,  // visit 14
+    &LabVisit14Script,
     &LabVisit15Script,
-    nullptr,  // visit 16
+    &LabVisit16Script,
 };
 // clang-format on
 

@@ -4,8 +4,10 @@
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/hth.h"
+#include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/rcg.h"
+#include "play/scenes/rsm.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/sro.h"
 #include "play/scenes/trb.h"
@@ -31,9 +33,15 @@ constexpr ScriptRow kGameRows[] = {
     {13, kAllVisits,
      SceneScript{.set_up = &HTH_SetUp, .start = &HTH_Start, .object_click = &HTH_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &HTH_OnScriptEvent}},
+    {18, kAllVisits,
+     SceneScript{.start = &PRS_Start, .object_click = &PRS_OnObjectClick, .potion_used = &PRS_OnPotionUsed,
+                 .script_event = &PRS_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},
+    {20, kAllVisits,
+     SceneScript{.set_up = &RSM_SetUp, .object_click = &RSM_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &RSM_OnScriptEvent}},
     {21, kAllVisits,
      SceneScript{.start = &RCG_Start, .object_click = &RCG_OnObjectClick, .potion_used = &RCG_OnPotionUsed,
                  .script_event = &RCG_OnScriptEvent}},

@@ -95,18 +95,18 @@ std::vector<WalkStep> Contraption() {
   return steps;
 }
 
-const game_test::SceneVisitRow kVisits[] = {
+const game_test::StepVisitRow kVisits[] = {
     {.scene = "HTH", .visit = 0, .steps = Gathering("gathering_HTH1"), .ingredient = "INGREDIENT_EYE_OF_NEWT"},
     {.scene = "HTH", .visit = 1, .steps = Gathering("gathering_HTH2"), .ingredient = "INGREDIENT_WITCH_HAZEL"},
     {.scene = "HTH", .visit = 2, .steps = Contraption(), .ingredient = "INGREDIENT_SUGGESTIBLE_LACE"},
 };
 
-class HutTest : public game_test::SceneVisitTest {};
+class HutTest : public game_test::StepVisitTest {};
 
 TEST_P(HutTest, TheVisitIsPlayedToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve}));
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayStepsToTheEnd(*game_, GetParam(), {kResolveDissolve}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, HutTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
+INSTANTIATE_TEST_SUITE_P(Visits, HutTest, ::testing::ValuesIn(kVisits), game_test::StepRowName);
 
 }  // namespace

@@ -105,20 +105,20 @@ const std::vector<WalkStep> kGuesthouse = {
     {WalkDo::Picture, "adventure_RCG1_present"},
 };
 
-const game_test::SceneVisitRow kVisits[] = {
+const game_test::StepVisitRow kVisits[] = {
     {.scene = "RCG", .visit = 0, .steps = kGuesthouse, .to_lab = true},
 };
 
-class GuesthouseTest : public game_test::SceneVisitTest {};
+class GuesthouseTest : public game_test::StepVisitTest {};
 
 TEST_P(GuesthouseTest, TheVisitIsPlayedToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve, kSticky}));
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayStepsToTheEnd(*game_, GetParam(), {kResolveDissolve, kSticky}));
   // The presentation's end ends the adventure, and the lab's fifteenth
   // visit comes.
   EXPECT_EQ(CurrentSceneIndex, kLabSceneIndex);
   EXPECT_EQ(CurrentVisitIndex, 14);
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, GuesthouseTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
+INSTANTIATE_TEST_SUITE_P(Visits, GuesthouseTest, ::testing::ValuesIn(kVisits), game_test::StepRowName);
 
 }  // namespace

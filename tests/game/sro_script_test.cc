@@ -54,7 +54,7 @@ const std::vector<WalkStep> kShrunk = {
     // The bright idea answers whatever is held.
     {WalkDo::Probe, "SROP_BRIGHTIDEA", "SROP_DEWDROP1"},
     {WalkDo::Click, "SROP_BRIGHTIDEA", "", kNoPotion, 9},
-    {WalkDo::Card, "adventure_SRO3_card"},
+    {WalkDo::Card, "", "", kBrightIdea},
     // The bright idea is in progress only once the scene is left.
     {WalkDo::InProgress, "", "", kNoPotion},
     {WalkDo::Talk},  // SRO3_CONVO_CARD2
@@ -68,7 +68,7 @@ const std::vector<WalkStep> kShrunk = {
     {WalkDo::Picture, "adventure_SRO3_closing"},
 };
 
-const game_test::SceneVisitRow kVisits[] = {
+const game_test::StepVisitRow kVisits[] = {
     {.scene = "SRO", .visit = 0, .steps = Gathering("gathering_SRO1"), .ingredient = "INGREDIENT_DEW_DROPS"},
     {.scene = "SRO", .visit = 1, .steps = Gathering("gathering_SRO2"), .ingredient = "INGREDIENT_FORGET_ME_NOT"},
     {.scene = "SRO",
@@ -81,12 +81,12 @@ const game_test::SceneVisitRow kVisits[] = {
     {.scene = "SRO", .visit = 3, .steps = Gathering("gathering_SRO4"), .ingredient = "INGREDIENT_PRIMROSE"},
 };
 
-class StreamTest : public game_test::SceneVisitTest {};
+class StreamTest : public game_test::StepVisitTest {};
 
 TEST_P(StreamTest, TheVisitIsPlayedToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam(), {kResolveDissolve, kShrink}));
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayStepsToTheEnd(*game_, GetParam(), {kResolveDissolve, kShrink}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, StreamTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
+INSTANTIATE_TEST_SUITE_P(Visits, StreamTest, ::testing::ValuesIn(kVisits), game_test::StepRowName);
 
 }  // namespace

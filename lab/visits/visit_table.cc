@@ -26,7 +26,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 9
     nullptr,  // visit 10
     nullptr,  // visit 11
-    nullptr,  // visit 12
+    &LabVisit12Script,
     nullptr,  // visit 13
     &LabVisit14Script,
     &LabVisit15Script,

@@ -24,14 +24,6 @@ inline void WaitState(Walk& walk, const char* object, int state, int max_ms = 80
   ASSERT_TRUE(walk.WaitForState(object, state, max_ms))
       << object << " stays in state " << walk.State(object) << ", not " << state;
 }
-// A click on the potion's slot of the open shelf: where the scene lets it,
-// the potion is drunk.
-inline void ClickPotion(Walk& walk, int32_t potion) {
-  ASSERT_NO_FATAL_FAILURE(walk.OpenShelf());
-  const RECT& r = walk.Screen().potion_inventory_->slots_[potion].rect;
-  walk.game().Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  walk.game().Frame();
-}
 // The middle of the object's picture.
 inline POINT MiddleOf(Walk& walk, const char* object) {
   const CGameBaseObject* found = walk.Layer().scene()->FindObject(Id(object));
@@ -110,7 +102,7 @@ inline void PlayStep(Walk& walk, const WalkStep& step) {
       ASSERT_NO_FATAL_FAILURE(walk.UsePotionAt(step.potion, MiddleOf(walk, step.object)));
       break;
     case WalkDo::Drink:
-      ASSERT_NO_FATAL_FAILURE(ClickPotion(walk, step.potion));
+      ASSERT_NO_FATAL_FAILURE(walk.ClickPotion(step.potion));
       break;
     case WalkDo::Wait:
       ASSERT_NO_FATAL_FAILURE(WaitState(walk, step.object, step.state));

@@ -10,12 +10,15 @@
 #include "play/scenes/ccw.h"
 #include "play/scenes/dvi.h"
 #include "play/scenes/guh.h"
+#include "play/scenes/hth.h"
 #include "play/scenes/mdd.h"
 #include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/rcg.h"
 #include "play/scenes/rsm.h"
 #include "play/scenes/scl.h"
 #include "play/scenes/scn.h"
+#include "play/scenes/sro.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
 
@@ -73,6 +76,9 @@ constexpr ScriptRow kGameRows[] = {
     {12, kAllVisits,
      SceneScript{.set_up = &GUH_SetUp, .object_click = &GUH_OnObjectClick, .potion_used = &GUH_OnPotionUsed,
                  .script_event = &GUH_OnScriptEvent}},
+    {13, kAllVisits,
+     SceneScript{.set_up = &HTH_SetUp, .start = &HTH_Start, .object_click = &HTH_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &HTH_OnScriptEvent}},
     {15, VisitSet({0}),
      SceneScript{.set_up = &MDD1_SetUp, .start = &MDD1_Start, .object_click = &MDD1_OnObjectClick,
                  .potion_used = &MDD1_OnPotionUsed, .script_event = &MDD1_OnScriptEvent}},
@@ -88,6 +94,9 @@ constexpr ScriptRow kGameRows[] = {
     {20, kAllVisits,
      SceneScript{.set_up = &RSM_SetUp, .object_click = &RSM_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &RSM_OnScriptEvent}},
+    {21, kAllVisits,
+     SceneScript{.start = &RCG_Start, .object_click = &RCG_OnObjectClick, .potion_used = &RCG_OnPotionUsed,
+                 .script_event = &RCG_OnScriptEvent}},
     {22, VisitSet({2}),
      SceneScript{.set_up = &SCL3_SetUp, .object_click = &SCL3_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &SCL3_OnScriptEvent}},
@@ -100,6 +109,9 @@ constexpr ScriptRow kGameRows[] = {
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},
+    {24, VisitSet({2}),
+     SceneScript{.set_up = &SRO3_SetUp, .start = &SRO3_Start, .object_click = &SRO3_OnObjectClick,
+                 .potion_used = &SRO3_OnPotionUsed, .script_event = &SRO3_OnScriptEvent}},
     {26, kAllVisits,
      SceneScript{.set_up = &TRB_SetUp, .object_click = &TRB_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &TRB_OnScriptEvent}},

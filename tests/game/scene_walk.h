@@ -160,6 +160,22 @@ class Walk {
   CGameZandricScreen& screen_;
 };
 
+// A click on each piece of the gathering that takes one.
+inline void ClickEveryPiece(GameDriver& game, CGameZandricLayer& layer) {
+  std::vector<CCollectionObject*> pieces;
+  SceneObjectWalk objects;
+  for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
+       piece = layer.scene()->NextCollectionObject(objects)) {
+    if (piece->IsClickable()) pieces.push_back(piece);
+  }
+  ASSERT_GE(pieces.size(), 3u);
+  for (CCollectionObject* piece : pieces) {
+    ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece))
+        << "the piece at " << piece->rect_.left << ", " << piece->rect_.top;
+    game.RunFor(300);
+  }
+}
+
 // A visit of the story as a walk-through plays it.
 struct VisitRow {
   const char* scene;
@@ -213,17 +229,7 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
     ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
     game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
-    std::vector<CCollectionObject*> pieces;
-    SceneObjectWalk objects;
-    for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
-         piece = layer.scene()->NextCollectionObject(objects)) {
-      if (piece->IsClickable()) pieces.push_back(piece);
-    }
-    ASSERT_GE(pieces.size(), 3u);
-    for (CCollectionObject* piece : pieces) {
-      ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
-      game.RunFor(300);
-    }
+    ASSERT_NO_FATAL_FAILURE(ClickEveryPiece(game, layer));
   }
 
   if (row.next_scene < 0) {

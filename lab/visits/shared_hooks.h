@@ -3,6 +3,8 @@
 // the potion.
 #pragma once
 
+#include <span>
+
 class CGameLabLayer;
 
 // The work table, then the kettle, become clickable.
@@ -16,3 +18,13 @@ void LAB7_ActivateTableAndPot(CGameLabLayer& lab);
 void LAB13_ActivateTreasureGuide(CGameLabLayer& lab);
 // The kettle becomes clickable.
 void LAB14_ActivatePot(CGameLabLayer& lab);
+
+// The mysterious blank card on the table becomes clickable and flashes.
+void LAB_ShowBlankCard(CGameLabLayer& lab);
+// The blank card, clicked: it stops flashing and is gone; its potion's card
+// is the player's and comes up on its own screen, and that potion is the
+// one in progress.
+void LAB_TakeBlankCard(CGameLabLayer& lab, int potion);
+// Of a group of pictures in the kettle (the tints of its water), the one
+// shows and the others are hidden, set in the group's order.
+void LAB_ShowTint(CGameLabLayer& lab, std::span<const char* const> group, const char* shown);

@@ -21,7 +21,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 4
     nullptr,  // visit 5
     nullptr,  // visit 6
-    nullptr,  // visit 7
+    &LabVisit07Script,
     nullptr,  // visit 8
     nullptr,  // visit 9
     nullptr,  // visit 10

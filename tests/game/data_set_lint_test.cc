@@ -188,6 +188,19 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "IDR_OGG_MYSTERIOUS_CARD", "IDR_OGG_POTION_EXPLODE", "LAB_ANI_MYSTERIOUSCARDPRESENT",
       "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT", "LAB_ANI_BLANKCARDFADEIN", "LAB_ANI_LITTLEGNOMEFACTSPRESENT",
       "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT"}},
+    // Lab visit 7: the bowl and what goes into it, the fires, animations,
+    // particles and sounds.
+    {"P07",
+     {"P07_BOWL", "P07_TOADSTOOL", "P07_NIGHTSHADE01", "P07_NIGHTSHADE02", "P07_CHAMELEONTAIL",
+      "P07_CHAMELEONTAILCHANGE", "P07_FORGETDROPS", "P07_LADLEWATER", "P07_WATERINGREDIENTS", "P07_GOO",
+      "P07_SWEETDREAMSFIRE01", "P07_SWEETDREAMSFIRE02", "P07_SWEETDREAMSFIRE03", "P07_SWEETNAIL01",
+      "P07_SWEETNAIL02", "P07_SWEETNAIL03", "P07_ANI_COOK_FORGET_ME_NOT", "P07_ANI_FORGET_ME_NOT",
+      "P07_ANI_LADLE_SCOOP", "P07_ANI_FAIRY", "P07_ANI_FAIRYLAUGHING", "P07_ANI_WOLFHOWL_POUR", "P07_ANI_LOLLIPOP",
+      "P07_ANI_SWEETDREAMS", "P07_ANI_GOOOL", "ANI_LAB_MYSTERIOUSCARD_FLASH", "ANI_LAB_MAP_GLOW", "PE_KETTLEBOIL",
+      "P07_PE_TEARS", "P07_PE_TEARS_LARGE", "P07_PE_GOOFADE", "P07_PE_FAIRYLAUGH", "P07_PE_WOLFSMOKE",
+      "P07_PE_SWEETDREAMS", "IDR_OGG_WATER_BOIL_1", "IDR_OGG_SNIFFING", "IDR_OGG_SINGLEDRIP",
+      "IDR_OGG_SMALL_SPLASH", "IDR_OGG_DRINKS_POURING2", "IDR_OGG_MAGIC_SIZZLE", "IDR_OGG_FAIRY_LAUGHTER2",
+      "IDR_OGG_COYOTE", "IDR_OGG_GLOOP", "IDR_OGG_MAGIC", "LAB_FACE_GNOME"}},
     // The quarter-master's stores and the sea nook: objects, animations, sounds.
     {"QMA",
      {"QMA_POTIONCARD", "QMA_QUARTERSTANDING", "QMA_QUARTERSLEEPING", "QMA_LOLLIPOP", "QMA_LILAC10OL",
@@ -468,6 +481,8 @@ TEST_F(DataSetLint, EveryLabVisitHoldsWhatTheLabLooksUp) {
     std::vector<std::string> names = kPlayLayerNames;
     const std::vector<std::string>& lab_names = kSceneScriptNames.at("LAB");
     names.insert(names.end(), lab_names.begin(), lab_names.end());
+    if (auto visit_names = kSceneScriptNames.find(code); visit_names != kSceneScriptNames.end())
+      names.insert(names.end(), visit_names->second.begin(), visit_names->second.end());
     for (const std::string& name : names) EXPECT_EQ(tree.ids.count(name), 1u) << "does not declare " << name;
     std::map<std::string, SceneObject> scene = ReadSceneObjects(data_, scene_file);
     scene.insert(lab_objects.begin(), lab_objects.end());

@@ -22,7 +22,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 5
     nullptr,  // visit 6
     &LabVisit07Script,
-    nullptr,  // visit 8
+    &LabVisit08Script,
     nullptr,  // visit 9
     nullptr,  // visit 10
     nullptr,  // visit 11

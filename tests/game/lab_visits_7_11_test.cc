@@ -282,6 +282,29 @@ const Visit kVisit7{
     "LAB7_CONVO_OUTRO2",
     {"P07_COOKED", "P07_COOKING_COMPLETE", "P07_READY_FOR_LOLLIPOPS"}};
 
+// Lab visit 8, Lucky Bunny.
+const Visit kVisit8{
+    "visit 8: Lucky Bunny, then the card of Cry Uncle",
+    7,
+    6,
+    6,
+    true,
+    {Talk("LAB8_CONVO_INTRO")},
+    {Grab("LAB_BDDBIRDSNEST"), Drop("LAB_POT"), Grab("LAB_MMGHUMMINGBIRDKISS"), Drop("LAB_POT"),
+     Grab("LAB_QMALILACNECTAR"), Drop("LAB_POT"), Grab("LAB_WWSBUNNIES"), Drop("LAB_TABLE"),
+     Until("P08_BUNNYNORMAL", kStateActive), Grab("LAB_HSPTEALEAVES"), Drop("LAB_POT"), Grab("LAB_HTHWITCHHAZEL"),
+     Drop("LAB_POT"), Until("P08_BUNNYWATER", kStateVisible), Grab("LAB_BFIEYEDROPPER"), Drop("LAB_POT"),
+     Wait(1600), Drop("P08_BUNNYNORMAL"), Until("P08_BUNNYGOLD", kStateVisible)},
+    6,
+    // The eye dropper before the bunny water shows.
+    Grab("LAB_BFIEYEDROPPER"),
+    Drop("LAB_POT"),
+    {Until("LAB_BLANKCARD", kStateActive), ClickOn("LAB_BLANKCARD"), CloseCard()},
+    7,
+    7,
+    "LAB8_CONVO_OUTRO",
+    {}};
+
 // The walk-through table: a row a visit.
 class LabVisitRow : public LabVisitWalk, public ::testing::WithParamInterface<const Visit*> {};
 
@@ -289,7 +312,7 @@ TEST_P(LabVisitRow, IsPlayedToItsEndAfterASpoiledPotion) {
   Walk(*GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7),
+INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8),
                          [](const ::testing::TestParamInfo<const Visit*>& info) {
                            return "Visit" + std::to_string(info.param->visit + 1);
                          });

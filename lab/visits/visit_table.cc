@@ -23,7 +23,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 6
     &LabVisit07Script,
     &LabVisit08Script,
-    nullptr,  // visit 9
+    &LabVisit09Script,
     nullptr,  // visit 10
     nullptr,  // visit 11
     nullptr,  // visit 12

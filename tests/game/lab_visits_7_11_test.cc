@@ -81,10 +81,10 @@ class LabVisitWalk : public ::testing::Test {
 
   // The progress the story gives a visit: every potion of an earlier visit
   // made, the ingredients of the one it brews collected.
-  static void PrepareProgress(int32_t visit, int32_t entry_potion, int32_t potion) {
+  static void PrepareProgress(const Visit& visit) {
     ProgressRecord& progress = CurrentUser.Progress.Working;
     progress = ProgressRecord{};
-    for (int32_t earlier = 1; earlier < visit; ++earlier) {
+    for (int32_t earlier = 1; earlier < visit.visit; ++earlier) {
       const int32_t made = LabVisitPotion(earlier);
       if (!story::IsPotion(made)) continue;
       progress.PotionAcquired[made] = true;
@@ -93,14 +93,16 @@ class LabVisitWalk : public ::testing::Test {
         if (ingredient != kNoIngredient) progress.CollectedIngredients[made].insert(ingredient);
       }
     }
-    for (int32_t p : {entry_potion, potion}) {
+    for (int32_t p : {visit.entry_potion, visit.potion}) {
       if (!story::IsPotion(p)) continue;
-      progress.PotionCardAcquired[p] = p == entry_potion;
+      // The card of the potion in progress came before, unless the visit
+      // gives it.
+      progress.PotionCardAcquired[p] = p == visit.entry_potion && p != visit.card;
       for (int32_t ingredient : RecipeIngredients[p]) {
         if (ingredient != kNoIngredient) progress.CollectedIngredients[p].insert(ingredient);
       }
     }
-    progress.InProgressPotion = entry_potion;
+    progress.InProgressPotion = visit.entry_potion;
     CurrentUser.Progress.Commit();
   }
 
@@ -113,7 +115,7 @@ class LabVisitWalk : public ::testing::Test {
   }
 
   void Open(const Visit& visit) {
-    PrepareProgress(visit.visit, visit.entry_potion, visit.potion);
+    PrepareProgress(visit);
     screen_ = OpenVisit(*game_, kLabSceneIndex, visit.visit, new CGameLabScreen(false));
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
   }
@@ -305,6 +307,34 @@ const Visit kVisit8{
     "LAB8_CONVO_OUTRO",
     {}};
 
+// Lab visit 9, Pleasant Delusions: its card is earned before it is
+// brewed. It comes between Cry Uncle's card and Cry Uncle's brewing: it
+// opens with Pleasant Delusions in progress (the end of the Burrow Tangle's
+// second visit puts it there), so that nothing flies to the shelf and the
+// book shows no other recipe; once it is made, Cry Uncle is in progress
+// again.
+const Visit kVisit9{
+    "visit 9: the card of Pleasant Delusions, then the potion",
+    8,
+    8,
+    8,
+    false,
+    {Talk("LAB9_CONVO_INTRO"), Until("LAB_BLANKCARD", kStateActive), ClickOn("LAB_BLANKCARD"), CloseCard(),
+     Talk("LAB9_CONVO_INGREDIENTS")},
+    {Grab("LAB_DVIANGELICA"), Drop("LAB_POT"), Grab("LAB_HTHEYEOFNEWT"), Drop("LAB_POT"),
+     Grab("LAB_TKSFAIRYLAUGHTER"), Drop("LAB_POT"), Grab("LAB_BTGNIGHTSHADE"), Drop("LAB_POT"),
+     Grab("LAB_MDDPIXIEDUST"), Drop("LAB_POT"), Wait(2000), Grab("LAB_NBFUNICORNFLAKES"), Drop("LAB_POT"),
+     Until("P09_DELUSIONSWATER", kStateVisible), Grab("LAB_SCLSPRITES"), Drop("LAB_POT"), Wait(5000)},
+    4,
+    // The sprites before the delusions water shows.
+    Grab("LAB_SCLSPRITES"),
+    Drop("LAB_POT"),
+    {},
+    7,
+    8,
+    "LAB9_CONVO_OUTRO",
+    {}};
+
 // The walk-through table: a row a visit.
 class LabVisitRow : public LabVisitWalk, public ::testing::WithParamInterface<const Visit*> {};
 
@@ -312,7 +342,7 @@ TEST_P(LabVisitRow, IsPlayedToItsEndAfterASpoiledPotion) {
   Walk(*GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8),
+INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8, &kVisit9),
                          [](const ::testing::TestParamInfo<const Visit*>& info) {
                            return "Visit" + std::to_string(info.param->visit + 1);
                          });

@@ -24,7 +24,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit07Script,
     &LabVisit08Script,
     &LabVisit09Script,
-    nullptr,  // visit 10
+    &LabVisit10Script,
     nullptr,  // visit 11
     nullptr,  // visit 12
     nullptr,  // visit 13

@@ -229,6 +229,9 @@ class LabVisitWalk : public ::testing::Test {
     game_->SavePicture(picture + "_brewed");
     ASSERT_NO_FATAL_FAILURE(PlayAll(visit.after, visit.after.size()));
 
+    // The last words, and the map by the door glows.
+    ASSERT_NO_FATAL_FAILURE(Play(Talk(visit.glow_after)));
+    game_->RunFor(300);
     const ProgressRecord& progress = CurrentUser.Progress.Working;
     EXPECT_TRUE(progress.PotionAcquired[visit.potion]);
     EXPECT_EQ(progress.LastAcquiredPotion, visit.potion);
@@ -239,11 +242,8 @@ class LabVisitWalk : public ::testing::Test {
     EXPECT_EQ(State("LAB_MAP"), kStateActive);
     EXPECT_EQ(CurrentUser.ResumePlace, story::kResumeMap);
     EXPECT_TRUE(screen_->no_save_) << "the visit is complete";
-    if (visit.glow_after != nullptr) {
-      ASSERT_NO_FATAL_FAILURE(Play(Talk(visit.glow_after)));
-      game_->RunFor(300);
-      EXPECT_NE(Lab().FindFrameProcessor(CSMResourceManager::GetResourceId("ANI_LAB_MAP_GLOW")), nullptr);
-    }
+    EXPECT_NE(Lab().FindFrameProcessor(CSMResourceManager::GetResourceId("ANI_LAB_MAP_GLOW")), nullptr)
+        << "the map glows";
     game_->RunFor(500);
     game_->SavePicture(picture + "_done");
     ClickObject("LAB_MAP");
@@ -335,6 +335,30 @@ const Visit kVisit9{
     "LAB9_CONVO_OUTRO",
     {}};
 
+// Lab visit 10, Cry Uncle; the pestle too early spoils the potion.
+const Visit kVisit10{
+    "visit 10: Cry Uncle, then the garden-party invitation",
+    9,
+    7,
+    7,
+    true,
+    {},
+    {Grab("LAB_MORTARANDPESTLE"), Drop("LAB_TABLE"), Until("P10_MORTAR", kStateActive), Grab("LAB_BDDBADBLOOD"),
+     Drop("P10_MORTAR"), Grab("LAB_SCLBARNACLEBEARDS"), Drop("P10_MORTAR"), Grab("LAB_BOBGREMLINTEETH"),
+     Drop("P10_MORTAR"), Grab("LAB_HSPLIGHTENINGASH"), Drop("P10_MORTAR"), Grab("LAB_RSMSILVERBOARBRISTLE"),
+     Drop("P10_MORTAR"), Until("P10_BADBLOOD", kStateVisible), Grab("P10_PESTALWAITING"), Drop("P10_MORTAR"),
+     Until("P10_POWDERANI5", kStateVisible), Grab("LAB_QMAGRUGACHHAMMER"), Drop("P10_MORTAR"),
+     Until("P10_HAMMERCLOSED", kStateVisible), Wait(1500)},
+    7,
+    // The pestle before all five are in the mortar.
+    Grab("P10_PESTALWAITING"),
+    Drop("P10_MORTAR"),
+    {Talk("LAB10_CONVO_OUTRO1"), Until("P10_GARDENPARTYINVITE", kStateActive), ClickOn("P10_GARDENPARTYINVITE")},
+    kNoPotion,
+    kNoPotion,
+    "LAB10_CONVO_OUTRO2",
+    {}};
+
 // The walk-through table: a row a visit.
 class LabVisitRow : public LabVisitWalk, public ::testing::WithParamInterface<const Visit*> {};
 
@@ -342,7 +366,7 @@ TEST_P(LabVisitRow, IsPlayedToItsEndAfterASpoiledPotion) {
   Walk(*GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8, &kVisit9),
+INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8, &kVisit9, &kVisit10),
                          [](const ::testing::TestParamInfo<const Visit*>& info) {
                            return "Visit" + std::to_string(info.param->visit + 1);
                          });

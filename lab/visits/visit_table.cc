@@ -25,7 +25,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit08Script,
     &LabVisit09Script,
     &LabVisit10Script,
-    nullptr,  // visit 11
+    &LabVisit11Script,
     nullptr,  // visit 12
     nullptr,  // visit 13
     nullptr,  // visit 14

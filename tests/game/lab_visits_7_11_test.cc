@@ -359,6 +359,30 @@ const Visit kVisit10{
     "LAB10_CONVO_OUTRO2",
     {}};
 
+// Lab visit 11, O2U.
+const Visit kVisit11{
+    "visit 11: O2U",
+    10,
+    10,
+    10,
+    true,
+    {Talk("LAB11_CONVO_INTRO")},
+    {Grab("LAB_SAUCEPAN"), Drop("LAB_TABLE"), Until("P11_PAN", kStateActive), Grab("LAB_LADLE"), Drop("LAB_POT"),
+     Wait(1500), Drop("P11_PAN"), Until("P11_WATER", kStateVisible), Grab("LAB_ADACOPPERBOWL"), Drop("P11_PAN"),
+     Until("P11_BOWL", kStateActive), Grab("LAB_SCLBARNACLEBEARDS"), Drop("P11_BOWL"), Grab("LAB_HTHEYEOFNEWT"),
+     Drop("P11_BOWL"), Grab("LAB_FRPGRAINSOFSAND"), Drop("P11_BOWL"), Wait(1600), Grab("LAB_NBFGRIFFONFEATHERS"),
+     Drop("P11_BOWL"), Grab("LAB_PRSSNAILTRAILS"), Drop("P11_BOWL"), Grab("LAB_FKHDRAGONBREATH"), Drop("P11_PAN"),
+     Until("P11_BOWLGREEN", kStateActive), Grab("LAB_CCWBELLOWS"), Drop("P11_BOWLGREEN"), Wait(3000)},
+    13,
+    // The dragon breath before all five are in the bowl.
+    Grab("LAB_FKHDRAGONBREATH"),
+    Drop("P11_PAN"),
+    {},
+    kNoPotion,
+    kNoPotion,
+    "LAB11_CONVO_OUTRO",
+    {"P11_READYFORDRAGONBREATH"}};
+
 // The walk-through table: a row a visit.
 class LabVisitRow : public LabVisitWalk, public ::testing::WithParamInterface<const Visit*> {};
 
@@ -366,7 +390,7 @@ TEST_P(LabVisitRow, IsPlayedToItsEndAfterASpoiledPotion) {
   Walk(*GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8, &kVisit9, &kVisit10),
+INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisit8, &kVisit9, &kVisit10, &kVisit11),
                          [](const ::testing::TestParamInfo<const Visit*>& info) {
                            return "Visit" + std::to_string(info.param->visit + 1);
                          });

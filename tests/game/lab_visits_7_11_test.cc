@@ -17,6 +17,7 @@
 #include "lab/cards/potion_card_layer.h"
 #include "lab/layer/lab_layer.h"
 #include "lab/screen/lab_screen.h"
+#include "lab/visits/lab_visits.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
@@ -196,8 +197,9 @@ class LabVisitWalk : public ::testing::Test {
       }
     }
   }
-  void PlayAll(const std::vector<Step>& steps, size_t count) {
-    for (size_t i = 0; i < count && i < steps.size() && !HasFatalFailure(); ++i) Play(steps[i]);
+  // The steps [from, count) of a list.
+  void PlayAll(const std::vector<Step>& steps, size_t count, size_t from = 0) {
+    for (size_t i = from; i < count && i < steps.size() && !HasFatalFailure(); ++i) Play(steps[i]);
   }
 
   void Walk(const Visit& visit) {
@@ -249,6 +251,23 @@ class LabVisitWalk : public ::testing::Test {
     ClickObject("LAB_MAP");
     EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
   }
+
+  // The visit opened and its opening played, up to its recipe.
+  void OpenAtRecipe(const Visit& visit) {
+    visit_number_ = visit.visit + 1;
+    ASSERT_NO_FATAL_FAILURE(Open(visit));
+    ASSERT_NO_FATAL_FAILURE(PlayOpening(visit));
+    ASSERT_NO_FATAL_FAILURE(PlayAll(visit.before, visit.before.size()));
+    CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
+  }
+  POINT PointOnObject(const char* name) {
+    const CGameBaseObject* object = Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name));
+    std::optional<POINT> at = object != nullptr ? PointOn(Lab(), *object) : std::nullopt;
+    EXPECT_TRUE(at.has_value()) << name;
+    return at.value_or(POINT{0, 0});
+  }
+  int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
+  const LabVisitScript& Script() { return LabVisitScriptFor(CurrentVisitIndex); }
 
   FrontDoorGame game_;
   CGameLabScreen* screen_ = nullptr;
@@ -394,5 +413,199 @@ INSTANTIATE_TEST_SUITE_P(Visits, LabVisitRow, ::testing::Values(&kVisit7, &kVisi
                          [](const ::testing::TestParamInfo<const Visit*>& info) {
                            return "Visit" + std::to_string(info.param->visit + 1);
                          });
+
+}  // namespace
+
+namespace {
+
+// A point of the lab where nothing is.
+constexpr POINT kNowhere{640, 40};
+
+// Visit 7: the forget-me-not held over the kettle for less than a second
+// does not cook; held there a second, it cooks, and comes back on the
+// pointer locked there and weeping; the kettle does nothing more with it.
+// Dropped into the bowl it weeps, and the bowl stays busy until the tears
+// show: the ladle's water poured in before that is refused, not a spoiled
+// potion.
+TEST_F(LabVisitWalk, Visit7CooksTheForgetMeNotOverTheKettleAndWaitsForItsTears) {
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit7));
+  CGameLabLayer& lab = Lab();
+  // Before the bowl, the hint takes none of its contents.
+  EXPECT_FALSE(Script().can_grab(lab, "LAB_TOADSTOOLCURSOR"));
+  EXPECT_FALSE(Script().can_grab(lab, "LAB_FORGETMENOTCURSOR"));
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit7.recipe, 12));
+  EXPECT_TRUE(Script().can_grab(lab, "LAB_FORGETMENOTCURSOR"));
+  EXPECT_FALSE(Script().can_grab(lab, "LAB_LOLLICURSOR"));
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_SROFORGETMENOT")));
+  const POINT kettle = PointOnObject("LAB_POT");
+  game_->MoveMouse(kettle.x, kettle.y);
+  game_->RunFor(500);
+  game_->MoveMouse(kNowhere.x, kNowhere.y);
+  game_->RunFor(1200);
+  EXPECT_EQ(lab.GetScriptVar("P07_COOKED"), 0) << "given up before the second was over";
+  EXPECT_EQ(lab.GetScriptVar("P07_HOLD_OVER_HEAT"), 2);
+  game_->MoveMouse(kettle.x, kettle.y);
+  game_->RunFor(1200);
+  EXPECT_EQ(lab.GetScriptVar("P07_COOKED"), 1);
+  game_->RunFor(2000);
+  EXPECT_EQ(lab.GetScriptVar("P07_COOKING_COMPLETE"), 1);
+  EXPECT_EQ(Held(), Id("LAB_FORGETMENOTCURSOR"));
+  EXPECT_TRUE(screen_->bar_->locked_) << "the cooked flower cannot be let go";
+  game_->SavePicture("lab_visit_7_forget_me_not_cooked");
+  // Nowhere to go but the bowl: a click on nothing keeps it, the kettle
+  // takes it without doing anything.
+  game_->Click(kNowhere.x, kNowhere.y);
+  game_->RunFor(300);
+  EXPECT_EQ(Held(), Id("LAB_FORGETMENOTCURSOR"));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  EXPECT_EQ(Held(), Id("LAB_FORGETMENOTCURSOR"));
+  EXPECT_EQ(State("P07_TOADSTOOL"), kStateVisible) << "no reset";
+  // Into the bowl: the tears come after two seconds and show after three.
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("P07_BOWL")));
+  EXPECT_TRUE(lab.busy_);
+  EXPECT_EQ(State("LAB_LADLE"), kStateActive);
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_LADLE")));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  ASSERT_TRUE(game_->RunUntil([&] { return Held() == Id("P07_LADLEWATER"); }, 3000));
+  ASSERT_NE(State("P07_FORGETDROPS"), kStateVisible) << "the tears are not in yet";
+  EXPECT_TRUE(lab.busy_);
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("P07_BOWL")));
+  EXPECT_EQ(Held(), Id("P07_LADLEWATER")) << "the busy bowl refuses the water";
+  EXPECT_EQ(State("P07_TOADSTOOL"), kStateVisible) << "no reset";
+  ASSERT_TRUE(game_->RunUntil([&] { return State("P07_FORGETDROPS") == kStateVisible && !lab.busy_; }, 3000));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("P07_BOWL")));
+  EXPECT_TRUE(game_->RunUntil([&] { return State("P07_GOO") == kStateVisible; }, 4000));
+}
+
+// Visit 8: the eye dropper is not filled while the bunny is not on the
+// table (a filled dropper, locked on the pointer, would have nowhere to
+// go): it goes back to the shelf and nothing is spoiled. Once filled it is
+// locked on the pointer until it feeds the bunny.
+TEST_F(LabVisitWalk, Visit8FillsTheDropperOnlyForTheBunny) {
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit8));
+  for (const char* jar : {"LAB_BDDBIRDSNEST", "LAB_MMGHUMMINGBIRDKISS", "LAB_QMALILACNECTAR", "LAB_HSPTEALEAVES"}) {
+    ASSERT_NO_FATAL_FAILURE(Play(Grab(jar)));
+    ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  }
+  EXPECT_EQ(State("P08_TEALEAVESWATER"), kStateVisible) << "the last one's water shows";
+  EXPECT_EQ(State("P08_BIRDSNESTWATER"), kStateNotInScene);
+  EXPECT_NE(State("P08_BUNNYWATER"), kStateVisible);
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_HTHWITCHHAZEL")));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  EXPECT_EQ(State("P08_BUNNYWATER"), kStateVisible) << "the fifth makes the bunny water";
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_BFIEYEDROPPER")));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  game_->RunFor(1500);
+  EXPECT_EQ(Held(), -1);
+  EXPECT_EQ(State("LAB_BFIEYEDROPPER"), kStateActive) << "back on the shelf";
+  EXPECT_EQ(State("P08_DROPPERFILL"), kStateNotInScene);
+  EXPECT_EQ(State("P08_BUNNYWATER"), kStateVisible) << "nothing spoiled";
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_WWSBUNNIES")));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_TABLE")));
+  ASSERT_NO_FATAL_FAILURE(Play(Until("P08_BUNNYNORMAL", kStateActive)));
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_BFIEYEDROPPER")));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  ASSERT_TRUE(game_->RunUntil([&] { return Held() == Id("P08_DROPPERFILL"); }, 3000));
+  EXPECT_TRUE(screen_->bar_->locked_);
+  game_->Click(kNowhere.x, kNowhere.y);
+  game_->RunFor(300);
+  EXPECT_EQ(Held(), Id("P08_DROPPERFILL")) << "locked on the pointer";
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("P08_BUNNYNORMAL")));
+  EXPECT_TRUE(game_->RunUntil([&] { return State("P08_BUNNYGOLD") == kStateVisible; }, 6000));
+}
+
+// Visit 9 opens with Pleasant Delusions in progress and its card not yet
+// the player's: nothing flies to the shelf and the recipe book stays shut;
+// the jars, the kettle and the book are locked until the card is earned,
+// before the potion is brewed, and closed. A card of another potion
+// closing frees nothing.
+TEST_F(LabVisitWalk, Visit9EarnsItsCardBeforeTheBrewAndIsLockedUntilThen) {
+  visit_number_ = 9;
+  ASSERT_NO_FATAL_FAILURE(Open(kVisit9));
+  CGameLabLayer& lab = Lab();
+  const ProgressRecord& progress = CurrentUser.Progress.Working;
+  EXPECT_EQ(progress.InProgressPotion, 8);
+  EXPECT_TRUE(lab.pending_reveals_.empty()) << "every ingredient is in the lab already";
+  EXPECT_EQ(lab.GetBookObjectName(), std::string_view("LAB_BOOKCLOSED"));
+  EXPECT_EQ(State("LAB_BOOKCLOSED"), kStateVisible);
+  EXPECT_EQ(State("LAB_POT"), kStateVisible);
+  for (const char* jar : {"LAB_DVIANGELICA", "LAB_HTHEYEOFNEWT", "LAB_SCLSPRITES"}) EXPECT_EQ(State(jar), kStateVisible);
+  ASSERT_NO_FATAL_FAILURE(Play(Talk("LAB9_CONVO_INTRO")));
+  ASSERT_NO_FATAL_FAILURE(Play(Until("LAB_BLANKCARD", kStateActive)));
+  EXPECT_FALSE(screen_->book_->IsVisible()) << "the book did not open";
+  const POINT jar = lab.GetObjectCenter("LAB_DVIANGELICA");
+  game_->Click(jar.x, jar.y);
+  game_->RunFor(400);
+  EXPECT_EQ(Held(), -1) << "the jars are inert before the card";
+  ASSERT_NO_FATAL_FAILURE(Play(ClickOn("LAB_BLANKCARD")));
+  EXPECT_TRUE(progress.PotionCardAcquired[8]) << "the card comes first";
+  EXPECT_FALSE(progress.PotionAcquired[8]);
+  EXPECT_EQ(progress.InProgressPotion, 8);
+  // Another potion's card frees nothing.
+  lab.OnScriptEvent(ScriptEvent{"POTION_CARD_CLOSED", "CALLBACK", "POTION_CRY_UNCLE"});
+  EXPECT_EQ(State("LAB_POT"), kStateVisible);
+  ASSERT_NO_FATAL_FAILURE(Play(CloseCard()));
+  game_->RunFor(300);
+  EXPECT_EQ(State("LAB_POT"), kStateActive);
+  EXPECT_EQ(lab.GetBookObjectName(), std::string_view("LAB_BOOKOPEN"));
+  EXPECT_EQ(State("LAB_BOOKOPEN"), kStateActive);
+  for (const char* jar : {"LAB_DVIANGELICA", "LAB_HTHEYEOFNEWT", "LAB_SCLSPRITES"}) EXPECT_EQ(State(jar), kStateActive);
+}
+
+// Visit 10: the invitation is put away by any click, with something held
+// too; the gnome's last words then end the visit. The hint counts the
+// pestle only once all five are in the mortar.
+TEST_F(LabVisitWalk, Visit10PutsTheInvitationAwayWithAnItemHeld) {
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit10));
+  CGameLabLayer& lab = Lab();
+  EXPECT_FALSE(Script().can_grab(lab, "LAB_BADBLOODCURSOR")) << "no mortar yet";
+  EXPECT_FALSE(Script().can_grab(lab, "LAB_HAMMERCURSOR"));
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit10.recipe, 3));
+  EXPECT_TRUE(Script().can_grab(lab, "LAB_BADBLOODCURSOR"));
+  EXPECT_FALSE(Script().on_object_click(lab, "P10_PESTALWAITING", "", true)) << "the hint leaves the pestle";
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit10.recipe, kVisit10.recipe.size(), 3));
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit10.after, 2));
+  game_->RunFor(1500);
+  game_->SavePicture("lab_visit_10_invitation");
+  EXPECT_FALSE(screen_->no_save_) << "the visit ends only with the last words";
+  EXPECT_TRUE(Script().on_object_click(lab, "P10_GARDENPARTYINVITE", "LAB_HAMMERCURSOR", false));
+  EXPECT_EQ(State("P10_GARDENPARTYINVITE"), kStateNotInScene);
+  ASSERT_NO_FATAL_FAILURE(Play(Talk("LAB10_CONVO_OUTRO2")));
+  EXPECT_TRUE(screen_->no_save_);
+  EXPECT_EQ(State("LAB_MAP"), kStateActive);
+  EXPECT_EQ(game_->Top<CPotionCardScreen>(), nullptr) << "no card with this visit";
+}
+
+// Visit 11: the ladle is not filled before the pan stands on the table (its
+// water, locked on the pointer, would have nowhere to go): it goes back to
+// its place. Once the water is on the pointer, it can only go into the pan;
+// let go anywhere else it spoils the potion, which frees the pointer, and
+// the visit goes on from the start.
+TEST_F(LabVisitWalk, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit11));
+  CGameLabLayer& lab = Lab();
+  EXPECT_FALSE(Script().on_object_click(lab, "LAB_LADLE", "", true)) << "the hint leaves the ladle before the pan";
+  ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_LADLE")));
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_POT")));
+  game_->RunFor(1500);
+  EXPECT_EQ(Held(), -1);
+  EXPECT_EQ(State("LAB_LADLE"), kStateActive) << "back in its place";
+  EXPECT_EQ(State("P11_LADLEWATER"), kStateNotInScene);
+  EXPECT_EQ(State("LAB_POT"), kStateActive);
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.recipe, 5));
+  ASSERT_TRUE(game_->RunUntil([&] { return Held() == Id("P11_LADLEWATER"); }, 3000));
+  EXPECT_TRUE(screen_->bar_->locked_);
+  game_->Click(kNowhere.x, kNowhere.y);
+  game_->RunFor(300);
+  EXPECT_EQ(Held(), Id("P11_LADLEWATER")) << "locked on the pointer";
+  ASSERT_NO_FATAL_FAILURE(Play(Drop("LAB_SCLBARNACLEBEARDS")));
+  game_->RunFor(500);
+  EXPECT_EQ(Held(), -1);
+  EXPECT_EQ(State("P11_PAN"), kStateNotInScene);
+  EXPECT_EQ(State("LAB_SAUCEPAN"), kStateActive);
+  EXPECT_EQ(State("LAB_LADLE"), kStateActive);
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.recipe, kVisit11.recipe.size()));
+  EXPECT_TRUE(game_->RunUntil([&] { return CurrentUser.Progress.Working.PotionAcquired[10]; }, 5000));
+}
 
 }  // namespace

@@ -209,6 +209,9 @@ class LabVisitWalk : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Open(visit));
     ASSERT_NO_FATAL_FAILURE(PlayOpening(visit));
     ASSERT_NO_FATAL_FAILURE(PlayAll(visit.before, visit.before.size()));
+    // The hint finds the first step of the recipe.
+    EXPECT_TRUE(Lab().ShowAdventureHint()) << "the hint finds nothing to do";
+    game_->RunFor(3000);
     // Halfway, a wrong drop spoils the potion (the reset's hint has been
     // seen): the pointer is free and the visit's things are as they were.
     CurrentUser.ShownHintBits |= hint_bits::kPotionReset;

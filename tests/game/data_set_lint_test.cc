@@ -187,7 +187,9 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
      {"STRING_HINT_TEXT", "PE_POTIONRESET", "PE_POTIONRESET_HELDOBJECT", "PE_LAB_HEARTHGLOW", "PE_KETTLESTEAM",
       "IDR_OGG_MYSTERIOUS_CARD", "IDR_OGG_POTION_EXPLODE", "LAB_ANI_MYSTERIOUSCARDPRESENT",
       "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT", "LAB_ANI_BLANKCARDFADEIN", "LAB_ANI_LITTLEGNOMEFACTSPRESENT",
-      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT"}},
+      "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT",
+      // The map's glow at the end of a visit.
+      "ANI_LAB_MAP_GLOW"}},
     // Lab visit 7: the bowl and what goes into it, the fires, animations,
     // particles and sounds.
     {"P07",

@@ -75,7 +75,7 @@ bool LAB8_OnObjectClick(CGameLabLayer& lab, const CSMString& object, const CSMSt
     for (size_t i = 0; i < std::size(kKettleIngredients); ++i) {
       if (held != Cursor(kKettleIngredients[i])) continue;
       lab.SetObjectState(held, kStateUsedUp);
-      LAB_ShowTint(lab, kWaters, kWaters[i]);
+      ShowKettleTint(lab, kWaters, kWaters[i]);
       lab.StartEmitter(kPuffs[i]);
       LAB8_CheckBrewComplete(lab);
       lab.PlaySoundByName("IDR_OGG_ADD_TO_CAULDRON");

@@ -86,7 +86,7 @@ void LAB9_CheckBrewComplete(CGameLabLayer& lab) {
 
 // A tint shows in the water with its puff, and the brew is checked.
 void Tint(CGameLabLayer& lab, const char* tint, const char* puff) {
-  LAB_ShowTint(lab, kTints, tint);
+  ShowKettleTint(lab, kTints, tint);
   lab.StartEmitter(puff);
   lab.SetObjectState(tint, kStateVisible);
   LAB9_CheckBrewComplete(lab);
@@ -100,7 +100,7 @@ bool LAB9_OnObjectClick(CGameLabLayer& lab, const CSMString& object, const CSMSt
   if (object != kPot || held.IsEmpty()) return lab.OnWrongItemDrop(object, held);
   if (held == Cursor(kAngelica)) {
     lab.SetObjectState(held, kStateUsedUp);
-    LAB_ShowTint(lab, kTints, kAngelicaWater);
+    ShowKettleTint(lab, kTints, kAngelicaWater);
     lab.StartEmitter("P09_PE_ANGELICAPOOF");
     LAB9_CheckBrewComplete(lab);
   } else if (held == Cursor(kEyeOfNewt)) {

@@ -48,6 +48,8 @@ void LAB_TakeBlankCard(CGameLabLayer& lab, int potion) {
   lab.SetObjectState(kBlankCard, kStateNotInScene);
 }
 
-void LAB_ShowTint(CGameLabLayer& lab, std::span<const char* const> group, const char* shown) {
-  for (const char* tint : group) lab.SetObjectState(tint, std::string_view(tint) == std::string_view(shown) ? kStateVisible : kStateNotInScene);
+void ShowKettleTint(CGameLabLayer& lab, std::span<const char* const> group, const char* tint) {
+  for (const char* each : group) {
+    lab.SetObjectState(each, tint != nullptr && std::string_view(each) == std::string_view(tint) ? kStateVisible : kStateNotInScene);
+  }
 }

@@ -25,6 +25,7 @@ void LAB_ShowBlankCard(CGameLabLayer& lab);
 // is the player's and comes up on its own screen, and that potion is the
 // one in progress.
 void LAB_TakeBlankCard(CGameLabLayer& lab, int potion);
-// Of a group of pictures in the kettle (the tints of its water), the one
-// shows and the others are hidden, set in the group's order.
-void LAB_ShowTint(CGameLabLayer& lab, std::span<const char* const> group, const char* shown);
+// The kettle's water in the visits where each ingredient tints it: one tint
+// of the group shown (8) and the others hidden (9), set in the group's order;
+// or, with no tint, all of them hidden.
+void ShowKettleTint(CGameLabLayer& lab, std::span<const char* const> group, const char* tint);

@@ -27,7 +27,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit10Script,
     &LabVisit11Script,
     &LabVisit12Script,
-    nullptr,  // visit 13
+    &LabVisit13Script,
     &LabVisit14Script,
     &LabVisit15Script,
     &LabVisit16Script,

@@ -21,11 +21,11 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 4
     nullptr,  // visit 5
     nullptr,  // visit 6
-    nullptr,  // visit 7
-    nullptr,  // visit 8
-    nullptr,  // visit 9
-    nullptr,  // visit 10
-    nullptr,  // visit 11
+    &LabVisit07Script,
+    &LabVisit08Script,
+    &LabVisit09Script,
+    &LabVisit10Script,
+    &LabVisit11Script,
     &LabVisit12Script,
     &LabVisit13Script,
     &LabVisit14Script,

@@ -16,7 +16,7 @@ using ScriptEntry = const LabVisitScript& (*)();
 // One line a visit, so visits written side by side merge cleanly.
 constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit01Script,
-    nullptr,  // visit 2
+    &LabVisit02Script,
     nullptr,  // visit 3
     nullptr,  // visit 4
     nullptr,  // visit 5

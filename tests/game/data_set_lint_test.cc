@@ -188,6 +188,16 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "IDR_OGG_MYSTERIOUS_CARD", "IDR_OGG_POTION_EXPLODE", "LAB_ANI_MYSTERIOUSCARDPRESENT",
       "LAB_ANI_MYSTERIOUSCARDPRESENTTEXT", "LAB_ANI_BLANKCARDFADEIN", "LAB_ANI_LITTLEGNOMEFACTSPRESENT",
       "LAB_ANI_MYSTERIOUSBOOKPRESENTTEXT", "LAB_ANI_TROUBLEWITHDRAGONSPRESENT"}},
+    // Lab visit 2's script: objects, animations, emitters, sounds.
+    {"P02",
+     {"P02_CUPTABLE", "P02_CRYSTALINCUP", "P02_TEARSINCUP", "P02_CRYSTALANI03", "P02_ANI_COOK_FORGET_ME_NOT",
+      "P02_ANI_FORGET_ME_NOT", "P02_ANI_MELT_CRYSTAL0", "P02_ANI_MELT_CRYSTAL1", "P02_ANI_MELT_CRYSTAL2",
+      "P02_ANI_MELT_CRYSTAL3", "P02_ANI_POUR_SUGAR", "P02_ANI_SPOONEMPTY_STILL", "P02_ANI_TEACUPFRONT_STILL",
+      "P02_ANI_CUPTABLE", "P02_ANI_SUGARANI01", "P02_ANI_SUGARANI02", "P02_ANI_SUGARANI03", "P02_ANI_SUGARANI04",
+      "P02_ANI_SPOONEMPTY", "P02_ANI_RESOLVEMAKE01", "P02_ANI_RESOLVEMAKE02", "P02_ANI_RESOLVEMAKE03",
+      "P02_ANI_RESOLVEMAKE04", "P02_ANI_TEACUPFRONT", "P02_PE_TEARS_LARGE", "P02_PE_CRYSTALSTEAM", "P02_PE_TEARS",
+      "PE_KETTLEBOIL", "IDR_OGG_CHINK", "IDR_OGG_SNIFFING", "IDR_OGG_SINGLEDRIP", "IDR_OGG_OU_ICE",
+      "IDR_OGG_DISHES1", "IDR_OGG_WATER_BOIL_1", "LAB_FACE_GNOME"}},
     // The quarter-master's stores and the sea nook: objects, animations, sounds.
     {"QMA",
      {"QMA_POTIONCARD", "QMA_QUARTERSTANDING", "QMA_QUARTERSLEEPING", "QMA_LOLLIPOP", "QMA_LILAC10OL",
@@ -468,6 +478,10 @@ TEST_F(DataSetLint, EveryLabVisitHoldsWhatTheLabLooksUp) {
     std::vector<std::string> names = kPlayLayerNames;
     const std::vector<std::string>& lab_names = kSceneScriptNames.at("LAB");
     names.insert(names.end(), lab_names.begin(), lab_names.end());
+    // The names of the visit's own script.
+    if (auto script = kSceneScriptNames.find(code); script != kSceneScriptNames.end()) {
+      names.insert(names.end(), script->second.begin(), script->second.end());
+    }
     for (const std::string& name : names) EXPECT_EQ(tree.ids.count(name), 1u) << "does not declare " << name;
     std::map<std::string, SceneObject> scene = ReadSceneObjects(data_, scene_file);
     scene.insert(lab_objects.begin(), lab_objects.end());
@@ -513,6 +527,10 @@ TEST_F(DataSetLint, TheLabVisitsConversationsPauseWhereTheirScriptsWait) {
   const Wanted wanted[] = {
       {1, "LAB1_CONVO_1", 1},
       {1, "LAB1_CONVO_2", 1},
+      {2, "LAB2_CONVO1", 2},
+      {2, "LAB2_CONVO2", 1},
+      {2, "LAB2_CONVO3", 1},
+      {2, "LAB2_CONVO_BUSY_TEACUP", 0},
   };
   const std::vector<CSMXMLNode> lab = VisitsByScene()["LAB"];
   for (const Wanted& w : wanted) {

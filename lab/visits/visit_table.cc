@@ -17,7 +17,7 @@ using ScriptEntry = const LabVisitScript& (*)();
 constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit01Script,
     &LabVisit02Script,
-    nullptr,  // visit 3
+    &LabVisit03Script,
     nullptr,  // visit 4
     nullptr,  // visit 5
     nullptr,  // visit 6

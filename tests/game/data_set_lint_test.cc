@@ -198,6 +198,12 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "P02_ANI_RESOLVEMAKE04", "P02_ANI_TEACUPFRONT", "P02_PE_TEARS_LARGE", "P02_PE_CRYSTALSTEAM", "P02_PE_TEARS",
       "PE_KETTLEBOIL", "IDR_OGG_CHINK", "IDR_OGG_SNIFFING", "IDR_OGG_SINGLEDRIP", "IDR_OGG_OU_ICE",
       "IDR_OGG_DISHES1", "IDR_OGG_WATER_BOIL_1", "LAB_FACE_GNOME"}},
+    // Lab visit 3's script.
+    {"P03",
+     {"P03_THIMBLE", "P03_CATERPILLARFUR", "P03_BEESKNEES", "P03_CHICKWEED01", "P03_CHICKWEED02",
+      "P03_THIMBLEWATER", "P03_THIMBLEGOLDWATER", "P03_THIMBLESIDE", "P03_ATOMIZERBOTTOM", "P03_ATOMIZERFULL",
+      "P03_IMG_EYEDROPPERFULL", "P03_ANI_FILLEYEDROPPER", "ANI_LAB_MAP_GLOW", "P03_PE_DROPS", "P03_PE_GOLDSTEAM",
+      "IDR_OGG_SINGLEDRIP", "IDR_OGG_MAGIC_FIZZLE", "IDR_OGG_THICK_POUR", "LAB_FACE_GNOME"}},
     // The quarter-master's stores and the sea nook: objects, animations, sounds.
     {"QMA",
      {"QMA_POTIONCARD", "QMA_QUARTERSTANDING", "QMA_QUARTERSLEEPING", "QMA_LOLLIPOP", "QMA_LILAC10OL",
@@ -531,6 +537,8 @@ TEST_F(DataSetLint, TheLabVisitsConversationsPauseWhereTheirScriptsWait) {
       {2, "LAB2_CONVO2", 1},
       {2, "LAB2_CONVO3", 1},
       {2, "LAB2_CONVO_BUSY_TEACUP", 0},
+      {3, "LAB3_CONVO_INTRO", 0},
+      {3, "LAB3_CONVO", 0},
   };
   const std::vector<CSMXMLNode> lab = VisitsByScene()["LAB"];
   for (const Wanted& w : wanted) {

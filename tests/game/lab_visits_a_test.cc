@@ -86,6 +86,23 @@ const Walk kWalks[] = {
      kNoPotion,
      kNoPotion,
      false},
+    {"visit 3 mixes Shrink Shrank Shrunk in the thimble",
+     2,
+     1,
+     {"~talk LAB3_CONVO_INTRO", "grab LAB_THIMBLE", "drop LAB_TABLE", "until P03_THIMBLE=0",
+      "grab LAB_GUHCATERPILLARFUR", "drop P03_THIMBLE", "grab LAB_MMGBEESKNEES", "drop P03_THIMBLE",
+      "grab LAB_ADACHICKWEED", "drop P03_THIMBLE", "until LAB_ADACHICKWEED=0", "grab LAB_ADACHICKWEED",
+      "drop P03_THIMBLE", "picture lab_visit3_thimble", "grab LAB_BFIEYEDROPPER", "drop LAB_POT",
+      "var P03_EYEDROPPERFULL=1", "picture lab_visit3_dropper", "drop P03_THIMBLE", "wait 3500",
+      "picture lab_visit3_gold_steam", "until P03_THIMBLEGOLDWATER=8", "grab LAB_ATOMIZER", "drop P03_THIMBLE",
+      "wait 1200", "picture lab_visit3_pouring", "until LAB_MAP=0", "wait 1500",
+      "picture lab_visit3_card_on_the_book", "talk LAB3_CONVO", "picture lab_visit3_done"},
+     8,
+     "LAB_BFIEYEDROPPER",
+     "P03_THIMBLE",
+     kNoPotion,
+     kNoPotion,
+     false},
 };
 
 class LabVisitsTest : public ::testing::TestWithParam<Walk> {

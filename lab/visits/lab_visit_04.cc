@@ -76,6 +76,10 @@ bool LAB4_OnObjectClick(CGameLabLayer& lab, const CSMString& object, const CSMSt
       return true;
     }
     if (held == "P04_LADLESIDE" && AllInState(lab, kKettleJars, kStateVisible)) {
+      // The full ladle is locked on the pointer until it is poured: without
+      // the beehive on the table it could only be got rid of by spoiling
+      // the potion, so it does not scoop before the beehive stands there.
+      if (lab.GetObjectState(kBeehive) != kStateActive) return false;
       lab.SetObjectState("P04_LADLESIDE", kStateUsedUp);
       lab.PlayAnimation("P04_ANI_LADLE_SCOOP", true);
       lab.PlaySoundByName("IDR_OGG_SMALL_SPLASH", 500);

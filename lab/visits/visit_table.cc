@@ -18,7 +18,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit01Script,
     &LabVisit02Script,
     &LabVisit03Script,
-    nullptr,  // visit 4
+    &LabVisit04Script,
     nullptr,  // visit 5
     nullptr,  // visit 6
     nullptr,  // visit 7

@@ -103,6 +103,24 @@ const Walk kWalks[] = {
      kNoPotion,
      kNoPotion,
      false},
+    {"visit 4 brews Bright Idea in the cauldron and the beehive, and gives the card of Hoi Polloi",
+     3,
+     2,
+     {"~talk LAB4_CONVO_INTRO", "grab LAB_SRODEWDROPS", "drop LAB_POT", "grab LAB_HTHEYEOFNEWT", "drop LAB_POT",
+      "grab LAB_HSPLIGHTENINGASH", "drop LAB_POT", "grab LAB_BBDCRYSTAL", "drop LAB_POT", "until LAB_LADLE=0",
+      "picture lab_visit4_lightning", "grab LAB_MMGBEEHIVE", "drop LAB_TABLE", "until P04_BEEHIVE=0",
+      "click LAB_LADLE", "drop LAB_POT", "until P04_LADLEFULL=7", "drop P04_BEEHIVE", "until P04_BEEHIVEPOTION=0",
+      "picture lab_visit4_beehive", "grab LAB_RSMMATCHBOX", "drop P04_BEEHIVEPOTION", "var P04_BLUEMATCHCOUNT=1",
+      "grab LAB_RSMMATCHBOX", "drop P04_BEEHIVEPOTION", "var P04_BLUEMATCHCOUNT=2", "grab LAB_RSMMATCHBOX",
+      "drop P04_BEEHIVEPOTION", "wait 1500", "picture lab_visit4_card_on_the_book", "until LAB_BLANKCARD=0",
+      "talk LAB4_CONVO_CARD1", "picture lab_visit4_mysterious_card", "click LAB_BLANKCARD", "card",
+      "talk LAB4_CONVO_CARD2", "until LAB_MAP=0", "picture lab_visit4_done"},
+     11,
+     "LAB_MMGBEEHIVE",
+     "LAB_POT",
+     3,
+     3,
+     false},
 };
 
 class LabVisitsTest : public ::testing::TestWithParam<Walk> {
@@ -139,7 +157,7 @@ class LabVisitsTest : public ::testing::TestWithParam<Walk> {
   void PassTheBook() {
     CGameLabLayer& lab = Lab();
     ASSERT_TRUE(game_->RunUntil([&] { return lab.pending_reveals_.empty(); }, 15000));
-    ASSERT_TRUE(game_->RunUntil([&] { return screen_->book_->alpha_ >= 255; }, 3000));
+    ASSERT_TRUE(game_->RunUntil([&] { return screen_->book_->IsVisible() && screen_->book_->alpha_ >= 255; }, 3000));
     game_->Click(512, 720);
     ASSERT_TRUE(game_->RunUntil([&] { return lab.book_seen_ && !screen_->book_->IsVisible(); }, 3000));
     game_->RunFor(800);
@@ -282,7 +300,9 @@ TEST_P(LabVisitsTest, AWrongDropSpoilsThePotionAndItCanStillBeMade) {
   if (HasFatalFailure()) return;
   CGameLabLayer& lab = Lab();
   ClickOnObject(walk.wrong_grab);
+  if (HasFatalFailure()) return;
   Drop(walk.wrong_target);
+  if (HasFatalFailure()) return;
   game_->Frame();
   // Spoiled: nothing on the pointer, the recipe's marks gone, the jars back.
   EXPECT_EQ(screen_->bar_->HeldItem(), -1);

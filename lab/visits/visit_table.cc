@@ -19,7 +19,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit02Script,
     &LabVisit03Script,
     &LabVisit04Script,
-    nullptr,  // visit 5
+    &LabVisit05Script,
     nullptr,  // visit 6
     nullptr,  // visit 7
     nullptr,  // visit 8

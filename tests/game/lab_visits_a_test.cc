@@ -18,7 +18,9 @@
 #include "lab/cards/potion_card_layer.h"
 #include "lab/layer/lab_layer.h"
 #include "lab/screen/lab_screen.h"
+#include "lab/visits/lab_visits.h"
 #include "play/bar/adventure_ui_layer.h"
+#include "play/bar/inventory_slot.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
 #include "play/stand_ins/next_screens.h"
@@ -121,6 +123,23 @@ const Walk kWalks[] = {
      3,
      3,
      false},
+    {"visit 5 seals a mockingbird's song in a beaker for Hoi Polloi and ends on the interlude comic",
+     4,
+     3,
+     {"~talk LAB5_CONVO_INTRO", "grab LAB_BBDBEAKER", "drop LAB_TABLE", "until P05_BEAKER=0", "grab LAB_SRODEWDROPS",
+      "drop P05_BEAKER", "grab LAB_NBFUNICORNFLAKES", "drop P05_BEAKER", "until P05_UNICORNFLAKES=8",
+      "grab LAB_BMBDANDELION", "drop P05_BEAKER", "grab LAB_WWSSUNFLOWERSEEDS", "drop P05_BEAKER",
+      "until P05_WATER=8", "picture lab_visit5_filled", "grab LAB_ADAMOCKINGBIRD", "drop P05_BEAKER",
+      "until P05_NOTE03=8", "picture lab_visit5_singing", "click P05_BEAKER", "until P05_MOCKINGBIRDSING=9",
+      "grab LAB_CORKCURSOR", "drop P05_BEAKER", "until P05_CORK=8", "click P05_BEAKER", "drop LAB_POT",
+      "until P05_KETTLEBEAKERBLUEOL=0", "picture lab_visit5_boiled", "click P05_KETTLEBEAKERBLUEOL",
+      "drop LAB_TABLE", "wait 2600", "picture lab_visit5_seeds_rising", "talk LAB5_CONVO_OUTRO"},
+     11,
+     "LAB_CORKCURSOR",
+     "P05_BEAKER",
+     kNoPotion,
+     kNoPotion,
+     true},
 };
 
 class LabVisitsTest : public ::testing::TestWithParam<Walk> {
@@ -164,9 +183,38 @@ class LabVisitsTest : public ::testing::TestWithParam<Walk> {
   }
 
   std::optional<POINT> PointOnObject(const std::string& name) {
-    const CGameBaseObject* object = Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name.c_str()));
+    const CGameBaseObject* object = FindNamed(name);
     if (object == nullptr) return std::nullopt;
     return PointOn(Lab(), *object);
+  }
+  const CGameBaseObject* FindNamed(const std::string& name) {
+    return Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name.c_str()));
+  }
+  // Where the pointer lets the held item go on the object, nearest its
+  // middle, as a player aims: the carried picture meets the object there
+  // before anything that lies over it (the book on the table).
+  std::optional<POINT> DropPointOn(const std::string& name) {
+    const CGameBaseObject* object = FindNamed(name);
+    const InventorySlot* held = screen_->bar_->held_slot_;
+    if (object == nullptr || held == nullptr || held->hit_mask == nullptr) return PointOnObject(name);
+    const RECT& r = object->rect_;
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    std::optional<POINT> best;
+    long best_distance = 0;
+    for (int y = r.top; y < r.bottom; y += 3) {
+      for (int x = r.left; x < r.right; x += 3) {
+        const CAdventureObject* found = Lab().scene()->FindAdventureObjectAt(
+            x - held->scene_width / 2, y - held->scene_height / 2, held->hit_mask.get(), Lab());
+        if (found != object) continue;
+        const long dx = x - middle.x;
+        const long dy = y - middle.y;
+        if (!best || dx * dx + dy * dy < best_distance) {
+          best = POINT{x, y};
+          best_distance = dx * dx + dy * dy;
+        }
+      }
+    }
+    return best ? best : PointOnObject(name);
   }
   void ClickOnObject(const std::string& name) {
     std::optional<POINT> at = PointOnObject(name);
@@ -176,12 +224,13 @@ class LabVisitsTest : public ::testing::TestWithParam<Walk> {
   }
   void Drop(const std::string& name) {
     // The held item rides over to the target, rests there, and is let go.
-    std::optional<POINT> at = PointOnObject(name);
-    ASSERT_TRUE(at.has_value()) << name << " takes no drop";
     game_->RunFor(CGameBaseUILayer::kClickToCarryMs);
+    std::optional<POINT> at = DropPointOn(name);
+    ASSERT_TRUE(at.has_value()) << name << " takes no drop";
     game_->MoveMouse(at->x, at->y);
     game_->RunFor(100);
-    ClickOnObject(name);
+    game_->Click(at->x, at->y);
+    game_->Frame();
   }
 
   CSMString Conversation() {

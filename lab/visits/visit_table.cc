@@ -20,7 +20,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit03Script,
     &LabVisit04Script,
     &LabVisit05Script,
-    nullptr,  // visit 6
+    &LabVisit06Script,
     nullptr,  // visit 7
     nullptr,  // visit 8
     nullptr,  // visit 9

@@ -160,14 +160,17 @@ const Walk kWalks[] = {
      false},
 };
 
-class LabVisitsTest : public ::testing::TestWithParam<Walk> {
+// One visit opened from the progress the story gives it, and the words of
+// its walk.
+class LabVisitFixture : public ::testing::Test {
  protected:
+  virtual const Walk& TheWalk() const = 0;
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
     game_test::MakeCurrentPlayer("Ada");
     // The story so far: every earlier potion made and its card earned, this
     // one's card earned and its ingredients gathered in the scenes.
-    const Walk& walk = GetParam();
+    const Walk& walk = TheWalk();
     ProgressRecord& progress = CurrentUser.Progress.Working;
     for (int32_t visit = 1; visit < walk.visit; ++visit) {
       for (int32_t potion = 0; potion < kPotionCount; ++potion) {
@@ -297,7 +300,7 @@ class LabVisitsTest : public ::testing::TestWithParam<Walk> {
       auto* card = game_->WaitForScreen<CPotionCardScreen>(10000);
       ASSERT_NE(card, nullptr) << game_->DescribeScreens();
       ASSERT_TRUE(game_->RunUntil([&] { return card->card_->appeared_; }, 3000));
-      game_->SavePicture(std::string("lab_visit") + std::to_string(GetParam().visit + 1) + "_card");
+      game_->SavePicture(std::string("lab_visit") + std::to_string(TheWalk().visit + 1) + "_card");
       game_->Click(512, 384);
       ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() == screen_; }, 3000)) << game_->DescribeScreens();
     } else if (word == "shelf") {
@@ -325,7 +328,7 @@ class LabVisitsTest : public ::testing::TestWithParam<Walk> {
   // The end the visit's story gives: the potion made, the card given, the
   // progress committed, and the way on the one the visit leads to.
   void ExpectTheEnd() {
-    const Walk& walk = GetParam();
+    const Walk& walk = TheWalk();
     const ProgressRecord& progress = CurrentUser.Progress.Working;
     EXPECT_TRUE(progress.PotionAcquired[walk.potion]);
     EXPECT_EQ(progress.LastAcquiredPotion, walk.potion);
@@ -349,8 +352,13 @@ class LabVisitsTest : public ::testing::TestWithParam<Walk> {
   CGameLabScreen* screen_ = nullptr;
 };
 
+class LabVisitsTest : public LabVisitFixture, public ::testing::WithParamInterface<Walk> {
+ protected:
+  const Walk& TheWalk() const override { return GetParam(); }
+};
+
 TEST_P(LabVisitsTest, ThePotionIsBrewedToTheEnd) {
-  const Walk& walk = GetParam();
+  const Walk& walk = TheWalk();
   PassTheBook();
   if (HasFatalFailure()) return;
   game_->SavePicture(std::string("lab_visit") + std::to_string(walk.visit + 1));
@@ -360,7 +368,7 @@ TEST_P(LabVisitsTest, ThePotionIsBrewedToTheEnd) {
 }
 
 TEST_P(LabVisitsTest, AWrongDropSpoilsThePotionAndItCanStillBeMade) {
-  const Walk& walk = GetParam();
+  const Walk& walk = TheWalk();
   PassTheBook();
   if (HasFatalFailure()) return;
   Play(walk.steps, 0, walk.wrong_after);
@@ -387,10 +395,108 @@ TEST_P(LabVisitsTest, AWrongDropSpoilsThePotionAndItCanStillBeMade) {
   ExpectTheEnd();
 }
 
+// The cases of single steps that the walks do not show, in one visit.
+template <int32_t kVisit>
+class LabVisitSteps : public LabVisitFixture {
+ protected:
+  const Walk& TheWalk() const override {
+    for (const Walk& walk : kWalks) {
+      if (walk.visit == kVisit) return walk;
+    }
+    return kWalks[0];
+  }
+  bool Probe(const char* object) {
+    return Lab().TestObjectClick(CSMResourceManager::GetResourceId(object), 0, 0, 0);
+  }
+  void Steps(std::initializer_list<const char*> steps) {
+    for (const char* step : steps) {
+      Step(step);
+      if (HasFatalFailure()) return;
+    }
+  }
+};
+using LabVisit4Steps = LabVisitSteps<3>;
+using LabVisit5Steps = LabVisitSteps<4>;
+using LabVisit6Steps = LabVisitSteps<5>;
+
+// Visit 4: the table and the kettle take drops from the start and again
+// after a reset; the hint points at the ladle only once the brew and the
+// beehive are ready, a real click picks it up at any time, and without the
+// beehive the ladle does not scoop (the full ladle could go nowhere).
+TEST_F(LabVisit4Steps, TheLadleIsGuardedInTheProbeAndTheHooksMakeTheTableAndKettleTakeDrops) {
+  PassTheBook();
+  if (HasFatalFailure()) return;
+  CGameLabLayer& lab = Lab();
+  EXPECT_EQ(lab.GetObjectState("LAB_POT"), kStateActive);
+  EXPECT_EQ(lab.GetObjectState("LAB_TABLE"), kStateActive);
+  Play(TheWalk().steps, 0, 10);  // the four kettle ingredients, up to the ladle
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(lab.GetObjectState("LAB_LADLE"), kStateActive);
+  EXPECT_FALSE(Probe("LAB_LADLE")) << "no beehive on the table yet";
+  EXPECT_EQ(lab.GetObjectState("LAB_LADLE"), kStateActive) << "the probe changes nothing";
+  Step("click LAB_LADLE");
+  ASSERT_EQ(lab.GetObjectState("P04_LADLESIDE"), kStateInventoryHeld) << "a real click picks it up";
+  Step("drop LAB_POT");
+  EXPECT_EQ(lab.GetObjectState("P04_LADLEFULL"), kStateNotInScene) << "no scoop without the beehive";
+  EXPECT_EQ(lab.GetScriptVar("P04_ADDED_ASH"), 1) << "and the brew is not spoiled";
+  // The ladle goes back; with the beehive standing the hint points at it.
+  lab.OnScriptEvent(ScriptEvent{"P04_LADLESIDE", lab_event::kInSceneInventoryReturn, ""});
+  screen_->bar_->ReleaseHeldItem();
+  ASSERT_EQ(lab.GetObjectState("LAB_LADLE"), kStateActive);
+  Steps({"grab LAB_MMGBEEHIVE", "drop LAB_TABLE", "until P04_BEEHIVE=0"});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Probe("LAB_LADLE"));
+  // A reset makes the kettle and the table take drops again.
+  Steps({"grab LAB_RSMMATCHBOX", "drop LAB_POT"});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(lab.GetObjectState("LAB_POT"), kStateActive);
+  EXPECT_EQ(lab.GetObjectState("LAB_TABLE"), kStateActive);
+  EXPECT_EQ(lab.GetScriptVar("P04_ADDED_ASH"), 0);
+  EXPECT_EQ(lab.GetObjectState("LAB_BLANKCARD"), kStateVisible) << "the card stays inert after a reset";
+}
+
+// Visit 5: dew drops count only by their callback; a reset before it comes
+// drops the callback, so no water shows and the dew does not count.
+TEST_F(LabVisit5Steps, DewDropsResetBeforeTheirCallbackDoNotCount) {
+  PassTheBook();
+  if (HasFatalFailure()) return;
+  CGameLabLayer& lab = Lab();
+  Steps({"talk LAB5_CONVO_INTRO", "grab LAB_BBDBEAKER", "drop LAB_TABLE", "until P05_BEAKER=0",
+         "grab LAB_SRODEWDROPS", "drop P05_BEAKER"});
+  if (HasFatalFailure()) return;
+  game_->RunFor(1000);
+  lab.ResetPotion();
+  game_->RunFor(5000);
+  EXPECT_EQ(lab.GetObjectState("P05_WATER"), kStateNotInScene);
+  EXPECT_EQ(lab.GetObjectState("LAB_DEWDROPCURSOR"), kStateNotInScene) << "not counted into the pot";
+  EXPECT_EQ(lab.GetObjectState("LAB_SRODEWDROPS"), kStateActive);
+}
+
+// Visit 6: the pestle dropped on the mortar before webs, dust and angelica
+// all show is refused: the lab says so and nothing is spoiled; in a probe
+// the pestle counts only once all three show.
+TEST_F(LabVisit6Steps, ThePestleIsRefusedBeforeEverythingToGrindIsIn) {
+  PassTheBook();
+  if (HasFatalFailure()) return;
+  CGameLabLayer& lab = Lab();
+  Steps({"grab LAB_MORTARANDPESTLE", "drop LAB_TABLE", "until P06_MORTAR=0", "grab LAB_GUHSPIDERWEBS",
+         "drop P06_MORTAR"});
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Probe("P06_PESTALWAITING"));
+  Step("click P06_PESTALWAITING");
+  ASSERT_EQ(lab.GetObjectState("P06_PESTALWAITING"), kStateInventoryHeld) << "a real click picks it up";
+  Step("drop P06_MORTAR");
+  EXPECT_EQ(lab.GetObjectState("P06_SPIDERWEBWAD"), kStateVisible) << "nothing is spoiled";
+  EXPECT_EQ(lab.GetObjectState("P06_DUST"), kStateNotInScene) << "nothing is ground";
+  EXPECT_EQ(lab.GetObjectState("P06_MORTAR"), kStateActive);
+  EXPECT_NE(screen_->effects_->text_popup_, nullptr) << "the lab says the pestle does nothing there";
+}
+
 void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.what; }
 
 std::string WalkName(const ::testing::TestParamInfo<Walk>& info) { return "Visit" + std::to_string(info.param.visit + 1); }
 
 INSTANTIATE_TEST_SUITE_P(LabVisits2To6, LabVisitsTest, ::testing::ValuesIn(kWalks), WalkName);
+
 
 }  // namespace

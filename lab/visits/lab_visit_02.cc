@@ -29,9 +29,6 @@ constexpr const char* kCookingComplete = "P02_COOKING_COMPLETE";
 constexpr const char* kShelfOpened = "P02_POTIONINV_OPENED";
 constexpr const char* kShelfClosed = "P02_POTIONINV_CLOSED";
 constexpr const char* kPotionUsed = "LAB2_POTION_USED";
-// Set when the shelf lesson asks for the shelf: openings and closings
-// before it do not count.
-constexpr const char* kShelfLesson = "P02_SHELF_LESSON";
 
 constexpr const char* kLesson = "LAB2_CONVO1";
 constexpr const char* kShelfTalk = "LAB2_CONVO2";
@@ -183,7 +180,6 @@ void LAB2_OnScriptEvent(CGameLabLayer& lab, const ScriptEvent& event) {
     } else if (event.name == kShelfTalk && event.extra == "1") {
       lab.UpdateBookObject(kStateVisible, true);
       lab.SetObjectState("LAB_MAP", kStateVisible);
-      lab.SetScriptVar(kShelfLesson, 1);
     } else if (event.name == kMapTalk && event.extra == "1") {
       lab.BlinkObject("LAB_MAP", kStateActive, kBlinkForever);
     }
@@ -199,12 +195,12 @@ void LAB2_OnScriptEvent(CGameLabLayer& lab, const ScriptEvent& event) {
   } else if (kind == script_event::kAnimationComplete) {
     OnAnimationComplete(lab, event.name);
   } else if (kind == "POTION_INVENTORY_OPENING") {
-    if (lab.GetScriptVar(kShelfLesson) == 1 && lab.GetScriptVar(kShelfOpened) != 1) {
+    if (lab.GetScriptVar(kShelfOpened) != 1) {
       lab.SetScriptVar(kShelfOpened, 1);
       lab.ResumeConversation();
     }
   } else if (kind == "POTION_INVENTORY_CLOSING") {
-    if (lab.GetScriptVar(kShelfOpened) == 1 && lab.GetScriptVar(kShelfClosed) != 1) {
+    if (lab.GetScriptVar(kShelfClosed) != 1) {
       lab.SetScriptVar(kShelfClosed, 1);
       lab.StartConversation(kMapTalk, kDefaultDelay, true);
     }

@@ -26,11 +26,11 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 9
     nullptr,  // visit 10
     nullptr,  // visit 11
-    nullptr,  // visit 12
+    &LabVisit12Script,
     nullptr,  // visit 13
-    nullptr,  // visit 14
+    &LabVisit14Script,
     &LabVisit15Script,
-    nullptr,  // visit 16
+    &LabVisit16Script,
 };
 // clang-format on
 

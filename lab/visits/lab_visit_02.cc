@@ -41,6 +41,8 @@ constexpr int kBlinkForever = -1;
 constexpr int kKeepState = -1;
 constexpr int kDefaultDelay = -1;
 
+bool CrystalInCup(CGameLabLayer& lab) { return lab.GetObjectState(kCrystalInCup) == kStateVisible; }
+
 void Cook(CGameLabLayer& lab) {
   lab.SetScriptVar(kHoldOverHeat, kOffHeat);
   lab.SetScriptVar(kCooked, 1);
@@ -67,10 +69,15 @@ bool LAB2_OnObjectClick(CGameLabLayer& lab, const CSMString& object, const CSMSt
   }
   if (held == kForgetMeNot) {
     if (object == "LAB_POT") {
-      if (lab.GetScriptVar(kCooked) != 1) Cook(lab);
+      if (lab.GetScriptVar(kCooked) == 1) return true;
+      // Cooked, the flower is locked on the pointer until it weeps into the
+      // cup: before the crystal is in, it could only be got rid of by
+      // spoiling the potion, so it is not cooked yet.
+      if (!CrystalInCup(lab)) return false;
+      Cook(lab);
       return true;
     }
-    if (object == kCup && lab.GetObjectState(kCrystalInCup) == kStateVisible &&
+    if (object == kCup && CrystalInCup(lab) &&
         lab.GetScriptVar(kCookingComplete) == 1) {
       lab.SetObjectState(held, kStateUsedUp);
       lab.PlayAnimation("P02_ANI_FORGET_ME_NOT");
@@ -147,7 +154,7 @@ void OnCallback(CGameLabLayer& lab, const CSMString& name) {
 // The kettle boils while the forget-me-not is held over it; a second
 // later it is cooked. Anything else under the pointer stops the boiling.
 void OnRollover(CGameLabLayer& lab, const ScriptEvent& event) {
-  if (event.name == kForgetMeNot && event.extra == "LAB_POT") {
+  if (event.name == kForgetMeNot && event.extra == "LAB_POT" && CrystalInCup(lab)) {
     if (lab.GetScriptVar(kCooked) == 1) return;
     lab.StartEmitter("PE_KETTLEBOIL");
     lab.PlaySoundByName("IDR_OGG_WATER_BOIL_1");

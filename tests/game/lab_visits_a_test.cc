@@ -415,9 +415,33 @@ class LabVisitSteps : public LabVisitFixture {
     }
   }
 };
+using LabVisit2Steps = LabVisitSteps<1>;
 using LabVisit4Steps = LabVisitSteps<3>;
 using LabVisit5Steps = LabVisitSteps<4>;
 using LabVisit6Steps = LabVisitSteps<5>;
+
+// Visit 2: the cooked forget-me-not is locked on the pointer until it weeps
+// into the cup, so it is not cooked before the crystal is in the cup: the
+// kettle does not take it (nothing is spoiled), and takes it afterwards.
+TEST_F(LabVisit2Steps, TheForgetMeNotIsCookedOnlyOnceTheCrystalIsInTheCup) {
+  PassTheBook();
+  if (HasFatalFailure()) return;
+  CGameLabLayer& lab = Lab();
+  Steps({"talk LAB2_CONVO1", "grab LAB_TEACUP", "talk LAB2_CONVO1", "drop LAB_TABLE", "talk LAB2_CONVO1",
+         "until P02_CUPTABLE=0", "grab LAB_SROFORGETMENOT"});
+  if (HasFatalFailure()) return;
+  const int32_t flower = CSMResourceManager::GetResourceId("LAB_FORGETMENOTCURSOR");
+  ASSERT_EQ(screen_->bar_->HeldItem(), flower);
+  Step("drop LAB_POT");
+  game_->RunFor(2500);
+  EXPECT_EQ(lab.GetScriptVar("P02_COOKED"), 0);
+  EXPECT_EQ(lab.GetObjectState("P02_CUPTABLE"), kStateActive) << "nothing is spoiled";
+  // Put back, the crystal goes in first; then the kettle cooks the flower.
+  lab.OnScriptEvent(ScriptEvent{"LAB_FORGETMENOTCURSOR", lab_event::kInSceneInventoryReturn, ""});
+  screen_->bar_->ReleaseHeldItem();
+  Steps({"grab LAB_BBDCRYSTAL", "drop P02_CUPTABLE", "until P02_CRYSTALINCUP=8", "grab LAB_SROFORGETMENOT",
+         "drop LAB_POT", "var P02_COOKING_COMPLETE=1"});
+}
 
 // Visit 4: the table and the kettle take drops from the start and again
 // after a reset; the hint points at the ladle only once the brew and the

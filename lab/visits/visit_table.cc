@@ -27,7 +27,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 10
     nullptr,  // visit 11
     &LabVisit12Script,
-    nullptr,  // visit 13
+    &LabVisit13Script,
     &LabVisit14Script,
     &LabVisit15Script,
     &LabVisit16Script,

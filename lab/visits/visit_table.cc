@@ -16,11 +16,11 @@ using ScriptEntry = const LabVisitScript& (*)();
 // One line a visit, so visits written side by side merge cleanly.
 constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit01Script,
-    nullptr,  // visit 2
-    nullptr,  // visit 3
-    nullptr,  // visit 4
-    nullptr,  // visit 5
-    nullptr,  // visit 6
+    &LabVisit02Script,
+    &LabVisit03Script,
+    &LabVisit04Script,
+    &LabVisit05Script,
+    &LabVisit06Script,
     &LabVisit07Script,
     &LabVisit08Script,
     &LabVisit09Script,

@@ -2,6 +2,7 @@
 #include "play/scripts/script_table.h"
 
 #include "play/scenes/bdd.h"
+#include "play/scenes/bob.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
@@ -13,6 +14,9 @@ namespace {
 // Scenes whose script has been written add their rows here, in scene order.
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
+    {1, kAllVisits,
+     SceneScript{.set_up = &BOB_SetUp, .start = &BOB_Start, .object_click = &BOB_OnObjectClick,
+                 .potion_used = &BOB_OnPotionUsed, .script_event = &BOB_OnScriptEvent}},
     {4, kAllVisits,
      SceneScript{.set_up = &BDD_SetUp,
                  .object_click = &ScriptNotHandled,

@@ -23,6 +23,7 @@
 #include "play/effects/effects_layer.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
+#include "scene_walk.h"
 #include "runtime/resources/resource_manager.h"
 
 namespace {
@@ -31,95 +32,18 @@ using game_test::FrontDoorGame;
 using game_test::GameDriver;
 using game_test::OpenVisit;
 using game_test::PointOn;
+using game_test::Walk;
+using game_test::VisitRow;
+using game_test::ProbeRow;
+using game_test::PlayVisitToItsEnd;
+using game_test::ExpectProbesChangeNothing;
 
 constexpr int32_t kResolveDissolve = 0;
 constexpr int32_t kSweetDreams = 5;
 constexpr int32_t kLuckyBunny = 6;
 constexpr int32_t kNarcissus = 9;
-// The middle of the shelf's tab.
-constexpr POINT kOnTab{59, 714};
 
 int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
-
-// One visit on its screen, and the player's hands.
-class Walk {
- public:
-  Walk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
-
-  CGameZandricLayer& Layer() { return *screen_.main_layer_; }
-  int State(const char* object) { return Layer().GetObjectState(object); }
-
-  // Every line of the conversation that comes is clicked on.
-  void TalkThrough() {
-    CGameEffectsLayer& effects = *screen_.effects_;
-    ASSERT_TRUE(game_.RunUntil([&] { return effects.IsShowingLine(); }, 5000)) << "no conversation came";
-    for (int clicks = 0; effects.IsShowingLine(); ++clicks) {
-      ASSERT_LT(clicks, 20) << "the conversation does not end";
-      game_.RunFor(300);
-      game_.Click(512, 300);
-      game_.Frame();
-    }
-  }
-  void ClickOn(const char* object) {
-    const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
-    ASSERT_NE(found, nullptr) << object;
-    ASSERT_NO_FATAL_FAILURE(game_test::ClickObject(game_, Layer(), *found)) << object;
-  }
-  // The potion dragged from its slot on the shelf onto a drawn pixel of
-  // the object.
-  void UsePotion(int32_t potion, const char* object) {
-    CPotionInventoryLayer& shelf = *screen_.potion_inventory_;
-    ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsVisible() && shelf.alpha_ == 255; }, 3000));
-    game_.MoveMouse(kOnTab.x, kOnTab.y);
-    ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsOpen() && !shelf.IsSliding(); }, 3000));
-    const RECT& r = shelf.slots_[potion].rect;
-    const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    const CGameBaseObject* target = Layer().scene()->FindObject(Id(object));
-    ASSERT_NE(target, nullptr) << object;
-    const std::optional<POINT> to = PointOn(Layer(), *target);
-    ASSERT_TRUE(to.has_value()) << object << " takes no potion";
-    game_.MoveMouse(from.x, from.y);
-    game_.MouseDown(from.x, from.y);
-    ASSERT_NE(shelf.dragged(), nullptr) << "potion " << potion << " is not on the shelf";
-    for (int step = 1; step <= 10; ++step) {
-      game_.MoveMouse(from.x + (to->x - from.x) * step / 10, from.y + (to->y - from.y) * step / 10);
-      game_.RunFor(30);
-    }
-    game_.MouseUp(to->x, to->y);
-    game_.Frame();
-  }
-  // The item that went into the bar, picked up from its slot once it has
-  // landed there.
-  void TakeFromBar(const char* item) {
-    CGameAdventureUILayer& bar = *screen_.bar_;
-    ASSERT_TRUE(game_.RunUntil(
-        [&] {
-          const InventorySlot* slot = bar.FindItemSlot(Id(item));
-          return slot != nullptr && slot->shown;
-        },
-        4000))
-        << item << " did not land in the bar";
-    const InventorySlot* slot = bar.FindItemSlot(Id(item));
-    const POINT origin = bar.GetScreenPosition();
-    game_.Click((slot->bar_rect.left + slot->bar_rect.right) / 2 + origin.x,
-                (slot->bar_rect.top + slot->bar_rect.bottom) / 2 + origin.y);
-    game_.RunFor(400);
-    ASSERT_EQ(bar.HeldItem(), Id(item));
-  }
-  // What the screen shows at the middle of the object's picture.
-  uint32_t PixelOn(const char* object) {
-    const CAdventureObject* found = Layer().scene()->FindAdventureObject(Id(object));
-    EXPECT_NE(found, nullptr) << object;
-    if (found == nullptr) return 0;
-    return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
-  }
-  void Picture(const std::string& name) { game_.SavePicture(name); }
-  GameDriver& game() { return game_; }
-
- private:
-  GameDriver& game_;
-  CGameZandricScreen& screen_;
-};
 
 // The quarter-master falls asleep on a lollipop, and his card is taken.
 void PlayStores(Walk& walk) {
@@ -184,16 +108,6 @@ void PlayNook(Walk& walk) {
   walk.Picture("adventure_SCN2_cut");
 }
 
-struct VisitRow {
-  const char* scene;
-  int32_t visit;              // 0-based
-  void (*adventure)(Walk&);   // the adventure the visit begins with, else null
-  const char* ingredient;     // the gathering's reward, or null
-  int32_t card;               // the potion card won, or kNoPotion
-  int32_t next_scene;         // where the story goes on; -1: the map
-  int32_t next_visit;
-};
-
 const VisitRow kVisits[] = {
     {"QMA", 0, &PlayStores, "INGREDIENT_LILAC_NECTAR", kLuckyBunny, -1, 0},
     {"QMA", 1, nullptr, "INGREDIENT_GRUGACH_HAMMER", kNoPotion, -1, 0},
@@ -214,95 +128,12 @@ class StoresAndNookTest : public ::testing::TestWithParam<VisitRow> {
   FrontDoorGame game_;
 };
 
-// A potion whose recipe asks for the ingredient, kNoPotion without one.
-int32_t PotionFor(const char* ingredient) {
-  if (ingredient == nullptr) return kNoPotion;
-  const int32_t wanted = FindIngredientIndex(ingredient);
-  for (int32_t p = 0; p < kPotionCount; ++p) {
-    if (IsRecipeIngredient(p, wanted) && !IsSkippedIngredient(p, wanted)) return p;
-  }
-  return kNoPotion;
-}
-
-TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) {
-  const VisitRow& row = GetParam();
-  const int32_t scene = FindSceneIndex(row.scene);
-  const int32_t potion = PotionFor(row.ingredient);
-  if (row.ingredient != nullptr) {
-    ASSERT_NE(potion, kNoPotion) << row.ingredient;
-  }
-  CurrentUser.Progress.Working.InProgressPotion = potion;
-  CurrentUser.Progress.Commit();
-  bool cards[kPotionCount];
-  std::copy(std::begin(CurrentUser.Progress.Saved.PotionCardAcquired),
-            std::end(CurrentUser.Progress.Saved.PotionCardAcquired), cards);
-
-  CGameZandricScreen* screen = OpenVisit(*game_, scene, row.visit);
-  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
-  CGameZandricLayer& layer = *screen->main_layer_;
-  Walk walk(*game_, *screen);
-  if (row.adventure != nullptr) {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
-    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
-  }
-  if (row.ingredient != nullptr) {
-    ASSERT_TRUE(game_->RunUntil(
-        [&] { return CurrentUser.GetCurrentActivity()->GetKind() == kIngredientCollectionActivity; }, 3000));
-    game_->RunFor(1200);
-    game_->SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
-    std::vector<CCollectionObject*> pieces;
-    SceneObjectWalk objects;
-    for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
-         piece = layer.scene()->NextCollectionObject(objects)) {
-      if (piece->IsClickable()) pieces.push_back(piece);
-    }
-    ASSERT_GE(pieces.size(), 3u);
-    for (CCollectionObject* piece : pieces) {
-      ASSERT_NO_FATAL_FAILURE(game_test::ClickObject(*game_, layer, *piece));
-      game_->RunFor(300);
-    }
-  }
-
-  if (row.next_scene < 0) {
-    ASSERT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
-  } else {
-    ASSERT_TRUE(game_->RunUntil([&] {
-      auto* next = dynamic_cast<CGameZandricScreen*>(game_->TopScreen());
-      return next != nullptr && next != screen;
-    })) << game_->DescribeScreens();
-    EXPECT_EQ(CurrentSceneIndex, row.next_scene);
-    EXPECT_EQ(CurrentVisitIndex, row.next_visit);
-  }
-  CUserData saved;
-  ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
-  EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({scene, row.visit}), 1u);
-  if (row.ingredient != nullptr) {
-    EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(FindIngredientIndex(row.ingredient)), 1u);
-  }
-  for (int32_t card = 0; card < kPotionCount; ++card) {
-    EXPECT_EQ(saved.Progress.Saved.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
-  }
-  if (row.next_scene >= 0) {
-    EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
-  }
-}
+TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) { PlayVisitToItsEnd(*game_, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Visits, StoresAndNookTest, ::testing::ValuesIn(kVisits),
                          [](const ::testing::TestParamInfo<VisitRow>& info) {
                            return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
                          });
-
-// A probe on the adventure's first screen, or after the steps before it.
-struct ProbeRow {
-  const char* what;
-  const char* scene;
-  int32_t visit;
-  const char* object;  // the object clicked or the potion's target (null: none)
-  const char* held;    // the held item of a click, or null
-  int32_t potion;      // a potion probe's potion, else kNoPotion
-  bool acts;
-  std::map<std::string, int> before;  // states set first
-};
 
 const ProbeRow kProbes[] = {
     {"the right potion on the quarter-master", "QMA", 0, "QMA_QUARTERSTANDING", nullptr, kSweetDreams, true, {}},
@@ -326,38 +157,7 @@ TEST(StoresAndNookProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   game_test::MakeCurrentPlayer("Ada");
-  for (const ProbeRow& probe : kProbes) {
-    SCOPED_TRACE(probe.what);
-    CGameZandricScreen* screen = OpenVisit(*game, FindSceneIndex(probe.scene), probe.visit);
-    ASSERT_NE(screen, nullptr) << game->DescribeScreens();
-    CGameZandricLayer& layer = *screen->main_layer_;
-    for (const auto& [object, state] : probe.before) {
-      if (state == 5) {
-        layer.SetObjectState(object.c_str(), 5);
-        game->RunFor(2500);
-      } else {
-        layer.scene()->FindAdventureObject(Id(object.c_str()))->state_ = state;
-      }
-    }
-    std::map<int32_t, int> states;
-    SceneObjectWalk objects;
-    for (CAdventureObject* object = layer.scene()->FirstAdventureObject(objects); object != nullptr;
-         object = layer.scene()->NextAdventureObject(objects)) {
-      states[object->id_] = object->state_;
-    }
-    const int32_t object = probe.object != nullptr ? Id(probe.object) : 0;
-    const bool acts = probe.potion != kNoPotion
-                          ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
-                          : layer.TestObjectClick(object, probe.held != nullptr ? Id(probe.held) : 0, 0, 0);
-    EXPECT_EQ(acts, probe.acts);
-    for (CAdventureObject* o = layer.scene()->FirstAdventureObject(objects); o != nullptr;
-         o = layer.scene()->NextAdventureObject(objects)) {
-      EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
-    }
-    EXPECT_FALSE(layer.ProbeMode);
-    EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
-    EXPECT_TRUE(layer.ActivityRunning);
-  }
+  ExpectProbesChangeNothing(*game, kProbes);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "play/scenes/bdd.h"
 #include "play/scenes/bob.h"
+#include "play/scenes/frp.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/scn.h"
@@ -29,6 +30,9 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {11, kAllVisits,
+     SceneScript{.set_up = &FRP_SetUp, .start = &FRP_Start, .object_click = &FRP_OnObjectClick,
+                 .potion_used = &FRP_OnPotionUsed, .script_event = &FRP_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},

@@ -56,6 +56,14 @@ class Walk {
     ASSERT_NE(found, nullptr) << object;
     ASSERT_NO_FATAL_FAILURE(game_test::ClickObject(game_, Layer(), *found)) << object;
   }
+  // The held item let go with its middle on the middle of the object: a
+  // point on the edge of a small object can leave a slender item's picture
+  // touching nothing.
+  void UseHeldOn(const char* object) {
+    const POINT centre = CentreOf(object);
+    game_.Click(centre.x, centre.y);
+    game_.Frame();
+  }
   // The potion dragged from its slot on the shelf onto a drawn pixel of
   // the object.
   void UsePotion(int32_t potion, const char* object) {

@@ -46,7 +46,9 @@ CSMSoundController::~CSMSoundController() {
   for (auto& [id, record] : samples_) {
     if (record->sample != 0) device.SampleFree(record->sample);
   }
-  for (auto& [id, stream] : streams_) device.StreamFree(stream);
+  for (auto& [id, stream] : streams_) {
+    if (stream.handle != 0) device.StreamFree(stream.handle);
+  }
 }
 
 // --- Loading --------------------------------------------------------------
@@ -95,30 +97,37 @@ bool CSMSoundController::LoadStream(int id, const char* path, bool looping) {
   if (streams_.count(id) != 0) return true;
   platform::Files* files = platform::Find<platform::Files>();
   if (files == nullptr) return false;
-  Handle stream = 0;
-  if (std::unique_ptr<platform::FileReader> file = files->OpenRead(path)) {
-    stream = Device().StreamCreateFile(std::move(file),
-                                       platform::kAudioPrescan | (looping ? platform::kAudioLoop : 0));
-  }
-  if (stream == 0) {
-    // A missing file is told to the player at exit; one that exists but
-    // does not decode is only skipped.
-    if (!files->Exists(path)) {
-      MusicProblemFlag = 1;
-      ReportMissingDataFile(path);
-    }
+  if (!files->Exists(path)) {
+    // A missing file is told to the player at exit.
+    MusicProblemFlag = 1;
+    ReportMissingDataFile(path);
     return false;
   }
-  streams_[id] = stream;
+  // The stream opens when it is first played: opening decodes the file's
+  // headers, and most of the music a layer lists is not played at once.
+  StreamRecord& record = streams_[id];
+  record.path = path;
+  record.flags = platform::kAudioPrescan | (looping ? platform::kAudioLoop : 0);
   return true;
 }
 
-// --- Samples --------------------------------------------------------------
-
-CSMSoundController::Handle CSMSoundController::StreamOf(int id) const {
+CSMSoundController::Handle CSMSoundController::StreamOf(int id) {
   auto found = streams_.find(id);
-  return found != streams_.end() ? found->second : 0;
+  if (found == streams_.end()) return 0;
+  StreamRecord& record = found->second;
+  if (record.handle != 0 || record.failed) return record.handle;
+  platform::Files* files = platform::Find<platform::Files>();
+  if (files != nullptr) {
+    if (std::unique_ptr<platform::FileReader> file = files->OpenRead(record.path.c_str())) {
+      record.handle = Device().StreamCreateFile(std::move(file), record.flags);
+    }
+  }
+  // One that exists but does not decode is only skipped, and not tried again.
+  record.failed = record.handle == 0;
+  return record.handle;
 }
+
+// --- Samples --------------------------------------------------------------
 
 bool CSMSoundController::PlayRecord(SampleRecord& record, Handle channel) {
   // Playbacks that ended or were taken over need no more care.

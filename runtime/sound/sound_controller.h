@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -108,14 +109,21 @@ class CSMSoundController {
   int SlotVolume(int slot) const;
   // Starts a playback of a record from its start at the sound volume.
   bool PlayRecord(SampleRecord& record, Handle channel);
-  Handle StreamOf(int id) const;
+  // The stream of an id, opened on its first use; 0 when it does not decode.
+  Handle StreamOf(int id);
 
   std::map<int, std::unique_ptr<SampleRecord>> samples_;
   int sound_volume_ = 100;
   int music_volume_ = 100;
   int music_ceiling_ = 100;
   int voice_volume_ = 100;
-  std::map<int, Handle> streams_;
+  struct StreamRecord {
+    std::string path;
+    uint32_t flags = 0;
+    Handle handle = 0;    // 0 until first played
+    bool failed = false;  // there, but does not decode
+  };
+  std::map<int, StreamRecord> streams_;
   Slot slots_[2];
   bool suspended_ = false;
   bool player_active_ = false;

@@ -274,10 +274,9 @@ class DataSetLint : public ::testing::Test {
     visits_ = data_.Read("Data\\SceneVisits.xml");
     ASSERT_TRUE(NameIs(visits_, "SceneVisits"));
   }
-  void TearDown() override {
-    SetResourceNameTableFiller(nullptr);
-    ResetResourceNames();
-  }
+  // The filler stays: it is the application's own, and the games that
+  // later tests start in this process register the table through it.
+  void TearDown() override { ResetResourceNames(); }
   // The codes of the scenes the story visits, and their visits in order.
   std::map<std::string, std::vector<CSMXMLNode>> VisitsByScene() const {
     std::map<std::string, std::vector<CSMXMLNode>> scenes;

@@ -213,8 +213,13 @@ TEST_F(SoundControllerTest, FocusLossPausesMusicAndSamplesAndSilencesTheVoice) {
 
 TEST_F(SoundControllerTest, MissingMusicFileSetsTheProblemFlag) {
   files_.SetFile("\\Music\\broken.ogg", std::string(100, 'x'));
-  EXPECT_FALSE(controller_.LoadStream(kOther, "\\Music\\broken.ogg", false));
-  EXPECT_EQ(MusicProblemFlag, 0);  // there, but not a sound: only skipped
+  // There, but not a sound: it opens when first played, plays nothing and
+  // is only skipped.
+  EXPECT_TRUE(controller_.LoadStream(kOther, "\\Music\\broken.ogg", false));
+  controller_.PlayStream(kOther, true, 0, 0, 0);
+  EXPECT_EQ(controller_.slot_channel(kMusicSlot), 0u);
+  EXPECT_FALSE(controller_.PlaySample(kOther));
+  EXPECT_EQ(MusicProblemFlag, 0);
   EXPECT_FALSE(controller_.LoadStream(kMusic, "\\Music\\missing.ogg", true));
   EXPECT_EQ(MusicProblemFlag, 1);
   controller_.PlayStream(kMusic, true, 0, 0, 0);

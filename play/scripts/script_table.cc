@@ -3,6 +3,7 @@
 
 #include "play/scenes/bdd.h"
 #include "play/scenes/bob.h"
+#include "play/scenes/fkh.h"
 #include "play/scenes/frp.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/qma.h"
@@ -30,6 +31,9 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {10, kAllVisits,
+     SceneScript{.set_up = &FKH_SetUp, .object_click = &FKH_OnObjectClick, .potion_used = &FKH_OnPotionUsed,
+                 .script_event = &FKH_OnScriptEvent}},
     {11, kAllVisits,
      SceneScript{.set_up = &FRP_SetUp, .start = &FRP_Start, .object_click = &FRP_OnObjectClick,
                  .potion_used = &FRP_OnPotionUsed, .script_event = &FRP_OnScriptEvent}},

@@ -29,7 +29,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 12
     nullptr,  // visit 13
     nullptr,  // visit 14
-    nullptr,  // visit 15
+    &LabVisit15Script,
     nullptr,  // visit 16
 };
 // clang-format on

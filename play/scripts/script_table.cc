@@ -6,7 +6,9 @@
 #include "play/scenes/fkh.h"
 #include "play/scenes/frp.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/rsm.h"
 #include "play/scenes/scn.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
@@ -37,9 +39,15 @@ constexpr ScriptRow kGameRows[] = {
     {11, kAllVisits,
      SceneScript{.set_up = &FRP_SetUp, .start = &FRP_Start, .object_click = &FRP_OnObjectClick,
                  .potion_used = &FRP_OnPotionUsed, .script_event = &FRP_OnScriptEvent}},
+    {18, kAllVisits,
+     SceneScript{.start = &PRS_Start, .object_click = &PRS_OnObjectClick, .potion_used = &PRS_OnPotionUsed,
+                 .script_event = &PRS_OnScriptEvent}},
     {19, kAllVisits,
      SceneScript{.set_up = &QMA_SetUp, .object_click = &QMA_OnObjectClick, .potion_used = &QMA_OnPotionUsed,
                  .script_event = &QMA_OnScriptEvent}},
+    {20, kAllVisits,
+     SceneScript{.set_up = &RSM_SetUp, .object_click = &RSM_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &RSM_OnScriptEvent}},
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},

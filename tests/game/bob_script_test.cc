@@ -90,7 +90,7 @@ void PlayLarder(Walk& walk) {
 }
 
 const VisitRow kVisits[] = {
-    {"BOB", 0, &PlayLarder, "INGREDIENT_GREMLIN_TEETH", kNoPotion, game_test::kToTheMap, 0, true},
+    {"BOB", 0, &PlayLarder, "INGREDIENT_GREMLIN_TEETH", kNoPotion, game_test::kToTheMap, 0},
 };
 
 class BobbinBridgeTest : public ::testing::TestWithParam<VisitRow> {
@@ -107,9 +107,7 @@ class BobbinBridgeTest : public ::testing::TestWithParam<VisitRow> {
 TEST_P(BobbinBridgeTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Visits, BobbinBridgeTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
-                         });
+                         game_test::VisitRowName);
 
 void FirstCloseUp(CGameZandricLayer& layer) { layer.SetActiveZoom(1); }
 
@@ -126,7 +124,7 @@ TEST(BobbinBridgeProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   game_test::MakeCurrentPlayer("Ada");
-  game_test::ExpectProbesChangeNothing(*game, kProbes);
+  game_test::RunProbes(*game, kProbes);
 }
 
 }  // namespace

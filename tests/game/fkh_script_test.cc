@@ -145,11 +145,7 @@ class FoxkettleHutTest : public ::testing::TestWithParam<VisitRow> {
 TEST_P(FoxkettleHutTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Visits, FoxkettleHutTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
-                         });
-
-void DragonsDistracted(CGameZandricLayer& layer) { layer.SetScriptVar("FKH_DRAGONS_DISTRACTED", 1); }
+                         game_test::VisitRowName);
 
 const ProbeRow kProbes[] = {
     {"twitterpated dragon on the fifth ledge", "FKH", 1, "FKH_LEDGE05", nullptr, kTwitterpatedDragon, true, {}},
@@ -162,19 +158,17 @@ const ProbeRow kProbes[] = {
     {"the bunny picked up", "FKH", 1, "FKH_TWITTERPATED04", nullptr, kNoPotion, true,
      {{"FKH_TWITTERPATED04", 0}}},
     {"sticky fingers while the dragons watch", "FKH", 1, "FKH_CRACKS02", nullptr, kStickyFingers, false, {}},
-    {"sticky fingers once they are distracted", "FKH", 1, "FKH_CRACKS02", nullptr, kStickyFingers, true, {},
-     &DragonsDistracted},
+    {"sticky fingers once they are distracted", "FKH", 1, "FKH_CRACKS02", nullptr, kStickyFingers, true, {{"var:FKH_DRAGONS_DISTRACTED", 1}}},
     {"sticky fingers on a ledge once they are distracted", "FKH", 1, "FKH_LEDGE03", nullptr, kStickyFingers,
-     false, {}, &DragonsDistracted},
-    {"a treasure in the hunt", "FKH", 1, "FKH_SPHINX", nullptr, kNoPotion, true, {{"FKH_SPHINX", 3}},
-     &DragonsDistracted},
+     false, {{"var:FKH_DRAGONS_DISTRACTED", 1}}},
+    {"a treasure in the hunt", "FKH", 1, "FKH_SPHINX", nullptr, kNoPotion, true, {{"FKH_SPHINX", 3}, {"var:FKH_DRAGONS_DISTRACTED", 1}}},
 };
 
 TEST(FoxkettleHutProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   game_test::MakeCurrentPlayer("Ada");
-  game_test::ExpectProbesChangeNothing(*game, kProbes);
+  game_test::RunProbes(*game, kProbes);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 namespace {
 
 using game_test::FrontDoorGame;
+using game_test::Id;
 using game_test::ProbeRow;
 using game_test::VisitRow;
 using game_test::Walk;
@@ -27,7 +28,6 @@ using game_test::Walk;
 constexpr int32_t kResolveDissolve = 0;
 constexpr int32_t kSweetDreams = 5;
 
-int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
 const char* const kLeversUp[] = {"FRPP_LEVER1UP", "FRPP_LEVER2UP", "FRPP_LEVER3UP", "FRPP_LEVER4UP",
                                  "FRPP_LEVER5UP"};
@@ -141,9 +141,7 @@ class FrogRockPondTest : public ::testing::TestWithParam<VisitRow> {
 TEST_P(FrogRockPondTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Visits, FrogRockPondTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
-                         });
+                         game_test::VisitRowName);
 
 void ClockOpen(CGameZandricLayer& layer) {
   layer.SetActiveZoom(1);
@@ -173,7 +171,7 @@ TEST(FrogRockPondProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   game_test::MakeCurrentPlayer("Ada");
-  game_test::ExpectProbesChangeNothing(*game, kProbes);
+  game_test::RunProbes(*game, kProbes);
 }
 
 // A probe of the fifth pull leaves the attempt as it was: the real pull

@@ -1,7 +1,9 @@
-// A visit played on its play screen by the player's hands: conversations
-// clicked through, clicks at an object's drawn pixels, potions dragged from
-// the shelf onto an object, items taken from the bar, pixels looked at and
-// pictures written. The scene scripts' walk-throughs share it.
+// What the scene scripts' walk-throughs share: a visit's screen and the
+// player's hands on it (conversations clicked through, clicks at an object's
+// drawn pixels, items taken from the bar, potions dragged from the shelf,
+// the potion card closed), one visit of the story played to its end with
+// its rewards and its next screen checked, and probes that must answer and
+// change nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "gamedata/scene/scene_visits.h"
 #include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
+#include "lab/cards/potion_card_layer.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
@@ -29,16 +32,20 @@
 
 namespace game_test {
 
-// The middle of the shelf's tab.
-inline constexpr POINT kOnTab{59, 714};
+inline int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
 // One visit on its screen, and the player's hands.
 class Walk {
  public:
+  // The middle of the shelf's tab.
+  static constexpr POINT kOnTab{59, 714};
+
   Walk(GameDriver& game, CGameZandricScreen& screen) : game_(game), screen_(screen) {}
 
   CGameZandricLayer& Layer() { return *screen_.main_layer_; }
+  CGameZandricScreen& Screen() { return screen_; }
   int State(const char* object) { return Layer().GetObjectState(object); }
+  int Var(const char* variable) { return Layer().GetScriptVar(variable); }
 
   // Every line of the conversation that comes is clicked on.
   void TalkThrough() {
@@ -51,23 +58,20 @@ class Walk {
       game_.Frame();
     }
   }
-  void ClickOn(const char* object) {
-    const CGameBaseObject* found = Layer().scene()->FindObject(CSMResourceManager::GetResourceId(object));
-    ASSERT_NE(found, nullptr) << object;
-    ASSERT_NO_FATAL_FAILURE(game_test::ClickObject(game_, Layer(), *found)) << object;
+  // The conversation that is showing, or empty.
+  std::string Talking() {
+    CGameEffectsLayer& effects = *screen_.effects_;
+    return effects.conversation_active_ ? effects.conversation_id_.str() : std::string();
   }
-  // The held item let go with its middle on the middle of the object: a
-  // point on the edge of a small object can leave a slender item's picture
-  // touching nothing.
-  void UseHeldOn(const char* object) {
-    const POINT centre = CentreOf(object);
-    game_.Click(centre.x, centre.y);
-    game_.Frame();
+  void ClickOn(const char* object) {
+    const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
+    ASSERT_NE(found, nullptr) << object;
+    ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *found)) << object;
   }
   // The potion dragged from its slot on the shelf onto a drawn pixel of
   // the object.
   void UsePotion(int32_t potion, const char* object) {
-    const CGameBaseObject* target = Layer().scene()->FindObject(CSMResourceManager::GetResourceId(object));
+    const CGameBaseObject* target = Layer().scene()->FindObject(Id(object));
     ASSERT_NE(target, nullptr) << object;
     const std::optional<POINT> to = PointOn(Layer(), *target);
     ASSERT_TRUE(to.has_value()) << object << " takes no potion";
@@ -93,10 +97,18 @@ class Walk {
   }
   // The middle of the object's picture on the screen.
   POINT CentreOf(const char* object) {
-    const CGameBaseObject* found = Layer().scene()->FindObject(CSMResourceManager::GetResourceId(object));
+    const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
     EXPECT_NE(found, nullptr) << object;
     if (found == nullptr) return POINT{0, 0};
     return POINT{(found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2};
+  }
+  // The held item let go with its middle on the middle of the object: a
+  // point on the edge of a small object can leave a slender item's picture
+  // touching nothing.
+  void UseHeldOn(const char* object) {
+    const POINT centre = CentreOf(object);
+    game_.Click(centre.x, centre.y);
+    game_.Frame();
   }
   // The item that went into the bar, picked up from its slot once it has
   // landed there.
@@ -104,68 +116,72 @@ class Walk {
     CGameAdventureUILayer& bar = *screen_.bar_;
     ASSERT_TRUE(game_.RunUntil(
         [&] {
-          const InventorySlot* slot = bar.FindItemSlot(CSMResourceManager::GetResourceId(item));
+          const InventorySlot* slot = bar.FindItemSlot(Id(item));
           return slot != nullptr && slot->shown;
         },
         4000))
         << item << " did not land in the bar";
-    const InventorySlot* slot = bar.FindItemSlot(CSMResourceManager::GetResourceId(item));
+    const InventorySlot* slot = bar.FindItemSlot(Id(item));
     const POINT origin = bar.GetScreenPosition();
     game_.Click((slot->bar_rect.left + slot->bar_rect.right) / 2 + origin.x,
                 (slot->bar_rect.top + slot->bar_rect.bottom) / 2 + origin.y);
     game_.RunFor(400);
-    ASSERT_EQ(bar.HeldItem(), CSMResourceManager::GetResourceId(item));
+    ASSERT_EQ(bar.HeldItem(), Id(item));
+  }
+  // The item on the pointer.
+  int32_t Held() { return screen_.bar_->HeldItem(); }
+  // The potion card comes up for the potion and is clicked away once it
+  // has appeared; the scene is on top again.
+  void CloseCard(int32_t potion) {
+    auto* card = game_.WaitForScreen<CPotionCardScreen>();
+    ASSERT_NE(card, nullptr) << game_.DescribeScreens();
+    EXPECT_EQ(card->potion_, potion);
+    ASSERT_TRUE(game_.RunUntil([&] { return card->card_->appeared_; }, 5000));
+    game_.SavePicture(std::string("card_") + std::to_string(potion));
+    game_.Click(512, 384);
+    ASSERT_TRUE(game_.RunUntil([&] { return game_.TopScreen() == &screen_; }, 5000)) << game_.DescribeScreens();
+  }
+  bool WaitForState(const char* object, int state, int ms = 5000) {
+    return game_.RunUntil([&] { return State(object) == state; }, ms);
   }
   // What the screen shows at the middle of the object's picture.
   uint32_t PixelOn(const char* object) {
-    const CAdventureObject* found = Layer().scene()->FindAdventureObject(CSMResourceManager::GetResourceId(object));
+    const CAdventureObject* found = Layer().scene()->FindAdventureObject(Id(object));
     EXPECT_NE(found, nullptr) << object;
     if (found == nullptr) return 0;
     return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
   }
   void Picture(const std::string& name) { game_.SavePicture(name); }
   GameDriver& game() { return game_; }
-  CGameZandricScreen& Screen() { return screen_; }
 
  private:
   GameDriver& game_;
   CGameZandricScreen& screen_;
 };
 
-
-// A visit of a scene as a row of a walk-through: its adventure, played by
-// the row's steps, and what the visit gathers or wins.
-inline constexpr int32_t kToTheMap = -1;
-inline constexpr int32_t kToTheFinishingComic = -2;
+// A visit of the story as a walk-through plays it.
 struct VisitRow {
   const char* scene;
   int32_t visit;             // 0-based
   void (*adventure)(Walk&);  // the adventure the visit begins with, else null
-  const char* ingredient;    // the visit's ingredient, or null
+  const char* ingredient;    // the gathering's reward, or null
   int32_t card;              // the potion card won, or kNoPotion
   int32_t next_scene;        // where the story goes on: a scene, kToTheMap or kToTheFinishingComic
   int32_t next_visit;
-  // The adventure itself yields the ingredient: no search or gathering follows.
-  bool ingredient_from_adventure = false;
 };
+inline constexpr int32_t kToTheMap = -1;
+inline constexpr int32_t kToTheFinishingComic = -2;
 
-// A potion whose recipe asks for the ingredient, kNoPotion without one.
-inline int32_t PotionFor(const char* ingredient) {
-  if (ingredient == nullptr) return kNoPotion;
-  const int32_t wanted = FindIngredientIndex(ingredient);
-  for (int32_t p = 0; p < kPotionCount; ++p) {
-    if (IsRecipeIngredient(p, wanted) && !IsSkippedIngredient(p, wanted)) return p;
-  }
-  return kNoPotion;
+inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
+  return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
 }
 
-// The visit opened for the current player and played to its end: the row's
-// adventure, then a search or a gathering clicked through piece by piece.
-// Afterwards the next screen is the story's and the saved progress holds
-// the visit with its rewards (or, after the last visit, starts again).
+// The visit opened from the player's progress, its adventure played by the
+// row, every piece of its gathering clicked; afterwards the next screen is
+// the story's and the saved progress holds the visit with its rewards.
 inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   const int32_t scene = FindSceneIndex(row.scene);
-  const int32_t potion = PotionFor(row.ingredient);
+  const int32_t potion = row.ingredient != nullptr ? PotionAskingFor(FindIngredientIndex(row.ingredient)) : kNoPotion;
   if (row.ingredient != nullptr) {
     ASSERT_NE(potion, kNoPotion) << row.ingredient;
   }
@@ -183,42 +199,37 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
     ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
     ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
   }
-  // The ingredient comes from a search or a gathering after the adventure.
-  if (row.ingredient != nullptr && !row.ingredient_from_adventure) {
-    ASSERT_TRUE(game.RunUntil(
-        [&] {
-          const CActivityBase* activity = CurrentUser.GetCurrentActivity();
-          return game.TopScreen() == screen && activity != nullptr &&
-                 (activity->GetKind() == kIngredientCollectionActivity ||
-                  activity->GetKind() == kHiddenObjectActivity);
-        },
-        3000))
-        << row.scene << " " << row.visit << " has no search or gathering";
+  // An ingredient comes from a gathering after the adventure, or from the
+  // adventure itself, which then ends the visit.
+  const auto gathering = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kIngredientCollectionActivity;
+  };
+  const auto left = [&] { return game.TopScreen() != screen; };
+  if (row.ingredient != nullptr && row.adventure != nullptr) {
+    ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
+  }
+  if (row.ingredient != nullptr && !left()) {
+    ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
     game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
-    std::vector<CGameBaseObject*> pieces;
-    if (CurrentUser.GetCurrentActivity()->GetKind() == kHiddenObjectActivity) {
-      for (CGameBaseObject* entry : layer.FoundSet) {
-        for (CGameBaseObject* piece : PiecesOf(entry)) pieces.push_back(piece);
-      }
-    } else {
-      SceneObjectWalk objects;
-      for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
-           piece = layer.scene()->NextCollectionObject(objects)) {
-        if (piece->IsClickable()) pieces.push_back(piece);
-      }
+    std::vector<CCollectionObject*> pieces;
+    SceneObjectWalk objects;
+    for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
+         piece = layer.scene()->NextCollectionObject(objects)) {
+      if (piece->IsClickable()) pieces.push_back(piece);
     }
     ASSERT_GE(pieces.size(), 3u);
-    for (CGameBaseObject* piece : pieces) {
+    for (CCollectionObject* piece : pieces) {
       ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
       game.RunFor(300);
     }
   }
 
-  if (row.next_scene == kToTheMap) {
-    ASSERT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
-  } else if (row.next_scene == kToTheFinishingComic) {
+  if (row.next_scene == kToTheFinishingComic) {
     ASSERT_NE(game.WaitForScreen<CComicFinishScreen>(), nullptr) << game.DescribeScreens();
+  } else if (row.next_scene < 0) {
+    ASSERT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
   } else {
     ASSERT_TRUE(game.RunUntil([&] {
       auto* next = dynamic_cast<CGameZandricScreen*>(game.TopScreen());
@@ -255,25 +266,28 @@ struct ProbeRow {
   const char* held;    // the held item of a click, or null
   int32_t potion;      // a potion probe's potion, else kNoPotion
   bool acts;
-  std::map<std::string, int> before;  // states set first
-  // What else the probe starts from (a close-up in front, a variable), or null.
+  // Set first: object states, and script variables written "var:NAME".
+  std::map<std::string, int> before;
+  // What else the probe starts from (a close-up in front, levers pulled), or null.
   void (*prepare)(CGameZandricLayer&) = nullptr;
 };
 
-// Each probe on a newly opened visit: it answers as the script would act,
-// and no object, no activity and no probe flag is left changed.
-inline void ExpectProbesChangeNothing(GameDriver& game, std::span<const ProbeRow> probes) {
+// Each probe on a fresh screen of its visit: it answers as the script would
+// act, and no object's state, no variable and no activity changes.
+inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
   for (const ProbeRow& probe : probes) {
     SCOPED_TRACE(probe.what);
     CGameZandricScreen* screen = OpenVisit(game, FindSceneIndex(probe.scene), probe.visit);
     ASSERT_NE(screen, nullptr) << game.DescribeScreens();
     CGameZandricLayer& layer = *screen->main_layer_;
     for (const auto& [object, state] : probe.before) {
-      if (state == 5) {
+      if (object.starts_with("var:")) {
+        layer.SetScriptVar(object.substr(4).c_str(), state);
+      } else if (state == 5) {
         layer.SetObjectState(object.c_str(), 5);
         game.RunFor(2500);
       } else {
-        layer.scene()->FindAdventureObject(CSMResourceManager::GetResourceId(object.c_str()))->state_ = state;
+        layer.scene()->FindAdventureObject(Id(object.c_str()))->state_ = state;
       }
     }
     if (probe.prepare != nullptr) probe.prepare(layer);
@@ -283,16 +297,18 @@ inline void ExpectProbesChangeNothing(GameDriver& game, std::span<const ProbeRow
          object = layer.scene()->NextAdventureObject(objects)) {
       states[object->id_] = object->state_;
     }
+    const auto variables = layer.script_variables_;
     const int zoom = layer.ActiveZoom;
-    const int32_t object = probe.object != nullptr ? CSMResourceManager::GetResourceId(probe.object) : 0;
-    const int32_t held = probe.held != nullptr ? CSMResourceManager::GetResourceId(probe.held) : 0;
-    const bool acts = probe.potion != kNoPotion ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
-                                                : layer.TestObjectClick(object, held, 0, 0);
+    const int32_t object = probe.object != nullptr ? Id(probe.object) : 0;
+    const bool acts = probe.potion != kNoPotion
+                          ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
+                          : layer.TestObjectClick(object, probe.held != nullptr ? Id(probe.held) : 0, 0, 0);
     EXPECT_EQ(acts, probe.acts);
     for (CAdventureObject* o = layer.scene()->FirstAdventureObject(objects); o != nullptr;
          o = layer.scene()->NextAdventureObject(objects)) {
       EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
     }
+    EXPECT_EQ(layer.script_variables_, variables);
     EXPECT_EQ(layer.ActiveZoom, zoom);
     EXPECT_FALSE(layer.ProbeMode);
     EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";

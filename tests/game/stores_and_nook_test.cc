@@ -7,43 +7,23 @@
 // whether they would act and change nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "gamedata/app/base_app.h"
-#include "gamedata/players/user_data.h"
-#include "gamedata/scene/scene_visits.h"
-#include "gamedata/tables/potion_tables.h"
-#include "gamedata/tables/scene_codes.h"
-#include "lab/potion_inventory/potion_inventory_layer.h"
-#include "play/bar/adventure_ui_layer.h"
-#include "play/effects/effects_layer.h"
-#include "play/stand_ins/next_screens.h"
-#include "play_route.h"
 #include "scene_walk.h"
-#include "runtime/resources/resource_manager.h"
 
 namespace {
 
 using game_test::FrontDoorGame;
 using game_test::GameDriver;
-using game_test::OpenVisit;
-using game_test::PointOn;
-using game_test::Walk;
-using game_test::VisitRow;
+using game_test::Id;
 using game_test::ProbeRow;
-using game_test::PlayVisitToItsEnd;
-using game_test::ExpectProbesChangeNothing;
+using game_test::VisitRow;
+using game_test::Walk;
 
 constexpr int32_t kResolveDissolve = 0;
 constexpr int32_t kSweetDreams = 5;
 constexpr int32_t kLuckyBunny = 6;
 constexpr int32_t kNarcissus = 9;
-
-int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
 
 // The quarter-master falls asleep on a lollipop, and his card is taken.
 void PlayStores(Walk& walk) {
@@ -128,12 +108,12 @@ class StoresAndNookTest : public ::testing::TestWithParam<VisitRow> {
   FrontDoorGame game_;
 };
 
-TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) { PlayVisitToItsEnd(*game_, GetParam()); }
+TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Visits, StoresAndNookTest, ::testing::ValuesIn(kVisits),
-                         [](const ::testing::TestParamInfo<VisitRow>& info) {
-                           return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
-                         });
+                         game_test::VisitRowName);
 
 const ProbeRow kProbes[] = {
     {"the right potion on the quarter-master", "QMA", 0, "QMA_QUARTERSTANDING", nullptr, kSweetDreams, true, {}},
@@ -157,7 +137,7 @@ TEST(StoresAndNookProbes, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
   game_test::MakeCurrentPlayer("Ada");
-  ExpectProbesChangeNothing(*game, kProbes);
+  game_test::RunProbes(*game, kProbes);
 }
 
 }  // namespace

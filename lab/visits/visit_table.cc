@@ -30,7 +30,7 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 13
     nullptr,  // visit 14
     &LabVisit15Script,
-    nullptr,  // visit 16
+    &LabVisit16Script,
 };
 // clang-format on
 

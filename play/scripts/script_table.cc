@@ -1,11 +1,17 @@
 // The game's dispatch table and its lookup.
 #include "play/scripts/script_table.h"
 
+#include "play/scenes/ada.h"
 #include "play/scenes/bdd.h"
 #include "play/scenes/bob.h"
 #include "play/scenes/fkh.h"
 #include "play/scenes/frp.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/bfi.h"
+#include "play/scenes/btg.h"
+#include "play/scenes/ccl.h"
+#include "play/scenes/ccw.h"
+#include "play/scenes/mdd.h"
 #include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/rsm.h"
@@ -18,9 +24,22 @@ namespace {
 // Scenes whose script has been written add their rows here, in scene order.
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
+    {0, kAllVisits,
+     SceneScript{.set_up = &ADA_SetUp, .start = &ADA_Start, .object_click = &ADA_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &ADA_OnScriptEvent}},
     {1, kAllVisits,
      SceneScript{.set_up = &BOB_SetUp, .start = &BOB_Start, .object_click = &BOB_OnObjectClick,
                  .potion_used = &BOB_OnPotionUsed, .script_event = &BOB_OnScriptEvent}},
+    {2, VisitSet({2}),
+     SceneScript{.set_up = &BFI3_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BFI3_OnPotionUsed,
+                 .script_event = &BFI3_OnScriptEvent}},
+    {2, VisitSet({3}),
+     SceneScript{.set_up = &BFI4_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BFI4_OnPotionUsed,
+                 .script_event = &ScriptIgnoreEvent}},
     {4, kAllVisits,
      SceneScript{.set_up = &BDD_SetUp,
                  .object_click = &ScriptNotHandled,
@@ -33,12 +52,36 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {6, VisitSet({1}),
+     SceneScript{.set_up = &BTG2_SetUp,
+                 .object_click = &BTG2_OnObjectClick,
+                 .potion_used = &BTG2_OnPotionUsed,
+                 .script_event = &BTG2_OnScriptEvent}},
+    {6, VisitSet({2}),
+     SceneScript{.set_up = &BTG3_SetUp,
+                 .object_click = &BTG3_OnObjectClick,
+                 .potion_used = &ScriptNotHandled,
+                 .script_event = &BTG3_OnScriptEvent}},
+    {7, kAllVisits,
+     SceneScript{.set_up = &CCL_SetUp, .object_click = &CCL_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &CCL_OnScriptEvent}},
+    {8, kAllVisits,
+     SceneScript{.set_up = &CCW_SetUp,
+                 .object_click = &CCW_OnObjectClick,
+                 .potion_used = &ScriptNotHandled,
+                 .script_event = &CCW_OnScriptEvent}},
     {10, kAllVisits,
      SceneScript{.set_up = &FKH_SetUp, .object_click = &FKH_OnObjectClick, .potion_used = &FKH_OnPotionUsed,
                  .script_event = &FKH_OnScriptEvent}},
     {11, kAllVisits,
      SceneScript{.set_up = &FRP_SetUp, .start = &FRP_Start, .object_click = &FRP_OnObjectClick,
                  .potion_used = &FRP_OnPotionUsed, .script_event = &FRP_OnScriptEvent}},
+    {15, VisitSet({0}),
+     SceneScript{.set_up = &MDD1_SetUp, .start = &MDD1_Start, .object_click = &MDD1_OnObjectClick,
+                 .potion_used = &MDD1_OnPotionUsed, .script_event = &MDD1_OnScriptEvent}},
+    {15, VisitSet({1}),
+     SceneScript{.set_up = &MDD2_SetUp, .start = &MDD2_Start, .object_click = &MDD2_OnObjectClick,
+                 .potion_used = &MDD2_OnPotionUsed, .script_event = &MDD2_OnScriptEvent}},
     {18, kAllVisits,
      SceneScript{.start = &PRS_Start, .object_click = &PRS_OnObjectClick, .potion_used = &PRS_OnPotionUsed,
                  .script_event = &PRS_OnScriptEvent}},

@@ -65,7 +65,7 @@ void PlayLarder(Walk& walk) {
     // A potion dropped where the next door is drawn, behind the close-up,
     // does nothing.
     if (n + 1 < 5) {
-      ASSERT_NO_FATAL_FAILURE(walk.DragPotionTo(kPleasantDelusions, walk.CentreOf(kPotionDoors[n + 1])));
+      ASSERT_NO_FATAL_FAILURE(walk.UsePotionAt(kPleasantDelusions, walk.CentreOf(kPotionDoors[n + 1])));
       walk.game().RunFor(800);
       EXPECT_EQ(layer.ActiveZoom, n + 1);
       EXPECT_EQ(walk.State(kPotionDoors[n + 1]), 4);

@@ -21,28 +21,6 @@ build="$(cd "$(dirname "$game")/.." && pwd)"
 pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
   start_program "$program" lab_window
-  # waits up to SECONDS for a line of the program matching PATTERN.
-  wait_for_line() {
-    for _ in $(seq 1 $(($2 * 4))); do
-      grep -q "$1" "$out" && return 0
-      kill -0 "$pid" 2>/dev/null || return 1
-      sleep 0.25
-    done
-    grep -q "$1" "$out"
-  }
-  # click_on NAME: the pointer goes where the thing takes a click (as last
-  # told) and clicks there.
-  click_on() {
-    local x y
-    read -r _ _ x y < <(grep "^at $1 " "$out" | tail -1)
-    [ -n "${x:-}" ] || fail "no point for $1"
-    xdotool mousemove --window "$window" "$x" "$y"
-    sleep 0.2
-    xdotool mousemove --window "$window" $((x + 1)) "$y"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.5
-  }
   wait_for_window "$pid" 1024x768 || fail "no window"
   window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
   # The ingredients fly to the shelf, then the book opens by itself.

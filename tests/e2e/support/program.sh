@@ -19,3 +19,28 @@ fail() {
   cat "$out"
   exit 1
 }
+
+# wait_for_line PATTERN SECONDS: waits up to SECONDS for a line of the
+# program's output matching PATTERN; false when the program ends first.
+wait_for_line() {
+  for _ in $(seq 1 $(($2 * 4))); do
+    grep -q "$1" "$out" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.25
+  done
+  grep -q "$1" "$out"
+}
+
+# click_on NAME (uses $window): for programs that print "at NAME X Y", the pointer goes
+# where the thing takes a click (as last told) and clicks there.
+click_on() {
+  local x y
+  read -r _ _ x y < <(grep "^at $1 " "$out" | tail -1)
+  [ -n "${x:-}" ] || fail "no point for $1"
+  xdotool mousemove --window "$window" "$x" "$y"
+  sleep 0.2
+  xdotool mousemove --window "$window" $((x + 1)) "$y"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.5
+}

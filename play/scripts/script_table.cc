@@ -3,6 +3,7 @@
 
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/hsp.h"
 #include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/rsm.h"
@@ -27,6 +28,12 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {14, VisitSet({0}),
+     SceneScript{.set_up = &HSP1_SetUp, .start = &HSP1_Start, .object_click = &HSP1_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &HSP1_OnScriptEvent}},
+    {14, VisitSet({3}),
+     SceneScript{.set_up = &HSP4_SetUp, .object_click = &HSP4_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &HSP4_OnScriptEvent}},
     {18, kAllVisits,
      SceneScript{.start = &PRS_Start, .object_click = &PRS_OnObjectClick, .potion_used = &PRS_OnPotionUsed,
                  .script_event = &PRS_OnScriptEvent}},

@@ -45,16 +45,11 @@ constexpr WaterIngredient kWaterIngredients[] = {
     {"LAB_ANGELICACURSOR", "P15_ANGELICAWATER", {"P15_ANGELICAFLOATING", nullptr}, "P15_PE_ANGELICAPOOF"},
 };
 
-// The one tint shown, the others hidden.
-void ShowTint(CGameLabLayer& lab, const char* tint) {
-  for (const char* other : kTints) lab.SetObjectState(other, other == tint ? kStateVisible : kStateNotInScene);
-}
-
 // One more ingredient in the water; the fifth makes the twitterpated water.
 void LAB16_CheckBrewComplete(CGameLabLayer& lab) {
   lab.SetScriptVar(kCount, lab.GetScriptVar(kCount) + 1);
   if (lab.GetScriptVar(kCount) < kIngredientsInTheWater) return;
-  for (const char* tint : kTints) lab.SetObjectState(tint, kStateNotInScene);
+  ShowKettleTint(lab, kTints, nullptr);
   lab.SetObjectState(kTwitterpatedWater, kStateVisible);
   lab.StartEmitter(kTwitterpated);
   lab.PlaySoundByName("IDR_OGG_MAGIC");
@@ -66,7 +61,7 @@ bool LAB16_OnObjectClick(CGameLabLayer& lab, const CSMString& object, const CSMS
     for (const WaterIngredient& ingredient : kWaterIngredients) {
       if (held_item != ingredient.cursor) continue;
       lab.SetObjectState(held_item, kStateUsedUp);
-      ShowTint(lab, ingredient.tint);
+      ShowKettleTint(lab, kTints, ingredient.tint);
       for (const char* floating : ingredient.floating) {
         if (floating != nullptr) lab.SetObjectState(floating, kStateVisible);
       }

@@ -1,5 +1,7 @@
 #include "lab/visits/shared_hooks.h"
 
+#include <string_view>
+
 #include "lab/layer/lab_layer.h"
 
 void LAB3_ActivateTableAndPot(CGameLabLayer& lab) {
@@ -26,4 +28,10 @@ void LAB13_ActivateTreasureGuide(CGameLabLayer& lab) {
 
 void LAB14_ActivatePot(CGameLabLayer& lab) {
   lab.SetObjectState("LAB_POT", kStateActive);
+}
+
+void ShowKettleTint(CGameLabLayer& lab, std::span<const char* const> group, const char* tint) {
+  for (const char* each : group) {
+    lab.SetObjectState(each, tint != nullptr && std::string_view(each) == std::string_view(tint) ? kStateVisible : kStateNotInScene);
+  }
 }

@@ -3,6 +3,8 @@
 // the potion.
 #pragma once
 
+#include <span>
+
 class CGameLabLayer;
 
 // The work table, then the kettle, become clickable.
@@ -16,3 +18,8 @@ void LAB7_ActivateTableAndPot(CGameLabLayer& lab);
 void LAB13_ActivateTreasureGuide(CGameLabLayer& lab);
 // The kettle becomes clickable.
 void LAB14_ActivatePot(CGameLabLayer& lab);
+
+// The kettle's water in the visits where each ingredient tints it: one tint
+// of the group shown (8) and the others hidden (9), set in the group's order;
+// or, with no tint, all of them hidden.
+void ShowKettleTint(CGameLabLayer& lab, std::span<const char* const> group, const char* tint);

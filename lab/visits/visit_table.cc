@@ -26,9 +26,9 @@ constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     nullptr,  // visit 9
     nullptr,  // visit 10
     nullptr,  // visit 11
-    nullptr,  // visit 12
-    nullptr,  // visit 13
-    nullptr,  // visit 14
+    &LabVisit12Script,
+    &LabVisit13Script,
+    &LabVisit14Script,
     &LabVisit15Script,
     &LabVisit16Script,
 };

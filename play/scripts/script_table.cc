@@ -1,9 +1,12 @@
 // The game's dispatch table and its lookup.
 #include "play/scripts/script_table.h"
 
+#include "play/scenes/ada.h"
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/ccl.h"
 #include "play/scenes/hsp.h"
+#include "play/scenes/mdd.h"
 #include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
 #include "play/scenes/rsm.h"
@@ -16,6 +19,9 @@ namespace {
 // Scenes whose script has been written add their rows here, in scene order.
 // BMB, MMG, NBF, TKS and WWS have no script and no row.
 constexpr ScriptRow kGameRows[] = {
+    {0, kAllVisits,
+     SceneScript{.set_up = &ADA_SetUp, .start = &ADA_Start, .object_click = &ADA_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &ADA_OnScriptEvent}},
     {4, kAllVisits,
      SceneScript{.set_up = &BDD_SetUp,
                  .object_click = &ScriptNotHandled,
@@ -28,12 +34,21 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {7, kAllVisits,
+     SceneScript{.set_up = &CCL_SetUp, .object_click = &CCL_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &CCL_OnScriptEvent}},
     {14, VisitSet({0}),
      SceneScript{.set_up = &HSP1_SetUp, .start = &HSP1_Start, .object_click = &HSP1_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &HSP1_OnScriptEvent}},
     {14, VisitSet({3}),
      SceneScript{.set_up = &HSP4_SetUp, .object_click = &HSP4_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &HSP4_OnScriptEvent}},
+    {15, VisitSet({0}),
+     SceneScript{.set_up = &MDD1_SetUp, .start = &MDD1_Start, .object_click = &MDD1_OnObjectClick,
+                 .potion_used = &MDD1_OnPotionUsed, .script_event = &MDD1_OnScriptEvent}},
+    {15, VisitSet({1}),
+     SceneScript{.set_up = &MDD2_SetUp, .start = &MDD2_Start, .object_click = &MDD2_OnObjectClick,
+                 .potion_used = &MDD2_OnPotionUsed, .script_event = &MDD2_OnScriptEvent}},
     {18, kAllVisits,
      SceneScript{.start = &PRS_Start, .object_click = &PRS_OnObjectClick, .potion_used = &PRS_OnPotionUsed,
                  .script_event = &PRS_OnScriptEvent}},

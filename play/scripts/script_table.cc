@@ -4,7 +4,10 @@
 #include "play/scenes/ada.h"
 #include "play/scenes/bdd.h"
 #include "play/scenes/bdl.h"
+#include "play/scenes/bfi.h"
+#include "play/scenes/btg.h"
 #include "play/scenes/ccl.h"
+#include "play/scenes/ccw.h"
 #include "play/scenes/hsp.h"
 #include "play/scenes/mdd.h"
 #include "play/scenes/prs.h"
@@ -22,6 +25,16 @@ constexpr ScriptRow kGameRows[] = {
     {0, kAllVisits,
      SceneScript{.set_up = &ADA_SetUp, .start = &ADA_Start, .object_click = &ADA_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &ADA_OnScriptEvent}},
+    {2, VisitSet({2}),
+     SceneScript{.set_up = &BFI3_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BFI3_OnPotionUsed,
+                 .script_event = &BFI3_OnScriptEvent}},
+    {2, VisitSet({3}),
+     SceneScript{.set_up = &BFI4_SetUp,
+                 .object_click = &ScriptNotHandled,
+                 .potion_used = &BFI4_OnPotionUsed,
+                 .script_event = &ScriptIgnoreEvent}},
     {4, kAllVisits,
      SceneScript{.set_up = &BDD_SetUp,
                  .object_click = &ScriptNotHandled,
@@ -34,9 +47,24 @@ constexpr ScriptRow kGameRows[] = {
     {5, VisitSet({1}),
      SceneScript{
          .start = &BDL2_Start, .object_click = &BDL2_OnObjectClick, .script_event = &BDL2_OnScriptEvent}},
+    {6, VisitSet({1}),
+     SceneScript{.set_up = &BTG2_SetUp,
+                 .object_click = &BTG2_OnObjectClick,
+                 .potion_used = &BTG2_OnPotionUsed,
+                 .script_event = &BTG2_OnScriptEvent}},
+    {6, VisitSet({2}),
+     SceneScript{.set_up = &BTG3_SetUp,
+                 .object_click = &BTG3_OnObjectClick,
+                 .potion_used = &ScriptNotHandled,
+                 .script_event = &BTG3_OnScriptEvent}},
     {7, kAllVisits,
      SceneScript{.set_up = &CCL_SetUp, .object_click = &CCL_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &CCL_OnScriptEvent}},
+    {8, kAllVisits,
+     SceneScript{.set_up = &CCW_SetUp,
+                 .object_click = &CCW_OnObjectClick,
+                 .potion_used = &ScriptNotHandled,
+                 .script_event = &CCW_OnScriptEvent}},
     {14, VisitSet({0}),
      SceneScript{.set_up = &HSP1_SetUp, .start = &HSP1_Start, .object_click = &HSP1_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &HSP1_OnScriptEvent}},

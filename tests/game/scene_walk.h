@@ -67,27 +67,48 @@ class Walk {
     ASSERT_NE(found, nullptr) << object;
     ASSERT_NO_FATAL_FAILURE(ClickObject(game_, Layer(), *found)) << object;
   }
-  // The potion dragged from its slot on the shelf onto a drawn pixel of
-  // the object.
-  void UsePotion(int32_t potion, const char* object) {
+  // The shelf opened from its tab.
+  CPotionInventoryLayer& OpenShelf() {
     CPotionInventoryLayer& shelf = *screen_.potion_inventory_;
-    ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsVisible() && shelf.alpha_ == 255; }, 3000));
+    EXPECT_TRUE(game_.RunUntil([&] { return shelf.IsVisible() && shelf.alpha_ == 255; }, 3000));
     game_.MoveMouse(kOnTab.x, kOnTab.y);
-    ASSERT_TRUE(game_.RunUntil([&] { return shelf.IsOpen() && !shelf.IsSliding(); }, 3000));
+    EXPECT_TRUE(game_.RunUntil([&] { return shelf.IsOpen() && !shelf.IsSliding(); }, 3000));
+    return shelf;
+  }
+  // The potion dragged from its slot on the shelf to the point.
+  void UsePotionAt(int32_t potion, POINT to) {
+    CPotionInventoryLayer& shelf = OpenShelf();
+    ASSERT_TRUE(shelf.IsOpen());
     const RECT& r = shelf.slots_[potion].rect;
     const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    const CGameBaseObject* target = Layer().scene()->FindObject(Id(object));
-    ASSERT_NE(target, nullptr) << object;
-    const std::optional<POINT> to = PointOn(Layer(), *target);
-    ASSERT_TRUE(to.has_value()) << object << " takes no potion";
     game_.MoveMouse(from.x, from.y);
     game_.MouseDown(from.x, from.y);
     ASSERT_NE(shelf.dragged(), nullptr) << "potion " << potion << " is not on the shelf";
     for (int step = 1; step <= 10; ++step) {
-      game_.MoveMouse(from.x + (to->x - from.x) * step / 10, from.y + (to->y - from.y) * step / 10);
+      game_.MoveMouse(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
       game_.RunFor(30);
     }
-    game_.MouseUp(to->x, to->y);
+    game_.MouseUp(to.x, to.y);
+    game_.Frame();
+  }
+  // The potion dragged from its slot on the shelf onto a drawn pixel of
+  // the object.
+  void UsePotion(int32_t potion, const char* object) {
+    const CGameBaseObject* target = Layer().scene()->FindObject(Id(object));
+    ASSERT_NE(target, nullptr) << object;
+    const std::optional<POINT> to = PointOn(Layer(), *target);
+    ASSERT_TRUE(to.has_value()) << object << " takes no potion";
+    UsePotionAt(potion, *to);
+  }
+  // The potion's slot clicked on the opened shelf: the potions that are
+  // drunk (or used on nothing) there.
+  void ClickPotion(int32_t potion) {
+    CPotionInventoryLayer& shelf = OpenShelf();
+    ASSERT_TRUE(shelf.IsOpen());
+    const RECT& r = shelf.slots_[potion].rect;
+    game_.MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    game_.Frame();
+    game_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     game_.Frame();
   }
   // The item that went into the bar, picked up from its slot once it has
@@ -240,7 +261,8 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   for (int32_t card = 0; card < kPotionCount; ++card) {
     EXPECT_EQ(saved.Progress.Saved.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
   }
-  if (row.next_scene >= 0) {
+  // A scene (not the lab) the story goes on to is open on the map, last.
+  if (row.next_scene >= 0 && row.next_scene < kSceneCount) {
     EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
   }
 }

@@ -1,0 +1,201 @@
+// Bramblethorn Gate's script on the data set: every visit of the scene is
+// played to its end by clicks at the drawn pixels, the bar, the lucky bunny
+// dragged from the shelf and conversations clicked through. Afterwards the
+// visit is done in the player's progress with its rewards, and the next
+// screen is the story's: the map, the lab, or the gremlins' burrow through the
+// cave. The third visit waits for scene 7's second; probes answer
+// whether the script would act and change nothing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "gamedata/players/user_data.h"
+#include "gamedata/tables/potion_tables.h"
+#include "play/hints/hint_text_effect.h"
+#include "play_route.h"
+#include "scene_walk.h"
+
+namespace {
+
+using game_test::FrontDoorGame;
+using game_test::Id;
+using game_test::OpenVisit;
+using game_test::PlayVisitToItsEnd;
+using game_test::ProbeRow;
+using game_test::RunProbes;
+using game_test::VisitRow;
+using game_test::Walk;
+
+constexpr int32_t kGate = 6;
+constexpr int32_t kKiduFoundScene = 7;
+constexpr int32_t kBurrow = 1;
+constexpr int32_t kLab = 29;
+constexpr int32_t kResolveDissolve = 0;
+constexpr int32_t kLuckyBunny = 6;
+constexpr int32_t kNarcissus = 9;
+constexpr int32_t kPleasantDelusions = 8;
+// A patch of grass with nothing on it.
+constexpr POINT kOnTheGrass{420, 520};
+
+// The monk of lost things woken, the statues' things given back in an
+// order of the player's own, and the kidu back to the bramble.
+void PlayLostThings(Walk& walk) {
+  CGameZandricLayer& layer = walk.Layer();
+  walk.TalkThrough();  // BTG2_CONVO_1
+  walk.Picture("adventure_BTG2_start");
+  EXPECT_EQ(walk.State("BTG_MONKNOTE"), 9);
+  // Another potion on the bramble fizzles with the bramble's words.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kNarcissus, "BTG_BRAMBLEFACE"));
+  ASSERT_NE(walk.Screen().effects_->text_popup_, nullptr);
+  EXPECT_EQ(walk.Screen().effects_->text_popup_->text_.str(),
+            "The bramble shakes its thorns.\n\"Potions will not buy my kidu back!\"");
+  walk.game().RunFor(2000);
+  // The lucky bunny, on the bare grass: the bunny, its note, the monk's note.
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotionAt(kLuckyBunny, kOnTheGrass));
+  walk.game().RunFor(400);
+  EXPECT_EQ(walk.State("BTG_BUNNYDROP"), 8);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("BTG_MONKNOTE") == 0; }, 3000));
+  EXPECT_EQ(walk.State("BTG_MONKOPEN"), 8);
+  EXPECT_EQ(walk.State("BTG_BUNNYDROP"), 8);
+  walk.Picture("adventure_BTG2_monk");
+  // The note unrolls the parchment, which can be read once it has opened.
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_MONKNOTE"));
+  EXPECT_EQ(walk.State("BTG_MONKNOTE"), 9);
+  EXPECT_NE(walk.State("BTG_PARCHMENT"), 0);
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("BTG_PARCHMENT") == 0; }, 3000));
+  walk.game().RunFor(300);
+  walk.Picture("adventure_BTG2_parchment");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_PARCHMENT"));
+  // Its four pictures go into the bar; each goes back to its statue.
+  const std::pair<const char*, const char*> kGiven[] = {{"BTG_FLUTE", "BTG_FAWNSTART"},
+                                                        {"BTG_DAMSEL", "BTG_KNIGHTSTART"},
+                                                        {"BTG_SHIP", "BTG_CAPTAINSTART"},
+                                                        {"BTG_WAND", "BTG_WIZARDSTART"}};
+  for (const auto& [item, statue] : kGiven) {
+    SCOPED_TRACE(item);
+    ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar(item));
+    EXPECT_FALSE(layer.TestObjectClick(Id("BTG_BRAMBLEFACE"), Id(item), 0, 0));
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn(statue));
+    EXPECT_EQ(walk.State(item), 10);
+    EXPECT_EQ(walk.State(statue), 9);
+    walk.game().RunFor(1300);
+    EXPECT_EQ(layer.GetScriptVar("BTG2_SCRUFFYNOTE"), item == std::string("BTG_WAND") ? 1 : 0);
+  }
+  EXPECT_EQ(walk.State("BTG_CAPTAINSMILE"), 8);
+  EXPECT_EQ(walk.State("BTG_FAWNSMILE"), 8);
+  walk.Picture("adventure_BTG2_smiles");
+  // Now the monk's note yields the lost kidu, for the bramble.
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("BTG_MONKNOTE") == 0; }, 2000));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_MONKNOTE"));
+  EXPECT_EQ(walk.State("BTG_LOSTKIDU"), 5);
+  EXPECT_NE(walk.State("BTG_PARCHMENT"), 0);
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("BTG_LOSTKIDU"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
+  EXPECT_EQ(walk.State("BTG_LOSTKIDU"), 10);
+  walk.TalkThrough();  // BTG2_CONVO_2, which ends the adventure
+}
+
+// The kidu brought back opens the cave, and the cave leads on at once.
+void PlayCave(Walk& walk) {
+  CGameZandricLayer& layer = walk.Layer();
+  ASSERT_NE(layer.prepared_screen_, nullptr);
+  EXPECT_EQ(layer.prepared_scene_, kBurrow);
+  EXPECT_EQ(layer.prepared_visit_, 0);
+  walk.TalkThrough();  // BTG3_CONVO_INTRO
+  EXPECT_EQ(walk.State("BTG_CAPTAINSMILE"), 8);
+  EXPECT_EQ(walk.State("BTG_CAPTAINSTART"), 9);
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 9);
+  walk.Picture("adventure_BTG3_start");
+  ASSERT_NO_FATAL_FAILURE(walk.TakeFromBar("BTG_KIDUINV"));
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
+  EXPECT_EQ(walk.State("BTG_KIDUINV"), 10);
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 9) << "the cave opens when the bramble has spoken";
+  walk.TalkThrough();  // BTG3_CONVO_KIDU
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 0);
+  EXPECT_EQ(walk.State("BTG_BRAMBLEHAPPY"), 8);
+  EXPECT_EQ(walk.State("BTG_KIDU"), 8);
+  walk.game().RunFor(300);
+  walk.Picture("adventure_BTG3_open");
+  ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_CAVEMASK"));
+}
+
+const VisitRow kVisits[] = {
+    {"BTG", 0, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0},
+    {"BTG", 1, &PlayLostThings, nullptr, kNoPotion, kLab, PotionToLabVisit(kPleasantDelusions)},
+    {"BTG", 2, &PlayCave, nullptr, kNoPotion, kBurrow, 0},
+};
+
+class BrambleGateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    game_test::MakeCurrentPlayer("Ada");
+    for (int32_t potion : {kResolveDissolve, kLuckyBunny, kNarcissus})
+      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+  }
+  FrontDoorGame game_;
+};
+
+class BrambleGateVisitTest : public BrambleGateTest, public ::testing::WithParamInterface<VisitRow> {};
+
+TEST_P(BrambleGateVisitTest, TheVisitIsPlayedToItsEnd) {
+  const VisitRow& row = GetParam();
+  // The kidu was found again in scene 7 (CCL).
+  CurrentUser.Progress.MarkVisitCompleted(kKiduFoundScene, 1);
+  ASSERT_NO_FATAL_FAILURE(PlayVisitToItsEnd(*game_, row));
+  if (row.next_scene == kBurrow) {
+    EXPECT_TRUE(CurrentUser.Progress.Saved.SceneFlags[kBurrow]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, BrambleGateVisitTest, ::testing::ValuesIn(kVisits), game_test::VisitRowName);
+
+// Before the second visit of scene 7 (CCL) the bramble only answers: no kidu in
+// the bar, no burrow built, and the cave stays shut.
+TEST_F(BrambleGateTest, TheThirdVisitWaitsForTheKiduToBeFound) {
+  CGameZandricScreen* screen = OpenVisit(*game_, kGate, 2);
+  ASSERT_NE(screen, nullptr) << game_->DescribeScreens();
+  Walk walk(*game_, *screen);
+  CGameZandricLayer& layer = walk.Layer();
+  game_->RunFor(1500);
+  EXPECT_FALSE(screen->effects_->conversation_active_) << "no greeting without the kidu";
+  EXPECT_EQ(layer.prepared_screen_, nullptr);
+  EXPECT_EQ(screen->bar_->FindItemSlot(Id("BTG_KIDUINV")), nullptr);
+  EXPECT_EQ(walk.State("BTG_FAWNSMILE"), 8);
+  for (int click = 0; click < 2; ++click) {
+    ASSERT_NO_FATAL_FAILURE(walk.ClickOn("BTG_BRAMBLEFACE"));
+    ASSERT_TRUE(game_->RunUntil([&] { return screen->effects_->conversation_active_; }, 3000));
+    EXPECT_EQ(screen->effects_->conversation_id_.str(), "BTG3_CONVO_NO_KIDU");
+    walk.TalkThrough();
+  }
+  EXPECT_EQ(walk.State("BTG_CAVEMASK"), 9);
+  EXPECT_EQ(walk.State("BTG_BRAMBLESTART"), 8);
+  // Even a click that reached the cave would find no burrow to go to.
+  EXPECT_FALSE(layer.OnObjectClick("BTG_CAVEMASK", CSMString(), 0, 0) && layer.prepared_screen_ != nullptr);
+  game_->RunFor(500);
+  EXPECT_EQ(game_->TopScreen(), screen);
+  EXPECT_TRUE(layer.ActivityRunning);
+  EXPECT_EQ(CurrentUser.Progress.Working.CompletedVisits.count({kGate, 2}), 0u);
+}
+
+// Probes on the second visit's first screen, or after the states set first.
+const ProbeRow kProbes[] = {
+    {"the lucky bunny on the grass", "BTG", 1, nullptr, nullptr, kLuckyBunny, true, {}},
+    {"the lucky bunny on the bramble", "BTG", 1, "BTG_BRAMBLEFACE", nullptr, kLuckyBunny, false, {}},
+    {"another potion on the bramble", "BTG", 1, "BTG_BRAMBLEFACE", nullptr, kNarcissus, false, {}},
+    {"another potion on a statue", "BTG", 1, "BTG_FAWNSTART", nullptr, kNarcissus, false, {}},
+    {"the monk's note", "BTG", 1, "BTG_MONKNOTE", nullptr, kNoPotion, true, {{"BTG_MONKNOTE", 0}}},
+    {"the read parchment", "BTG", 1, "BTG_PARCHMENT", nullptr, kNoPotion, true, {{"BTG_PARCHMENT", 0}}},
+    {"the flute for the fawn", "BTG", 1, "BTG_FAWNSTART", "BTG_FLUTE", kNoPotion, true, {}},
+    {"the ship for the fawn", "BTG", 1, "BTG_FAWNSTART", "BTG_SHIP", kNoPotion, false, {}},
+    {"the fawn with empty hands", "BTG", 1, "BTG_FAWNSTART", nullptr, kNoPotion, false, {}},
+    {"the kidu for the bramble", "BTG", 1, "BTG_BRAMBLEFACE", "BTG_LOSTKIDU", kNoPotion, true, {}},
+    {"the bramble with empty hands", "BTG", 1, "BTG_BRAMBLEFACE", nullptr, kNoPotion, false, {}},
+};
+
+TEST_F(BrambleGateTest, AProbeAnswersAsTheScriptWouldActAndChangesNothing) {
+  RunProbes(*game_, kProbes);
+}
+
+}  // namespace

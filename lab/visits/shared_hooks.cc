@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "lab/layer/lab_layer.h"
+#include "play/scripts/script_helpers.h"
 
 void LAB3_ActivateTableAndPot(CGameLabLayer& lab) {
   lab.SetObjectState("LAB_TABLE", kStateActive);
@@ -28,6 +29,23 @@ void LAB13_ActivateTreasureGuide(CGameLabLayer& lab) {
 
 void LAB14_ActivatePot(CGameLabLayer& lab) {
   lab.SetObjectState("LAB_POT", kStateActive);
+}
+
+namespace {
+constexpr const char* kBlankCard = "LAB_BLANKCARD";
+constexpr const char* kBlankCardFlash = "ANI_LAB_MYSTERIOUSCARD_FLASH";
+}  // namespace
+
+void LAB_ShowBlankCard(CGameLabLayer& lab) {
+  lab.SetObjectState(kBlankCard, kStateActive);
+  lab.PlayAnimation(kBlankCardFlash);
+}
+
+void LAB_TakeBlankCard(CGameLabLayer& lab, int potion) {
+  lab.StopAnimation(kBlankCardFlash);
+  GrantCard(lab, potion);
+  lab.OnGameCommand(GameCommand{"SET_IN_PROGRESS_POTION", "", potion, 0});
+  lab.SetObjectState(kBlankCard, kStateNotInScene);
 }
 
 void ShowKettleTint(CGameLabLayer& lab, std::span<const char* const> group, const char* tint) {

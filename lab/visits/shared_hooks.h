@@ -19,6 +19,12 @@ void LAB13_ActivateTreasureGuide(CGameLabLayer& lab);
 // The kettle becomes clickable.
 void LAB14_ActivatePot(CGameLabLayer& lab);
 
+// The mysterious blank card on the table becomes clickable and flashes.
+void LAB_ShowBlankCard(CGameLabLayer& lab);
+// The blank card, clicked: it stops flashing and is gone; its potion's card
+// is the player's and comes up on its own screen, and that potion is the
+// one in progress.
+void LAB_TakeBlankCard(CGameLabLayer& lab, int potion);
 // The kettle's water in the visits where each ingredient tints it: one tint
 // of the group shown (8) and the others hidden (9), set in the group's order;
 // or, with no tint, all of them hidden.

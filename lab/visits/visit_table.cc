@@ -16,16 +16,16 @@ using ScriptEntry = const LabVisitScript& (*)();
 // One line a visit, so visits written side by side merge cleanly.
 constexpr std::array<ScriptEntry, kLabVisitCount> kVisitScripts = {
     &LabVisit01Script,
-    nullptr,  // visit 2
-    nullptr,  // visit 3
-    nullptr,  // visit 4
-    nullptr,  // visit 5
-    nullptr,  // visit 6
-    nullptr,  // visit 7
-    nullptr,  // visit 8
-    nullptr,  // visit 9
-    nullptr,  // visit 10
-    nullptr,  // visit 11
+    &LabVisit02Script,
+    &LabVisit03Script,
+    &LabVisit04Script,
+    &LabVisit05Script,
+    &LabVisit06Script,
+    &LabVisit07Script,
+    &LabVisit08Script,
+    &LabVisit09Script,
+    &LabVisit10Script,
+    &LabVisit11Script,
     &LabVisit12Script,
     &LabVisit13Script,
     &LabVisit14Script,

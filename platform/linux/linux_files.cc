@@ -57,13 +57,12 @@ class FolderListings {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
     std::lock_guard<std::mutex> hold(mutex_);
+    // Too many folders remembered: start afresh (with the lock held, so
+    // without calling ourselves again).
+    if (listings_.size() >= kMaxFolders && listings_.count(path) == 0) listings_.clear();
     FolderListing& listing = listings_[path];
     if (!listing.trusted || listing.device != info.st_dev || listing.inode != info.st_ino ||
         Nanoseconds(listing.modified) != Nanoseconds(info.st_mtim)) {
-      if (listings_.size() > kMaxFolders) {
-        listings_.clear();
-        return Find(folder, name);
-      }
       if (!List(path, &listing)) {
         listings_.erase(path);
         return {};

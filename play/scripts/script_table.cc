@@ -8,12 +8,18 @@
 #include "play/scenes/btg.h"
 #include "play/scenes/ccl.h"
 #include "play/scenes/ccw.h"
+#include "play/scenes/dvi.h"
+#include "play/scenes/guh.h"
 #include "play/scenes/hsp.h"
+#include "play/scenes/hth.h"
 #include "play/scenes/mdd.h"
 #include "play/scenes/prs.h"
 #include "play/scenes/qma.h"
+#include "play/scenes/rcg.h"
 #include "play/scenes/rsm.h"
+#include "play/scenes/scl.h"
 #include "play/scenes/scn.h"
+#include "play/scenes/sro.h"
 #include "play/scenes/trb.h"
 #include "play/scripts/script_helpers.h"
 
@@ -65,6 +71,15 @@ constexpr ScriptRow kGameRows[] = {
                  .object_click = &CCW_OnObjectClick,
                  .potion_used = &ScriptNotHandled,
                  .script_event = &CCW_OnScriptEvent}},
+    {9, kAllVisits,
+     SceneScript{.set_up = &DVI_SetUp, .object_click = &DVI_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &DVI_OnScriptEvent}},
+    {12, kAllVisits,
+     SceneScript{.set_up = &GUH_SetUp, .object_click = &GUH_OnObjectClick, .potion_used = &GUH_OnPotionUsed,
+                 .script_event = &GUH_OnScriptEvent}},
+    {13, kAllVisits,
+     SceneScript{.set_up = &HTH_SetUp, .start = &HTH_Start, .object_click = &HTH_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &HTH_OnScriptEvent}},
     {14, VisitSet({0}),
      SceneScript{.set_up = &HSP1_SetUp, .start = &HSP1_Start, .object_click = &HSP1_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &HSP1_OnScriptEvent}},
@@ -86,9 +101,24 @@ constexpr ScriptRow kGameRows[] = {
     {20, kAllVisits,
      SceneScript{.set_up = &RSM_SetUp, .object_click = &RSM_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &RSM_OnScriptEvent}},
+    {21, kAllVisits,
+     SceneScript{.start = &RCG_Start, .object_click = &RCG_OnObjectClick, .potion_used = &RCG_OnPotionUsed,
+                 .script_event = &RCG_OnScriptEvent}},
+    {22, VisitSet({2}),
+     SceneScript{.set_up = &SCL3_SetUp, .object_click = &SCL3_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &SCL3_OnScriptEvent}},
+    {22, VisitSet({3}),
+     SceneScript{.set_up = &SCL4_SetUp, .object_click = &SCL4_OnObjectClick, .potion_used = &SCL4_OnPotionUsed,
+                 .script_event = &SCL4_OnScriptEvent}},
+    {22, VisitSet({4}),
+     SceneScript{.set_up = &SCL5_SetUp, .start = &SCL5_Start, .object_click = &SCL5_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &SCL5_OnScriptEvent}},
     {23, kAllVisits,
      SceneScript{.set_up = &SCN_SetUp, .object_click = &SCN_OnObjectClick, .potion_used = &SCN_OnPotionUsed,
                  .script_event = &SCN_OnScriptEvent}},
+    {24, VisitSet({2}),
+     SceneScript{.set_up = &SRO3_SetUp, .start = &SRO3_Start, .object_click = &SRO3_OnObjectClick,
+                 .potion_used = &SRO3_OnPotionUsed, .script_event = &SRO3_OnScriptEvent}},
     {26, kAllVisits,
      SceneScript{.set_up = &TRB_SetUp, .object_click = &TRB_OnObjectClick, .potion_used = &ScriptNotHandled,
                  .script_event = &TRB_OnScriptEvent}},

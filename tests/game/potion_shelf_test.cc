@@ -15,6 +15,7 @@
 #include "play/effects/effects_layer.h"
 #include "play/hints/blink_highlight.h"
 #include "play/hints/hint_text_effect.h"
+#include "play/scripts/script_table.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
@@ -314,6 +315,8 @@ TEST_F(PotionShelfTest, TheShrinkingPotionIsDrunkByTheStreamAndItsSlotShowsEmpty
 }
 
 TEST_F(PotionShelfTest, ADrinkNothingTakesFizzlesAndLeavesThePotionInItsSlot) {
+  // Nor the stream's own script, which takes this drink.
+  const ScopedScriptRows no_scripts{std::span<const ScriptRow>()};
   Open(potion_test::kStream, 2);
   Script().takes_shrinking = false;
   OpenByTab();

@@ -160,6 +160,22 @@ class Walk {
   CGameZandricScreen& screen_;
 };
 
+// A click on each piece of the gathering that takes one.
+inline void ClickEveryPiece(GameDriver& game, CGameZandricLayer& layer) {
+  std::vector<CCollectionObject*> pieces;
+  SceneObjectWalk objects;
+  for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
+       piece = layer.scene()->NextCollectionObject(objects)) {
+    if (piece->IsClickable()) pieces.push_back(piece);
+  }
+  ASSERT_GE(pieces.size(), 3u);
+  for (CCollectionObject* piece : pieces) {
+    ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece))
+        << "the piece at " << piece->rect_.left << ", " << piece->rect_.top;
+    game.RunFor(300);
+  }
+}
+
 // A visit of the story as a walk-through plays it.
 struct VisitRow {
   const char* scene;
@@ -169,6 +185,7 @@ struct VisitRow {
   int32_t card;              // the potion card won, or kNoPotion
   int32_t next_scene;        // where the story goes on; -1: the map
   int32_t next_visit;
+  bool opens_next = true;    // the next scene's visit is appended to the open locations
 };
 
 inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
@@ -229,17 +246,7 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
     ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
     game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
-    std::vector<CCollectionObject*> pieces;
-    SceneObjectWalk objects;
-    for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
-         piece = layer.scene()->NextCollectionObject(objects)) {
-      if (piece->IsClickable()) pieces.push_back(piece);
-    }
-    ASSERT_GE(pieces.size(), 3u);
-    for (CCollectionObject* piece : pieces) {
-      ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
-      game.RunFor(300);
-    }
+    ASSERT_NO_FATAL_FAILURE(ClickEveryPiece(game, layer));
   }
 
   if (row.next_scene < 0) {
@@ -251,6 +258,9 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
     })) << game.DescribeScreens();
     EXPECT_EQ(CurrentSceneIndex, row.next_scene);
     EXPECT_EQ(CurrentVisitIndex, row.next_visit);
+    // The next scene starts at its first activity, untouched by this one.
+    EXPECT_EQ(CurrentActivityIndex, 0);
+    EXPECT_EQ(CurrentUser.Progress.Working.CompletedVisits.count({row.next_scene, row.next_visit}), 0u);
   }
   CUserData saved;
   ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
@@ -261,8 +271,9 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   for (int32_t card = 0; card < kPotionCount; ++card) {
     EXPECT_EQ(saved.Progress.Saved.PotionCardAcquired[card], cards[card] || card == row.card) << "card " << card;
   }
-  // A scene (not the lab) the story goes on to is open on the map, last.
-  if (row.next_scene >= 0 && row.next_scene < kSceneCount) {
+  // A scene (not the lab) the story goes on to is open on the map, last,
+  // when the way there opens it.
+  if (row.next_scene >= 0 && row.next_scene < kSceneCount && row.opens_next) {
     EXPECT_EQ(saved.Progress.Saved.OpenLocations.back(), (VisitPair{row.next_scene, row.next_visit}));
   }
 }

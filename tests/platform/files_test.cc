@@ -221,6 +221,19 @@ TEST(MapHostPathTest, LookupsInAnotherCaseReuseTheFoldersListing) {
   EXPECT_EQ(platform::MapHostPath(root + "\\data\\late.PNG"), root + "/Data/Late.png");
 }
 
+// Lookups in many more folders than the listings keep: the listings start
+// afresh and every lookup still answers (it once waited on itself).
+TEST(MapHostPathTest, LookupsInManyFoldersGoOnAnswering) {
+  TempFolder folder;
+  const std::string root = folder.path().string();
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "Folder" + std::to_string(i);
+    folder.Write(name + "/Name.txt", "x");
+    ASSERT_EQ(platform::MapHostPath(root + "\\folder" + std::to_string(i) + "\\NAME.TXT"),
+              root + "/" + name + "/Name.txt");
+  }
+}
+
 TEST(MatchFilePatternTest, Wildcards) {
   struct Case {
     const char* pattern;

@@ -1,0 +1,129 @@
+// The potion lab in a real window: the game as it starts (the Linux
+// services, the splash screens, this build's data set), except that after
+// the splash a player of its own, who has gathered the ingredients of the
+// first potion (Resolve Dissolve) in the scenes, comes into the lab for its
+// second visit and the lab screen opens with the game's own visit script.
+// The program tells the script beside it what a player sees: "book" when
+// the recipe book has opened by itself and faded in; "at NAME X Y" for
+// every thing of the recipe that can be clicked, where it takes a click,
+// each time it becomes clickable; "state NAME S" when a thing of the
+// recipe changes state; "event KIND NAME" for the visit's events; "made"
+// when the potion is made and its card lies on the open book; and "saved
+// potion=P visit=V" once the visit is complete, read back from the
+// player's file (P: the potion is in it, V: the progress goes on at the
+// map). The window opens windowed (1024 x 768) so that the points are the
+// window's.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "gamedata/players/story_counts.h"
+#include "gamedata/tables/potion_tables.h"
+#include "lab/book/book_layer.h"
+#include "lab/layer/lab_layer.h"
+#include "lab/screen/lab_screen.h"
+#include "play/hints/hint_once.h"
+#include "runtime/resources/resource_manager.h"
+#include "support/brambleby_window.h"
+#include "support/scene_points.h"
+
+CBaseApp TheApp;
+CUserData CurrentUser;
+CUserListData UserList;
+
+namespace {
+
+constexpr int32_t kVisit = 1;
+constexpr int32_t kPotion = 0;
+
+// The things of the recipe, watched for their states.
+const char* const kWatched[] = {"LAB_TEACUP",        "LAB_BBDCRYSTAL",   "LAB_SROFORGETMENOT", "LAB_SUGAR",
+                                "LAB_TABLE",         "LAB_POT",          "LAB_MAP",            "P02_CUPTABLE",
+                                "P02_CRYSTALINCUP",  "P02_CRYSTALANI03"};
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+class LabWindowLayer : public CGameLabLayer {
+ public:
+  using CGameLabLayer::CGameLabLayer;
+
+  void OnScriptEvent(const ScriptEvent& event) override {
+    if (!ProbeMode) Say("event " + event.kind.str() + " " + event.name.str());
+    CGameLabLayer::OnScriptEvent(event);
+  }
+
+  bool OnTick() override {
+    const bool changed = CGameLabLayer::OnTick();
+    CGameLabScreen* screen = LabScreen();
+    if (!book_told_ && screen != nullptr && screen->book_ != nullptr && screen->book_->IsVisible() &&
+        screen->book_->alpha_ == 255) {
+      book_told_ = true;
+      Say("book");
+    }
+    for (const char* name : kWatched) {
+      const int state = GetObjectState(name);
+      auto [it, fresh] = states_.emplace(name, state);
+      if (!fresh && it->second == state) continue;
+      it->second = state;
+      Say("state " + std::string(name) + " " + std::to_string(state));
+      if (state == kStateActive) TellWhere(name);
+    }
+    if (!made_told_ && just_acquired_) {
+      made_told_ = true;
+      Say("made");
+    }
+    if (!saved_told_ && VisitCompleted()) {
+      saved_told_ = true;
+      CUserData saved;
+      const bool read = saved.Load(CurrentUser.PlayerId);
+      std::printf("saved potion=%d visit=%d\n", read && saved.Progress.Saved.PotionAcquired[kPotion] ? 1 : 0,
+                  read && saved.ResumePlace == story::kResumeMap ? 1 : 0);
+      std::fflush(stdout);
+    }
+    return changed;
+  }
+
+ private:
+  void TellWhere(const char* name) {
+    const CGameBaseObject* object = scene()->FindObject(CSMResourceManager::GetResourceId(name));
+    if (object == nullptr) return;
+    if (std::optional<POINT> at = ClickPointOn(*this, *object)) {
+      std::printf("at %s %d %d\n", name, at->x, at->y);
+      std::fflush(stdout);
+    }
+  }
+
+  std::map<std::string, int> states_;
+  bool book_told_ = false;
+  bool made_told_ = false;
+  bool saved_told_ = false;
+};
+
+class LabWindowScreen : public CGameLabScreen {
+ public:
+  LabWindowScreen() : CGameLabScreen(false) {}
+  CGameZandricLayer* CreatePlayLayer() override {
+    return new LabWindowLayer("Data\\Lab\\P02_Layer.xml", "Data\\Lab\\P02_Scene.xml");
+  }
+};
+
+// After the splash screens: the player has gathered Resolve Dissolve's
+// ingredients and comes into the lab for its second visit.
+CSMScreen* OpenTheLab() {
+  e2e::StandOn(kLabSceneIndex, kVisit);
+  ProgressRecord& progress = CurrentUser.Progress.Working;
+  progress.InProgressPotion = kPotion;
+  for (int32_t i : RecipeIngredients[kPotion]) {
+    if (i != kNoIngredient) progress.CollectedIngredients[kPotion].insert(i);
+  }
+  // The spoiled-potion hint has been seen: no dialog hides the lab.
+  CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
+  return new LabWindowScreen();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return e2e::RunBramblebyWindow(argc, argv, &OpenTheLab); }

@@ -3,6 +3,9 @@
 
 #include "play/scenes/ada.h"
 #include "play/scenes/bdd.h"
+#include "play/scenes/bob.h"
+#include "play/scenes/fkh.h"
+#include "play/scenes/frp.h"
 #include "play/scenes/bdl.h"
 #include "play/scenes/bfi.h"
 #include "play/scenes/btg.h"
@@ -31,6 +34,9 @@ constexpr ScriptRow kGameRows[] = {
     {0, kAllVisits,
      SceneScript{.set_up = &ADA_SetUp, .start = &ADA_Start, .object_click = &ADA_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &ADA_OnScriptEvent}},
+    {1, kAllVisits,
+     SceneScript{.set_up = &BOB_SetUp, .start = &BOB_Start, .object_click = &BOB_OnObjectClick,
+                 .potion_used = &BOB_OnPotionUsed, .script_event = &BOB_OnScriptEvent}},
     {2, VisitSet({2}),
      SceneScript{.set_up = &BFI3_SetUp,
                  .object_click = &ScriptNotHandled,
@@ -80,6 +86,12 @@ constexpr ScriptRow kGameRows[] = {
     {13, kAllVisits,
      SceneScript{.set_up = &HTH_SetUp, .start = &HTH_Start, .object_click = &HTH_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &HTH_OnScriptEvent}},
+    {10, kAllVisits,
+     SceneScript{.set_up = &FKH_SetUp, .object_click = &FKH_OnObjectClick, .potion_used = &FKH_OnPotionUsed,
+                 .script_event = &FKH_OnScriptEvent}},
+    {11, kAllVisits,
+     SceneScript{.set_up = &FRP_SetUp, .start = &FRP_Start, .object_click = &FRP_OnObjectClick,
+                 .potion_used = &FRP_OnPotionUsed, .script_event = &FRP_OnScriptEvent}},
     {14, VisitSet({0}),
      SceneScript{.set_up = &HSP1_SetUp, .start = &HSP1_Start, .object_click = &HSP1_OnObjectClick,
                  .potion_used = &ScriptNotHandled, .script_event = &HSP1_OnScriptEvent}},

@@ -1,8 +1,10 @@
 // The potion lab in a real window: the game as it starts (the Linux
 // services, the splash screens, this build's data set), except that after
-// the splash a player of its own, who has gathered the ingredients of the
-// first potion (Resolve Dissolve) in the scenes, comes into the lab for its
-// second visit and the lab screen opens with the game's own visit script.
+// the splash a player of its own, who has gathered the ingredients of a
+// potion in the scenes, comes into the lab for the visit that brews it and
+// the lab screen opens with the game's own visit script: the second visit
+// (Resolve Dissolve), or with ZANDRIC_LAB_VISIT=16 the last one (the
+// Twitterpated Dragon, every potion before it made).
 // The program tells the script beside it what a player sees: "book" when
 // the recipe book has opened by itself and faded in; "at NAME X Y" for
 // every thing of the recipe that can be clicked, where it takes a click,
@@ -14,11 +16,14 @@
 // map). The window opens windowed (1024 x 768) so that the points are the
 // window's.
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gamedata/players/story_counts.h"
 #include "gamedata/tables/potion_tables.h"
+#include "gamedata/tables/scene_codes.h"
 #include "lab/book/book_layer.h"
 #include "lab/layer/lab_layer.h"
 #include "lab/screen/lab_screen.h"
@@ -33,13 +38,29 @@ CUserListData UserList;
 
 namespace {
 
-constexpr int32_t kVisit = 1;
-constexpr int32_t kPotion = 0;
+// A visit the program can open: its index, the potion it brews and the
+// things of its recipe, watched for their states.
+struct Visit {
+  int32_t index;
+  int32_t potion;
+  std::vector<const char*> watched;
+};
+const Visit kVisits[] = {
+    {1, 0, {"LAB_TEACUP", "LAB_BBDCRYSTAL", "LAB_SROFORGETMENOT", "LAB_SUGAR", "LAB_TABLE", "LAB_POT", "LAB_MAP",
+            "P02_CUPTABLE", "P02_CRYSTALINCUP", "P02_CRYSTALANI03"}},
+    {15, 13, {"LAB_FKHDRAGONBREATH", "LAB_TKSPASSIONFRUIT", "LAB_PRSPRIMROSE", "LAB_BMBDANDELION",
+              "LAB_DVIANGELICA", "LAB_WWSBUNNIES", "LAB_POT", "LAB_MAP", "P15_TWITTERPATEDWATER", "P15_TUBBUNNY4"}},
+};
 
-// The things of the recipe, watched for their states.
-const char* const kWatched[] = {"LAB_TEACUP",        "LAB_BBDCRYSTAL",   "LAB_SROFORGETMENOT", "LAB_SUGAR",
-                                "LAB_TABLE",         "LAB_POT",          "LAB_MAP",            "P02_CUPTABLE",
-                                "P02_CRYSTALINCUP",  "P02_CRYSTALANI03"};
+// The visit of ZANDRIC_LAB_VISIT (a visit number), the second by default.
+const Visit& ChosenVisit() {
+  const char* number = std::getenv("ZANDRIC_LAB_VISIT");
+  const int32_t index = number != nullptr ? std::atoi(number) - 1 : 1;
+  for (const Visit& visit : kVisits) {
+    if (visit.index == index) return visit;
+  }
+  return kVisits[0];
+}
 
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -63,13 +84,13 @@ class LabWindowLayer : public CGameLabLayer {
       book_told_ = true;
       Say("book");
     }
-    for (const char* name : kWatched) {
+    for (const char* name : ChosenVisit().watched) {
       const int state = GetObjectState(name);
       auto [it, fresh] = states_.emplace(name, state);
       if (!fresh && it->second == state) continue;
       it->second = state;
       Say("state " + std::string(name) + " " + std::to_string(state));
-      if (state == kStateActive) TellWhere(name);
+      if (state == kStateActive || state == kStateActiveMask) TellWhere(name);
     }
     if (!made_told_ && just_acquired_) {
       made_told_ = true;
@@ -79,7 +100,7 @@ class LabWindowLayer : public CGameLabLayer {
       saved_told_ = true;
       CUserData saved;
       const bool read = saved.Load(CurrentUser.PlayerId);
-      std::printf("saved potion=%d visit=%d\n", read && saved.Progress.Saved.PotionAcquired[kPotion] ? 1 : 0,
+      std::printf("saved potion=%d visit=%d\n", read && saved.Progress.Saved.PotionAcquired[ChosenVisit().potion] ? 1 : 0,
                   read && saved.ResumePlace == story::kResumeMap ? 1 : 0);
       std::fflush(stdout);
     }
@@ -106,18 +127,26 @@ class LabWindowScreen : public CGameLabScreen {
  public:
   LabWindowScreen() : CGameLabScreen(false) {}
   CGameZandricLayer* CreatePlayLayer() override {
-    return new LabWindowLayer("Data\\Lab\\P02_Layer.xml", "Data\\Lab\\P02_Scene.xml");
+    const std::string code = LabFileCodes[ChosenVisit().index];
+    return new LabWindowLayer(("Data\\Lab\\" + code + "_Layer.xml").c_str(),
+                              ("Data\\Lab\\" + code + "_Scene.xml").c_str());
   }
 };
 
-// After the splash screens: the player has gathered Resolve Dissolve's
-// ingredients and comes into the lab for its second visit.
+// After the splash screens: the player has gathered the potion's
+// ingredients and comes into the lab for the visit that brews it.
 CSMScreen* OpenTheLab() {
-  e2e::StandOn(kLabSceneIndex, kVisit);
+  const Visit& visit = ChosenVisit();
+  e2e::StandOn(kLabSceneIndex, visit.index);
   ProgressRecord& progress = CurrentUser.Progress.Working;
-  progress.InProgressPotion = kPotion;
-  for (int32_t i : RecipeIngredients[kPotion]) {
-    if (i != kNoIngredient) progress.CollectedIngredients[kPotion].insert(i);
+  for (int32_t earlier = 0; earlier < visit.potion; ++earlier) {
+    progress.PotionAcquired[earlier] = true;
+    progress.PotionCardAcquired[earlier] = true;
+  }
+  progress.PotionCardAcquired[visit.potion] = true;
+  progress.InProgressPotion = visit.potion;
+  for (int32_t i : RecipeIngredients[visit.potion]) {
+    if (i != kNoIngredient) progress.CollectedIngredients[visit.potion].insert(i);
   }
   // The spoiled-potion hint has been seen: no dialog hides the lab.
   CurrentUser.ShownHintBits |= hint_bits::kPotionReset;

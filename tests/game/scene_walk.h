@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/comics/comic_finish_screen.h"
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/scene/scene_visits.h"
@@ -111,6 +112,21 @@ class Walk {
     game_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     game_.Frame();
   }
+  // The middle of the object's picture on the screen.
+  POINT CentreOf(const char* object) {
+    const CGameBaseObject* found = Layer().scene()->FindObject(Id(object));
+    EXPECT_NE(found, nullptr) << object;
+    if (found == nullptr) return POINT{0, 0};
+    return POINT{(found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2};
+  }
+  // The held item let go with its middle on the middle of the object: a
+  // point on the edge of a small object can leave a slender item's picture
+  // touching nothing.
+  void UseHeldOn(const char* object) {
+    const POINT centre = CentreOf(object);
+    game_.Click(centre.x, centre.y);
+    game_.Frame();
+  }
   // The item that went into the bar, picked up from its slot once it has
   // landed there.
   void TakeFromBar(const char* item) {
@@ -183,10 +199,12 @@ struct VisitRow {
   void (*adventure)(Walk&);  // the adventure the visit begins with, else null
   const char* ingredient;    // the gathering's reward, or null
   int32_t card;              // the potion card won, or kNoPotion
-  int32_t next_scene;        // where the story goes on; -1: the map
+  int32_t next_scene;        // where the story goes on: a scene, kToTheMap or kToTheFinishingComic
   int32_t next_visit;
   bool opens_next = true;    // the next scene's visit is appended to the open locations
 };
+inline constexpr int32_t kToTheMap = -1;
+inline constexpr int32_t kToTheFinishingComic = -2;
 
 inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) {
   return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
@@ -249,7 +267,9 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
     ASSERT_NO_FATAL_FAILURE(ClickEveryPiece(game, layer));
   }
 
-  if (row.next_scene < 0) {
+  if (row.next_scene == kToTheFinishingComic) {
+    ASSERT_NE(game.WaitForScreen<CComicFinishScreen>(), nullptr) << game.DescribeScreens();
+  } else if (row.next_scene < 0) {
     ASSERT_NE(game.WaitForScreen<CMapScreen>(), nullptr) << game.DescribeScreens();
   } else {
     ASSERT_TRUE(game.RunUntil([&] {
@@ -264,6 +284,11 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   }
   CUserData saved;
   ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
+  if (row.next_scene == kToTheFinishingComic) {
+    // The story is over and starts again.
+    EXPECT_TRUE(saved.Progress.Saved.CompletedVisits.empty());
+    return;
+  }
   EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({scene, row.visit}), 1u);
   if (row.ingredient != nullptr) {
     EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(FindIngredientIndex(row.ingredient)), 1u);
@@ -289,6 +314,8 @@ struct ProbeRow {
   bool acts;
   // Set first: object states, and script variables written "var:NAME".
   std::map<std::string, int> before;
+  // What else the probe starts from (a close-up in front, levers pulled), or null.
+  void (*prepare)(CGameZandricLayer&) = nullptr;
 };
 
 // Each probe on a fresh screen of its visit: it answers as the script would
@@ -309,6 +336,7 @@ inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
         layer.scene()->FindAdventureObject(Id(object.c_str()))->state_ = state;
       }
     }
+    if (probe.prepare != nullptr) probe.prepare(layer);
     std::map<int32_t, int> states;
     SceneObjectWalk objects;
     for (CAdventureObject* object = layer.scene()->FirstAdventureObject(objects); object != nullptr;
@@ -316,6 +344,7 @@ inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
       states[object->id_] = object->state_;
     }
     const auto variables = layer.script_variables_;
+    const int zoom = layer.ActiveZoom;
     const int32_t object = probe.object != nullptr ? Id(probe.object) : 0;
     const bool acts = probe.potion != kNoPotion
                           ? layer.TestPotionOnObject(object, probe.potion, 0, 0)
@@ -326,6 +355,7 @@ inline void RunProbes(GameDriver& game, std::span<const ProbeRow> probes) {
       EXPECT_EQ(o->state_, states[o->id_]) << LookupResourceName(o->id_).str();
     }
     EXPECT_EQ(layer.script_variables_, variables);
+    EXPECT_EQ(layer.ActiveZoom, zoom);
     EXPECT_FALSE(layer.ProbeMode);
     EXPECT_EQ(CurrentActivityIndex, 0) << "a probe ended the adventure";
     EXPECT_TRUE(layer.ActivityRunning);

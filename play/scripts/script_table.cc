@@ -13,6 +13,7 @@
 #include "play/scenes/ccw.h"
 #include "play/scenes/dvi.h"
 #include "play/scenes/guh.h"
+#include "play/scenes/hsp.h"
 #include "play/scenes/hth.h"
 #include "play/scenes/mdd.h"
 #include "play/scenes/prs.h"
@@ -91,6 +92,12 @@ constexpr ScriptRow kGameRows[] = {
     {11, kAllVisits,
      SceneScript{.set_up = &FRP_SetUp, .start = &FRP_Start, .object_click = &FRP_OnObjectClick,
                  .potion_used = &FRP_OnPotionUsed, .script_event = &FRP_OnScriptEvent}},
+    {14, VisitSet({0}),
+     SceneScript{.set_up = &HSP1_SetUp, .start = &HSP1_Start, .object_click = &HSP1_OnObjectClick,
+                 .potion_used = &ScriptNotHandled, .script_event = &HSP1_OnScriptEvent}},
+    {14, VisitSet({3}),
+     SceneScript{.set_up = &HSP4_SetUp, .object_click = &HSP4_OnObjectClick, .potion_used = &ScriptNotHandled,
+                 .script_event = &HSP4_OnScriptEvent}},
     {15, VisitSet({0}),
      SceneScript{.set_up = &MDD1_SetUp, .start = &MDD1_Start, .object_click = &MDD1_OnObjectClick,
                  .potion_used = &MDD1_OnPotionUsed, .script_event = &MDD1_OnScriptEvent}},

@@ -243,7 +243,24 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   if (row.ingredient != nullptr && row.adventure != nullptr) {
     ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
   }
-  if (row.ingredient != nullptr && !left()) {
+  // A search ends the visit when every entry of its list is found.
+  const auto searching = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kHiddenObjectActivity;
+  };
+  if (row.adventure == nullptr && !left() && searching()) {
+    game.RunFor(1200);
+    game.SavePicture(std::string("search_") + row.scene + std::to_string(row.visit + 1));
+    std::vector<CGameBaseObject*> targets;
+    for (CGameBaseObject* entry : layer.FoundSet) {
+      ASSERT_NE(entry, nullptr) << "the search has fewer than twelve entries";
+      for (CGameBaseObject* piece : PiecesOf(entry)) targets.push_back(piece);
+    }
+    for (CGameBaseObject* piece : targets) {
+      ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
+      game.RunFor(300);
+    }
+  } else if (row.ingredient != nullptr && !left()) {
     ASSERT_TRUE(game.RunUntil(gathering, 3000));
     game.RunFor(1200);
     game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));

@@ -434,10 +434,12 @@ class Game {
     ProcessDeferredMessages();
     // As the game's loop: at rest it sleeps until a message or a due time.
     if (!taken && !deferred && Manager().RestUntilDue(system, max_rest_ms)) return;
+    ++frames_run;
     Manager().RunFrame();
     Manager().DeleteClosedScreens();
   }
   CSMScreenManager& Manager() { return TheApp.GetScreenManager(); }
+  int frames_run = 0;  // the loop's frames (the others rested)
   CSMScreenBase* Top() { return Manager().TopScreen(); }
   bool MenuUp() {
     auto* menu = dynamic_cast<CMenuScreen*>(Top() != nullptr ? AsScreen(Top()) : nullptr);
@@ -472,6 +474,8 @@ struct Phase {
   double floor_cpu_ms = 0;
   int frames = 0;
   int floor_frames = 0;
+  int run = 0;    // frames the loop ran
+  int asked = 0;  // of them, those asked to redraw (drawn or found unchanged)
 };
 
 // What the run found, for the summary of the goals at its end.
@@ -500,8 +504,8 @@ double StatusMib(const char* key) {
 }
 
 void PrintPhase(const Phase& phase) {
-  std::printf("  %-34s %7.1f %7d %9.2f %%  %9.2f %%  %9.2f %%  %6.2f\n", phase.name, phase.shown_ms / 1000.0,
-              phase.frames, LoopCore(phase), phase.process_cpu_ms / phase.shown_ms * 100.0, FloorCore(phase),
+  std::printf("  %-34s %7.1f %6d %6d %6d %9.2f %%  %9.2f %%  %9.2f %%  %6.2f\n", phase.name,
+              phase.shown_ms / 1000.0, phase.run, phase.asked, phase.frames, LoopCore(phase), phase.process_cpu_ms / phase.shown_ms * 100.0, FloorCore(phase),
               Ratio(phase));
 }
 
@@ -523,6 +527,8 @@ int RunFrameLoop(int argc, char** argv) {
   auto measure = [&](Phase& phase, auto until, auto each) {
     const double start = NowMs(), loop0 = ThreadCpuMs(), process0 = ProcessCpuMs(), floor0 = floor.cpu_ms();
     const int frames0 = renderer.frames_drawn(), floor_frames0 = floor.frames();
+    const uint32_t asked0 = game.Manager().RedrawCount();
+    const int run0 = game.frames_run;
     while (!until(NowMs() - start)) {
       // `each` says when it next has something to do: the loop rests no longer.
       const double next = each(NowMs() - start);
@@ -534,6 +540,8 @@ int RunFrameLoop(int argc, char** argv) {
     phase.process_cpu_ms = ProcessCpuMs() - process0 - phase.floor_cpu_ms;
     phase.frames = renderer.frames_drawn() - frames0;
     phase.floor_frames = floor.frames() - floor_frames0;
+    phase.asked = static_cast<int>(game.Manager().RedrawCount() - asked0);
+    phase.run = game.frames_run - run0;
   };
   Phase splash{"splash chain, to the menu faded in"};
   measure(
@@ -559,15 +567,16 @@ int RunFrameLoop(int argc, char** argv) {
   FrameDamage.set_watcher(nullptr);
   std::printf("The frame loop on %s, a %d x %d window, the %s path\n", getenv("DISPLAY"), client.Width(),
               client.Height(), Renderer3D ? "accelerated" : "software");
-  std::printf("  %-34s %7s %7s %11s  %11s  %11s  %6s\n", "phase", "shown s", "frames", "loop", "process",
-              "floor", "ratio");
+  std::printf("  %-34s %7s %6s %6s %6s %11s  %11s  %11s  %6s\n", "phase", "shown s", "run", "asked", "drawn", "loop",
+              "process", "floor", "ratio");
   for (const Phase* phase : {&splash, &menu, &rest}) PrintPhase(*phase);
   figures.splash_ratio = Ratio(splash), figures.splash_core = LoopCore(splash);
   figures.hover_ratio = Ratio(menu);
   figures.rest_core = LoopCore(rest);
   figures.resident_mib = StatusMib("VmRSS:"), figures.peak_mib = StatusMib("VmHWM:");
   std::printf(
-      "  (processor time per shown second; loop: the game's loop thread, process: all of its threads;\n"
+      "  (run: the frames the loop ran, asked: of them those asked to redraw, drawn: those drawn;\n"
+      "   processor time per shown second; loop: the game's loop thread, process: all of its threads;\n"
       "   ratio: loop / floor; at rest the floor draws nothing)\n");
   return 0;
 }

@@ -90,7 +90,7 @@ bool FrogRockClock(Hands& hands, Step& step) {
   return false;
 }
 
-// The Bramble Gate, the second visit: the lucky bunny poured on the bare
+// Bramblethorn Gate, the second visit: the lucky bunny poured on the bare
 // grass wakes the monk of lost things; his note unrolls the parchment,
 // whose four pictures go back to their statues; then his note gives the
 // lost kidu, for the bramble.

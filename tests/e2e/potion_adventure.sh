@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: a potion that opens the way, in a real window under Xvfb,
-# played by the real mouse: the Bramble Gate's second visit. The program
+# played by the real mouse: Bramblethorn Gate's second visit. The program
 # beside the game (adventure_window, told BTG) gives the player the lucky
 # bunny on the shelf and names each next thing to do: the shelf opened by a
 # rest on its tab, the potion dragged onto the bare grass, which wakes the

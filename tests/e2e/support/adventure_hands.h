@@ -119,10 +119,14 @@ class Hands {
     return Take(item, step);
   }
   // The potion dragged from its slot on the shelf to the point: first a
-  // rest on the tab opens the shelf.
+  // rest on the tab opens the shelf. A drag the game took for a click (its
+  // press and release came too close together, as on a busy machine)
+  // leaves the potion on the pointer: a click at the point lets it go.
   bool PotionAt(int32_t potion, POINT to, const std::string& target, Step& step) {
     CPotionInventoryLayer& shelf = *screen_.potion_inventory_;
-    if (!shelf.IsVisible() || shelf.alpha_ != 255 || shelf.dragged() != nullptr || Held() != -1) return false;
+    if (shelf.dragged() != nullptr)
+      return shelf.IsCarrying() && ClickAt(to, "let go potion " + std::to_string(potion) + " on " + target, step);
+    if (!shelf.IsVisible() || shelf.alpha_ != 255 || Held() != -1) return false;
     step.what = "potion " + std::to_string(potion) + " on " + target;
     if (!shelf.IsOpen()) {
       step.kind = Step::kHover;

@@ -127,8 +127,8 @@ std::unique_ptr<uint8_t[]> TileTexels(const CSMImage& image, platform::TextureFo
   // so that filtering at the edge does not fade into the empty texels.
   const int32_t cw = covered.Width(), ch = covered.Height();
   if (ch < tile_height) {
-    std::memcpy(texels.get() + static_cast<size_t>(ch) * pitch, texels.get() + static_cast<size_t>(ch - 1) * pitch,
-                static_cast<size_t>(cw) * texel_bytes);
+    std::memcpy(texels.get() + static_cast<size_t>(ch) * pitch,
+                texels.get() + static_cast<size_t>(ch - 1) * pitch, static_cast<size_t>(cw) * texel_bytes);
   }
   if (cw < tile_width) {
     for (int32_t row = 0; row < ch; ++row) {
@@ -145,8 +145,8 @@ int32_t TexelPitch(platform::TextureFormat format, int32_t tile_width) {
 
 // The image as its bump map and matrix displace it, for the bump tile; the
 // matrix it used is kept with the map.
-std::unique_ptr<uint8_t[]> DisplacedTexels(CSMImage& image, platform::TextureFormat format, int32_t tile_width,
-                                           int32_t tile_height) {
+std::unique_ptr<uint8_t[]> DisplacedTexels(CSMImage& image, platform::TextureFormat format,
+                                           int32_t tile_width, int32_t tile_height) {
   std::vector<uint8_t> moved;
   try {
     moved.resize(static_cast<size_t>(image.pitch_) * static_cast<size_t>(image.height_));
@@ -180,9 +180,9 @@ bool CreateTextureTile(CSMImage& image, platform::TextureFormat format, int32_t 
   if (covered.Empty()) return false;
   const int32_t pitch = TexelPitch(format, tile_width);
   // With a bump map the one tile holds the whole image, displaced.
-  std::unique_ptr<uint8_t[]> texels = image.bump_map_ != nullptr
-                                          ? DisplacedTexels(image, format, tile_width, tile_height)
-                                          : TileTexels(image, format, covered, tile_width, tile_height, pitch);
+  std::unique_ptr<uint8_t[]> texels =
+      image.bump_map_ != nullptr ? DisplacedTexels(image, format, tile_width, tile_height)
+                                 : TileTexels(image, format, covered, tile_width, tile_height, pitch);
   if (texels == nullptr) return false;
   platform::TextureId texture =
       device->CreateTexture(tile_width, tile_height, format, platform::TextureUse::kStatic);
@@ -214,7 +214,8 @@ bool CSMImage::UploadTextures() {
       return size;
     };
     if (CreateTextureTile(*this, format, 0, 0, width_, height_) ||
-        CreateTextureTile(*this, format, 0, 0, grow(MinTextureWidth, width_), grow(MinTextureHeight, height_))) {
+        CreateTextureTile(*this, format, 0, 0, grow(MinTextureWidth, width_),
+                          grow(MinTextureHeight, height_))) {
       textures_uploaded_ = true;
       return true;
     }
@@ -240,8 +241,8 @@ bool RefreshBumpTile(CSMImage& image) {
   auto* tile = static_cast<CSMDeviceTexture*>(image.tiles_);
   const platform::TextureFormat format = ChooseTileFormat(image);
   std::unique_ptr<uint8_t[]> texels = DisplacedTexels(image, format, tile->tile_width, tile->tile_height);
-  return texels != nullptr &&
-         Direct3DDevice->UpdateTexture(tile->texture(), nullptr, texels.get(), TexelPitch(format, tile->tile_width));
+  return texels != nullptr && Direct3DDevice->UpdateTexture(tile->texture(), nullptr, texels.get(),
+                                                            TexelPitch(format, tile->tile_width));
 }
 
 void BuildTexturedQuad(ScreenVertex quad[4], const float x[4], const float y[4], uint32_t colour,

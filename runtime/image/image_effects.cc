@@ -413,8 +413,8 @@ bool DisplaceByBumpMap(const CSMImage& image, int32_t texture_width, int32_t tex
       const double du = map->Du(bump_x, bump_y) / 127.0, dv = map->Dv(bump_x, bump_y) / 127.0;
       const int32_t from_x = clamp(u + (m[0] * du + m[1] * dv) * texture_width, width);
       const int32_t from_y = clamp(v + (m[2] * du + m[3] * dv) * texture_height, height);
-      std::memcpy(to + static_cast<ptrdiff_t>(x) * bytes, image.Row(from_y) + static_cast<ptrdiff_t>(from_x) * bytes,
-                  static_cast<size_t>(bytes));
+      std::memcpy(to + static_cast<ptrdiff_t>(x) * bytes,
+                  image.Row(from_y) + static_cast<ptrdiff_t>(from_x) * bytes, static_cast<size_t>(bytes));
     }
   }
   return true;

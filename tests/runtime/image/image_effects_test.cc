@@ -381,5 +381,6 @@ TEST(BumpEffectTest, TheMatrixMovesPixelsAndZeroLeavesThem) {
   ASSERT_TRUE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_));
   EXPECT_EQ(at(256, 256), (std::pair<int, int>(256, 511)));
   image.DisableBumpEffect();
-  EXPECT_FALSE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_)) << "no map, nothing to move by";
+  EXPECT_FALSE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_))
+      << "no map, nothing to move by";
 }

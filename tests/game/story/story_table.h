@@ -18,7 +18,7 @@ inline const std::vector<StoryStep>& StorySteps() {
       {.what = StoryDo::Play},
       {.what = StoryDo::NewPlayer},
       {.what = StoryDo::IntroComic, .visit = 0},
-      {.what = StoryDo::Lab, .visit = 0, .card = 0},
+      {.what = StoryDo::Lab, .visit = 0},
       {.what = StoryDo::Beat, .beat = 1, .open = {{kSRO, 1}, {kBFI, 0}, {kBDD, 0}, {kTRB, 0}}},
       // Resolve Dissolve: the sugar bowl, the crystals, the forget-me-not.
       {.what = StoryDo::Travel, .scene = "TRB", .visit = 0},

@@ -25,13 +25,12 @@
 #include "lab/screen/lab_screen.h"
 #include "game/scene_walk.h"
 
-// The lab's visits are brewed by a driver of their own; until it is in, the
-// story is played up to the first lab visit after the intro comic.
-#if __has_include("game/story/lab_brews.h")
-#include "game/story/lab_brews.h"
-#define ZANDRIC_STORY_BREWS_LAB_VISITS 1
-#else
+// The lab's visits are brewed by a driver of their own (game/story/lab_brews.h,
+// BrewLabVisit); until it is in, this switch is 0 and the story is played up
+// to the first lab visit after the intro comic. Set it to 1 when it lands.
 #define ZANDRIC_STORY_BREWS_LAB_VISITS 0
+#if ZANDRIC_STORY_BREWS_LAB_VISITS
+#include "game/story/lab_brews.h"
 #endif
 
 namespace game_test {

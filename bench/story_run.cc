@@ -2,8 +2,7 @@
 // manual clock) from a new player, on the data set of this build: its total
 // real time, its slowest screen open (the frame in which a new screen came
 // on top, with the screen's name) and its slowest frame otherwise. The
-// story's steps are the story test's table; the run stops where that test
-// stops.
+// story's steps are the story test's table.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -59,7 +58,6 @@ StoryTimes PlayTheStory() {
   game_test::StoryRun run(*game);
   const auto started = std::chrono::steady_clock::now();
   for (const game_test::StoryStep& step : game_test::StorySteps()) {
-    if (step.what == game_test::StoryDo::Lab && !game_test::kStoryBrewsLabVisits) break;
     run.PlayStep(step);
     if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) {
       times.failed = true;

@@ -24,15 +24,6 @@ using game_test::StoryRun;
 using game_test::StorySnapshot;
 using game_test::StoryStep;
 
-// The lab's visits are brewed by their own driver; without it the story
-// stops before the first.
-bool StopsHere(const StoryStep& step) {
-  if (step.what != StoryDo::Lab || game_test::kStoryBrewsLabVisits) return false;
-  std::cout << "The lab's visits are not brewed yet: the story stops before " << game_test::DescribeStep(step)
-            << "\n";
-  return true;
-}
-
 // What the player has is in the player's file.
 void ExpectTheFileHoldsIt(const StoryRun& run) {
   CUserData saved;
@@ -48,7 +39,6 @@ TEST(StoryRun, FromANewPlayerThroughTheStory) {
   const auto started = std::chrono::steady_clock::now();
   size_t played = 0;
   for (const StoryStep& step : game_test::StorySteps()) {
-    if (StopsHere(step)) break;
     ASSERT_NO_FATAL_FAILURE(run.PlayStep(step)) << game_test::DescribeStep(step);
     ASSERT_FALSE(HasFailure()) << "the story stops at " << game_test::DescribeStep(step);
     ++played;
@@ -89,18 +79,16 @@ TEST(StoryRun, QuitAndStartedAgainItGoesOnWhereItWas) {
       const StorySnapshot after = StorySnapshot::Take(**game);
       EXPECT_TRUE(after.Same(before, cut->scene_kept)) << "before the quit: " << before << "\nafter: " << after;
       ++cuts;
-      if (StopsHere(step)) break;
-      if (cut->after != nullptr) {
+        if (cut->after != nullptr) {
         ASSERT_NO_FATAL_FAILURE(cut->after(run, step));
         EXPECT_EQ(StoryLedger::Of(CurrentUser), run.Expected());
         continue;
       }
     }
-    if (StopsHere(step)) break;
     ASSERT_NO_FATAL_FAILURE(run.PlayStep(step));
     ASSERT_FALSE(HasFailure()) << "the story stops";
   }
-  EXPECT_EQ(cuts, game_test::kStoryBrewsLabVisits ? game_test::ResumeRows().size() : 1u);
+  EXPECT_EQ(cuts, game_test::ResumeRows().size());
   ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
 }
 

@@ -24,18 +24,9 @@
 #include "gamedata/players/story_counts.h"
 #include "lab/screen/lab_screen.h"
 #include "game/scene_walk.h"
-
-// The lab's visits are brewed by a driver of their own (game/story/lab_brews.h,
-// BrewLabVisit); until it is in, this switch is 0 and the story is played up
-// to the first lab visit after the intro comic. Set it to 1 when it lands.
-#define ZANDRIC_STORY_BREWS_LAB_VISITS 0
-#if ZANDRIC_STORY_BREWS_LAB_VISITS
 #include "game/story/lab_brews.h"
-#endif
 
 namespace game_test {
-
-inline constexpr bool kStoryBrewsLabVisits = ZANDRIC_STORY_BREWS_LAB_VISITS != 0;
 
 enum class StoryDo {
   Play,        // the main menu's Play
@@ -207,11 +198,7 @@ class StoryRun {
   }
 
   void BrewLab(const StoryStep& step) {
-#if ZANDRIC_STORY_BREWS_LAB_VISITS
     ASSERT_NO_FATAL_FAILURE(BrewLabVisit(*game_, step.visit));
-#else
-    FAIL() << "the lab's visits cannot be brewed yet";
-#endif
     ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);

@@ -35,15 +35,15 @@ struct Destinations {
   int32_t scene = -1;
   int32_t visit = -1;
 };
-inline Destinations& Made() {
+inline Destinations& MapDestinations() {
   static Destinations made;
   return made;
 }
 
 inline CSMScreen* MakeLab() {
-  Made().labs++;
-  Made().scene = CurrentSceneIndex;
-  Made().visit = CurrentVisitIndex;
+  MapDestinations().labs++;
+  MapDestinations().scene = CurrentSceneIndex;
+  MapDestinations().visit = CurrentVisitIndex;
   return new DestinationScreen;
 }
 
@@ -54,7 +54,7 @@ class MapGame {
   explicit MapGame(bool lab = true) {
     // The story document of an earlier game went with its resource manager.
     SceneVisitsCache = nullptr;
-    Made() = Destinations();
+    MapDestinations() = Destinations();
     // A stand-in notes the way there; the lab's own tests play the lab.
     SetDestinationMaker(Destination::kLabFromMap, lab ? &MakeLab : nullptr);
   }

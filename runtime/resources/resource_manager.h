@@ -111,9 +111,11 @@ class CSMResourceManager {
   // --- Images (resource_manager_images.cc) -----------------------------------
 
   // An image file named by its full path (below `AppFolder`) gets its id. A
-  // path registered before answers its id at once. Otherwise the id is the
-  // ID name's (an empty name takes the next counter id, so every such call
-  // gives a new id). Deferred: only a record is kept (the first record of
+  // path registered before answers its id at once, unless a non-empty ID
+  // name names another id: the file is then registered again under that id
+  // (so each name shows the picture; the path keeps its first id).
+  // Otherwise the id is the ID name's (an empty name takes the next counter
+  // id, so every such call gives a new id). Deferred: only a record is kept (the first record of
   // an id stays) and the image loads when a content acquires it. Not
   // deferred: it loads now, and the path keeps the id also when loading
   // failed.

@@ -41,12 +41,9 @@ bool CSMResourceManager::LoadBitmapFont(const char* font_name, const char* image
   if (id == -1 || renderer_ == nullptr) return false;
   if (renderer_->GetFont(id) != nullptr) return true;
   // The glyph image is registered under the font's own name, so that image
-  // and font share the id. A file registered before (by another font, or
-  // under another name) keeps its id in the path map: the font then loads
-  // its own copy under its id, or it would draw nothing.
-  if (RegisterImage(image_path, font_name, alpha, colour_key, false) != id) {
-    LoadImageResource(image_path, id, alpha, colour_key);
-  }
+  // and font share the id (a file registered before under another name
+  // gets a copy under this one).
+  RegisterImage(image_path, font_name, alpha, colour_key, false);
   int32_t size = 0;
   // Unreadable metrics still register the font (without glyphs).
   std::unique_ptr<uint8_t[]> metrics = LoadData(metrics_path, &size);

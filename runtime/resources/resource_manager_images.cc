@@ -27,10 +27,15 @@ int32_t CSMResourceManager::RegisterImage(const char* path, const char* id_name,
   std::string_view folder = AppFolder.view();
   const std::string_view key =
       !folder.empty() && full.starts_with(folder) ? full.substr(folder.size()) : full;
+  const bool named = id_name != nullptr && id_name[0] != 0;
+  const int32_t named_id = named ? GetResourceId(id_name) : -1;
+  // A file registered before answers its id, unless the ID name asks for
+  // another: the name then gets the picture under its own id too, or the
+  // things drawn by that name (a scene object, a held item) would have none.
   auto known = image_paths_.find(key);
-  if (known != image_paths_.end()) return known->second;
+  if (known != image_paths_.end() && (!named || known->second == named_id)) return known->second;
 
-  const int32_t id = id_name != nullptr && id_name[0] != 0 ? GetResourceId(id_name) : NextResourceId();
+  const int32_t id = named ? named_id : NextResourceId();
   if (deferred) {
     // The first record of an id stays; the path map holds loaded images only.
     deferred_images_.try_emplace(id,
@@ -38,7 +43,7 @@ int32_t CSMResourceManager::RegisterImage(const char* path, const char* id_name,
     return id;
   }
   LoadImageResource(path, id, alpha, colour_key);
-  image_paths_.emplace(key, id);
+  image_paths_.emplace(key, id);  // the first id of the file stays its id
   return id;
 }
 

@@ -37,11 +37,9 @@ void GatherFor(const LabBrew& brew) {
   CurrentUser.Progress.Commit();
 }
 
-// Where the run starts a new game with the player's progress carried over.
-// Lab visit 11 played in the session that played visit 7 stalls: its full
-// ladle is carried with a picture that meets nothing in the lab, so the pan
-// never takes it. Until that is mended the run starts a new game there.
-constexpr int32_t kNewSessionAt[] = {0, 10};
+// Where the run starts a new game with the player's progress carried over:
+// only at the start, so all sixteen are played in one sitting.
+constexpr int32_t kNewSessionAt[] = {0};
 
 TEST(LabBrews, AllSixteenVisitsAreBrewedInStoryOrderOnOnePlayer) {
   std::unique_ptr<game_test::FrontDoorGame> game;

@@ -1,7 +1,9 @@
 // The fifteenth lab visit on the data set: the dragons book is presented and
 // read, the Twitterpated Dragon's card falls out of it, and the map glows as
-// the way out. Played by clicks at drawn pixels.
+// the way out. Played with the brew's steps, by clicks at drawn pixels.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "frontend/book/generic_book_screen.h"
 #include "gamedata/players/story_counts.h"
@@ -14,18 +16,17 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "story/lab_brews.h"
 
 namespace {
 
 using game_test::FrontDoorGame;
+using game_test::LabBrew;
 using game_test::OpenVisit;
-using game_test::PointOn;
 
 constexpr int32_t kDragonsVisit = 14;
 constexpr int32_t kDragonPotion = 13;
 constexpr const char* kBook = "LAB_TROUBLEWITHDRAGONS";
-// The generic book's close ribbon.
-constexpr POINT kBookClose{892, 56};
 
 class DragonsVisit : public ::testing::Test {
  protected:
@@ -41,28 +42,12 @@ class DragonsVisit : public ::testing::Test {
     progress.InProgressPotion = kNoPotion;
     screen_ = OpenVisit(*game_, kLabSceneIndex, kDragonsVisit, new CGameLabScreen(false));
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
+    player_ = std::make_unique<game_test::LabPlayer>(*game_, screen_);
+    player_->picture_visit = kDragonsVisit + 1;
   }
   CGameLabLayer& Lab() { return *screen_->LabLayer(); }
   CGameEffectsLayer& Effects() { return *Lab().effects_; }
   bool Blinking() { return Lab().blink_ != nullptr && Lab().blink_->IsRunning(); }
-  void ClickOn(const char* name) {
-    const CGameBaseObject* object = Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name));
-    ASSERT_NE(object, nullptr) << name;
-    std::optional<POINT> at = PointOn(Lab(), *object);
-    ASSERT_TRUE(at.has_value()) << name << " takes no click";
-    game_->Click(at->x, at->y);
-    game_->Frame();
-  }
-  // Clicks the gnome's lines on until the conversation is over.
-  void TalkThrough(const char* conversation) {
-    ASSERT_TRUE(game_->RunUntil([&] { return Effects().conversation_id_ == conversation; }, 5000))
-        << Effects().conversation_id_.c_str();
-    for (int click = 0; click < 10 && Effects().conversation_id_ == conversation; ++click) {
-      game_->RunFor(1200);
-      game_->Click(600, 700);
-    }
-    ASSERT_TRUE(game_->RunUntil([&] { return Effects().conversation_id_ != conversation; }, 5000));
-  }
   // The book has been presented and lies blinking in the lab.
   void WaitForTheBook() {
     ASSERT_TRUE(game_->RunUntil([&] { return Lab().GetObjectState(kBook) == kStateActive && Blinking(); },
@@ -71,9 +56,11 @@ class DragonsVisit : public ::testing::Test {
 
   FrontDoorGame game_;
   CGameLabScreen* screen_ = nullptr;
+  std::unique_ptr<game_test::LabPlayer> player_;
 };
 
 TEST_F(DragonsVisit, TheBookIsReadTheCardFallsOutAndTheMapLeadsOut) {
+  const LabBrew& brew = game_test::LabBrewFor(kDragonsVisit);
   // Three of the dragon potion's ingredients stay off the shelf.
   for (int32_t ingredient : {44, 18, 45}) {
     EXPECT_EQ(Lab().GetObjectState(CGameLabLayer::GetIngredientItemName(ingredient)), kStateNotInScene)
@@ -81,47 +68,35 @@ TEST_F(DragonsVisit, TheBookIsReadTheCardFallsOutAndTheMapLeadsOut) {
   }
   game_->RunFor(900);
   game_->SavePicture("lab15_presentation");
-  WaitForTheBook();
+  ASSERT_NO_FATAL_FAILURE(player_->PlayOpening(brew));
+  // Presented, the book blinks while the gnome talks; he is heard out and
+  // it blinks on.
+  ASSERT_NO_FATAL_FAILURE(player_->Play(brew.before[0]));
+  ASSERT_NO_FATAL_FAILURE(WaitForTheBook());
   ASSERT_TRUE(game_->RunUntil([&] { return Effects().conversation_id_ == "LAB15_CONVO_INTRO"; }, 3000));
   game_->RunFor(1500);
   game_->SavePicture("lab15_book_blinks");
-  // The gnome is heard out; the book blinks on.
-  TalkThrough("LAB15_CONVO_INTRO");
+  ASSERT_NO_FATAL_FAILURE(player_->PlayAll(brew.before, 1));
   EXPECT_TRUE(Blinking());
 
-  ClickOn(kBook);
-  auto* book = game_->WaitForScreen<CGenericBookScreen>(3000);
-  ASSERT_NE(book, nullptr) << game_->DescribeScreens();
-  EXPECT_EQ(Lab().GetObjectState(kBook), kStateVisible);
+  // Opened, the book blinks no more; with no potion in progress, opening
+  // the dragons book sets the dragon's.
+  ASSERT_NO_FATAL_FAILURE(player_->Play(brew.after[0]));
   EXPECT_FALSE(Blinking());
-  // With no potion in progress, opening the dragons book sets the dragon's.
   EXPECT_EQ(CurrentUser.Progress.Working.InProgressPotion, kDragonPotion);
-  game_->RunFor(800);
-  game_->SavePicture("lab15_dragons_book");
-  game_->Click(kBookClose.x, kBookClose.y);
-  ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() == screen_; }, 3000)) << game_->DescribeScreens();
-  EXPECT_EQ(Lab().GetScriptVar("SHOWED_TROUBLEWITHDRAGONS"), 1);
-
-  // Half a second on, the card is earned and comes up on its own screen.
-  auto* card = game_->WaitForScreen<CPotionCardScreen>(5000);
-  ASSERT_NE(card, nullptr) << game_->DescribeScreens();
+  // Read and closed: half a second on, the card is earned and comes up on
+  // its own screen.
+  ASSERT_NO_FATAL_FAILURE(player_->PlayAll(brew.after, 1));
   const ProgressRecord& progress = CurrentUser.Progress.Working;
   EXPECT_TRUE(progress.PotionCardAcquired[kDragonPotion]);
   EXPECT_FALSE(progress.PotionAcquired[kDragonPotion]);
   EXPECT_EQ(progress.InProgressPotion, kDragonPotion);
-  ASSERT_TRUE(game_->RunUntil([&] { return card->card_->appeared_; }, 3000));
-  game_->SavePicture("lab15_card");
-  game_->Click(512, 384);
-  ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() == screen_; }, 3000)) << game_->DescribeScreens();
-
-  TalkThrough("LAB15_CONVO_OUTRO1");
-  EXPECT_EQ(Lab().GetObjectState("LAB_MAP"), kStateActive);
   EXPECT_EQ(CurrentUser.ResumePlace, story::kResumeMap);
   game_->RunFor(900);
   game_->SavePicture("lab15_map_glows");
   // A second click on the read book acts no more.
   EXPECT_FALSE(LabVisitScriptFor(kDragonsVisit).on_object_click(Lab(), kBook, "", false));
-  ClickOn("LAB_MAP");
+  ASSERT_NO_FATAL_FAILURE(player_->Leave(brew));
   EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
 }
 

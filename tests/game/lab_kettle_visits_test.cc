@@ -3,7 +3,8 @@
 // reading glasses dipped into it make the potion) and the last potion, the
 // Twitterpated Dragon (the fifth makes the twitterpated water, the rabbit's
 // foot bathes a bunny in it and the click on the bunny makes the potion).
-// Played by clicks at drawn pixels, in several orders.
+// Played with the brews' steps, by clicks at drawn pixels, in several
+// orders.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -15,17 +16,13 @@
 
 namespace {
 
-
-const char* const kDragonTints[] = {"P15_DANDELIONWATER", "P15_PASSIONFRUITWATER", "P15_DRAGONSBREATHWATER",
-                                    "P15_ANGELICAWATER", "P15_PRIMROSEWATER"};
-
-// An ingredient that goes into the water, with the tint it shows and how
-// long after its drop the tint comes.
-struct Ingredient {
-  int32_t index;
-  const char* tint;
-  int tint_after_ms = 0;
-};
+using game_test::Drop;
+using game_test::GrabJar;
+using game_test::KettleIngredient;
+using game_test::LabBrew;
+using game_test::LabStep;
+namespace dragon = game_test::dragon;
+namespace rose = game_test::rose;
 
 class KettleLab : public game_test::LabVisitWalk {
  protected:
@@ -35,40 +32,36 @@ class KettleLab : public game_test::LabVisitWalk {
     return shown;
   }
   // Into the kettle one by one: each counts, and until the last the water
-  // has the colour of the one put in last (one whose tint comes later
-  // counts when it shows).
-  void Brew(const std::vector<Ingredient>& order, std::span<const char* const> tints, const char* count,
-            int all) {
-    int counted = Lab().GetScriptVar(count);
-    for (const Ingredient& ingredient : order) {
+  // has the colour of the one put in last, and only that. The number of
+  // the recipe's steps played.
+  size_t Brew(std::span<const KettleIngredient> order, std::span<const char* const> tints, const char* count,
+              int all) {
+    size_t played = 0;
+    int nth = 0;
+    for (const KettleIngredient& ingredient : order) {
       SCOPED_TRACE(ingredient.tint);
-      IntoTheKettle(ingredient.index);
-      EXPECT_EQ(State(CGameLabLayer::GetIngredientCursorName(ingredient.index)), kStateUsedUp);
-      game_->RunFor(ingredient.tint_after_ms);
-      EXPECT_EQ(Lab().GetScriptVar(count), ++counted);
-      if (counted < all) {
-        EXPECT_EQ(State(ingredient.tint), kStateVisible);
+      const std::vector<LabStep> steps = game_test::IntoTheKettle(ingredient, count, ++nth, all);
+      Play(steps);
+      if (::testing::Test::HasFatalFailure()) return played;
+      played += steps.size();
+      if (nth < all) {
         EXPECT_EQ(TintsShown(tints), 1);
       }
-      game_->RunFor(400);
     }
+    return played;
+  }
+  // The jar carried into the kettle and let go there.
+  void IntoTheKettle(int32_t ingredient) {
+    Play(GrabJar(ingredient));
+    if (!::testing::Test::HasFatalFailure()) Play(Drop("LAB_POT"));
   }
 };
 
 // ---- The Twitterpated Dragon -------------------------------------------------------
 
-constexpr int32_t kDragonVisit = 15;
-constexpr int32_t kDragonPotion = 13;
-constexpr int32_t kRabbitFoot = 45;
-constexpr Ingredient kDragonBreath{20, "P15_DRAGONSBREATHWATER"};
-constexpr Ingredient kPassionFruit{42, "P15_PASSIONFRUITWATER"};
-constexpr Ingredient kPrimrose{44, "P15_PRIMROSEWATER"};
-constexpr Ingredient kDandelions{18, "P15_DANDELIONWATER"};
-constexpr Ingredient kAngelica{0, "P15_ANGELICAWATER"};
-
 struct DragonCase {
   const char* name;
-  std::vector<Ingredient> order;
+  std::vector<KettleIngredient> order;
   // The rabbit's foot tried after this many, before the water is ready:
   // the potion is spoiled and brewed again. -1 for never.
   int bunny_early_after;
@@ -78,72 +71,58 @@ class DragonWalk : public KettleLab, public ::testing::WithParamInterface<Dragon
 
 TEST_P(DragonWalk, TheBunnyBathesAndThePotionIsMade) {
   const DragonCase& c = GetParam();
-  Open(kDragonVisit, kDragonPotion);
+  const LabBrew& brew = game_test::LabBrewFor(dragon::kVisit);
+  Open(dragon::kVisit, dragon::kPotion);
+  Player().picture_suffix = std::string("_") + c.name;
   // The four gathered for it fly to the shelf; the other two stand there.
   EXPECT_EQ(Lab().pending_reveals_, (std::vector<int32_t>{42, 44, 18, 45}));
-  ArriveAtTheShelf();
-  EXPECT_EQ(State("LAB_POT"), kStateActive);
+  ASSERT_NO_FATAL_FAILURE(ArriveAtTheShelf());
+  ASSERT_NO_FATAL_FAILURE(Play(brew.before));
   if (c.bunny_early_after >= 0) {
-    Brew({c.order.begin(), c.order.begin() + c.bunny_early_after}, kDragonTints, "P15_CAULDRONITEMS", 5);
-    IntoTheKettle(kRabbitFoot);
+    const std::span<const KettleIngredient> first(c.order.data(), static_cast<size_t>(c.bunny_early_after));
+    ASSERT_NO_FATAL_FAILURE(Brew(first, dragon::kTints, dragon::kCount, 5));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKettle(dragon::kRabbitFoot));
     // Spoiled: the water is clear again, the count gone, the jars back.
-    EXPECT_EQ(Lab().GetScriptVar("P15_CAULDRONITEMS"), 0);
-    EXPECT_EQ(TintsShown(kDragonTints), 0);
+    EXPECT_EQ(Lab().GetScriptVar(dragon::kCount), 0);
+    EXPECT_EQ(TintsShown(dragon::kTints), 0);
     EXPECT_EQ(State("LAB_POT"), kStateActive);
-    DismissTheSpoiledHint("lab16_spoiled");
+    ASSERT_NO_FATAL_FAILURE(DismissTheSpoiledHint("lab16_spoiled"));
   }
-  Brew(c.order, kDragonTints, "P15_CAULDRONITEMS", 5);
-  EXPECT_EQ(TintsShown(kDragonTints), 0);
-  EXPECT_EQ(State("P15_TWITTERPATEDWATER"), kStateVisible);
-  game_->RunFor(1200);
-  game_->SavePicture(std::string("lab16_twitterpated_water_") + c.name);
-
-  IntoTheKettle(kRabbitFoot);
-  EXPECT_EQ(State(CGameLabLayer::GetIngredientCursorName(kRabbitFoot)), kStateUsedUp);
-  EXPECT_EQ(State("LAB_POT"), kStateVisible);
-  // The bunny takes no click until its bath is over.
-  EXPECT_EQ(State("P15_TUBBUNNY4"), kStateNotInScene);
-  game_->RunFor(600);
-  game_->SavePicture(std::string("lab16_bunny_leaps_") + c.name);
-  ASSERT_TRUE(game_->RunUntil([&] { return State("P15_TUBBUNNY4") == kStateActiveMask; }, 5000));
-  game_->RunFor(300);
-  game_->SavePicture(std::string("lab16_bunny_bathes_") + c.name);
-  ClickOn("P15_TUBBUNNY4");
+  const size_t brewed = Brew(c.order, dragon::kTints, dragon::kCount, 5);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(TintsShown(dragon::kTints), 0);
+  // The rabbit's foot, the bath, and the click on the bunny that makes it.
+  ASSERT_NO_FATAL_FAILURE(Play(dragon::Recipe(c.order), brewed));
   // Made, and the visit complete at once: the map is the way out.
-  EXPECT_TRUE(CurrentUser.Progress.Working.PotionAcquired[kDragonPotion]);
   EXPECT_EQ(State("LAB_MAP"), kStateActive);
   EXPECT_EQ(CurrentUser.ResumePlace, story::kResumeMap);
-  TalkThroughAndLeave("LAB16_CONVO_OUTRO", std::string("lab16_done_") + c.name);
+  FinishAndLeave(brew, std::string("lab16_done_") + c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, DragonWalk,
-    ::testing::Values(
-        DragonCase{"in_recipe_order", {kDragonBreath, kPassionFruit, kPrimrose, kDandelions, kAngelica}, -1},
-        DragonCase{"backwards", {kAngelica, kDandelions, kPrimrose, kPassionFruit, kDragonBreath}, -1},
-        DragonCase{"bunny_too_soon", {kPrimrose, kAngelica, kDragonBreath, kPassionFruit, kDandelions}, 2}),
+    ::testing::Values(DragonCase{"in_recipe_order",
+                                 {dragon::kDragonBreath, dragon::kPassionFruit, dragon::kPrimrose, dragon::kDandelions,
+                                  dragon::kAngelica},
+                                 -1},
+                      DragonCase{"backwards",
+                                 {dragon::kAngelica, dragon::kDandelions, dragon::kPrimrose, dragon::kPassionFruit,
+                                  dragon::kDragonBreath},
+                                 -1},
+                      DragonCase{"bunny_too_soon",
+                                 {dragon::kPrimrose, dragon::kAngelica, dragon::kDragonBreath, dragon::kPassionFruit,
+                                  dragon::kDandelions},
+                                 2}),
     [](const ::testing::TestParamInfo<DragonCase>& info) { return std::string(info.param.name); });
 
 // ---- The Rose-Colored Glasses -------------------------------------------------------
 
-constexpr int32_t kRoseVisit = 13;
-constexpr int32_t kRosePotion = 12;
-constexpr int32_t kReadingGlasses = 46;
-const char* const kRoseTints[] = {"P14_WITCHHAZELWATER", "P14_LILACNECTARWATER", "P14_BEESKNEESWATER",
-                                  "P14_TOADSTOOLWATER",  "P14_PRIMROSEWATER",    "P14_FAIRYLAUGHTERWATER"};
-constexpr Ingredient kWitchHazel{61, "P14_WITCHHAZELWATER"};
-constexpr Ingredient kToadstools{59, "P14_TOADSTOOLWATER"};
-constexpr Ingredient kRosePrimrose{44, "P14_PRIMROSEWATER"};
-constexpr Ingredient kLilacNectar{33, "P14_LILACNECTARWATER"};
-constexpr Ingredient kBeesKnees{6, "P14_BEESKNEESWATER"};
-// The fairies laugh first; the tint and the count come 1500 ms later.
-constexpr Ingredient kFairyLaughter{23, "P14_FAIRYLAUGHTERWATER", 1600};
-
 struct RoseCase {
   const char* name;
-  std::vector<Ingredient> order;
-  // The glasses dropped in just after the fairy laughter went in last,
-  // before its tint came: the potion is spoiled and brewed again.
+  std::vector<KettleIngredient> order;
+  // The glasses dropped in just after the last went in, before its tint
+  // came (the fairy laughter's comes late): the potion is spoiled and
+  // brewed again.
   bool glasses_too_soon;
 };
 
@@ -151,48 +130,48 @@ class RoseWalk : public KettleLab, public ::testing::WithParamInterface<RoseCase
 
 TEST_P(RoseWalk, TheGlassesComeOutRoseColoured) {
   const RoseCase& c = GetParam();
-  Open(kRoseVisit, kRosePotion);
+  const LabBrew& brew = game_test::LabBrewFor(rose::kVisit);
+  Open(rose::kVisit, rose::kPotion);
+  Player().picture_suffix = std::string("_") + c.name;
   EXPECT_EQ(Lab().pending_reveals_, (std::vector<int32_t>{23, 46}));
-  ArriveAtTheShelf();
+  ASSERT_NO_FATAL_FAILURE(ArriveAtTheShelf());
+  ASSERT_NO_FATAL_FAILURE(Play(brew.before));
   if (c.glasses_too_soon) {
-    std::vector<Ingredient> first(c.order.begin(), c.order.end() - 1);
-    Brew(first, kRoseTints, "P14_CAULDRONITEMS", 6);
-    IntoTheKettle(c.order.back().index);
-    IntoTheKettle(kReadingGlasses);
-    EXPECT_EQ(Lab().GetScriptVar("P14_CAULDRONITEMS"), 0);
+    const std::span<const KettleIngredient> first(c.order.data(), c.order.size() - 1);
+    ASSERT_NO_FATAL_FAILURE(Brew(first, rose::kTints, rose::kCount, 6));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKettle(c.order.back().index));
+    ASSERT_NO_FATAL_FAILURE(IntoTheKettle(rose::kReadingGlasses));
+    EXPECT_EQ(Lab().GetScriptVar(rose::kCount), 0);
     EXPECT_EQ(State("P14_POTIONWATER"), kStateNotInScene);
-    DismissTheSpoiledHint("lab14_spoiled");
+    ASSERT_NO_FATAL_FAILURE(DismissTheSpoiledHint("lab14_spoiled"));
     // The laugh's callback went with the spoiled potion.
     game_->RunFor(2000);
-    EXPECT_EQ(TintsShown(kRoseTints), 0);
+    EXPECT_EQ(TintsShown(rose::kTints), 0);
   }
-  Brew(c.order, kRoseTints, "P14_CAULDRONITEMS", 6);
-  EXPECT_EQ(TintsShown(kRoseTints), 0);
-  EXPECT_EQ(State("P14_POTIONWATER"), kStateVisible);
-  for (const char* floating : {"P14_TOADSTOOL", "P14_PRIMROSEPETALS", "P14_BEESKNEES"})
-    EXPECT_EQ(State(floating), kStateVisible) << floating;
-  game_->RunFor(1200);
-  game_->SavePicture(std::string("lab14_rose_water_") + c.name);
-
-  IntoTheKettle(kReadingGlasses);
-  EXPECT_EQ(State("LAB_POT"), kStateVisible);
-  game_->RunFor(1900);
-  game_->SavePicture(std::string("lab14_glasses_rise_") + c.name);
-  ASSERT_TRUE(game_->RunUntil([&] { return CurrentUser.Progress.Working.PotionAcquired[kRosePotion]; }, 5000));
+  const size_t brewed = Brew(c.order, rose::kTints, rose::kCount, 6);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(TintsShown(rose::kTints), 0);
+  // The rose water, and the glasses dipped into it.
+  ASSERT_NO_FATAL_FAILURE(Play(rose::Recipe(c.order), brewed));
   EXPECT_EQ(State("LAB_MAP"), kStateActive);
   EXPECT_EQ(CurrentUser.ResumePlace, story::kResumeMap);
-  TalkThroughAndLeave("LAB14_CONVO_OUTRO", std::string("lab14_done_") + c.name);
+  FinishAndLeave(brew, std::string("lab14_done_") + c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, RoseWalk,
-    ::testing::Values(
-        RoseCase{"fairies_first", {kFairyLaughter, kWitchHazel, kToadstools, kRosePrimrose, kLilacNectar, kBeesKnees},
-                 false},
-        RoseCase{"fairies_last", {kBeesKnees, kLilacNectar, kRosePrimrose, kToadstools, kWitchHazel, kFairyLaughter},
-                 false},
-        RoseCase{"glasses_too_soon",
-                 {kWitchHazel, kToadstools, kRosePrimrose, kLilacNectar, kBeesKnees, kFairyLaughter}, true}),
+    ::testing::Values(RoseCase{"fairies_first",
+                               {rose::kFairyLaughter, rose::kWitchHazel, rose::kToadstools, rose::kPrimrose,
+                                rose::kLilacNectar, rose::kBeesKnees},
+                               false},
+                      RoseCase{"fairies_last",
+                               {rose::kBeesKnees, rose::kLilacNectar, rose::kPrimrose, rose::kToadstools,
+                                rose::kWitchHazel, rose::kFairyLaughter},
+                               false},
+                      RoseCase{"glasses_too_soon",
+                               {rose::kWitchHazel, rose::kToadstools, rose::kPrimrose, rose::kLilacNectar,
+                                rose::kBeesKnees, rose::kFairyLaughter},
+                               true}),
     [](const ::testing::TestParamInfo<RoseCase>& info) { return std::string(info.param.name); });
 
 // ---- Probes ---------------------------------------------------------------------------
@@ -213,12 +192,12 @@ class KettleProbe : public KettleLab, public ::testing::WithParamInterface<Probe
 TEST_P(KettleProbe, AnswersAndChangesNothing) {
   const ProbeCase& c = GetParam();
   Open(c.visit, c.potion);
-  ArriveAtTheShelf();
+  ASSERT_NO_FATAL_FAILURE(ArriveAtTheShelf());
   const int32_t held = c.held[0] != 0 ? CSMResourceManager::GetResourceId(c.held) : -1;
   EXPECT_EQ(Lab().TestObjectClick(CSMResourceManager::GetResourceId(c.object), held, 0, 0), c.acts);
   game_->RunFor(1700);
   EXPECT_EQ(Lab().GetScriptVar(c.count), 0);
-  EXPECT_EQ(TintsShown(kDragonTints) + TintsShown(kRoseTints), 0);
+  EXPECT_EQ(TintsShown(dragon::kTints) + TintsShown(rose::kTints), 0);
   EXPECT_EQ(State("LAB_POT"), kStateActive);
   // Neither the bathed bunny nor the rose water (whichever the visit has).
   EXPECT_NE(State("P15_TUBBUNNY4"), kStateActiveMask);
@@ -230,17 +209,17 @@ TEST_P(KettleProbe, AnswersAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Visits, KettleProbe,
     ::testing::Values(
-        ProbeCase{"dragon_primrose_in_the_kettle", kDragonVisit, kDragonPotion, "P15_CAULDRONITEMS", "LAB_POT",
+        ProbeCase{"dragon_primrose_in_the_kettle", dragon::kVisit, dragon::kPotion, "P15_CAULDRONITEMS", "LAB_POT",
                   "LAB_PRIMROSECURSOR", true},
         // Before the water is ready the bunny is a wrong drop, which a probe
         // does not carry out: nothing to do.
-        ProbeCase{"dragon_bunny_too_soon", kDragonVisit, kDragonPotion, "P15_CAULDRONITEMS", "LAB_POT",
+        ProbeCase{"dragon_bunny_too_soon", dragon::kVisit, dragon::kPotion, "P15_CAULDRONITEMS", "LAB_POT",
                   "LAB_BUNNYCURSOR", false},
-        ProbeCase{"dragon_bunny_click", kDragonVisit, kDragonPotion, "P15_CAULDRONITEMS", "P15_TUBBUNNY4", "", true},
-        ProbeCase{"dragon_table", kDragonVisit, kDragonPotion, "P15_CAULDRONITEMS", "LAB_TABLE", "", false},
-        ProbeCase{"rose_fairies_in_the_kettle", kRoseVisit, kRosePotion, "P14_CAULDRONITEMS", "LAB_POT",
+        ProbeCase{"dragon_bunny_click", dragon::kVisit, dragon::kPotion, "P15_CAULDRONITEMS", "P15_TUBBUNNY4", "", true},
+        ProbeCase{"dragon_table", dragon::kVisit, dragon::kPotion, "P15_CAULDRONITEMS", "LAB_TABLE", "", false},
+        ProbeCase{"rose_fairies_in_the_kettle", rose::kVisit, rose::kPotion, "P14_CAULDRONITEMS", "LAB_POT",
                   "LAB_FAIRYCURSOR", true},
-        ProbeCase{"rose_glasses_too_soon", kRoseVisit, kRosePotion, "P14_CAULDRONITEMS", "LAB_POT", "LAB_HSPGLASSES",
+        ProbeCase{"rose_glasses_too_soon", rose::kVisit, rose::kPotion, "P14_CAULDRONITEMS", "LAB_POT", "LAB_HSPGLASSES",
                   false}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 

@@ -1,10 +1,14 @@
 // The lab visits' walk-throughs: a visit opened from the story's progress
-// and played as a player plays it, by clicks at drawn pixels.
+// and played as a player plays it, by clicks at drawn pixels, with the
+// brews' steps (story/lab_brews.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedata/players/story_counts.h"
 #include "lab/book/book_layer.h"
@@ -16,6 +20,7 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "story/lab_brews.h"
 
 namespace game_test {
 
@@ -37,35 +42,21 @@ class LabVisitWalk : public ::testing::Test {
     progress.InProgressPotion = potion;
     screen_ = OpenVisit(*game_, kLabSceneIndex, visit, new CGameLabScreen(false));
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
+    player_ = std::make_unique<LabPlayer>(*game_, screen_);
+    player_->picture_visit = visit + 1;
   }
   CGameLabLayer& Lab() { return *screen_->LabLayer(); }
   CGameEffectsLayer& Effects() { return *Lab().effects_; }
   int State(const char* name) { return Lab().GetObjectState(name); }
-  void ClickOn(const char* name) {
-    const CGameBaseObject* object = Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name));
-    ASSERT_NE(object, nullptr) << name;
-    std::optional<POINT> at = PointOn(Lab(), *object);
-    ASSERT_TRUE(at.has_value()) << name << " takes no click";
-    game_->Click(at->x, at->y);
-    game_->Frame();
-  }
+  LabPlayer& Player() { return *player_; }
   // The revealed ingredients are on the shelf and the recipe book, which
   // opens by itself, has been looked at and closed.
-  void ArriveAtTheShelf() {
-    ASSERT_TRUE(game_->RunUntil([&] { return Lab().pending_reveals_.empty(); }, 10000));
-    ASSERT_TRUE(game_->RunUntil([&] { return screen_->book_ != nullptr && screen_->book_->alpha_ >= 255; }, 3000));
-    game_->Click(512, 720);
-    ASSERT_TRUE(game_->RunUntil([&] { return Lab().book_seen_ && !screen_->book_->IsVisible(); }, 3000));
-    game_->RunFor(200);
+  void ArriveAtTheShelf() { player_->PlayOpening(LabBrewFor(CurrentVisitIndex)); }
+  void Play(const LabStep& step) { player_->Play(step); }
+  // The steps [from, to) of a list.
+  void Play(const std::vector<LabStep>& steps, size_t from = 0, size_t to = SIZE_MAX) {
+    player_->PlayAll(steps, from, to);
   }
-  // A jar from the shelf carried over to an object and let go there.
-  void Carry(int32_t ingredient, const char* onto) {
-    ClickOn(CGameLabLayer::GetIngredientItemName(ingredient));
-    EXPECT_EQ(State(CGameLabLayer::GetIngredientCursorName(ingredient)), kStateInventoryHeld);
-    game_->RunFor(CGameBaseUILayer::kClickToCarryMs);
-    ClickOn(onto);
-  }
-  void IntoTheKettle(int32_t ingredient) { Carry(ingredient, "LAB_POT"); }
   // The first spoiled potion is explained once; OK goes back to the lab.
   void DismissTheSpoiledHint(const char* picture) {
     ASSERT_TRUE(game_->RunUntil([&] { return game_->Top<CHintDlg>() != nullptr; }, 3000));
@@ -75,27 +66,18 @@ class LabVisitWalk : public ::testing::Test {
     ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() == screen_; }, 3000)) << game_->DescribeScreens();
     game_->RunFor(300);
   }
-  // The gnome's words clicked through, a click on the floor for each line.
-  void TalkThrough(const char* conversation) {
-    ASSERT_TRUE(game_->RunUntil([&] { return Effects().conversation_id_ == conversation; }, 10000));
-    for (int click = 0; click < 10 && Effects().conversation_id_ == conversation; ++click) {
-      game_->RunFor(1200);
-      game_->Click(600, 700);
-    }
-    ASSERT_TRUE(game_->RunUntil([&] { return Effects().conversation_id_ != conversation; }, 5000));
-  }
-  // The closing words heard out; then the map leads out.
-  void TalkThroughAndLeave(const char* conversation, const std::string& picture) {
-    TalkThrough(conversation);
+  // The visit's steps after its potion played; then the map leads out.
+  void FinishAndLeave(const LabBrew& brew, const std::string& picture) {
+    ASSERT_NO_FATAL_FAILURE(Play(brew.after));
     game_->RunFor(900);
     game_->SavePicture(picture);
-    ClickOn("LAB_MAP");
+    ASSERT_NO_FATAL_FAILURE(player_->Leave(brew));
     EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
   }
 
   FrontDoorGame game_;
   CGameLabScreen* screen_ = nullptr;
+  std::unique_ptr<LabPlayer> player_;
 };
-
 
 }  // namespace game_test

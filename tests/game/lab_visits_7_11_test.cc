@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,33 @@ TEST_F(LabVisitWalk, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
   EXPECT_EQ(State("LAB_LADLE"), kStateActive);
   ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, kVisit11.Brew().recipe.size()));
   EXPECT_TRUE(game_->RunUntil([&] { return CurrentUser.Progress.Working.PotionAcquired[10]; }, 5000));
+}
+
+// Visits 7 and 11 show one picture of the full ladle under ids of their
+// own. With visit 7's lab opened and left earlier in the session, visit
+// 11's full ladle still has its picture and its pixels on the pointer, and
+// the pan takes it.
+TEST_F(LabVisitWalk, Visit11PoursItsLadleIntoThePanAfterVisit7InTheSameSession) {
+  ASSERT_NO_FATAL_FAILURE(Open(kVisit7));
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit11));
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, 5));
+  ASSERT_TRUE(game_->RunUntil([&] { return Held() == Id("P11_LADLEWATER"); }, 3000));
+  RECT part{};
+  bool packed = false;
+  EXPECT_NE(Lab().ResolveImage(Id("P11_LADLEWATER"), part, packed), nullptr) << "the full ladle has its picture";
+  const InventorySlot* held = screen_->bar_->held_slot_;
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(held->hit_mask, nullptr) << "the full ladle has its pixels";
+  EXPECT_EQ(held->hit_mask->width, held->scene_width);
+  // Over the pan, the ladle's pixels meet the pan's.
+  const std::optional<POINT> at = player_->DropPointOn("P11_PAN");
+  ASSERT_TRUE(at.has_value());
+  EXPECT_EQ(Lab().scene()->FindAdventureObjectAt(at->x - held->scene_width / 2, at->y - held->scene_height / 2,
+                                                 held->hit_mask.get(), Lab()),
+            Lab().scene()->FindAdventureObject(Id("P11_PAN")));
+  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, 8, 5));
+  EXPECT_EQ(Held(), -1) << "the pan took the water";
+  EXPECT_EQ(State("P11_WATER"), kStateVisible);
 }
 
 }  // namespace

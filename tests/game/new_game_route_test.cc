@@ -2,8 +2,8 @@
 // player, a damaged player file, a new game, each resume place, with the
 // progress since the last commit dropped), and a new player's whole road:
 // the name asked for, the intro comic paged through, the first lab visit
-// talked through with its recipe book, and out onto the map. Played by
-// clicks at drawn pixels.
+// talked through with its recipe book (its brew's steps), and out onto the
+// map. Played by clicks at drawn pixels.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,13 +25,13 @@
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 #include "story/comics.h"
+#include "story/lab_brews.h"
 
 namespace {
 
 using game_test::FrontDoorGame;
 using game_test::GameDriver;
 using game_test::MakeCurrentPlayer;
-using game_test::PointOn;
 using game_test::Settle;
 
 constexpr int32_t kScene = game_test::kBrambleby;
@@ -144,14 +144,6 @@ class FirstLabVisit {
     return Effects().IsConversationPaused() && Effects().conversation_id_ == conversation && Blinking();
   }
   int State(const char* name) const { return Lab().GetObjectState(name); }
-  void ClickOn(const char* name) {
-    const CGameBaseObject* object = Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name));
-    ASSERT_NE(object, nullptr) << name;
-    std::optional<POINT> at = PointOn(Lab(), *object);
-    ASSERT_TRUE(at.has_value()) << name << " takes no click";
-    game_.Click(at->x, at->y);
-    game_.Frame();
-  }
 
  private:
   GameDriver& game_;
@@ -169,16 +161,20 @@ TEST(NewGameRoute, FromANewPlayerThroughTheIntroComicAndTheFirstLabVisitOntoTheM
   ASSERT_NE(game->WaitForScreen<CComicScreen>(), nullptr) << game->DescribeScreens();
   game_test::PageThroughTheIntroComic(*game);
 
-  // The lab: the gnome talks, and the book blinks at the pause.
+  // The lab: the gnome talks, and the book blinks at the pause. The visit
+  // is played with its brew's steps.
   FirstLabVisit visit(*game);
   ASSERT_TRUE(visit.Arrive()) << game->DescribeScreens();
+  const game_test::LabBrew& brew = game_test::LabBrewFor(0);
+  game_test::LabPlayer player(*game, &visit.Screen());
   EXPECT_EQ(CurrentUser.Progress.Working.InProgressPotion, 0);
   EXPECT_EQ(visit.State("LAB_MAP"), kStateVisible);
+  ASSERT_NO_FATAL_FAILURE(player.PlayOpening(brew));
   ASSERT_TRUE(game->RunUntil(
       [&] { return visit.Effects().IsShowingLine() && visit.Effects().FacePanelProgress() == 255; }, 5000));
   game->RunFor(1000);
   game->SavePicture("route_lab1_gnome_talks");
-  game->Click(512, 300);
+  ASSERT_NO_FATAL_FAILURE(player.Play(brew.before[0]));
   ASSERT_TRUE(game->RunUntil([&] { return visit.WaitsIn("LAB1_CONVO_1"); }, 10000));
   game->RunFor(1200);
   game->SavePicture("route_lab1_book_blinks");
@@ -189,20 +185,16 @@ TEST(NewGameRoute, FromANewPlayerThroughTheIntroComicAndTheFirstLabVisitOntoTheM
   EXPECT_TRUE(visit.Blinking());
 
   // Opened, the book is only looked at while the gnome goes on over it.
-  visit.ClickOn("LAB_BOOKCLOSED");
+  ASSERT_NO_FATAL_FAILURE(player.PlayAll(brew.before, 1, 3));
   CBookLayer& book = *visit.Screen().book_;
-  ASSERT_TRUE(game->RunUntil([&] { return book.alpha_ >= 255; }, 3000));
   EXPECT_EQ(book.page_, 1);
   ASSERT_TRUE(game->RunUntil([&] { return !visit.Effects().IsConversationPaused(); }, 3000));
-  game->RunFor(1500);
+  ASSERT_NO_FATAL_FAILURE(player.PlayAll(brew.before, 3, 4));
   game->SavePicture("route_lab1_book_open");
   // Each click moves the gnome on; at his last line the book closes by itself
   // and the second conversation starts, which pauses at its last.
-  for (int click = 0; click < 8 && !visit.WaitsIn("LAB1_CONVO_2"); ++click) {
-    game->Click(512, 300);
-    game->RunFor(1500);
-  }
-  ASSERT_TRUE(visit.WaitsIn("LAB1_CONVO_2"))
+  ASSERT_NO_FATAL_FAILURE(player.PlayAll(brew.before, 4));
+  ASSERT_TRUE(game->RunUntil([&] { return visit.WaitsIn("LAB1_CONVO_2"); }, 3000))
       << visit.Effects().conversation_id_.c_str() << " paused " << visit.Effects().IsConversationPaused()
       << " blinking " << visit.Blinking() << " book " << book.IsVisible();
   EXPECT_FALSE(book.IsVisible());
@@ -214,7 +206,7 @@ TEST(NewGameRoute, FromANewPlayerThroughTheIntroComicAndTheFirstLabVisitOntoTheM
   EXPECT_EQ(CurrentUser.Progress.Saved.InProgressPotion, 0);
   game->RunFor(500);
   game->SavePicture("route_lab1_map_blinks");
-  visit.ClickOn("LAB_MAP");
+  ASSERT_NO_FATAL_FAILURE(player.Leave(brew));
   ASSERT_NE(game->WaitForScreen<CMapScreen>(), nullptr) << game->DescribeScreens();
   ASSERT_TRUE(Settle(*game));
   game->SavePicture("route_map");

@@ -43,6 +43,19 @@ LabStep Once(LabStep step) {
   return step;
 }
 
+std::vector<LabStep> Carry(int32_t ingredient, const std::string& onto) {
+  return {GrabJar(ingredient), Is(CGameLabLayer::GetIngredientCursorName(ingredient), kStateInventoryHeld),
+          Drop(onto)};
+}
+
+size_t StepAfter(const std::vector<LabStep>& steps, const LabStep& step) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].what == step.what && steps[i].name == step.name && steps[i].value == step.value) return i + 1;
+  }
+  ADD_FAILURE() << "no such step on " << step.name;
+  return steps.size();
+}
+
 namespace {
 
 // A bare stretch of wall, where a click meets nothing and moves the gnome on.
@@ -66,12 +79,6 @@ std::string Numbered(const char* stem, int n) {
 
 void Append(std::vector<LabStep>& to, std::vector<LabStep> steps) {
   for (LabStep& step : steps) to.push_back(std::move(step));
-}
-
-// A jar from the shelf carried onto an object.
-std::vector<LabStep> Carry(int32_t ingredient, const std::string& onto) {
-  return {GrabJar(ingredient), Is(CGameLabLayer::GetIngredientCursorName(ingredient), kStateInventoryHeld),
-          Drop(onto)};
 }
 
 // ---- Visit 12, the Narcissus ---------------------------------------------------------
@@ -685,7 +692,7 @@ void LabPlayer::Play(const LabStep& step) {
       game_.RunFor(1500);
       break;
     case LabDo::kPicture:
-      if (pictures) game_.SavePicture(step.name);
+      if (pictures) game_.SavePicture(step.name + picture_suffix);
       break;
   }
 }

@@ -81,6 +81,13 @@ LabStep Made();
 LabStep Shelf();
 LabStep Picture(const std::string& name);
 LabStep Once(LabStep step);
+// A jar from the shelf carried onto an object: grabbed, held, dropped there.
+std::vector<LabStep> Carry(int32_t ingredient, const std::string& onto);
+
+// The index just after the first of `steps` that is `step` (what it does,
+// on what, with what value): where a walk-through leaves the recipe to
+// spoil it. The running test fails when there is none.
+size_t StepAfter(const std::vector<LabStep>& steps, const LabStep& step);
 
 // A visit: what the story gives it, its steps, and what it leaves.
 struct LabBrew {
@@ -183,6 +190,8 @@ class LabPlayer {
   bool pictures = true;
   // The number that names the card's picture.
   int picture_visit = 0;
+  // Ends the names of the pictures (a walk-through's case).
+  std::string picture_suffix;
 
  private:
   GameDriver& game_;

@@ -21,13 +21,25 @@ TEST(ResourceManagerImagesTest, RegistrationAndUseCountsOfDeferredImages) {
   const char* rock = "/game\\Data\\Rock.tga";
   const char* tree = "/game\\Data\\Tree.tga";
 
-  // The same path gives the same id and is read once, whatever the ID name.
+  // The same path gives the same id and is read once, under its name or
+  // none.
   const int32_t rock_id = manager.RegisterImage(rock, "IMG_ROCK", false, -1, false);
   EXPECT_EQ(rock_id, CSMResourceManager::GetResourceId("IMG_ROCK"));
   ASSERT_NE(renderer.GetImage(rock_id), nullptr);
   EXPECT_EQ(renderer.GetImage(rock_id)->GetWidth(), 4);
-  EXPECT_EQ(manager.RegisterImage(rock, "IMG_OTHER", false, -1, false), rock_id);
+  EXPECT_EQ(manager.RegisterImage(rock, "IMG_ROCK", false, -1, false), rock_id);
+  EXPECT_EQ(manager.RegisterImage(rock, "", false, -1, false), rock_id);
   EXPECT_EQ(platform.files.open_reads(), 1u);
+  // Another ID name of the file gets the picture under its own id (a
+  // second layer file naming the same picture otherwise shows nothing by
+  // that name); the path keeps its first id.
+  const int32_t other_id = manager.RegisterImage(rock, "IMG_OTHER", false, -1, false);
+  EXPECT_EQ(other_id, CSMResourceManager::GetResourceId("IMG_OTHER"));
+  ASSERT_NE(renderer.GetImage(other_id), nullptr);
+  EXPECT_EQ(renderer.GetImage(other_id)->GetWidth(), 4);
+  EXPECT_NE(renderer.GetImage(other_id), renderer.GetImage(rock_id));
+  EXPECT_EQ(manager.RegisterImage(rock, nullptr, false, -1, false), rock_id);
+  EXPECT_EQ(platform.files.open_reads(), 2u);
   // A missing file keeps its id too and is not looked for again.
   const int32_t missing = manager.RegisterImage("/game\\Data\\None.tga", "", false, -1, false);
   EXPECT_GE(missing, kFirstCounterResourceId);

@@ -98,7 +98,10 @@ TEST_F(LayerFileTest, TheFixtureIsReadIntoTheContent) {
   int packed = -1;
   RECT piece{};
   ASSERT_TRUE(content->FindPackedImage(Id("IMG_PIECE"), &packed, &piece, false));
-  EXPECT_EQ(packed, Id("IMG_SHEET"));  // the file was registered under that name first
+  // The file was registered under another name first: the pack's own name
+  // has the picture too.
+  EXPECT_EQ(packed, Id("IMG_PACK"));
+  EXPECT_NE(renderer_.GetImage(Id("IMG_PACK")), nullptr);
   EXPECT_EQ(piece, (RECT{10, 20, 50, 60}));
   EXPECT_EQ(content->GetIntConstant(Id("INT_PART"), false), 42);
   EXPECT_FALSE(content->HasConstant(Id("INT_SKIPPED")));

@@ -31,13 +31,13 @@ inline const std::vector<StoryStep>& StorySteps() {
       {.what = StoryDo::Travel, .scene = "SRO", .visit = 1},
       {.what = StoryDo::Visit, .scene = "SRO", .visit = 1, .ingredient = "INGREDIENT_FORGET_ME_NOT"},
       {.what = StoryDo::Flight},
-      // The eye dropper of Shrink Shrank Shrunk, gathered early: it counts
-      // once Resolve Dissolve is made.
-      {.what = StoryDo::Travel, .scene = "BFI", .visit = 0},
-      {.what = StoryDo::Visit, .scene = "BFI", .visit = 0, .ingredient = "INGREDIENT_EYE_DROPPER"},
-      {.what = StoryDo::Flight},
-      // The teacup that Resolve Dissolve asks for is gathered in no visit of
-      // the data set yet, so the map does not lead on to lab visit 2 here.
+      // The teacup was the lab's own from lab visit 1: the list is complete,
+      // and the map leads on to the lab, BFI left unplayed.
+      {.what = StoryDo::ToLab, .visit = 1},
+      {.what = StoryDo::Lab, .visit = 1, .potion = 0},
+      {.what = StoryDo::Beat, .beat = 2, .open = {{kGUH, 0}}},
+      // Shrink Shrank Shrunk: the giant's hill first.
+      {.what = StoryDo::Travel, .scene = "GUH", .visit = 0},
   };
   return steps;
 }

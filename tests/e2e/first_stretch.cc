@@ -15,8 +15,8 @@
 //   "done visit=V"         the first scene has ended and the screen after it
 //                          has settled; V: the player's file holds the visit.
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -122,8 +122,8 @@ class Watcher : public CSMLayerBase {
     if (scene_seen_ && kind != "scene" && manager.OverlayScreen() == nullptr && !done_told_) {
       done_told_ = true;
       CUserData saved;
-      const bool done =
-          saved.Load(CurrentUser.PlayerId) && saved.Progress.Saved.CompletedVisits.count({kFirstScene, 0}) != 0;
+      const bool done = saved.Load(CurrentUser.PlayerId) &&
+                        saved.Progress.Saved.CompletedVisits.count({kFirstScene, 0}) != 0;
       Say("done visit=" + std::to_string(done ? 1 : 0));
     }
     const Wish wish = WishFor(kind, top);
@@ -140,8 +140,10 @@ class Watcher : public CSMLayerBase {
       return false;
     }
     ++step_;
-    Say("next " + std::to_string(step_) + " " + (wish.what == "name" ? std::string("type -") :
-        std::to_string(wish.at.x) + " " + std::to_string(wish.at.y)) + " " + wish.what);
+    Say("next " + std::to_string(step_) + " " +
+        (wish.what == "name" ? std::string("type -")
+                             : std::to_string(wish.at.x) + " " + std::to_string(wish.at.y)) +
+        " " + wish.what);
     return false;
   }
 
@@ -187,14 +189,17 @@ class Watcher : public CSMLayerBase {
   static Wish ComicWish(CComicScreen& comic) {
     if (comic.page_ > 1) return {};
     const CComicLayer* page = comic.pages_[comic.page_];
-    if (page == nullptr || !page->running_ || !page->steps_.AllFinished() || page->background_running_) return {};
+    if (page == nullptr || !page->running_ || !page->steps_.AllFinished() || page->background_running_)
+      return {};
     return {"comic", {512, 400}, std::to_string(comic.page_) + "." + std::to_string(page->current_step_)};
   }
 
   // A conversation's line waiting for its click, keyed by the line.
   static Wish TalkWish(const CGameEffectsLayer& effects, POINT at) {
-    if (!effects.IsShowingLine() || effects.IsConversationPaused() || effects.FacePanelProgress() != 255) return {};
-    return {"talk", at, std::string(effects.conversation_id_.c_str()) + "." + std::to_string(effects.line_index_)};
+    if (!effects.IsShowingLine() || effects.IsConversationPaused() || effects.FacePanelProgress() != 255)
+      return {};
+    return {"talk", at,
+            std::string(effects.conversation_id_.c_str()) + "." + std::to_string(effects.line_index_)};
   }
 
   static Wish ClickOn(CGameZandricLayer& layer, const char* name) {
@@ -245,7 +250,8 @@ class Watcher : public CSMLayerBase {
   static Wish SceneWish(CGameZandricScreen& screen) {
     CGameZandricLayer* layer = screen.main_layer_;
     if (layer == nullptr) return {};
-    if (layer->effects_ != nullptr && layer->effects_->IsShowingLine()) return TalkWish(*layer->effects_, kSceneTalk);
+    if (layer->effects_ != nullptr && layer->effects_->IsShowingLine())
+      return TalkWish(*layer->effects_, kSceneTalk);
     for (CGameBaseObject* piece : Pieces(*layer)) {
       if (std::optional<POINT> at = ClickPointOn(*layer, *piece)) {
         return {"piece", *at, std::to_string(reinterpret_cast<uintptr_t>(piece))};

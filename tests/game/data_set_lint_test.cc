@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1045,6 +1046,19 @@ TEST(StrictXML, TheCheckFindsWhatTheReaderLetsThrough) {
   }
 }
 
+// Every element below the root, each once.
+void ForEachElement(const CSMXMLNode& root, const std::function<void(const CSMXMLNode&)>& visit) {
+  std::vector<CSMXMLNode> open{root};
+  while (!open.empty()) {
+    const CSMXMLNode node = open.back();
+    open.pop_back();
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+      open.push_back(node.GetChild(i));
+      visit(open.back());
+    }
+  }
+}
+
 // Every XML file of the data set is strictly well formed (see above), and
 // no file defines a string id twice (the second is never read).
 TEST_F(DataSetLint, EveryXMLFileIsStrictlyWellFormedAndNoStringIdIsDefinedTwice) {
@@ -1056,19 +1070,12 @@ TEST_F(DataSetLint, EveryXMLFileIsStrictlyWellFormedAndNoStringIdIsDefinedTwice)
     ++files;
     for (const std::string& fault : StrictXMLFaults(text.str())) ADD_FAILURE() << file << ":" << fault;
     std::map<std::string, int> strings;
-    std::vector<CSMXMLNode> open{data_.Read(file)};
-    while (!open.empty()) {
-      const CSMXMLNode node = open.back();
-      open.pop_back();
-      for (int i = 0; i < node.GetChildCount(); ++i) {
-        const CSMXMLNode child = node.GetChild(i);
-        open.push_back(child);
-        const char* id = child.GetAttribute("ID");
-        if (NameIs(child, "String") && id != nullptr && ++strings[id] == 2) {
-          ADD_FAILURE() << file << ": the string " << id << " is defined twice";
-        }
+    ForEachElement(data_.Read(file), [&](const CSMXMLNode& element) {
+      const char* id = element.GetAttribute("ID");
+      if (NameIs(element, "String") && id != nullptr && ++strings[id] == 2) {
+        ADD_FAILURE() << file << ": the string " << id << " is defined twice";
       }
-    }
+    });
   }
   EXPECT_GT(files, 100);
 }
@@ -1081,25 +1088,19 @@ TEST_F(DataSetLint, NoTwoPictureIdsShareAFileAnywhere) {
   std::vector<std::string> layer_files = data_.Files("data/", ".xml");
   for (const std::string& inc : data_.Files("data/", ".inc")) layer_files.push_back(inc);
   for (const std::string& file : layer_files) {
-    std::vector<CSMXMLNode> open{data_.Read(file)};
-    if (!NameIs(open.back(), "Layer")) continue;
-    while (!open.empty()) {
-      const CSMXMLNode node = open.back();
-      open.pop_back();
-      for (int i = 0; i < node.GetChildCount(); ++i) {
-        const CSMXMLNode child = node.GetChild(i);
-        open.push_back(child);
-        const char* id = child.GetAttribute("ID");
-        const char* src = child.GetAttribute("Src");
-        if (!NameIs(child, "Image") || id == nullptr || src == nullptr || src[0] == 0) continue;
-        const std::string folder = Key(file).substr(0, Key(file).find_last_of('/') + 1);
-        const std::string picture = data_.Has(src) ? Key(src) : folder + Key(src);
-        auto [place, fresh] = first.emplace(picture, std::make_pair(std::string(id), file));
-        EXPECT_TRUE(fresh || place->second.first == id)
-            << id << " in " << file << " and " << place->second.first << " in " << place->second.second
-            << " share the picture " << src;
-      }
-    }
+    const CSMXMLNode root = data_.Read(file);
+    if (!NameIs(root, "Layer")) continue;
+    ForEachElement(root, [&](const CSMXMLNode& element) {
+      const char* id = element.GetAttribute("ID");
+      const char* src = element.GetAttribute("Src");
+      if (!NameIs(element, "Image") || id == nullptr || src == nullptr || src[0] == 0) return;
+      const std::string folder = Key(file).substr(0, Key(file).find_last_of('/') + 1);
+      const std::string picture = data_.Has(src) ? Key(src) : folder + Key(src);
+      auto [place, fresh] = first.emplace(picture, std::make_pair(std::string(id), file));
+      EXPECT_TRUE(fresh || place->second.first == id)
+          << id << " in " << file << " and " << place->second.first << " in " << place->second.second
+          << " share the picture " << src;
+    });
   }
   EXPECT_GT(first.size(), 500u);
 }

@@ -77,6 +77,8 @@ if [ "${2:-}" = "--inside-display" ]; then
     fi
     sleep 0.2
   done
+  # The crystals' line is struck through on the list.
+  sleep 2
   picture after_the_scene
   grep -q '^done visit=1$' "$out" || fail "the player's file does not hold the finished visit"
   kill -TERM "$pid"

@@ -9,7 +9,9 @@
 // the recipe book has opened by itself and faded in; "at NAME X Y" for
 // every thing of the recipe that can be clicked, where it takes a click,
 // each time it becomes clickable; "state NAME S" when a thing of the
-// recipe changes state; "event KIND NAME" for the visit's events; "made"
+// recipe changes state; "event KIND NAME" for the visit's events; "paused
+// CONVERSATION N" once the conversation waits at its Nth pausing line with
+// its face panel fully up, so that a click reaches the lab again; "made"
 // when the potion is made and its card lies on the open book; and "saved
 // potion=P visit=V" once the visit is complete, read back from the
 // player's file (P: the potion is in it, V: the progress goes on at the
@@ -27,6 +29,7 @@
 #include "lab/book/book_layer.h"
 #include "lab/layer/lab_layer.h"
 #include "lab/screen/lab_screen.h"
+#include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
 #include "runtime/resources/resource_manager.h"
 #include "support/brambleby_window.h"
@@ -84,6 +87,7 @@ class LabWindowLayer : public CGameLabLayer {
       book_told_ = true;
       Say("book");
     }
+    TellPause();
     for (const char* name : ChosenVisit().watched) {
       const int state = GetObjectState(name);
       auto [it, fresh] = states_.emplace(name, state);
@@ -108,6 +112,20 @@ class LabWindowLayer : public CGameLabLayer {
   }
 
  private:
+  // A click on the scene is swallowed while the conversation's face panel
+  // rises, even at a pausing line.
+  void TellPause() {
+    CSMString conversation;
+    int pause = 0;
+    const bool paused = effects_ != nullptr && effects_->GetConversationState(&conversation, &pause) &&
+                        effects_->FacePanelProgress() == 255;
+    if (!paused) return;
+    const std::string told = conversation.str() + " " + std::to_string(pause);
+    if (told == pause_told_) return;
+    pause_told_ = told;
+    Say("paused " + told);
+  }
+
   void TellWhere(const char* name) {
     const CGameBaseObject* object = scene()->FindObject(CSMResourceManager::GetResourceId(name));
     if (object == nullptr) return;
@@ -118,6 +136,7 @@ class LabWindowLayer : public CGameLabLayer {
   }
 
   std::map<std::string, int> states_;
+  std::string pause_told_;
   bool book_told_ = false;
   bool made_told_ = false;
   bool saved_told_ = false;

@@ -1,0 +1,53 @@
+# The steps of a lab visit in a real window, for the lab_window program
+# (its lines: "book", "at NAME X Y", "event KIND NAME", "paused
+# CONVERSATION N", "saved potion=P visit=V"). Sourced after program.sh.
+
+# close_the_book: waits for the window (it sets $window) and for the
+# recipe book that opens by itself after the ingredients flew to the shelf,
+# then closes the book with a click beside it.
+close_the_book() {
+  wait_for_window "$pid" 1024x768 || fail "no window"
+  window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+  wait_for_line '^book$' 90 || fail "the recipe book did not open"
+  sleep 0.5
+  xdotool mousemove --window "$window" 512 720
+  sleep 0.2
+  xdotool click 1
+  wait_for_line '^event BOOK_CLOSED ' 10 || fail "the click beside the book did not close it"
+}
+
+# carry THING ONTO: the thing rides on the pointer from where it stands (a
+# shelf jar, a tool) and is let go over ONTO.
+carry() {
+  click_on "$1"
+  sleep 0.3
+  click_on "$2"
+}
+
+# talk_through CONVERSATION: a click on the bare wall takes each line of
+# the gnome's conversation until it is complete.
+talk_through() {
+  for _ in $(seq 1 12); do
+    grep -q "^event CONVERSATION_COMPLETE $1" "$out" && break
+    sleep 0.8
+    xdotool mousemove --window "$window" 512 60
+    sleep 0.1
+    xdotool click 1
+  done
+  wait_for_line "^event CONVERSATION_COMPLETE $1" 5 || fail "the conversation $1 did not end"
+}
+
+# saved_and_closed MESSAGE: the visit is complete, the player's file holds
+# the potion with the story going on at the map, and the game ends cleanly
+# on a close request; MESSAGE is told.
+saved_and_closed() {
+  wait_for_line '^saved ' 10 || fail "the visit was not completed"
+  grep -q '^saved potion=1 visit=1$' "$out" || fail "the player's file does not hold the potion"
+  kill -TERM "$pid"
+  local status=0
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  echo "$1"
+  rm -f "$out"
+}

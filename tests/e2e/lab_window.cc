@@ -3,8 +3,9 @@
 // the splash a player of its own, who has gathered the ingredients of a
 // potion in the scenes, comes into the lab for the visit that brews it and
 // the lab screen opens with the game's own visit script: the second visit
-// (Resolve Dissolve), or with ZANDRIC_LAB_VISIT=16 the last one (the
-// Twitterpated Dragon, every potion before it made).
+// (Resolve Dissolve), with ZANDRIC_LAB_VISIT=11 the eleventh (O2U) or
+// with 16 the last one (the Twitterpated Dragon), the potions of the
+// visits before made.
 // The program tells the script beside it what a player sees: "book" when
 // the recipe book has opened by itself and faded in; "at NAME X Y" for
 // every thing of the recipe that can be clicked, where it takes a click,
@@ -53,6 +54,10 @@ const Visit kVisits[] = {
             "P02_CUPTABLE", "P02_CRYSTALINCUP", "P02_CRYSTALANI03"}},
     {15, 13, {"LAB_FKHDRAGONBREATH", "LAB_TKSPASSIONFRUIT", "LAB_PRSPRIMROSE", "LAB_BMBDANDELION",
               "LAB_DVIANGELICA", "LAB_WWSBUNNIES", "LAB_POT", "LAB_MAP", "P15_TWITTERPATEDWATER", "P15_TUBBUNNY4"}},
+    {10, 10, {"LAB_SAUCEPAN", "LAB_LADLE", "LAB_ADACOPPERBOWL", "LAB_SCLBARNACLEBEARDS", "LAB_HTHEYEOFNEWT",
+              "LAB_FRPGRAINSOFSAND", "LAB_NBFGRIFFONFEATHERS", "LAB_PRSSNAILTRAILS", "LAB_FKHDRAGONBREATH",
+              "LAB_CCWBELLOWS", "LAB_TABLE", "LAB_POT", "LAB_MAP", "P11_PAN", "P11_LADLEWATER", "P11_WATER",
+              "P11_BOWL", "P11_SAND", "P11_BOWLGREEN"}},
 };
 
 // The visit of ZANDRIC_LAB_VISIT (a visit number), the second by default.
@@ -158,7 +163,8 @@ CSMScreen* OpenTheLab() {
   const Visit& visit = ChosenVisit();
   e2e::StandOn(kLabSceneIndex, visit.index);
   ProgressRecord& progress = CurrentUser.Progress.Working;
-  for (int32_t earlier = 0; earlier < visit.potion; ++earlier) {
+  for (int32_t earlier = 0; earlier < kPotionCount; ++earlier) {
+    if (PotionToLabVisit(earlier) >= visit.index) continue;
     progress.PotionAcquired[earlier] = true;
     progress.PotionCardAcquired[earlier] = true;
   }

@@ -11,15 +11,7 @@
 # the table (a screenshot is kept in test-pictures/), and the player's file
 # holds the potion, with the story going on at the map.
 set -euo pipefail
-source "$(dirname "$0")/support/wait.sh"
-source "$(dirname "$0")/support/home.sh"
-source "$(dirname "$0")/support/display.sh"
-source "$(dirname "$0")/support/program.sh"
 source "$(dirname "$0")/support/lab.sh"
-game="$1"
-program="$(dirname "$game")/lab_window"
-build="$(cd "$(dirname "$game")/.." && pwd)"
-pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
   start_program "$program" lab_window
   close_the_book
@@ -59,6 +51,4 @@ if [ "${2:-}" = "--inside-display" ]; then
   saved_and_closed "lab window: Resolve Dissolve brewed by the mouse and saved"
   exit 0
 fi
-[ -x "$program" ] || { echo "$program is missing"; exit 1; }
-use_fresh_home
-in_display 1280x1024x24 "$0" "$game" --inside-display
+in_lab_display "$0"

@@ -1,6 +1,23 @@
 # The steps of a lab visit in a real window, for the lab_window program
-# (its lines: "book", "at NAME X Y", "event KIND NAME", "paused
-# CONVERSATION N", "saved potion=P visit=V"). Sourced after program.sh.
+# beside the game (its lines: "book", "at NAME X Y", "event KIND NAME",
+# "paused CONVERSATION N", "saved potion=P visit=V"). A lab script sources
+# this file alone, with the game's executable as its first argument.
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/home.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+game="$1"
+program="$(dirname "$game")/lab_window"
+build="$(cd "$(dirname "$game")/.." && pwd)"
+pictures="$build/test-pictures"
+
+# in_lab_display SCRIPT: runs the script again with --inside-display, in a
+# fresh home and on a display of its own.
+in_lab_display() {
+  [ -x "$program" ] || { echo "$program is missing"; exit 1; }
+  use_fresh_home
+  in_display 1280x1024x24 "$1" "$game" --inside-display
+}
 
 # close_the_book: waits for the window (it sets $window) and for the
 # recipe book that opens by itself after the ingredients flew to the shelf,

@@ -7,6 +7,7 @@
 // the middle, after which the potion starts again and can still be made.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "story/lab_brews.h"
 
 namespace {
 
@@ -58,7 +60,6 @@ struct Walk {
   const char* what;
   int32_t visit;  // index
   int32_t potion;
-  std::vector<std::string> steps;
   // Where the wrong drop comes: after this many steps, the item held by
   // `wrong_grab` is dropped on `wrong_target`.
   size_t wrong_after;
@@ -75,13 +76,6 @@ const Walk kWalks[] = {
     {"visit 2 brews Resolve Dissolve in the teacup",
      1,
      0,
-     {"~talk LAB2_CONVO1", "grab LAB_TEACUP", "~talk LAB2_CONVO1", "drop LAB_TABLE", "~talk LAB2_CONVO1",
-      "until P02_CUPTABLE=0", "grab LAB_BBDCRYSTAL", "drop P02_CUPTABLE",
-      "until P02_CRYSTALINCUP=8", "grab LAB_SROFORGETMENOT", "drop LAB_POT", "var P02_COOKING_COMPLETE=1",
-      "picture lab_visit2_cooked", "drop P02_CUPTABLE", "wait 2500", "picture lab_visit2_tears",
-      "until P02_CRYSTALANI03=8", "grab LAB_SUGAR", "drop P02_CUPTABLE", "wait 1500", "picture lab_visit2_making",
-      "until LAB_MAP=0", "wait 2500", "picture lab_visit2_card_on_the_book", "talk LAB2_CONVO2", "until LAB_MAP=8", "shelf", "talk LAB2_CONVO3", "until LAB_MAP=0",
-      "picture lab_visit2_done"},
      9,
      "LAB_SROFORGETMENOT",
      "P02_CUPTABLE",
@@ -91,14 +85,6 @@ const Walk kWalks[] = {
     {"visit 3 mixes Shrink Shrank Shrunk in the thimble",
      2,
      1,
-     {"~talk LAB3_CONVO_INTRO", "grab LAB_THIMBLE", "drop LAB_TABLE", "until P03_THIMBLE=0",
-      "grab LAB_GUHCATERPILLARFUR", "drop P03_THIMBLE", "grab LAB_MMGBEESKNEES", "drop P03_THIMBLE",
-      "grab LAB_ADACHICKWEED", "drop P03_THIMBLE", "until LAB_ADACHICKWEED=0", "grab LAB_ADACHICKWEED",
-      "drop P03_THIMBLE", "picture lab_visit3_thimble", "grab LAB_BFIEYEDROPPER", "drop LAB_POT",
-      "var P03_EYEDROPPERFULL=1", "picture lab_visit3_dropper", "drop P03_THIMBLE", "wait 3500",
-      "picture lab_visit3_gold_steam", "until P03_THIMBLEGOLDWATER=8", "grab LAB_ATOMIZER", "drop P03_THIMBLE",
-      "wait 1200", "picture lab_visit3_pouring", "until LAB_MAP=0", "wait 1500",
-      "picture lab_visit3_card_on_the_book", "talk LAB3_CONVO", "picture lab_visit3_done"},
      8,
      "LAB_BFIEYEDROPPER",
      "P03_THIMBLE",
@@ -108,15 +94,6 @@ const Walk kWalks[] = {
     {"visit 4 brews Bright Idea in the cauldron and the beehive, and gives the card of Hoi Polloi",
      3,
      2,
-     {"~talk LAB4_CONVO_INTRO", "grab LAB_SRODEWDROPS", "drop LAB_POT", "grab LAB_HTHEYEOFNEWT", "drop LAB_POT",
-      "grab LAB_HSPLIGHTENINGASH", "drop LAB_POT", "grab LAB_BBDCRYSTAL", "drop LAB_POT", "until LAB_LADLE=0",
-      "picture lab_visit4_lightning", "grab LAB_MMGBEEHIVE", "drop LAB_TABLE", "until P04_BEEHIVE=0",
-      "click LAB_LADLE", "drop LAB_POT", "until P04_LADLEFULL=7", "drop P04_BEEHIVE", "until P04_BEEHIVEPOTION=0",
-      "picture lab_visit4_beehive", "grab LAB_RSMMATCHBOX", "drop P04_BEEHIVEPOTION", "var P04_BLUEMATCHCOUNT=1",
-      "grab LAB_RSMMATCHBOX", "drop P04_BEEHIVEPOTION", "var P04_BLUEMATCHCOUNT=2", "grab LAB_RSMMATCHBOX",
-      "drop P04_BEEHIVEPOTION", "wait 1500", "picture lab_visit4_card_on_the_book", "until LAB_BLANKCARD=0",
-      "talk LAB4_CONVO_CARD1", "picture lab_visit4_mysterious_card", "click LAB_BLANKCARD", "card",
-      "talk LAB4_CONVO_CARD2", "until LAB_MAP=0", "picture lab_visit4_done"},
      11,
      "LAB_MMGBEEHIVE",
      "LAB_POT",
@@ -126,14 +103,6 @@ const Walk kWalks[] = {
     {"visit 5 seals a mockingbird's song in a beaker for Hoi Polloi and ends on the interlude comic",
      4,
      3,
-     {"~talk LAB5_CONVO_INTRO", "grab LAB_BBDBEAKER", "drop LAB_TABLE", "until P05_BEAKER=0", "grab LAB_SRODEWDROPS",
-      "drop P05_BEAKER", "grab LAB_NBFUNICORNFLAKES", "drop P05_BEAKER", "until P05_UNICORNFLAKES=8",
-      "grab LAB_BMBDANDELION", "drop P05_BEAKER", "grab LAB_WWSSUNFLOWERSEEDS", "drop P05_BEAKER",
-      "until P05_WATER=8", "picture lab_visit5_filled", "grab LAB_ADAMOCKINGBIRD", "drop P05_BEAKER",
-      "until P05_NOTE03=8", "picture lab_visit5_singing", "click P05_BEAKER", "until P05_MOCKINGBIRDSING=9",
-      "grab LAB_CORKCURSOR", "drop P05_BEAKER", "until P05_CORK=8", "click P05_BEAKER", "drop LAB_POT",
-      "until P05_KETTLEBEAKERBLUEOL=0", "picture lab_visit5_boiled", "click P05_KETTLEBEAKERBLUEOL",
-      "drop LAB_TABLE", "wait 2600", "picture lab_visit5_seeds_rising", "talk LAB5_CONVO_OUTRO"},
      11,
      "LAB_CORKCURSOR",
      "P05_BEAKER",
@@ -143,15 +112,6 @@ const Walk kWalks[] = {
     {"visit 6 grinds Giddy Greedy in the mortar for a pixie, and gives the card of Sweet Dreams",
      5,
      4,
-     {"grab LAB_MORTARANDPESTLE", "drop LAB_TABLE", "until P06_MORTAR=0", "grab LAB_GUHSPIDERWEBS",
-      "drop P06_MORTAR", "grab LAB_MDDPIXIEDUST", "drop P06_MORTAR", "until P06_PIXIEDUST=8", "grab LAB_DVIANGELICA",
-      "drop P06_MORTAR", "picture lab_visit6_mortar", "click P06_PESTALWAITING", "drop P06_MORTAR",
-      "until P06_DUST=8", "grab LAB_BMBSNAKEEYES", "drop P06_MORTAR", "until LAB_BMBSNAKEEYES=0",
-      "grab LAB_BMBSNAKEEYES", "drop P06_MORTAR", "until LAB_BMBSNAKEEYES=0", "grab LAB_BMBSNAKEEYES",
-      "drop P06_MORTAR", "until P06_EYE03=8", "picture lab_visit6_eyes", "grab LAB_SCLSPRITES", "drop P06_MORTAR",
-      "wait 2200", "picture lab_visit6_pixie", "until LAB_BLANKCARD=0", "picture lab_visit6_card_on_the_book",
-      "talk LAB6_CONVO_OUTRO1", "click LAB_BLANKCARD", "card", "talk LAB6_CONVO_OUTRO2", "until LAB_MAP=0",
-      "picture lab_visit6_done"},
      3,
      "LAB_BMBSNAKEEYES",
      "P06_MORTAR",
@@ -190,139 +150,55 @@ class LabVisitFixture : public ::testing::Test {
     CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
     screen_ = OpenVisit(*game_, kLabSceneIndex, walk.visit, new CGameLabScreen(false));
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
+    player_ = std::make_unique<game_test::LabPlayer>(*game_, screen_);
+    player_->picture_visit = walk.visit + 1;
+  }
+  // The walk: the brew's steps from the book closed to the visit complete.
+  std::vector<game_test::LabStep> WalkSteps() const {
+    const game_test::LabBrew& brew = game_test::LabBrewFor(TheWalk().visit);
+    std::vector<game_test::LabStep> steps = brew.before;
+    steps.insert(steps.end(), brew.recipe.begin(), brew.recipe.end());
+    steps.insert(steps.end(), brew.after.begin(), brew.after.end());
+    return steps;
   }
   CGameLabLayer& Lab() { return *screen_->LabLayer(); }
 
   // The reveal, the book that opens by itself, and its closing.
-  void PassTheBook() {
-    CGameLabLayer& lab = Lab();
-    ASSERT_TRUE(game_->RunUntil([&] { return lab.pending_reveals_.empty(); }, 15000));
-    ASSERT_TRUE(game_->RunUntil([&] { return screen_->book_->IsVisible() && screen_->book_->alpha_ >= 255; }, 3000));
-    game_->Click(512, 720);
-    ASSERT_TRUE(game_->RunUntil([&] { return lab.book_seen_ && !screen_->book_->IsVisible(); }, 3000));
-    game_->RunFor(800);
-  }
+  void PassTheBook() { player_->PlayOpening(game_test::LabBrewFor(TheWalk().visit)); }
+  void ClickOnObject(const std::string& name) { player_->ClickObject(name); }
+  void Drop(const std::string& name) { player_->DropOn(name); }
 
-  std::optional<POINT> PointOnObject(const std::string& name) {
-    const CGameBaseObject* object = FindNamed(name);
-    if (object == nullptr) return std::nullopt;
-    return PointOn(Lab(), *object);
-  }
-  const CGameBaseObject* FindNamed(const std::string& name) {
-    return Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name.c_str()));
-  }
-  // Where the pointer lets the held item go on the object, nearest its
-  // middle, as a player aims: the carried picture meets the object there
-  // before anything that lies over it (the book on the table).
-  std::optional<POINT> DropPointOn(const std::string& name) {
-    const CGameBaseObject* object = FindNamed(name);
-    const InventorySlot* held = screen_->bar_->held_slot_;
-    if (object == nullptr || held == nullptr || held->hit_mask == nullptr) return PointOnObject(name);
-    const RECT& r = object->rect_;
-    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    std::optional<POINT> best;
-    long best_distance = 0;
-    for (int y = r.top; y < r.bottom; y += 3) {
-      for (int x = r.left; x < r.right; x += 3) {
-        const CAdventureObject* found = Lab().scene()->FindAdventureObjectAt(
-            x - held->scene_width / 2, y - held->scene_height / 2, held->hit_mask.get(), Lab());
-        if (found != object) continue;
-        const long dx = x - middle.x;
-        const long dy = y - middle.y;
-        if (!best || dx * dx + dy * dy < best_distance) {
-          best = POINT{x, y};
-          best_distance = dx * dx + dy * dy;
-        }
-      }
-    }
-    return best ? best : PointOnObject(name);
-  }
-  void ClickOnObject(const std::string& name) {
-    std::optional<POINT> at = PointOnObject(name);
-    ASSERT_TRUE(at.has_value()) << name << " takes no click";
-    game_->Click(at->x, at->y);
-    game_->Frame();
-  }
-  void Drop(const std::string& name) {
-    // The held item rides over to the target, rests there, and is let go.
-    game_->RunFor(CGameBaseUILayer::kClickToCarryMs);
-    std::optional<POINT> at = DropPointOn(name);
-    ASSERT_TRUE(at.has_value()) << name << " takes no drop";
-    game_->MoveMouse(at->x, at->y);
-    game_->RunFor(100);
-    game_->Click(at->x, at->y);
-    game_->Frame();
-  }
-
-  CSMString Conversation() {
-    CSMString id;
-    screen_->effects_->GetConversationState(&id, nullptr);
-    return id;
-  }
-  void Talk(const std::string& id) {
-    CGameEffectsLayer& effects = *screen_->effects_;
-    auto up = [&] { return effects.IsShowingLine() && effects.FacePanelProgress() == 255; };
-    ASSERT_TRUE(game_->RunUntil([&] { return Conversation() == id.c_str() && up(); }, 15000))
-        << id << " did not come; running: " << Conversation().c_str();
-    for (int clicks = 0; clicks < 20 && Conversation() == id.c_str() && !effects.IsConversationPaused(); ++clicks) {
-      game_->RunFor(400);
-      game_->Click(kOnTheWall.x, kOnTheWall.y);
-      game_->Frame();
-    }
-    game_->RunUntil([&] { return Conversation() != id.c_str() || up(); }, 3000);
-  }
-
+  // A step in words: grab, drop or click OBJECT; wait MS; until OBJECT=S;
+  // var NAME=V; talk ID; card; shelf.
   void Step(const std::string& step) {
     SCOPED_TRACE(step);
     std::istringstream in(step);
     std::string word, arg;
     in >> word >> arg;
-    CGameLabLayer& lab = Lab();
     const size_t eq = arg.find('=');
-    if (word == "grab" || word == "click") {
-      ClickOnObject(arg);
+    const std::string name = arg.substr(0, eq);
+    const int value = eq == std::string::npos ? 0 : std::stoi(arg.substr(eq + 1));
+    if (word == "grab") {
+      player_->Play(game_test::Grab(arg));
     } else if (word == "drop") {
-      Drop(arg);
+      player_->Play(game_test::Drop(arg));
+    } else if (word == "click") {
+      player_->Play(game_test::ClickOn(arg));
     } else if (word == "wait") {
-      game_->RunFor(std::stoi(arg));
+      player_->Play(game_test::Wait(std::stoi(arg)));
     } else if (word == "until") {
-      const std::string name = arg.substr(0, eq);
-      const int state = std::stoi(arg.substr(eq + 1));
-      ASSERT_TRUE(game_->RunUntil([&] { return lab.GetObjectState(name.c_str()) == state; }, 15000))
-          << name << " is in state " << lab.GetObjectState(name.c_str());
+      player_->Play(game_test::Until(name, value));
     } else if (word == "var") {
-      const std::string name = arg.substr(0, eq);
-      const int value = std::stoi(arg.substr(eq + 1));
-      ASSERT_TRUE(game_->RunUntil([&] { return lab.GetScriptVar(name.c_str()) == value; }, 15000));
+      player_->Play(game_test::UntilVar(name, value));
     } else if (word == "talk") {
-      Talk(arg);
-    } else if (word == "card") {
-      auto* card = game_->WaitForScreen<CPotionCardScreen>(10000);
-      ASSERT_NE(card, nullptr) << game_->DescribeScreens();
-      ASSERT_TRUE(game_->RunUntil([&] { return card->card_->appeared_; }, 3000));
-      game_->SavePicture(std::string("lab_visit") + std::to_string(TheWalk().visit + 1) + "_card");
-      game_->Click(512, 384);
-      ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() == screen_; }, 3000)) << game_->DescribeScreens();
-    } else if (word == "shelf") {
-      game_->MoveMouse(kOnShelfTab.x, kOnShelfTab.y);
-      game_->RunFor(1500);
-      game_->MoveMouse(kAwayFromShelf.x, kAwayFromShelf.y);
-      game_->RunFor(1500);
-    } else if (word == "picture") {
-      game_->SavePicture(arg);
+      player_->Play(game_test::Talk(arg));
     } else {
       FAIL() << "no step " << word;
     }
   }
 
-  void Play(const std::vector<std::string>& steps, size_t from, size_t to, bool again = false) {
-    for (size_t i = from; i < to && i < steps.size(); ++i) {
-      const bool first_time_only = steps[i][0] == '~';
-      if (first_time_only && again) continue;
-      SCOPED_TRACE("step " + std::to_string(i));
-      Step(first_time_only ? steps[i].substr(1) : steps[i]);
-      if (HasFatalFailure()) return;
-    }
+  void Play(const std::vector<game_test::LabStep>& steps, size_t from, size_t to, bool again = false) {
+    player_->PlayAll(steps, from, to, again);
   }
 
   // The end the visit's story gives: the potion made, the card given, the
@@ -350,6 +226,7 @@ class LabVisitFixture : public ::testing::Test {
 
   FrontDoorGame game_;
   CGameLabScreen* screen_ = nullptr;
+  std::unique_ptr<game_test::LabPlayer> player_;
 };
 
 class LabVisitsTest : public LabVisitFixture, public ::testing::WithParamInterface<Walk> {
@@ -362,7 +239,7 @@ TEST_P(LabVisitsTest, ThePotionIsBrewedToTheEnd) {
   PassTheBook();
   if (HasFatalFailure()) return;
   game_->SavePicture(std::string("lab_visit") + std::to_string(walk.visit + 1));
-  Play(walk.steps, 0, walk.steps.size());
+  Play(WalkSteps(), 0, WalkSteps().size());
   if (HasFatalFailure()) return;
   ExpectTheEnd();
 }
@@ -371,7 +248,7 @@ TEST_P(LabVisitsTest, AWrongDropSpoilsThePotionAndItCanStillBeMade) {
   const Walk& walk = TheWalk();
   PassTheBook();
   if (HasFatalFailure()) return;
-  Play(walk.steps, 0, walk.wrong_after);
+  Play(WalkSteps(), 0, walk.wrong_after);
   if (HasFatalFailure()) return;
   CGameLabLayer& lab = Lab();
   ClickOnObject(walk.wrong_grab);
@@ -390,7 +267,7 @@ TEST_P(LabVisitsTest, AWrongDropSpoilsThePotionAndItCanStillBeMade) {
   game_->RunFor(1000);
   game_->SavePicture(std::string("lab_visit") + std::to_string(walk.visit + 1) + "_reset");
   // The recipe starts again from its first step.
-  Play(walk.steps, 0, walk.steps.size(), true);
+  Play(WalkSteps(), 0, WalkSteps().size(), true);
   if (HasFatalFailure()) return;
   ExpectTheEnd();
 }
@@ -453,7 +330,7 @@ TEST_F(LabVisit4Steps, TheLadleIsGuardedInTheProbeAndTheHooksMakeTheTableAndKett
   CGameLabLayer& lab = Lab();
   EXPECT_EQ(lab.GetObjectState("LAB_POT"), kStateActive);
   EXPECT_EQ(lab.GetObjectState("LAB_TABLE"), kStateActive);
-  Play(TheWalk().steps, 0, 10);  // the four kettle ingredients, up to the ladle
+  Play(WalkSteps(), 0, 10);  // the four kettle ingredients, up to the ladle
   if (HasFatalFailure()) return;
   ASSERT_EQ(lab.GetObjectState("LAB_LADLE"), kStateActive);
   EXPECT_FALSE(Probe("LAB_LADLE")) << "no beehive on the table yet";

@@ -12,7 +12,8 @@
 // each time it becomes clickable; "state NAME S" when a thing of the
 // recipe changes state; "event KIND NAME" for the visit's events; "paused
 // CONVERSATION N" once the conversation waits at its Nth pausing line with
-// its face panel fully up, so that a click reaches the lab again; "made"
+// its face panel fully up, so that a click reaches the lab again; "held
+// NAME" (or "held -") when the pointer takes up or lets go of a thing; "made"
 // when the potion is made and its card lies on the open book; and "saved
 // potion=P visit=V" once the visit is complete, read back from the
 // player's file (P: the potion is in it, V: the progress goes on at the
@@ -30,6 +31,7 @@
 #include "lab/book/book_layer.h"
 #include "lab/layer/lab_layer.h"
 #include "lab/screen/lab_screen.h"
+#include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
 #include "runtime/resources/resource_manager.h"
@@ -93,6 +95,11 @@ class LabWindowLayer : public CGameLabLayer {
       Say("book");
     }
     TellPause();
+    const int32_t held = bar_ != nullptr ? bar_->HeldItem() : -1;
+    if (held != held_) {
+      held_ = held;
+      Say("held " + (held > 0 ? NameOf(held).str() : std::string("-")));
+    }
     for (const char* name : ChosenVisit().watched) {
       const int state = GetObjectState(name);
       auto [it, fresh] = states_.emplace(name, state);
@@ -142,6 +149,7 @@ class LabWindowLayer : public CGameLabLayer {
 
   std::map<std::string, int> states_;
   std::string pause_told_;
+  int32_t held_ = -1;
   bool book_told_ = false;
   bool made_told_ = false;
   bool saved_told_ = false;

@@ -20,7 +20,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   wait_for_line '^paused LAB2_CONVO1 1$' 10 || fail "the gnome did not ask for the teacup"
   sleep 0.3
   # The teacup rides on the pointer (its shelf jar is the thing itself).
-  click_on LAB_TEACUP
+  take LAB_TEACUP
   wait_for_line '^state LAB_TEACUP 7$' 5 || fail "the click on the teacup did not take it"
   sleep 0.5
   click_on LAB_TABLE
@@ -29,21 +29,15 @@ if [ "${2:-}" = "--inside-display" ]; then
   # each line.
   talk_through LAB2_CONVO1
   sleep 0.3
-  click_on LAB_BBDCRYSTAL
-  sleep 0.3
-  click_on P02_CUPTABLE
+  carry LAB_BBDCRYSTAL P02_CUPTABLE
   wait_for_line '^state P02_CRYSTALINCUP 8$' 5 || fail "the crystal did not go into the cup"
-  click_on LAB_SROFORGETMENOT
-  sleep 0.3
-  click_on LAB_POT
+  carry LAB_SROFORGETMENOT LAB_POT
   wait_for_line '^event ANI_COMPLETE P02_ANI_COOK_FORGET_ME_NOT' 10 || fail "the forget-me-not was not cooked"
   sleep 0.5
   click_on P02_CUPTABLE
   wait_for_line '^state P02_CRYSTALANI03 8$' 15 || fail "the tears did not melt the crystal"
   sleep 0.3
-  click_on LAB_SUGAR
-  sleep 0.3
-  click_on P02_CUPTABLE
+  carry LAB_SUGAR P02_CUPTABLE
   wait_for_line '^made$' 15 || fail "the sugar did not make the potion"
   # The potion flies to its shelf; its card lies on the open book.
   sleep 4

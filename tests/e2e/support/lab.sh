@@ -33,11 +33,29 @@ close_the_book() {
   wait_for_line '^event BOOK_CLOSED ' 10 || fail "the click beside the book did not close it"
 }
 
-# carry THING ONTO: the thing rides on the pointer from where it stands (a
-# shelf jar, a tool) and is let go over ONTO.
+# take THING: a click takes the thing onto the pointer from where it stands
+# (a shelf jar, a tool). A game that reads the button's release 300 ms or
+# more after its press (a loaded machine) takes the click for a short drag,
+# which lets the thing go where it was: it is clicked again then.
+take() {
+  local told
+  for _ in 1 2 3; do
+    told=$(grep -c '^held ' "$out" || true)
+    click_on "$1"
+    for _ in $(seq 1 20); do
+      [ "$(grep -c '^held ' "$out" || true)" -gt "$told" ] && break
+      sleep 0.25
+    done
+    sleep 1
+    grep '^held ' "$out" | tail -1 | grep -qv '^held -$' && return 0
+  done
+  fail "$1 did not come onto the pointer"
+}
+
+# carry THING ONTO: the thing rides on the pointer from where it stands and
+# is let go over ONTO.
 carry() {
-  click_on "$1"
-  sleep 0.3
+  take "$1"
   click_on "$2"
 }
 

@@ -418,20 +418,28 @@ class Game {
     started_ = TheApp.RegisterWindowClasses() && TheApp.Init();
     return started_;
   }
-  // One pass of the game's own loop: the queued input, then one frame.
-  void Pass() {
+  // One pass of the game's own loop: the queued input, then one frame, or
+  // at rest a sleep of at most `max_rest_ms`.
+  void Pass(uint32_t max_rest_ms = kRestForever) {
     platform::WindowSystem& system = platform::Use<platform::WindowSystem>();
     platform::WindowMessage message;
+    bool taken = false;
     while (system.Poll(&message)) {
       if (message.message == platform::msg::kQuit) return;
       WindowProc(message);
       Manager().DeleteClosedScreens();
+      taken = true;
     }
+    const bool deferred = DeferredMessageCount() > 0;
     ProcessDeferredMessages();
+    // As the game's loop: at rest it sleeps until a message or a due time.
+    if (!taken && !deferred && Manager().RestUntilDue(system, max_rest_ms)) return;
+    ++frames_run;
     Manager().RunFrame();
     Manager().DeleteClosedScreens();
   }
   CSMScreenManager& Manager() { return TheApp.GetScreenManager(); }
+  int frames_run = 0;  // the loop's frames (the others rested)
   CSMScreenBase* Top() { return Manager().TopScreen(); }
   bool MenuUp() {
     auto* menu = dynamic_cast<CMenuScreen*>(Top() != nullptr ? AsScreen(Top()) : nullptr);
@@ -466,13 +474,39 @@ struct Phase {
   double floor_cpu_ms = 0;
   int frames = 0;
   int floor_frames = 0;
+  int run = 0;    // frames the loop ran
+  int asked = 0;  // of them, those asked to redraw (drawn or found unchanged)
 };
 
+// What the run found, for the summary of the goals at its end.
+struct Figures {
+  double splash_ratio = 0, splash_core = 0;  // loop / floor; % of a core
+  double hover_ratio = 0;
+  double rest_core = 0;
+  double cold_wall_ratio = 0, cold_cpu_ratio = 0, cold_wall_ms = 0;
+  double resident_mib = 0, peak_mib = 0;
+};
+Figures figures;
+
+// Per cent of a core per shown second: the loop's, the floor's.
+double LoopCore(const Phase& phase) { return phase.loop_cpu_ms / phase.shown_ms * 100.0; }
+double FloorCore(const Phase& phase) { return phase.floor_cpu_ms / phase.shown_ms * 100.0; }
+double Ratio(const Phase& phase) { return FloorCore(phase) > 0 ? LoopCore(phase) / FloorCore(phase) : 0.0; }
+
+// A line of /proc/self/status in MiB (VmRSS, VmHWM).
+double StatusMib(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key) + 1) / 1024.0;
+  }
+  return 0;
+}
+
 void PrintPhase(const Phase& phase) {
-  const double seconds = phase.shown_ms / 1000.0;
-  const double loop = phase.loop_cpu_ms / seconds / 10.0, floor = phase.floor_cpu_ms / seconds / 10.0;
-  std::printf("  %-34s %7.1f %7d %9.2f %%  %9.2f %%  %9.2f %%  %6.2f\n", phase.name, seconds, phase.frames,
-              loop, phase.process_cpu_ms / seconds / 10.0, floor, floor > 0 ? loop / floor : 0.0);
+  std::printf("  %-34s %7.1f %6d %6d %6d %9.2f %%  %9.2f %%  %9.2f %%  %6.2f\n", phase.name,
+              phase.shown_ms / 1000.0, phase.run, phase.asked, phase.frames, LoopCore(phase), phase.process_cpu_ms / phase.shown_ms * 100.0, FloorCore(phase),
+              Ratio(phase));
 }
 
 int RunFrameLoop(int argc, char** argv) {
@@ -493,9 +527,12 @@ int RunFrameLoop(int argc, char** argv) {
   auto measure = [&](Phase& phase, auto until, auto each) {
     const double start = NowMs(), loop0 = ThreadCpuMs(), process0 = ProcessCpuMs(), floor0 = floor.cpu_ms();
     const int frames0 = renderer.frames_drawn(), floor_frames0 = floor.frames();
+    const uint32_t asked0 = game.Manager().RedrawCount();
+    const int run0 = game.frames_run;
     while (!until(NowMs() - start)) {
-      each(NowMs() - start);
-      game.Pass();
+      // `each` says when it next has something to do: the loop rests no longer.
+      const double next = each(NowMs() - start);
+      game.Pass(static_cast<uint32_t>(std::clamp(next, 1.0, 1000.0)));
     }
     phase.shown_ms = NowMs() - start;
     phase.floor_cpu_ms = floor.cpu_ms() - floor0;
@@ -503,10 +540,12 @@ int RunFrameLoop(int argc, char** argv) {
     phase.process_cpu_ms = ProcessCpuMs() - process0 - phase.floor_cpu_ms;
     phase.frames = renderer.frames_drawn() - frames0;
     phase.floor_frames = floor.frames() - floor_frames0;
+    phase.asked = static_cast<int>(game.Manager().RedrawCount() - asked0);
+    phase.run = game.frames_run - run0;
   };
   Phase splash{"splash chain, to the menu faded in"};
   measure(
-      splash, [&](double ms) { return game.MenuUp() || ms > 60000; }, [](double) {});
+      splash, [&](double ms) { return game.MenuUp() || ms > 60000; }, [](double) { return 1000.0; });
   Phase menu{"main menu, the pointer over buttons"};
   // Over Play, Options and Quit and off them, every quarter of a second.
   static const POINT kPoints[] = {{770, 320}, {600, 600}, {770, 420}, {600, 600}, {770, 520}, {600, 600}};
@@ -515,22 +554,29 @@ int RunFrameLoop(int argc, char** argv) {
       menu, [](double ms) { return ms > 6000; },
       [&](double ms) {
         const int step = static_cast<int>(ms / 250);
-        if (step == moved) return;
-        moved = step;
-        const POINT& at = kPoints[step % 6];
-        game.MovePointer(at.x, at.y);
+        if (step != moved) {
+          moved = step;
+          const POINT& at = kPoints[step % 6];
+          game.MovePointer(at.x, at.y);
+        }
+        return (step + 1) * 250 - ms + 1;
       });
   Phase rest{"main menu at rest"};
   measure(
-      rest, [](double ms) { return ms > 5000; }, [](double) {});
+      rest, [](double ms) { return ms > 5000; }, [](double ms) { return 5000 - ms + 1; });
   FrameDamage.set_watcher(nullptr);
   std::printf("The frame loop on %s, a %d x %d window, the %s path\n", getenv("DISPLAY"), client.Width(),
               client.Height(), Renderer3D ? "accelerated" : "software");
-  std::printf("  %-34s %7s %7s %11s  %11s  %11s  %6s\n", "phase", "shown s", "frames", "loop", "process",
-              "floor", "ratio");
+  std::printf("  %-34s %7s %6s %6s %6s %11s  %11s  %11s  %6s\n", "phase", "shown s", "run", "asked", "drawn", "loop",
+              "process", "floor", "ratio");
   for (const Phase* phase : {&splash, &menu, &rest}) PrintPhase(*phase);
+  figures.splash_ratio = Ratio(splash), figures.splash_core = LoopCore(splash);
+  figures.hover_ratio = Ratio(menu);
+  figures.rest_core = LoopCore(rest);
+  figures.resident_mib = StatusMib("VmRSS:"), figures.peak_mib = StatusMib("VmHWM:");
   std::printf(
-      "  (processor time per shown second; loop: the game's loop thread, process: all of its threads;\n"
+      "  (run: the frames the loop ran, asked: of them those asked to redraw, drawn: those drawn;\n"
+      "   processor time per shown second; loop: the game's loop thread, process: all of its threads;\n"
       "   ratio: loop / floor; at rest the floor draws nothing)\n");
   return 0;
 }
@@ -687,6 +733,8 @@ int RunColdStarts(const char* self) {
   std::printf("  %-34s %10.1f %10.1f\n", "floor: libpng, libjpeg, pixman, XShm", Median(floor_wall),
               Median(floor_cpu));
   std::printf("  %-34s %10.2f %10.2f\n", "ratio", Median(wall_ratio), Median(cpu_ratio));
+  figures.cold_wall_ratio = Median(wall_ratio), figures.cold_cpu_ratio = Median(cpu_ratio);
+  figures.cold_wall_ms = Median(game_wall);
   return 0;
 }
 
@@ -708,5 +756,20 @@ int main(int argc, char** argv) {
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
   if (RunColdStarts(self) != 0) return 1;
-  return RunFrameLoop(argc, argv);
+  if (RunFrameLoop(argc, argv) != 0) return 1;
+  const Figures& f = figures;
+  std::printf("The goals, from this run\n");
+  std::printf("  %-48s %6.2f x  (goal: 2 x at most)\n", "splash chain, loop / floor", f.splash_ratio);
+  std::printf("  %-48s %6.2f x  (goal: 2 x at most)\n", "main menu, pointer over buttons, loop / floor",
+              f.hover_ratio);
+  std::printf("  %-48s %6.2f x  (goal: 2 x at most; processor %.2f x)\n",
+              "cold start to the menu's first frame, game / floor", f.cold_wall_ratio, f.cold_cpu_ratio);
+  std::printf("  %-48s %6.2f %%  (goal: under 10 %%)\n", "splash chain, the loop's share of a core", f.splash_core);
+  std::printf("  %-48s %6.2f %%  (goal: under 1 %%)\n", "main menu at rest, the loop's share of a core",
+              f.rest_core);
+  std::printf("  %-48s %6.0f ms (goal: at most half of the 946 ms before)\n", "menu's first frame, cold",
+              f.cold_wall_ms);
+  std::printf("  %-48s %6.1f MiB (peak %.1f; goal: under 60, the floor's buffers included)\n",
+              "resident memory at the main menu", f.resident_mib, f.peak_mib);
+  return 0;
 }

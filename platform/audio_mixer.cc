@@ -474,14 +474,16 @@ void MixingAudioDevice::MixChannel(Channel& channel, float* out, size_t frames) 
   }
 }
 
-void MixingAudioDevice::Mix(float* out, size_t frames) {
+bool MixingAudioDevice::Mix(float* out, size_t frames) {
   std::fill(out, out + frames * 2, 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!ready_) return;
+  if (!ready_) return false;
+  const size_t queued = events_.size();
   for (auto& [handle, channel] : channels_) {
     if (channel->state == ChannelActivity::kPlaying) MixChannel(*channel, out, frames);
   }
   for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  return events_.size() > queued;
 }
 
 }  // namespace platform

@@ -48,8 +48,9 @@ class MixingAudioDevice : public AudioDevice {
 
   int frequency() const { return frequency_; }
 
-  // Mixes the next `frames` stereo frames into `out` (overwritten).
-  void Mix(float* out, size_t frames);
+  // Mixes the next `frames` stereo frames into `out` (overwritten); true
+  // when a sync fired in them (the main thread has it to deliver).
+  bool Mix(float* out, size_t frames);
 
  protected:
   // Opens and closes the real output; Mix must not be called after

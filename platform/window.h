@@ -109,6 +109,9 @@ class WindowSystem {
   virtual bool Poll(WindowMessage* message) = 0;
   // Waits up to `timeout_ms` for the next message.
   virtual bool Wait(WindowMessage* message, uint32_t timeout_ms) = 0;
+  // Waits up to `timeout_ms` until a message is waiting, and leaves it
+  // queued; true when one is. Other threads' wake-ups end the wait early.
+  virtual bool WaitForMessage(uint32_t timeout_ms) = 0;
   // Queues the quit message (wparam = exit code) behind what is waiting.
   virtual void PostQuit(int exit_code) = 0;
   // Queues a message as if the desktop had sent it.

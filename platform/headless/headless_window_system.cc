@@ -41,8 +41,14 @@ bool HeadlessWindowSystem::Poll(WindowMessage* message) {
   return true;
 }
 
-bool HeadlessWindowSystem::Wait(WindowMessage* message, uint32_t) {
+bool HeadlessWindowSystem::Wait(WindowMessage* message, uint32_t timeout_ms) {
+  WaitForMessage(timeout_ms);
   return Poll(message);
+}
+
+bool HeadlessWindowSystem::WaitForMessage(uint32_t timeout_ms) {
+  if (queue.empty() && on_wait) on_wait(timeout_ms);
+  return !queue.empty();
 }
 
 bool HeadlessWindowSystem::IsKeyDown(int virtual_key) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ class HeadlessWindowSystem : public WindowSystem {
   std::unique_ptr<Window> NewHiddenWindow() override;
   bool Poll(WindowMessage* message) override;
   bool Wait(WindowMessage* message, uint32_t timeout_ms) override;
+  bool WaitForMessage(uint32_t timeout_ms) override;
   void PostQuit(int exit_code) override {
     queue.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0});
   }
@@ -77,6 +79,9 @@ class HeadlessWindowSystem : public WindowSystem {
   // real platform would, without ending the process.
   void SetDisplayLostHandler(void (*save)()) override { display_lost_save = save; }
   void (*display_lost_save)() = nullptr;
+  // What a wait with nothing queued does instead of sleeping (a test's clock
+  // may pass the time); without it the wait returns at once.
+  std::function<void(uint32_t timeout_ms)> on_wait;
 
   std::deque<WindowMessage> queue;
   std::vector<int> held_keys;

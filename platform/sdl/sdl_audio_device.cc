@@ -5,12 +5,24 @@
 namespace platform {
 namespace {
 
-void OnAudio(void* user, Uint8* stream, int length) {
-  static_cast<SdlAudioDevice*>(user)->Mix(reinterpret_cast<float*>(stream),
-                                          static_cast<size_t>(length) / (2 * sizeof(float)));
+// An event of no meaning to the window system: it wakes a main loop that
+// sleeps in its wait, so that a sync that fired is delivered at once.
+Uint32 WakeEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
 }
 
 }  // namespace
+
+void SdlAudioDevice::OnAudio(void* user, uint8_t* stream, int length) {
+  auto* device = static_cast<SdlAudioDevice*>(user);
+  if (device->Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (2 * sizeof(float))) &&
+      device->wake_event_ != UINT32_MAX) {
+    SDL_Event event{};
+    event.type = device->wake_event_;
+    SDL_PushEvent(&event);
+  }
+}
 
 SdlAudioDevice::~SdlAudioDevice() { Free(); }
 
@@ -21,6 +33,7 @@ bool SdlAudioDevice::OpenOutput(int frequency) {
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 1024;
+  wake_event_ = WakeEvent();
   want.callback = OnAudio;
   want.userdata = this;
   SDL_AudioSpec have{};

@@ -17,7 +17,10 @@ class SdlAudioDevice : public MixingAudioDevice {
   void CloseOutput() override;
 
  private:
+  static void OnAudio(void* user, uint8_t* stream, int length);
+
   uint32_t device_ = 0;
+  uint32_t wake_event_ = UINT32_MAX;  // SDL's answer when it has no type left
 };
 
 }  // namespace platform

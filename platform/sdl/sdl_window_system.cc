@@ -492,6 +492,11 @@ bool SdlWindowSystem::Wait(WindowMessage* message, uint32_t timeout_ms) {
   return Poll(message);
 }
 
+bool SdlWindowSystem::WaitForMessage(uint32_t timeout_ms) {
+  if (pending_.empty()) Pump(true, timeout_ms);
+  return !pending_.empty();
+}
+
 void SdlWindowSystem::PostQuit(int exit_code) {
   pending_.push_back({{nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0}, {}});
 }

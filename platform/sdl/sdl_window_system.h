@@ -31,6 +31,7 @@ class SdlWindowSystem : public WindowSystem {
   std::unique_ptr<Window> NewHiddenWindow() override;
   bool Poll(WindowMessage* message) override;
   bool Wait(WindowMessage* message, uint32_t timeout_ms) override;
+  bool WaitForMessage(uint32_t timeout_ms) override;
   void PostQuit(int exit_code) override;
   void Post(const WindowMessage& message) override { pending_.push_back({message, {}}); }
   // Every key as it was when the event of the message being handled

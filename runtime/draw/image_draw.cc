@@ -220,6 +220,9 @@ bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int
             static_cast<uint32_t>(bump_map_ != nullptr) << 2);
     key.Add(source).Add(alpha).AddOptional(clip);
     for (int i = 0; i < 6; ++i) key.Add(transform.m[i]);
+    // The ripple moves with the bump matrix.
+    if (bump_map_ != nullptr)
+      for (float value : bump_matrix_) key.Add(value);
     RecordDrawOp(bounds, clip, key);
     if (CSMDrawWatcher* watcher = FrameDamage.watcher())
       watcher->Image(*this, source, transform, alpha, clip);

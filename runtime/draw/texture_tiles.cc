@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "runtime/core/app_globals.h"
 #include "runtime/core/matrix.h"
 #include "runtime/draw/draw_state.h"
 #include "runtime/draw/image_draw.h"
+#include "runtime/image/image_effects.h"
 #include "runtime/image/pixel_convert.h"
 
 CSMDeviceTexture::~CSMDeviceTexture() {
@@ -109,34 +112,81 @@ void ConvertCovered(const CSMImage& image, const RECT& covered, platform::Textur
 
 }  // namespace
 
-bool CreateTextureTile(CSMImage& image, platform::TextureFormat format, int32_t x, int32_t y,
-                       int32_t tile_width, int32_t tile_height) {
-  platform::RenderDevice* device = Direct3DDevice;
-  if (device == nullptr) return false;
+namespace {
+
+// The texels of a tile_width x tile_height tile covering `covered` of the
+// image, in the format, rows `pitch` bytes apart; empty when memory runs out.
+std::unique_ptr<uint8_t[]> TileTexels(const CSMImage& image, platform::TextureFormat format,
+                                      const RECT& covered, int32_t tile_width, int32_t tile_height,
+                                      int32_t pitch) {
   const int32_t texel_bytes = format == platform::TextureFormat::kArgb8888 ? 4 : 2;
-  const RECT covered{x, y, std::min(x + tile_width, image.width_), std::min(y + tile_height, image.height_)};
-  if (covered.Empty()) return false;
-  const int32_t pitch = tile_width * texel_bytes;
-  auto* texels = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * tile_height]();
-  if (texels == nullptr) return false;
-  ConvertCovered(image, covered, format, texels, pitch);
+  std::unique_ptr<uint8_t[]> texels(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * tile_height]());
+  if (texels == nullptr) return texels;
+  ConvertCovered(image, covered, format, texels.get(), pitch);
   // One row below and one column right of the covered part repeat its edge,
   // so that filtering at the edge does not fade into the empty texels.
   const int32_t cw = covered.Width(), ch = covered.Height();
   if (ch < tile_height) {
-    std::memcpy(texels + static_cast<size_t>(ch) * pitch, texels + static_cast<size_t>(ch - 1) * pitch,
-                static_cast<size_t>(cw) * texel_bytes);
+    std::memcpy(texels.get() + static_cast<size_t>(ch) * pitch,
+                texels.get() + static_cast<size_t>(ch - 1) * pitch, static_cast<size_t>(cw) * texel_bytes);
   }
   if (cw < tile_width) {
     for (int32_t row = 0; row < ch; ++row) {
-      uint8_t* line = texels + static_cast<size_t>(row) * pitch;
+      uint8_t* line = texels.get() + static_cast<size_t>(row) * pitch;
       std::memcpy(line + cw * texel_bytes, line + (cw - 1) * texel_bytes, texel_bytes);
     }
   }
+  return texels;
+}
+
+int32_t TexelPitch(platform::TextureFormat format, int32_t tile_width) {
+  return tile_width * (format == platform::TextureFormat::kArgb8888 ? 4 : 2);
+}
+
+// The image as its bump map and matrix displace it, for the bump tile; the
+// matrix it used is kept with the map.
+std::unique_ptr<uint8_t[]> DisplacedTexels(CSMImage& image, platform::TextureFormat format,
+                                           int32_t tile_width, int32_t tile_height) {
+  std::vector<uint8_t> moved;
+  try {
+    moved.resize(static_cast<size_t>(image.pitch_) * static_cast<size_t>(image.height_));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!DisplaceByBumpMap(image, tile_width, tile_height, moved.data(), image.pitch_)) return nullptr;
+  // The displaced pixels in the image's own layout, converted as any tile.
+  CSMImage view;
+  view.width_ = image.width_;
+  view.height_ = image.height_;
+  view.bits_per_pixel_ = image.bits_per_pixel_;
+  view.pitch_ = image.pitch_;
+  view.colour_key_ = image.colour_key_;
+  view.colour_key_on_ = image.colour_key_on_;
+  view.pixels_ = moved.data();
+  std::unique_ptr<uint8_t[]> texels = TileTexels(view, format, RECT{0, 0, image.width_, image.height_},
+                                                 tile_width, tile_height, TexelPitch(format, tile_width));
+  view.pixels_ = nullptr;
+  std::copy(image.bump_matrix_, image.bump_matrix_ + 4, image.bump_map_->displaced_with);
+  return texels;
+}
+
+}  // namespace
+
+bool CreateTextureTile(CSMImage& image, platform::TextureFormat format, int32_t x, int32_t y,
+                       int32_t tile_width, int32_t tile_height) {
+  platform::RenderDevice* device = Direct3DDevice;
+  if (device == nullptr) return false;
+  const RECT covered{x, y, std::min(x + tile_width, image.width_), std::min(y + tile_height, image.height_)};
+  if (covered.Empty()) return false;
+  const int32_t pitch = TexelPitch(format, tile_width);
+  // With a bump map the one tile holds the whole image, displaced.
+  std::unique_ptr<uint8_t[]> texels =
+      image.bump_map_ != nullptr ? DisplacedTexels(image, format, tile_width, tile_height)
+                                 : TileTexels(image, format, covered, tile_width, tile_height, pitch);
+  if (texels == nullptr) return false;
   platform::TextureId texture =
       device->CreateTexture(tile_width, tile_height, format, platform::TextureUse::kStatic);
-  bool ok = texture != 0 && device->UpdateTexture(texture, nullptr, texels, pitch);
-  delete[] texels;
+  bool ok = texture != 0 && device->UpdateTexture(texture, nullptr, texels.get(), pitch);
   if (!ok) {
     if (texture != 0) device->DestroyTexture(texture);
     return false;
@@ -154,9 +204,24 @@ bool CSMImage::UploadTextures() {
   if (pixels_ == nullptr || width_ <= 0 || height_ <= 0) return false;
   ReleaseTextureTiles();
   if (!keep_both_copies_) ReleasePremultipliedCopy();
-  // The bump map has no counterpart on our device: an image with the bump
-  // effect on is drawn with its ordinary tiles.
   const platform::TextureFormat format = ChooseTileFormat(*this);
+  if (bump_state_ == 1 && CreateBumpMap()) {
+    // One texture for the whole image: of its own size, else of the
+    // smallest texture size doubled until it holds the image.
+    auto grow = [](int32_t size, int32_t need) {
+      size = std::max(size, 1);
+      while (size < need) size *= 2;
+      return size;
+    };
+    if (CreateTextureTile(*this, format, 0, 0, width_, height_) ||
+        CreateTextureTile(*this, format, 0, 0, grow(MinTextureWidth, width_),
+                          grow(MinTextureHeight, height_))) {
+      textures_uploaded_ = true;
+      return true;
+    }
+    delete bump_map_;
+    bump_map_ = nullptr;
+  }
   for (const TextureTilePlan& tile : PlanTextureTiles(width_, height_, CurrentTextureLimits())) {
     if (!CreateTextureTile(*this, format, tile.covered.left, tile.covered.top, tile.tile_width,
                            tile.tile_height)) {
@@ -165,6 +230,19 @@ bool CSMImage::UploadTextures() {
   }
   textures_uploaded_ = true;
   return true;
+}
+
+bool RefreshBumpTile(CSMImage& image) {
+  CSMBumpMap* map = image.bump_map_;
+  if (map == nullptr || image.tiles_ == nullptr ||
+      std::equal(image.bump_matrix_, image.bump_matrix_ + 4, map->displaced_with)) {
+    return true;
+  }
+  auto* tile = static_cast<CSMDeviceTexture*>(image.tiles_);
+  const platform::TextureFormat format = ChooseTileFormat(image);
+  std::unique_ptr<uint8_t[]> texels = DisplacedTexels(image, format, tile->tile_width, tile->tile_height);
+  return texels != nullptr && Direct3DDevice->UpdateTexture(tile->texture(), nullptr, texels.get(),
+                                                            TexelPitch(format, tile->tile_width));
 }
 
 void BuildTexturedQuad(ScreenVertex quad[4], const float x[4], const float y[4], uint32_t colour,
@@ -180,6 +258,10 @@ bool DrawTilesToScreen(CSMImage& image, const RECT& source, const CSMMatrix3& tr
   platform::RenderDevice* device = Direct3DDevice;
   if (device == nullptr) return false;
   if (!image.textures_uploaded_ && !image.UploadTextures()) return false;
+  if (!RefreshBumpTile(image)) {
+    image.textures_uploaded_ = false;
+    return false;
+  }
   alpha = std::clamp(alpha, 0, 255);
   const bool linear = transform.IsNotWholePixelShift() || PictureLetterboxed();
   // Premultiplied texels fade in all four channels, so the vertex colour

@@ -58,6 +58,12 @@ platform::TextureFormat ChooseTileFormat(const CSMImage& image);
 bool CreateTextureTile(CSMImage& image, platform::TextureFormat format, int32_t x, int32_t y,
                        int32_t tile_width, int32_t tile_height);
 
+// An image with a bump map has one tile holding its pixels displaced by the
+// map and its bump matrix (our devices have no bump-environment stage); this
+// displaces them again when the matrix changed since. False when the tile
+// cannot be filled.
+bool RefreshBumpTile(CSMImage& image);
+
 // The four corners of a quad as a triangle strip: top-left, bottom-left,
 // top-right, bottom-right, texture (left u, top v)..(right u, bottom v).
 void BuildTexturedQuad(ScreenVertex quad[4], const float x[4], const float y[4], uint32_t colour,

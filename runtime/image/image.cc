@@ -189,9 +189,19 @@ void CSMImage::EnableBumpEffect() {
 }
 
 void CSMImage::DisableBumpEffect() {
+  // The bump tile holds the displaced pixels: plain tiles come next.
+  if (bump_map_ != nullptr) textures_uploaded_ = false;
   delete bump_map_;
   bump_map_ = nullptr;
   bump_state_ = 0;
+}
+
+void CSMImage::SetBumpMatrix(float a, float b, float c, float d) {
+  if (bump_map_ == nullptr) return;
+  bump_matrix_[0] = a;
+  bump_matrix_[1] = b;
+  bump_matrix_[2] = c;
+  bump_matrix_[3] = d;
 }
 
 bool CSMImage::CopyPixelsFrom(int source_id) {

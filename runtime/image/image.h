@@ -78,6 +78,24 @@ class CSMImageTextures {
   CSMImageTextures* next = nullptr;
 };
 
+// The bump map of the ripple effect: kSize x kSize texels of a signed du and
+// a signed dv each (du in the low byte, dv in the high byte). Our devices have
+// no bump-environment stage, so the map stays in memory and the drawing code
+// moves the image's pixels by it (DisplaceByBumpMap).
+class CSMBumpMap : public CSMImageTextures {
+ public:
+  static constexpr int32_t kSize = 512;
+  std::vector<uint16_t> texels = std::vector<uint16_t>(static_cast<size_t>(kSize) * kSize);
+  int Du(int x, int y) const { return static_cast<int8_t>(texels[Index(x, y)] & 0xFF); }
+  int Dv(int x, int y) const { return static_cast<int8_t>(texels[Index(x, y)] >> 8); }
+  // The matrix the image's bump tile was last displaced with; the drawing
+  // code displaces again when the image's matrix differs.
+  float displaced_with[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+ private:
+  static size_t Index(int x, int y) { return static_cast<size_t>(y) * kSize + static_cast<size_t>(x); }
+};
+
 // The abstract image interface the renderer and the layers work through.
 class CSMImageMem {
  public:
@@ -97,6 +115,7 @@ class CSMImageMem {
   virtual bool FillRect(const RECT& rect, uint32_t value) = 0;
   virtual void EnableBumpEffect() = 0;
   virtual void DisableBumpEffect() = 0;
+  virtual void SetBumpMatrix(float a, float b, float c, float d) = 0;
   virtual HitMask* CreateTransformedHitMask(const RECT* source, const CSMMatrix3& transform,
                                             int threshold) const = 0;
   virtual HitMask* CreateHitMask(const RECT* source, int threshold) const = 0;
@@ -181,8 +200,20 @@ class CSMImage : public CSMImageMem {
   void FillPolygon(const CSMVector2* points, int count, bool fill) override;
 
   // Bump state on: the next upload builds a bump map; off: the map goes.
+  // The ripple shows on the accelerated path only; the software path draws
+  // the image as it is.
   void EnableBumpEffect() override;
   void DisableBumpEffect() override;
+  // The bump-environment matrix (00 = a, 10 = b, 01 = c, 11 = d), taken only
+  // while a bump map exists: a bump texel (du, dv) moves the image's texture
+  // coordinate by (a du + b dv, c du + d dv), du and dv scaled to -1..1.
+  // The caller animates it to move the ripple.
+  void SetBumpMatrix(float a, float b, float c, float d) override;
+  // Makes the bump map (the upload calls it while the bump state is on) and
+  // the UV rectangle that lays the square map over the image: its longer
+  // side covered, centred on the shorter one. False, without a map, when
+  // memory runs out.
+  bool CreateBumpMap();
 
   // --- Buffers -----------------------------------------------------------
 
@@ -264,7 +295,7 @@ class CSMImage : public CSMImageMem {
   // premultiplied copy then keeps the tiles, and uploading keeps the copy.
   bool keep_both_copies_ = false;
   CSMImageTextures* tiles_ = nullptr;
-  CSMImageTextures* bump_map_ = nullptr;
+  CSMBumpMap* bump_map_ = nullptr;
   // width x (height + 1) 32-bit pixels (one spare row), from AllocPixelBuffer.
   uint8_t* premultiplied_ = nullptr;
   int32_t premultiplied_pitch_ = 0;
@@ -279,6 +310,8 @@ class CSMImage : public CSMImageMem {
   bool sprite_gaps_filled_ = false;
   int32_t bump_state_ = 0;  // 0 off, 1 on
   float uv_rect_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  // The bump-environment matrix 00, 10, 01, 11; zero moves nothing.
+  float bump_matrix_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   // Sprite batch; the buffers come from std::malloc and go with the image.
   bool sprite_uvs_normalised_ = false;
   int32_t sprite_vertex_capacity_ = 0;

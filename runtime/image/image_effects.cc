@@ -348,3 +348,74 @@ void CSMImage::FillPolygon(const CSMVector2* points, int count, bool fill) {
     }
   }
 }
+
+bool CSMImage::CreateBumpMap() {
+  delete bump_map_;
+  bump_map_ = nullptr;
+  CSMBumpMap* map = nullptr;
+  try {
+    map = new CSMBumpMap;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Rings round the centre that fade outwards: du and dv turn with the
+  // distance d from the middle of the map.
+  constexpr int32_t kSize = CSMBumpMap::kSize;
+  for (int32_t y = 0; y < kSize; ++y) {
+    for (int32_t x = 0; x < kSize; ++x) {
+      const double dx = static_cast<double>(x) / kSize - 0.5, dy = static_cast<double>(y) / kSize - 0.5;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      const double fade = 45.0 * std::exp(-5.0 * d);
+      const auto du = static_cast<int8_t>(std::trunc(fade * std::cos(175.0 * d)));
+      const auto dv = static_cast<int8_t>(std::trunc(fade * std::sin(175.0 * d)));
+      map->texels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] =
+          static_cast<uint16_t>(static_cast<uint8_t>(du) | static_cast<uint8_t>(dv) << 8);
+    }
+  }
+  bump_map_ = map;
+  // The square map covers the longer side and is centred on the shorter.
+  uv_rect_[0] = uv_rect_[1] = 0.0f;
+  uv_rect_[2] = uv_rect_[3] = 1.0f;
+  if (width_ <= height_ && height_ > 0) {
+    const float margin = static_cast<float>(height_ - width_) / (2.0f * static_cast<float>(height_));
+    uv_rect_[0] = margin;
+    uv_rect_[2] = 1.0f - margin;
+  } else if (width_ > 0) {
+    const float margin = static_cast<float>(width_ - height_) / (2.0f * static_cast<float>(width_));
+    uv_rect_[1] = margin;
+    uv_rect_[3] = 1.0f - margin;
+  }
+  return true;
+}
+
+bool DisplaceByBumpMap(const CSMImage& image, int32_t texture_width, int32_t texture_height, uint8_t* out,
+                       intptr_t pitch) {
+  const CSMBumpMap* map = image.bump_map_;
+  if (map == nullptr || image.pixels_ == nullptr || image.width_ <= 0 || image.height_ <= 0) return false;
+  const int32_t width = image.width_, height = image.height_, bytes = image.BytesPerPixel();
+  const float* m = image.bump_matrix_;
+  const float* uv = image.uv_rect_;
+  constexpr int32_t kSize = CSMBumpMap::kSize;
+  // Texture coordinates in texels; the bump map's over the image by the UV
+  // rectangle, point-sampled and clamped like the image's own.
+  const double to_bump_u = (uv[2] - uv[0]) * kSize / width, to_bump_v = (uv[3] - uv[1]) * kSize / height;
+  auto clamp = [](double at, int32_t size) {
+    return static_cast<int32_t>(std::clamp(std::floor(at), 0.0, static_cast<double>(size - 1)));
+  };
+  for (int32_t y = 0; y < height; ++y) {
+    const double v = y + 0.5;
+    const int32_t bump_y = clamp(uv[1] * kSize + v * to_bump_v, kSize);
+    uint8_t* to = out + static_cast<intptr_t>(y) * pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      const double u = x + 0.5;
+      const int32_t bump_x = clamp(uv[0] * kSize + u * to_bump_u, kSize);
+      // Signed texels read as -1..1, the way the device reads them.
+      const double du = map->Du(bump_x, bump_y) / 127.0, dv = map->Dv(bump_x, bump_y) / 127.0;
+      const int32_t from_x = clamp(u + (m[0] * du + m[1] * dv) * texture_width, width);
+      const int32_t from_y = clamp(v + (m[2] * du + m[3] * dv) * texture_height, height);
+      std::memcpy(to + static_cast<ptrdiff_t>(x) * bytes,
+                  image.Row(from_y) + static_cast<ptrdiff_t>(from_x) * bytes, static_cast<size_t>(bytes));
+    }
+  }
+  return true;
+}

@@ -1,7 +1,7 @@
 // Pixel effects images serve besides plain drawing: the box blur behind soft
 // shadows, halos and bevels, copying glyph coverage into glyph pages,
 // polygon scan lines for erasing and filling masks, and filling the gaps
-// between the cells of a sprite sheet.
+// between the cells of a sprite sheet, and the ripple of the bump map.
 #pragma once
 
 #include <cstdint>
@@ -62,3 +62,13 @@ SpriteSheetCell SpriteCellSize(int32_t image_width, int32_t image_height, int32_
 // pixels next to it, so that filtered draws of a cell do not pick up the
 // gap. 8-bit images are only marked.
 void PadSpriteSheetCells(int rows, CSMImage& image, int columns);
+
+// The image's pixels as a bump-environment draw samples them, into `out`
+// (the image's depth, rows `pitch` bytes apart): each pixel takes the pixel
+// at its texture coordinate moved by the bump map's (du, dv) (scaled to
+// -1..1) through the image's bump matrix, in units of a texture of
+// texture_width x texture_height texels; nearest texel, kept inside the
+// image. The bump map lies over the image by its UV rectangle. A zero matrix
+// gives the pixels unchanged. False without a bump map or pixels.
+bool DisplaceByBumpMap(const CSMImage& image, int32_t texture_width, int32_t texture_height, uint8_t* out,
+                       intptr_t pitch);

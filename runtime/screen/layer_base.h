@@ -21,6 +21,9 @@ enum CursorShape : int {
   kCursorMagnifier = 6,
 };
 
+// A layer or a part of the frame loop with nothing due until input comes.
+constexpr uint32_t kRestForever = UINT32_MAX;
+
 class CSMLayerBase {
  public:
   CSMLayerBase() = default;
@@ -50,6 +53,12 @@ class CSMLayerBase {
   // Supplied by the layer class of the layer system.
   // One frame of the layer's timers, processors and fade; true = changed.
   virtual bool Update(int now) = 0;
+  // How long Update has nothing to do from `now` on, in ms: 0 when it has
+  // work every frame (the default), kRestForever when only input wakes it.
+  virtual uint32_t RestMs(int now) {
+    (void)now;
+    return 0;
+  }
   // The picture position of the layer's origin.
   virtual POINT GetScreenPosition() = 0;
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/numbers.h"
 #include "platform/service.h"
+#include "platform/window.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
@@ -536,6 +537,49 @@ void CSMScreenManager::RunFrame() {
   uint32_t t = Now();
   uint32_t end = last_frame_start_ + static_cast<uint32_t>(FramePeriod);
   if (static_cast<int32_t>(end - t) >= 0) SleepMs(end - t);
+}
+
+uint32_t CSMScreenManager::RestMs() {
+  if (!running_ || suspended_ || !render_enabled_ || device_ == nullptr) return 0;
+  if (RedrawNeeded || transition_state_ != kTransitionNone || !dimming_list_.Empty() || !fading_list_.Empty() ||
+      !pending_.empty() || replaced_overlay_ != nullptr || synthetic_mouse_move_ || building_screen_ ||
+      DrawnCursor()) {
+    return 0;
+  }
+  const uint32_t now = Now();
+  // A picture is shown again once a second even when nothing changed.
+  const uint32_t since_present = now - last_present_;
+  if (since_present > 1000) return 0;
+  uint32_t rest = 1001 - since_present;
+  const int time = static_cast<int>(now - clock_base_);
+  update_list_.Walk([&](CSMLayerBase* layer) {
+    rest = std::min(rest, layer->RestMs(time));
+    return rest == 0;
+  });
+  if (SoundController != nullptr) rest = std::min(rest, SoundController->music_player().RestMs());
+  return rest;
+}
+
+bool CSMScreenManager::RestUntilDue(platform::WindowSystem& windows, uint32_t max_ms) {
+  if (!running_ || suspended_) return false;
+  // A sound's end may start something.
+  if (DeliverSoundEvents()) return false;
+  const uint32_t rest = std::min(RestMs(), max_ms);
+  if (rest == 0) return false;
+  windows.WaitForMessage(rest);
+  CatchUpRest();
+  return true;
+}
+
+void CSMScreenManager::CatchUpRest() {
+  // As the frames that would have run: the music's countdowns get their
+  // time in frame steps, and the next frame's step is one frame's.
+  const uint32_t period = static_cast<uint32_t>(std::max(FramePeriod, 1));
+  const uint32_t behind = Now() - last_frame_start_;
+  for (uint32_t step = period; step < behind; step += period) {
+    StepMusic(period);
+    last_frame_start_ += period;
+  }
 }
 
 void CSMScreenManager::Update(int time, uint32_t elapsed) {

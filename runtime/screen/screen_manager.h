@@ -22,6 +22,9 @@
 class CSMRenderer;
 class CSMResourceManager;
 class CSMSoundController;
+namespace platform {
+class WindowSystem;
+}
 
 // The window timer that runs frames in windowed mode.
 constexpr uint32_t kWindowedTimerId = 36211;
@@ -143,6 +146,13 @@ class CSMScreenManager {
   // ---- Frame ----------------------------------------------------------------
 
   void RunFrame();
+  // How long the loop may sleep with nothing moving, in ms: 0 when a frame
+  // is due now (something animates, fades or waits on a frame).
+  uint32_t RestMs();
+  // With nothing moving, sleeps in the window system's wait until the next
+  // message or the next due time (at most `max_ms`) and says so; false when
+  // a frame is due, which the loop then runs.
+  bool RestUntilDue(platform::WindowSystem& windows, uint32_t max_ms = kRestForever);
   void Update(int time, uint32_t elapsed);
   void RenderFrame(bool force);
   void Present();
@@ -294,7 +304,10 @@ class CSMScreenManager {
   void DrawFullScreenExtras();
   void StepMusic(uint32_t elapsed);
   // The audio thread's queued track and segment ends, on this thread.
-  void DeliverSoundEvents();
+  // True when a sync was delivered.
+  bool DeliverSoundEvents();
+  // The frames not run while at rest.
+  void CatchUpRest();
   void LoadCursors();
   void FreeCursors();
   void StopWindowedTimer();

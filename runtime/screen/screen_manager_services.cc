@@ -43,8 +43,8 @@ void CSMScreenManager::StepMusic(uint32_t elapsed) {
   if (SoundController != nullptr) SoundController->music_player().Update(elapsed);
 }
 
-void CSMScreenManager::DeliverSoundEvents() {
-  if (SoundController != nullptr) SoundController->DeliverSyncs();
+bool CSMScreenManager::DeliverSoundEvents() {
+  return SoundController != nullptr && SoundController->DeliverSyncs() > 0;
 }
 
 bool CSMScreenManager::LoadImageFile(const CSMString& file_name, int image_id) {

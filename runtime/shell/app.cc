@@ -23,6 +23,9 @@
 
 namespace {
 
+// How often a loop at rest looks for a second instance's request.
+constexpr uint32_t kInstanceRequestLookMs = 250;
+
 CSMGameApp* the_game_app = nullptr;
 HardwareConfirmTextSource hardware_confirm_text = nullptr;
 
@@ -92,7 +95,7 @@ int CSMApp::Run() {
       continue;
     }
     ProcessDeferredMessages();
-    if (system.Wait(&message, 50)) system.Post(message);
+    system.WaitForMessage(50);
   }
 }
 
@@ -425,13 +428,21 @@ int CSMGameApp::Run() {
       if (Renderer3D) continue;
     }
     if (lock != nullptr) lock->ServeRequests([this] { return RaiseGameWindow(); });
+    const bool deferred = DeferredMessageCount() > 0;
     ProcessDeferredMessages();
+    // Every message is followed by a frame; with nothing come and nothing
+    // moving, the loop sleeps until the next message or due time (a second
+    // instance's request is looked for a few times a second).
+    if (!taken && !deferred &&
+        screen_manager_.RestUntilDue(system, lock != nullptr ? kInstanceRequestLookMs : kRestForever)) {
+      continue;
+    }
     uint32_t before = clock.NowMs();
     screen_manager_.RunFrame();
     screen_manager_.DeleteClosedScreens();
     // When no frame ran (the game is not running, or is paused by a display
     // switch), wait for the desktop instead of spinning.
-    if (!taken && clock.NowMs() == before && system.Wait(&message, 10)) system.Post(message);
+    if (!taken && clock.NowMs() == before) system.WaitForMessage(10);
   }
 }
 

@@ -211,6 +211,19 @@ void CSMMusicPlayer::Update(uint32_t elapsed_ms) {
   }
 }
 
+uint32_t CSMMusicPlayer::RestMs() const {
+  uint32_t rest = UINT32_MAX;
+  if (!BassReady || paused_ || stopped_) return rest;
+  auto until = [&](int countdown) { rest = std::min(rest, static_cast<uint32_t>(std::max(countdown, 1))); };
+  if (track_countdown_ > 0) {
+    until(track_countdown_);
+  } else if (ambience_countdown_ > 0) {
+    until(ambience_countdown_);
+  }
+  if (ambience_phase_ && one_shot_countdown_ > 0) until(one_shot_countdown_);
+  return rest;
+}
+
 void CSMMusicPlayer::EndSyncProc(Handle, Handle channel, uint32_t, void* user) {
   auto* player = static_cast<CSMMusicPlayer*>(user);
   if (channel == player->current_channel_) player->OnTrackEnd();

@@ -36,6 +36,9 @@ class CSMMusicPlayer {
   void FadeOut(int ms, bool mark_stopped);
   // Once per frame with the milliseconds since the last frame.
   void Update(uint32_t elapsed_ms);
+  // How long Update has nothing to do, in ms; UINT32_MAX while no countdown
+  // runs (a track's end comes by its sync).
+  uint32_t RestMs() const;
 
   // The end sync of every track (delivered on the main thread).
   static void EndSyncProc(Handle sync, Handle channel, uint32_t data, void* player);

@@ -359,8 +359,8 @@ void CSMSoundController::SetActive(bool active) {
   }
 }
 
-void CSMSoundController::DeliverSyncs() {
-  if (BassReady) Device().DispatchSyncs();
+int CSMSoundController::DeliverSyncs() {
+  return BassReady ? Device().DispatchSyncs() : 0;
 }
 
 void CSMSoundController::StreamSyncProc(Handle, Handle channel, uint32_t, void* user) {

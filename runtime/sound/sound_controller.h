@@ -73,7 +73,8 @@ class CSMSoundController {
 
   // Runs the syncs the audio thread queued; the screen manager calls it on
   // the main thread before each frame.
-  void DeliverSyncs();
+  // The syncs fired since the last call, run on this thread; how many ran.
+  int DeliverSyncs();
   // The end-position sync of both slots.
   static void StreamSyncProc(Handle sync, Handle channel, uint32_t data, void* controller);
 

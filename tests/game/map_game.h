@@ -34,15 +34,15 @@ struct Destinations {
   int32_t scene = -1;
   int32_t visit = -1;
 };
-inline Destinations& Made() {
+inline Destinations& MapDestinations() {
   static Destinations made;
   return made;
 }
 
 inline CSMScreen* MakeLab() {
-  Made().labs++;
-  Made().scene = CurrentSceneIndex;
-  Made().visit = CurrentVisitIndex;
+  MapDestinations().labs++;
+  MapDestinations().scene = CurrentSceneIndex;
+  MapDestinations().visit = CurrentVisitIndex;
   return new DestinationScreen;
 }
 
@@ -53,7 +53,7 @@ class MapGame {
   explicit MapGame(bool lab = true) {
     // The story document of an earlier game went with its resource manager.
     SceneVisitsCache = nullptr;
-    Made() = Destinations();
+    MapDestinations() = Destinations();
     // The lab's visits are not all in the data set: a stand-in notes the
     // way there.
     SetDestinationMaker(Destination::kLabFromMap, lab ? &MakeLab : nullptr);

@@ -343,7 +343,7 @@ TEST(MapScreen, TheListStrikesArrivalsAndLeadsToTheLab) {
   EXPECT_TRUE(map->arrivals_pending_);
   EXPECT_FALSE(map->IsIngredientCollected(dandelions));
   EXPECT_TRUE(map->IsIngredientCollected(FindIngredientIndex("INGREDIENT_CORK")));
-  EXPECT_EQ(Made().labs, 0);
+  EXPECT_EQ(MapDestinations().labs, 0);
   const POINT line = map->GetIngredientScrollPosition(dandelions);
   EXPECT_GT(line.x, 300);
   EXPECT_GT(line.y, 640);
@@ -352,11 +352,11 @@ TEST(MapScreen, TheListStrikesArrivalsAndLeadsToTheLab) {
   screen->OnNotify(msg::kTransitionIngredientArrived, kNotifyMessage, 0, dandelions, 0);
   game->RunFor(300);
   game->SavePicture("map_line_striking");
-  EXPECT_EQ(Made().labs, 0);
-  ASSERT_TRUE(game->RunUntil([&] { return Made().labs == 1; }, 3000));
+  EXPECT_EQ(MapDestinations().labs, 0);
+  ASSERT_TRUE(game->RunUntil([&] { return MapDestinations().labs == 1; }, 3000));
   EXPECT_FALSE(map->arrivals_pending_);
-  EXPECT_EQ(Made().scene, kLabSceneIndex);
-  EXPECT_EQ(Made().visit, PotionToLabVisit(3));
+  EXPECT_EQ(MapDestinations().scene, kLabSceneIndex);
+  EXPECT_EQ(MapDestinations().visit, PotionToLabVisit(3));
   EXPECT_EQ(game->Manager().TransitionState(), kTransitionCrossFade);
 }
 
@@ -388,8 +388,8 @@ TEST(MapScreen, TheLabWaitsForTheEndOfTheBeat) {
   CurrentUser.Progress.Commit();
   CMapLayer* map = game.OpenMap()->map_layer_;
   EXPECT_TRUE(map->IsTellingStory());
-  EXPECT_EQ(Made().labs, 0);
-  ASSERT_TRUE(game->RunUntil([&] { return Made().labs == 1; }, 20000));
+  EXPECT_EQ(MapDestinations().labs, 0);
+  ASSERT_TRUE(game->RunUntil([&] { return MapDestinations().labs == 1; }, 20000));
   EXPECT_TRUE(map->GetLocation(kWWS)->IsOpen(*map)) << "the reveals were told first";
 }
 

@@ -37,6 +37,12 @@ class CSMFrameProcessor {
   virtual void OnAttach();
   // Advance to the game time `now`; true when something visible changed.
   virtual bool Update(int now) = 0;
+  // How long Update has nothing to do from the game time `now` on, in ms:
+  // 0 (the default) when it has work every frame, UINT32_MAX while it stands.
+  virtual uint32_t RestMs(int now) const {
+    (void)now;
+    return 0;
+  }
   // Draw into the owner layer.
   virtual void Draw() = 0;
   // The owner layer stopped (true) or runs again (false): the clock stops

@@ -59,7 +59,12 @@ void CSMLayer::OnCreate() {}
 void CSMLayer::OnRelease() {}
 bool CSMLayer::OnCommand(int) { return false; }
 bool CSMLayer::OnDoubleClickCommand(int) { return false; }
-bool CSMLayer::OnTick() { return false; }
+bool CSMLayer::OnTick() {
+  on_tick_idle_ = true;
+  return false;
+}
+
+uint32_t CSMLayer::TickRestMs() const { return on_tick_idle_ ? kRestForever : 0; }
 bool CSMLayer::OnTimer(int, int, int) { return false; }
 void CSMLayer::OnVisibleChanged() {}
 void CSMLayer::OnEnabledChanged() {}

@@ -92,6 +92,10 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   // The mouse, key and character hooks and OnCaptureLost are CSMLayerBase's.
   // Last step of the per-frame update; true asks for a redraw.
   virtual bool OnTick();
+  // How long OnTick has nothing to do, in ms (0: it has work every frame).
+  // A layer whose OnTick is this class's rests for good; one with its own
+  // OnTick ticks every frame unless it says otherwise here.
+  virtual uint32_t TickRestMs() const;
   // A timer fired (firing counts from 0); false stops the timer.
   virtual bool OnTimer(int timer_id, int firing, int param);
   virtual void OnVisibleChanged();
@@ -146,6 +150,9 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   int GetTime() const;
   void SuspendClock(bool freeze);
   bool Update(int now) override;
+  // Nothing to do until the next timer, or for good when no timer, processor,
+  // fade or tick has work.
+  uint32_t RestMs(int now) override;
   LayerTimer* AddTimer(int id, int interval, int count, int param);
   void PlaySoundDelayed(int sample_id, int delay);
   // The layer owns the processor from then on.
@@ -252,6 +259,7 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   bool registered_keys_ = false;
   bool registered_chars_ = false;
   bool registered_update_ = false;
+  bool on_tick_idle_ = false;  // OnTick is this class's: nothing each frame
   bool clock_always_runs_ = false;
   bool draw_on_top_ = false;
   int fade_from_ = 0;

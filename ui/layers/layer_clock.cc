@@ -91,6 +91,28 @@ bool CSMLayer::Update(int now) {
   return changed;
 }
 
+uint32_t CSMLayer::RestMs(int now) {
+  // As Update: a layer not started, or hidden and standing still, does nothing.
+  if (!started_) return kRestForever;
+  if (!IsShownAndEnabled() && active_only_when_shown_ && !clock_always_runs_) return kRestForever;
+  if (fade_duration_ > 0) return 0;
+  uint32_t rest = TickRestMs();
+  for (const CSMFrameProcessor* processor : frame_processors_) {
+    if (processor == nullptr) continue;
+    rest = std::min(rest, processor->RestMs(now));
+    if (rest == 0) return 0;
+  }
+  const int local = now - start_time_;
+  for (const LayerTimer& timer : timers_) {
+    if (timer.removed) continue;
+    // Update fires a timer once more than its interval has passed.
+    const int due = timer.start + timer.interval + 1 - local;
+    if (due <= 0) return 0;
+    rest = std::min(rest, static_cast<uint32_t>(due));
+  }
+  return rest;
+}
+
 // ---- Timers ----------------------------------------------------------------------
 
 LayerTimer* CSMLayer::AddTimer(int id, int interval, int count, int param) {

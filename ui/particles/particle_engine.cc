@@ -121,6 +121,14 @@ bool CSMParticleEngine::Finish() {
   return true;
 }
 
+uint32_t CSMParticleEngine::RestMs(int now) const {
+  if (!running_ || paused_ || suspended_) return UINT32_MAX;
+  if (!just_started_ && start_delay_ > 0 && now - start_time_ < start_delay_) {
+    return static_cast<uint32_t>(start_delay_ - (now - start_time_));
+  }
+  return 0;
+}
+
 bool CSMParticleEngine::Update(int now) {
   if (!running_ || paused_ || suspended_) return false;
   if (just_started_) {

@@ -26,6 +26,8 @@ class CSMParticleEngine : public CSMFrameProcessor {
 
   void Pause(bool paused) override;
   bool Update(int now) override;
+  // For good while not running, paused or suspended; its start delay.
+  uint32_t RestMs(int now) const override;
   void Draw() override;
   void Suspend(bool suspended) override;
   // Stops as SetRunning(false) does.

@@ -332,6 +332,15 @@ bool CSMButtonLayer::OnTick() {
   return true;
 }
 
+uint32_t CSMButtonLayer::TickRestMs() const {
+  if (hover_start_ == 0) return kRestForever;
+  // The popup stands still before it shows and while it is fully shown.
+  const uint32_t e = static_cast<uint32_t>(GetTime() - hover_start_);
+  if (e < kPopupShowAt) return kPopupShowAt - e;
+  if (e >= kPopupShowAt + kPopupFade && e <= kPopupHideAt) return kPopupHideAt + 1 - e;
+  return 0;
+}
+
 // ---- Pointer and clicks ---------------------------------------------------------------
 
 void CSMButtonLayer::OnHover(bool entering, uint32_t) {

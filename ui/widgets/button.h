@@ -40,6 +40,7 @@ class CSMButtonLayer : public CSMLayer {
   bool OnLButtonUp(uint32_t keys, int x, int y) override;
   void OnHover(bool entering, uint32_t keys) override;
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   void OnVisibleChanged() override;
   void OnEnabledChanged() override;
   void OnCaptureLost() override;

@@ -410,6 +410,11 @@ bool CSMTextEntryLayer::OnTick() {
   return true;
 }
 
+uint32_t CSMTextEntryLayer::TickRestMs() const {
+  // The caret blinks in frames: the loop ticks while it blinks.
+  return focused_ && IsShownAndEnabled() ? 0 : kRestForever;
+}
+
 void CSMTextEntryLayer::ScrollToCaret() {
   if (font_ == nullptr) return;
   if (caret_ < first_visible_) first_visible_ = std::max(caret_ - kScrollLead, 0);

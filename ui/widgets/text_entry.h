@@ -48,6 +48,7 @@ class CSMTextEntryLayer : public CSMLayer {
   bool OnKeyDown(uint32_t virtual_key, uint32_t repeat, uint32_t flags) override;
   void OnChar(uint32_t character, uint32_t repeat, uint32_t flags) override;
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   // Called by every text-changed step before the event is sent.
   virtual void OnTextChanged(const char* text);
 

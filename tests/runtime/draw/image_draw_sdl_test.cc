@@ -102,4 +102,42 @@ TEST_F(BothPathsTest, TheSameSceneGivesTheSamePicture) {
   delete keyed_;
 }
 
+// The ripple on the accelerated path: with a zero bump matrix the image
+// comes out pixel for pixel as it does without the effect, another matrix
+// moves its pixels; the software path draws the image as it is whatever the
+// matrix.
+TEST_F(BothPathsTest, TheBumpMatrixMovesPixelsOnTheAcceleratedPathOnly) {
+  CSMImage* image = renderer_.CreateImage(256, 128);
+  PaintSmooth(image, 24, false, 90);
+  auto draw = [&] {
+    FillScreenRect(0, nullptr);
+    CSMMatrix3 at;
+    at.Translate(100, 50);
+    EXPECT_TRUE(image->DrawToScreen(RECT{0, 0, 256, 128}, at, 255, nullptr));
+  };
+  auto differ = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return count;
+  };
+  RememberTestOutcome(sdl_.display.DesktopMode(), true);
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
+  ASSERT_TRUE(Renderer3D);
+  const std::vector<uint32_t> plain = CaptureFrame(renderer_, draw);
+  image->EnableBumpEffect();
+  EXPECT_EQ(differ(CaptureFrame(renderer_, draw), plain), 0);
+  ASSERT_NE(image->bump_map_, nullptr);
+  image->SetBumpMatrix(0.03f, 0, 0, 0.03f);
+  EXPECT_GT(differ(CaptureFrame(renderer_, draw), plain), 256 * 128 / 4);
+
+  renderer_.ReleaseDevice(true);
+  HardwareAcceleration = 0;
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
+  ASSERT_FALSE(Renderer3D);
+  const std::vector<uint32_t> rippled = CaptureFrame(renderer_, draw);
+  image->DisableBumpEffect();
+  EXPECT_EQ(differ(rippled, CaptureFrame(renderer_, draw)), 0);
+  delete image;
+}
+
 }  // namespace

@@ -202,6 +202,40 @@ TEST_F(TextureTilesTest, FiltersAndClipping) {
   EXPECT_FALSE(image.textures_uploaded_);
 }
 
+TEST_F(TextureTilesTest, TheBumpEffectDrawsOneDisplacedTexture) {
+  CSMImage image;
+  MakeImage(image, 600, 300, 32);
+  image.EnableBumpEffect();
+  const RECT all{0, 0, 600, 300};
+  CSMMatrix3 at;
+  ASSERT_TRUE(image.DrawToScreen(all, at, 255, nullptr));
+  ASSERT_NE(image.bump_map_, nullptr) << "the upload makes the map";
+  // One texture of the image's own size, drawn as it is (no blending).
+  ASSERT_NE(image.tiles_, nullptr);
+  EXPECT_EQ(image.tiles_->next, nullptr);
+  auto* tile = static_cast<CSMDeviceTexture*>(image.tiles_);
+  EXPECT_EQ(tile->covered, all);
+  EXPECT_EQ(tile->tile_width, 600);
+  ASSERT_EQ(device_.draws().size(), 1u);
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kNone);
+  EXPECT_FLOAT_EQ(device_.draws()[0].vertices[5].u, 1.0f);
+  const std::vector<uint8_t> still = device_.texture(tile->texture())->pixels;
+  EXPECT_EQ(std::memcmp(still.data(), image.Row(0), 600 * 4), 0) << "a zero matrix moves nothing";
+
+  // A new matrix displaces the same texture again at the next draw.
+  image.SetBumpMatrix(0.02f, 0, 0, 0.02f);
+  ASSERT_TRUE(image.DrawToScreen(all, at, 255, nullptr));
+  EXPECT_EQ(static_cast<CSMDeviceTexture*>(image.tiles_), tile);
+  EXPECT_NE(device_.texture(tile->texture())->pixels, still);
+
+  // Switched off, the image goes back to its ordinary tiles.
+  image.DisableBumpEffect();
+  device_.ClearLog();
+  ASSERT_TRUE(image.DrawToScreen(all, at, 255, nullptr));
+  EXPECT_EQ(device_.draws().size(), 2u);
+  EXPECT_EQ(device_.draws()[0].blend, platform::BlendMode::kBlend);
+}
+
 TEST_F(TextureTilesTest, PremultipliedPixelsBlendWithOneAndFadeInEveryChannel) {
   CSMImage label;
   MakeImage(label, 8, 8, 32);

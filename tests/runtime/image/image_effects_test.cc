@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/app_globals.h"
@@ -306,3 +309,78 @@ TEST(FillPolygonTest, PaintsAndCutsMasksWithCoverageAtTheEdges) {
 }
 
 }  // namespace
+
+TEST(BumpEffectTest, TheMapItsRectangleAndItsMatrix) {
+  CSMImage tall, wide;
+  MakeImage(tall, 100, 200, 32);
+  MakeImage(wide, 200, 100, 24);
+  tall.SetBumpMatrix(1, 2, 3, 4);
+  EXPECT_EQ(tall.bump_matrix_[0], 0.0f) << "no bump map: the matrix stays";
+
+  tall.EnableBumpEffect();
+  ASSERT_TRUE(tall.CreateBumpMap());
+  ASSERT_TRUE(wide.CreateBumpMap());
+  const CSMBumpMap& map = *tall.bump_map_;
+  EXPECT_EQ(map.Du(256, 256), 45);
+  EXPECT_EQ(map.Dv(256, 256), 0);
+  // Half the map's width from the centre the ripple has all but faded.
+  EXPECT_LE(std::abs(map.Du(0, 256)), 3);
+  EXPECT_LE(std::abs(map.Dv(0, 256)), 3);
+  // 45 e^(-5d) cos(175 d) and sin(175 d), truncated, at d = 0.25.
+  const double d = 0.25, fade = 45 * std::exp(-5 * d);
+  EXPECT_EQ(map.Du(384, 256), static_cast<int>(std::trunc(fade * std::cos(175 * d))));
+  EXPECT_EQ(map.Dv(384, 256), static_cast<int>(std::trunc(fade * std::sin(175 * d))));
+  // The square map covers the longer side, centred on the shorter one.
+  EXPECT_EQ(std::vector<float>(tall.uv_rect_, tall.uv_rect_ + 4), (std::vector<float>{0.25f, 0, 0.75f, 1}));
+  EXPECT_EQ(std::vector<float>(wide.uv_rect_, wide.uv_rect_ + 4), (std::vector<float>{0, 0.25f, 1, 0.75f}));
+
+  tall.SetBumpMatrix(0.5f, 0.25f, -0.25f, 0.5f);
+  EXPECT_EQ(std::vector<float>(tall.bump_matrix_, tall.bump_matrix_ + 4),
+            (std::vector<float>{0.5f, 0.25f, -0.25f, 0.5f}));
+  tall.DisableBumpEffect();
+  EXPECT_EQ(tall.bump_map_, nullptr);
+  EXPECT_EQ(tall.bump_state_, 0);
+}
+
+TEST(BumpEffectTest, TheMatrixMovesPixelsAndZeroLeavesThem) {
+  // 512 x 512: one bump texel per pixel; every pixel tells where it was.
+  CSMImage image;
+  MakeImage(image, 512, 512, 32);
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      uint8_t* p = image.Row(y) + 4 * x;
+      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(x >> 8);
+      p[2] = static_cast<uint8_t>(y), p[3] = static_cast<uint8_t>(y >> 8);
+    }
+  }
+  ASSERT_TRUE(image.CreateBumpMap());
+  std::vector<uint8_t> moved(static_cast<size_t>(image.pitch_) * 512);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = moved.data() + static_cast<size_t>(y) * image.pitch_ + 4 * x;
+    return std::pair<int, int>(p[0] | p[1] << 8, p[2] | p[3] << 8);
+  };
+  auto unchanged = [&] {
+    for (int y = 0; y < 512; ++y)
+      if (std::memcmp(moved.data() + static_cast<size_t>(y) * image.pitch_, image.Row(y), 512 * 4) != 0)
+        return false;
+    return true;
+  };
+  ASSERT_TRUE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_));
+  EXPECT_TRUE(unchanged()) << "a zero matrix moves nothing";
+  // The centre holds du 45, dv 0: through 00 = 0.1 it samples
+  // 0.1 x 45 / 127 of the texture's width further right (18.1 texels).
+  image.SetBumpMatrix(0.1f, 0, 0, 0);
+  ASSERT_TRUE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_));
+  EXPECT_FALSE(unchanged());
+  EXPECT_EQ(at(256, 256), (std::pair<int, int>(274, 256)));
+  // 01 = 0.1 moves it down instead; samples stay inside the image.
+  image.SetBumpMatrix(0, 0, 0.1f, 0);
+  ASSERT_TRUE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_));
+  EXPECT_EQ(at(256, 256), (std::pair<int, int>(256, 274)));
+  image.SetBumpMatrix(0, 0, 50, 0);
+  ASSERT_TRUE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_));
+  EXPECT_EQ(at(256, 256), (std::pair<int, int>(256, 511)));
+  image.DisableBumpEffect();
+  EXPECT_FALSE(DisplaceByBumpMap(image, 512, 512, moved.data(), image.pitch_))
+      << "no map, nothing to move by";
+}

@@ -178,10 +178,10 @@ TEST_F(CapabilityTest, RenderingTestsAndTheirTolerance) {
        [](int check, int32_t x, int32_t y) { return check == 1 ? 0xFF9A007Fu : GoodPixel(check, x, y); }, "", ""},
       {"28 off in red fails (distance 784)",
        [](int check, int32_t x, int32_t y) { return check == 1 ? 0xFF9B007Fu : GoodPixel(check, x, y); },
-       "32-bit alpha blending not supported", ""},
+       "32bit AlphaBlend not supported", ""},
       {"constant alpha ignored",
        [](int check, int32_t x, int32_t y) { return check == 2 ? 0xFFFF0000u : GoodPixel(check, x, y); },
-       "Constant alpha blending not supported", ""},
+       "Constant AlphaBlend not supported", ""},
       {"texels off by one",
        [](int check, int32_t x, int32_t y) { return check == 3 ? GoodPixel(3, x + 1, y) : GoodPixel(check, x, y); },
        "Shift and crop not supported", ""},
@@ -189,7 +189,7 @@ TEST_F(CapabilityTest, RenderingTestsAndTheirTolerance) {
        [](int check, int32_t x, int32_t y) {
          return check == 1 && x == 5 ? 0xFF80007Fu : GoodPixel(check, x, y);
        },
-       "", "Alpha blending not uniform"},
+       "", "AlphaBlend not uniform"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -361,6 +361,33 @@ TEST_F(AppTest, AltEnterSwitchesAtTheFrameNotInTheWindowProcedure) {
   EXPECT_EQ(FullScreenMode, 1);
 }
 
+// With nothing moving the loop runs no frames: it sleeps in the window
+// system's wait up to the next due time (the once-a-second showing of the
+// picture), and a message ends the sleep.
+TEST_F(AppTest, AtRestTheLoopSleepsInTheWaitInsteadOfTicking) {
+  Start();
+  ASSERT_TRUE(started_);
+  platform::Window* w = app_.GetGameWnd()->GetWindow();
+  std::vector<uint32_t> waits;
+  world_.windows.on_wait = [&](uint32_t timeout_ms) {
+    waits.push_back(timeout_ms);
+    world_.clock.Advance(timeout_ms);
+    if (waits.size() == 4) {
+      world_.windows.Post({w, msg::kSysCommand, platform::syscmd::kClose, 0});
+      world_.windows.Post({w, msg::kClose, 0, 0});
+    }
+  };
+  const uint64_t slept = world_.clock.TotalSlept();
+  EXPECT_EQ(app_.Run(), 0);
+  ASSERT_GE(waits.size(), 4u);
+  for (size_t i = 1; i < waits.size(); ++i) {
+    EXPECT_GT(waits[i], 900u) << "wait " << i;
+    EXPECT_LE(waits[i], 1001u) << "wait " << i;
+  }
+  // Frames ran only between the sleeps, not 60 a second.
+  EXPECT_LT(world_.clock.TotalSlept() - slept, 200u);
+}
+
 TEST_F(AppTest, CloseBoxQuitsAtTheNextFrameAndASecondRequestIsANoOp) {
   Start();
   platform::Window* w = app_.GetGameWnd()->GetWindow();

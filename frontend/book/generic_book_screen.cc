@@ -91,9 +91,13 @@ void CGenericBookLayer::PlaySound(int sound_id) {
 void CGenericBookLayer::Open() {
   close_hovered_ = left_hovered_ = right_hovered_ = false;
   if (page_ < 0) page_ = 0;
+  FadeIn();
+  ShowCursor(kCursorArrow);
+}
+
+void CGenericBookLayer::FadeIn() {
   PlaySound(rid::IDR_OGG_BOOK_OPEN);
   FadeAlpha(0, 255, kBookFadeMs);
-  ShowCursor(kCursorArrow);
 }
 
 void CGenericBookLayer::Close() {

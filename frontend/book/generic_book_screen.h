@@ -42,6 +42,8 @@ class CGenericBookLayer : public CSMLayer {
   virtual void OnPageShown() {}
   virtual void OnClickBesideControls() {}
   virtual int ClosedTag() const { return 0; }
+  // The opening's sound and fade; a book of its own kind adds to it.
+  virtual void FadeIn();
 
   // The page ends, the close button, the arrows, the page and its number.
   void OnDraw() override;

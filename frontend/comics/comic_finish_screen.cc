@@ -132,23 +132,31 @@ void CComicFinishLayer::ContinueAfterBook() {
   Carry(PlanAfterFinalBook(current_step_, steps_.Count()));
 }
 
-void CComicFinishLayer::Carry(const FinishStepPlan& plan) {
-  switch (plan.end) {
+void CComicFinishLayer::EndStep(int step, StepEnd end) {
+  switch (end) {
     case StepEnd::kFadeOut:
-      steps_.FadeOut(plan.ended_step);
+      steps_.FadeOut(step);
       break;
     case StepEnd::kStop:
-      steps_.Stop(plan.ended_step);
+      steps_.Stop(step);
       break;
     case StepEnd::kKeep:
       break;
   }
+}
+
+void CComicFinishLayer::RestartStep(int step) {
+  steps_.Start(step);
+}
+
+void CComicFinishLayer::Carry(const FinishStepPlan& plan) {
+  EndStep(plan.ended_step, plan.end);
   if (plan.swap_backgrounds) {
     if (CSMLayer* first = Comic()->backgrounds_[0]) first->FadeAlpha(255, 0, kFinishFadeMs);
     // To 1, not 0: a fade to 0 would hide the layer, and with it the clicks.
     FadeAlpha(255, 1, kFinishFadeMs);
   }
-  for (int step : plan.started) steps_.Start(step);
+  for (int step : plan.started) RestartStep(step);
   if (plan.sound != -1 && manager_->SoundController != nullptr)
     manager_->SoundController->PlaySample(plan.sound);
   for (const auto& [id, ms] : plan.timers) AddTimer(id, ms, 1, 0);

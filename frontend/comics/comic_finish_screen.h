@@ -84,6 +84,9 @@ class CComicFinishLayer : public CSMLayer {
  private:
   CComicFinishScreen* Comic() const;
   void Carry(const FinishStepPlan& plan);
+  // The step before the click ends as the plan says; a step starts again.
+  void EndStep(int step, StepEnd end);
+  void RestartStep(int step);
 };
 
 class CComicFinishScreen : public CSMScreen {

@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* kInterludeFile = "Data\\ComicInterlude1.xml";
 
+// The comic is over: the map at its start position.
+void ComicToMap(CSMScreenManager& manager) {
+  manager.ChangeScreen(MakeDestination(Destination::kMapAfterComic));
+}
+
 }  // namespace
 
 CComicInterludeLayer::CComicInterludeLayer() : CSMLayer(kInterludeFile) {}
@@ -49,7 +54,7 @@ bool CComicInterludeLayer::OnLButtonDown(uint32_t, int, int) {
 }
 
 bool CComicInterludeLayer::OnTimer(int timer_id, int, int) {
-  if (timer_id == kInterludeToMapTimer) manager_->ChangeScreen(MakeDestination(Destination::kMapAfterComic));
+  if (timer_id == kInterludeToMapTimer) ComicToMap(*manager_);
   return false;
 }
 

@@ -168,7 +168,7 @@ void CMapLayer::GoToLab() {
     lab_waiting_ = true;
     return;
   }
-  // Until the lab is in the game, the map stays.
+  // With no lab to go to (a maker left unset, as in some tests), the map stays.
   if (!HasDestination(Destination::kLabFromMap)) return;
   lab_waiting_ = false;
   NotifyOverlayScreen(*manager_, msg::kTransitionAbort);

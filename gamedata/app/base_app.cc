@@ -22,6 +22,10 @@ class CEmptyScreen : public CSMScreen {
   void CreateLayers() override {}
 };
 
+CSMScreenBase* CreateSplashScreen() {
+  return new CSplashScreen(2);
+}
+
 }  // namespace
 
 CBaseApp::CBaseApp() {
@@ -31,7 +35,7 @@ CBaseApp::CBaseApp() {
 }
 
 CSMScreenBase* CBaseApp::CreateFirstScreen() {
-  return new CSplashScreen(2);
+  return CreateSplashScreen();
 }
 
 void CBaseApp::ShowMainScreen() {

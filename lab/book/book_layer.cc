@@ -66,6 +66,10 @@ void CBookLayer::Open() {
   page_ = std::max(page_, 0);
   if (page_ > 0) ShowPage(page_ - 1);
   CGenericBookLayer::Open();
+}
+
+void CBookLayer::FadeIn() {
+  CGenericBookLayer::FadeIn();
   if (CGameLabLayer* lab = Lab()) {
     // The book on the table is the one in the player's hands now.
     lab->SetObjectState(lab->GetBookObjectName(), kStateNotInScene);

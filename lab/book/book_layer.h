@@ -35,6 +35,8 @@ class CBookLayer : public CGenericBookLayer {
   void OnPageShown() override;
   void OnClickBesideControls() override;
   int ClosedTag() const override { return tag_; }
+  // The generic fade, and the lab's book leaves the table.
+  void FadeIn() override;
 
   // The caller sets the page and the tag first.
   void Open();

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "frontend/book/generic_book_screen.h"
+#include "frontend/map/map_screen.h"
+#include "frontend/map/story_beats.h"
 #include "gamedata/players/story_counts.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
@@ -23,7 +25,6 @@
 #include "play/screen_messages.h"
 #include "play/screens/scene_music.h"
 #include "play/bar/adventure_ui_layer.h"
-#include "play/stand_ins/next_screens.h"
 #include "lab/potion_inventory/potion_inventory_layer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"

@@ -1,6 +1,5 @@
 // The lab's dispatch table: by visit index, the script of the visit's file
-// (lab/visits/lab_visit_NN.cc), or the empty script for a visit whose script
-// is not written yet. A new visit file adds its entry here.
+// (lab/visits/lab_visit_NN.cc); an index out of range gets the empty script.
 #include <array>
 
 #include "gamedata/tables/scene_codes.h"

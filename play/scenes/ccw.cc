@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr std::array<const char*, 12> kWolfHowls = {"CCW_WOLFHOWL01", "CCW_WOLFHOWL02", "CCW_WOLFHOWL03",
-                                                    "CCW_WOLFHOWL04", "CCW_WOLFHOWL05", "CCW_WOLFHOWL06",
-                                                    "CCW_WOLFHOWL07", "CCW_WOLFHOWL08", "CCW_WOLFHOWL09",
-                                                    "CCW_WOLFHOWL10", "CCW_WOLFHOWL11", "CCW_WOLFHOWL12"};
-constexpr std::array<const char*, 12> kWolves = {"CCW_WOLF01", "CCW_WOLF02", "CCW_WOLF03", "CCW_WOLF04",
-                                                 "CCW_WOLF05", "CCW_WOLF06", "CCW_WOLF07", "CCW_WOLF08",
-                                                 "CCW_WOLF09", "CCW_WOLF10", "CCW_WOLF11", "CCW_WOLF12"};
+constexpr std::array<const char*, 12> CCW_WolfHowls = {"CCW_WOLFHOWL01", "CCW_WOLFHOWL02", "CCW_WOLFHOWL03",
+                                                       "CCW_WOLFHOWL04", "CCW_WOLFHOWL05", "CCW_WOLFHOWL06",
+                                                       "CCW_WOLFHOWL07", "CCW_WOLFHOWL08", "CCW_WOLFHOWL09",
+                                                       "CCW_WOLFHOWL10", "CCW_WOLFHOWL11", "CCW_WOLFHOWL12"};
+constexpr std::array<const char*, 12> CCW_Wolves = {"CCW_WOLF01", "CCW_WOLF02", "CCW_WOLF03", "CCW_WOLF04",
+                                                    "CCW_WOLF05", "CCW_WOLF06", "CCW_WOLF07", "CCW_WOLF08",
+                                                    "CCW_WOLF09", "CCW_WOLF10", "CCW_WOLF11", "CCW_WOLF12"};
 
 constexpr const char* kLidOn = "CCW_HONEYLIDON";
 constexpr const char* kHoney = "CCW_HONEYLIDOFF";
@@ -37,7 +37,7 @@ constexpr const char* kSpriteGlow = "PE_CCW_SPRITEGLOW";
 constexpr const char* kHowlIngredient = "INGREDIENT_WOLF_HOWL";
 // A howl that can be gathered is drawn and active.
 constexpr int kHowling = 3;
-constexpr int kAllHowls = static_cast<int>(kWolfHowls.size());
+constexpr int kAllHowls = static_cast<int>(CCW_WolfHowls.size());
 
 constexpr int kPourSoundDelayMs = 300;
 constexpr int kSpriteDelayMs = 1000;
@@ -49,15 +49,15 @@ constexpr int kAceConvoDelayMs = 1000;
 
 // The ingredient panel: the howls still to gather, under the howl's name.
 void ShowHowlsLeft(CGameZandricLayer& layer, int count) {
-  layer.SetIngredientPanel(kHowlIngredient, layer.GetObjectDisplayName(kWolfHowls[0]), count);
+  layer.SetIngredientPanel(kHowlIngredient, layer.GetObjectDisplayName(CCW_WolfHowls[0]), count);
 }
 
 void CollectHowl(CGameZandricLayer& layer, size_t index) {
-  layer.SetObjectState(kWolfHowls[index], 9);
-  layer.PlayFoundEffect(kWolfHowls[index]);
-  layer.SetObjectState(kWolves[index], 8);
+  layer.SetObjectState(CCW_WolfHowls[index], 9);
+  layer.PlayFoundEffect(CCW_WolfHowls[index]);
+  layer.SetObjectState(CCW_Wolves[index], 8);
   int left = 0;
-  for (const char* howl : kWolfHowls) left += layer.GetObjectState(howl) == kHowling ? 1 : 0;
+  for (const char* howl : CCW_WolfHowls) left += layer.GetObjectState(howl) == kHowling ? 1 : 0;
   ShowHowlsLeft(layer, left);
   if (left != 0) return;
   PanelSlideUnlessProbing(layer, 0);
@@ -65,8 +65,8 @@ void CollectHowl(CGameZandricLayer& layer, size_t index) {
 }
 
 void StartHowling(CGameZandricLayer& layer) {
-  for (const char* wolf : kWolves) layer.SetObjectState(wolf, 9);
-  for (const char* howl : kWolfHowls) layer.SetObjectState(howl, kHowling);
+  for (const char* wolf : CCW_Wolves) layer.SetObjectState(wolf, 9);
+  for (const char* howl : CCW_WolfHowls) layer.SetObjectState(howl, kHowling);
   layer.PlaySoundByName("IDR_OGG_COYOTE");
   ShowHowlsLeft(layer, kAllHowls);
   PanelSlideUnlessProbing(layer, 1);
@@ -136,7 +136,7 @@ bool CCW_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     PlayPresentation(layer, "CCW_ANI_PRESENTTEXT1", "CCW_ANI_PRESENTCARD", true);
     return true;
   }
-  const int howl = IndexOf(kWolfHowls, object);
+  const int howl = IndexOf(CCW_WolfHowls, object);
   if (howl >= 0 && empty_handed) {
     CollectHowl(layer, static_cast<size_t>(howl));
     return true;

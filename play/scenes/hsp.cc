@@ -23,22 +23,22 @@ constexpr const char* kRunesCollected = "HSP1_RUNESCOLLECTED";
 constexpr const char* kBouncePrefix = "BOUNCE_";
 constexpr int kBouncePrefixLength = 7;
 
-constexpr const char* kStones[] = {"HSP_STONE01", "HSP_STONE02", "HSP_STONE03", "HSP_STONE04"};
-constexpr const char* kStoneAnimations[] = {"HSP_ANI_STONE01", "HSP_ANI_STONE02", "HSP_ANI_STONE03",
-                                            "HSP_ANI_STONE04"};
-constexpr const char* kStoneCounters[] = {"HSP_STONECOUNTER01", "HSP_STONECOUNTER02", "HSP_STONECOUNTER03",
-                                          "HSP_STONECOUNTER04"};
-constexpr int kStoneTargets[] = {2, 3, 1, 2};
+constexpr const char* HspStones[] = {"HSP_STONE01", "HSP_STONE02", "HSP_STONE03", "HSP_STONE04"};
+constexpr const char* HspStoneAnimations[] = {"HSP_ANI_STONE01", "HSP_ANI_STONE02", "HSP_ANI_STONE03",
+                                              "HSP_ANI_STONE04"};
+constexpr const char* HspStoneCounters[] = {"HSP_STONECOUNTER01", "HSP_STONECOUNTER02", "HSP_STONECOUNTER03",
+                                            "HSP_STONECOUNTER04"};
+constexpr int HspStoneTargets[] = {2, 3, 1, 2};
 constexpr int kTurns = 4;
-constexpr const char* kSymbols[] = {"HSP_SYMBOL01", "HSP_SYMBOL02", "HSP_SYMBOL03", "HSP_SYMBOL04"};
-constexpr const char* kRubbingEmitters[] = {"HSP1_PE_RUBBING1", "HSP1_PE_RUBBING2", "HSP1_PE_RUBBING3",
-                                            "HSP1_PE_RUBBING4"};
+constexpr const char* HspSymbols[] = {"HSP_SYMBOL01", "HSP_SYMBOL02", "HSP_SYMBOL03", "HSP_SYMBOL04"};
+constexpr const char* HspRubbingEmitters[] = {"HSP1_PE_RUBBING1", "HSP1_PE_RUBBING2", "HSP1_PE_RUBBING3",
+                                              "HSP1_PE_RUBBING4"};
 constexpr const char* kRuneGlows[] = {"HSP1_PE_RUNEGLOW1", "HSP1_PE_RUNEGLOW2", "HSP1_PE_RUNEGLOW3",
                                       "HSP1_PE_RUNEGLOW4"};
-constexpr const char* kPaperImages[] = {"HSP_PAPERANI00", "HSP_PAPERANI01", "HSP_PAPERANI02", "HSP_PAPERANI03",
-                                        "HSP_JUMBLEDSYMBOLS"};
+constexpr const char* HspPaperImages[] = {"HSP_PAPERANI00", "HSP_PAPERANI01", "HSP_PAPERANI02",
+                                          "HSP_PAPERANI03", "HSP_JUMBLEDSYMBOLS"};
 // The rune stone k shows at turn t: row k, column t.
-constexpr const char* kRunes[4][kTurns] = {
+constexpr const char* HspRunes[4][kTurns] = {
     {"HSP_RUNE02BOTTOM", "HSP_RUNE03BOTTOM", "HSP_RUNE04BOTTOM", "HSP_RUNE01BOTTOM"},
     {"HSP_RUNE043RD", "HSP_RUNE013RD", "HSP_RUNE023RD", "HSP_RUNE033RD"},
     {"HSP_RUNE012ND", "HSP_RUNE022ND", "HSP_RUNE032ND", "HSP_RUNE042ND"},
@@ -74,25 +74,35 @@ constexpr int kFizzleDelayMs = 500;
 
 // Kept for the life of the program, as the wand's sweeps are counted
 // outside the script variables.
-int wand_cycles = 0;
+int HspWandCycles = 0;
 
-bool IsSymbol(const CSMString& name) { return IndexOf(kSymbols, name) >= 0; }
-bool AllSymbolsHidden(CGameZandricLayer& layer) { return AllInState(layer, kSymbols, 9); }
-int StoneTurn(CGameZandricLayer& layer, int k) { return layer.GetScriptVar(kStoneCounters[k]); }
-bool StoneAtTarget(CGameZandricLayer& layer, int k) { return StoneTurn(layer, k) == kStoneTargets[k]; }
+bool HSP_IsSymbol(const CSMString& name) {
+  return IndexOf(HspSymbols, name) >= 0;
+}
+bool HSP_AllSymbolsHidden(CGameZandricLayer& layer) {
+  return AllInState(layer, HspSymbols, 9);
+}
+int StoneTurn(CGameZandricLayer& layer, int k) {
+  return layer.GetScriptVar(HspStoneCounters[k]);
+}
+bool HSP1_StoneAtTarget(CGameZandricLayer& layer, int k) {
+  return StoneTurn(layer, k) == HspStoneTargets[k];
+}
 // The rune stone k shows at its turn; a turn out of range (a variable set
 // from outside) reads as turn 0.
-const char* RuneOf(int k, int turn) { return kRunes[k][turn >= 0 && turn < kTurns ? turn : 0]; }
+const char* RuneOf(int k, int turn) {
+  return HspRunes[k][turn >= 0 && turn < kTurns ? turn : 0];
+}
 
 void Command(CGameZandricLayer& layer, const char* name, const CSMString& argument, int32_t value) {
   layer.OnGameCommand(GameCommand{name, argument, value, 0});
 }
 
-bool RubSymbol(CGameZandricLayer& layer, const CSMString& symbol) {
-  if (!IsSymbol(symbol)) return false;
+bool HSP1_RubSymbol(CGameZandricLayer& layer, const CSMString& symbol) {
+  if (!HSP_IsSymbol(symbol)) return false;
   const POINT centre = layer.GetObjectCenter(symbol);
   const int n = layer.GetScriptVar(kRunesCollected);
-  const char* emitter = kRubbingEmitters[n >= 0 && n < 4 ? n : 0];
+  const char* emitter = HspRubbingEmitters[n >= 0 && n < 4 ? n : 0];
   layer.SetAnimationPosition(emitter, centre.x, centre.y);
   layer.StartEmitter(emitter, 0, 0);
   if (!layer.ProbeMode) layer.SuspendHeldItem();
@@ -102,33 +112,33 @@ bool RubSymbol(CGameZandricLayer& layer, const CSMString& symbol) {
   return true;
 }
 
-void TurnStone(CGameZandricLayer& layer, int k) {
+void HSP1_TurnStone(CGameZandricLayer& layer, int k) {
   const int t = StoneTurn(layer, k);
-  layer.SetObjectState(kStones[k], 9);
+  layer.SetObjectState(HspStones[k], 9);
   layer.SetObjectState(RuneOf(k, t), 9);
-  layer.RestartAnimation(kStoneAnimations[k], true);
-  layer.SetScriptVar(kStoneCounters[k], (t + 1) % kTurns);
+  layer.RestartAnimation(HspStoneAnimations[k], true);
+  layer.SetScriptVar(HspStoneCounters[k], (t + 1) % kTurns);
   layer.PlaySoundByName("IDR_OGG_ROCKGRINDING");
 }
 
-bool CheckStones(CGameZandricLayer& layer) {
+bool HSP1_CheckStones(CGameZandricLayer& layer) {
   for (int k = 0; k < 4; ++k) {
-    if (!StoneAtTarget(layer, k)) return false;
+    if (!HSP1_StoneAtTarget(layer, k)) return false;
   }
-  for (const char* stone : kStones) layer.SetObjectState(stone, 8);
+  for (const char* stone : HspStones) layer.SetObjectState(stone, 8);
   layer.PostCallback("HSP1_SHOWCOMPARTMENT", kCompartmentDelayMs);
   return true;
 }
 
-void StoneSettled(CGameZandricLayer& layer, int k) {
-  layer.SetObjectState(kStones[k], 0);
+void HSP1_StoneSettled(CGameZandricLayer& layer, int k) {
+  layer.SetObjectState(HspStones[k], 0);
   const int t = StoneTurn(layer, k);
-  for (const char* rune : kRunes[k]) layer.SetObjectState(rune, 9);
+  for (const char* rune : HspRunes[k]) layer.SetObjectState(rune, 9);
   layer.AnimateObject(RuneOf(k, t), 8, kRuneFadeInMs, false);
-  CheckStones(layer);
+  HSP1_CheckStones(layer);
 }
 
-void ShowRunes(CGameZandricLayer& layer) {
+void HSP1_ShowRunes(CGameZandricLayer& layer) {
   for (const char* glow : kRuneGlows) layer.StopEmitter(glow, kFadeMs);
   for (int k = 0; k < 4; ++k) layer.AnimateObject(RuneOf(k, StoneTurn(layer, k)), 8, kRuneShowMs, false);
 }
@@ -140,10 +150,10 @@ void SymbolRubbed(CGameZandricLayer& layer, const CSMString& symbol) {
   const POINT centre = layer.GetObjectCenter(symbol);
   const int n = layer.GetScriptVar(kRunesCollected) + 1;
   layer.SetScriptVar(kRunesCollected, n);
-  layer.SetBarItemImage(kPaper, kPaperImages[n >= 0 && n <= 4 ? n : 4], true);
+  layer.SetBarItemImage(kPaper, HspPaperImages[n >= 0 && n <= 4 ? n : 4], true);
   layer.SetBarItemFlag(kPaper, true);
   layer.ResumeHeldItemAt(centre.x, centre.y);
-  if (AllSymbolsHidden(layer)) {
+  if (HSP_AllSymbolsHidden(layer)) {
     layer.SetObjectState(kPaper, 10);
     layer.SetObjectState(kSheet, 5);
   }
@@ -176,7 +186,7 @@ void HSP1_SetUp(CGameZandricLayer& layer) {
 }
 
 void HSP1_Start(CGameZandricLayer& layer) {
-  for (const char* counter : kStoneCounters) layer.SetScriptVar(counter, 0);
+  for (const char* counter : HspStoneCounters) layer.SetScriptVar(counter, 0);
   layer.SetScriptVar(kRunesCollected, 0);
 }
 
@@ -187,8 +197,8 @@ bool HSP1_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
     layer.SetObjectState(kPaper, 5);
     return true;
   }
-  if (IsSymbol(object) && held_item == kPaper) return RubSymbol(layer, object);
-  if (object == kTeapot && held_item == kSheet && AllSymbolsHidden(layer)) {
+  if (HSP_IsSymbol(object) && held_item == kPaper) return HSP1_RubSymbol(layer, object);
+  if (object == kTeapot && held_item == kSheet && HSP_AllSymbolsHidden(layer)) {
     layer.SetObjectState(kSheet, 10);
     layer.PlayAnimation("HSP_ANI_PAPERKETTLE");
     layer.PlayAnimation("HSP_ANI_RUNESREVEALED", true);
@@ -205,11 +215,11 @@ bool HSP1_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
     layer.PostCallback("HSP1_NEXT_ACTIVITY", kNextActivityDelayMs);
     return true;
   }
-  const int k = IndexOf(kStones, object);
+  const int k = IndexOf(HspStones, object);
   if (k >= 0 && empty_handed && layer.GetObjectState(kPanel) == 0) {
     // A hint never points at a stone that is already right.
-    if (layer.ProbeMode && StoneAtTarget(layer, k)) return false;
-    TurnStone(layer, k);
+    if (layer.ProbeMode && HSP1_StoneAtTarget(layer, k)) return false;
+    HSP1_TurnStone(layer, k);
     return true;
   }
   return false;
@@ -219,7 +229,7 @@ void HSP1_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
   if (event.kind == script_event::kCallback) {
     if (event.name.Left(kBouncePrefixLength) == kBouncePrefix) {
       layer.PlayFoundEffect(event.name.MidToEnd(kBouncePrefixLength));
-    } else if (IsSymbol(event.name)) {
+    } else if (HSP_IsSymbol(event.name)) {
       SymbolRubbed(layer, event.name);
     } else if (event.name == "HSP1_SHOWCOMPARTMENT") {
       layer.SetObjectState(kAshGlow, 8);
@@ -234,10 +244,10 @@ void HSP1_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
       NextActivity(layer);
     }
   } else if (event.kind == script_event::kAnimationComplete) {
-    if (const int k = IndexOf(kStoneAnimations, event.name); k >= 0) {
-      StoneSettled(layer, k);
+    if (const int k = IndexOf(HspStoneAnimations, event.name); k >= 0) {
+      HSP1_StoneSettled(layer, k);
     } else if (event.name == "HSP_ANI_RUNESREVEALED") {
-      ShowRunes(layer);
+      HSP1_ShowRunes(layer);
       layer.AnimateObject(kPanel, 0, kFadeMs, false);
     }
   }
@@ -245,8 +255,8 @@ void HSP1_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
 
 void HSP4_SetUp(CGameZandricLayer& layer) {
   layer.StartConversation("HSP4_CONVO_1", -1, false);
-  for (const char* stone : kStones) layer.SetObjectState(stone, 8);
-  for (const char* symbol : kSymbols) layer.SetObjectState(symbol, 9);
+  for (const char* stone : HspStones) layer.SetObjectState(stone, 8);
+  for (const char* symbol : HspSymbols) layer.SetObjectState(symbol, 9);
   layer.SetObjectState(kTeapot, 8);
   layer.SetObjectState(kPaper, 9);
   layer.SetObjectState("HSP_SPELLMANCUP", 9);
@@ -254,7 +264,7 @@ void HSP4_SetUp(CGameZandricLayer& layer) {
   layer.SetObjectState("HSP_LEFTHANDREST", 9);
   layer.SetObjectState("HSP_LEFTHATHAND", 8);
   layer.SetObjectState(kGlasses, 8);
-  wand_cycles = 0;
+  HspWandCycles = 0;
 }
 
 bool HSP4_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const CSMString& held_item, int, int) {
@@ -308,7 +318,7 @@ void HSP4_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
   if (event.kind == script_event::kAnimationComplete && event.name == kWandAnimation) {
     // Every sweep counts; the hat is offered at the fourth only.
     if (layer.ProbeMode) return;
-    if (++wand_cycles != kWandCyclesToHat) return;
+    if (++HspWandCycles != kWandCyclesToHat) return;
     layer.SetObjectState(kWandHand, 8);
     layer.SetObjectState(kHatInHand, 0);
     layer.ShowActivityGoal(false);

@@ -16,12 +16,13 @@
 namespace {
 
 // Entry i of the places belongs to entry i of the pieces.
-constexpr const char* kParts[] = {"HTHP_TUBE1",   "HTHP_TUBE2",   "HTHP_PIPE1",   "HTHP_PIPE2", "HTHP_PIPE3",
-                                  "HTHP_BEAKER1", "HTHP_BEAKER2", "HTHP_BEAKER3", "HTHP_SCOOP", "HTHP_FUNNEL"};
-constexpr const char* kBrokenParts[] = {"HTHP_TUBE1BROKEN",   "HTHP_TUBE2BROKEN",   "HTHP_PIPE1BROKEN",
-                                        "HTHP_PIPE2BROKEN",   "HTHP_PIPE3BROKEN",   "HTHP_BEAKER1BROKEN",
-                                        "HTHP_BEAKER2BROKEN", "HTHP_BEAKER3BROKEN", "HTHP_SCOOPBROKEN",
-                                        "HTHP_FUNNELBROKEN"};
+constexpr const char* HTH_Parts[] = {"HTHP_TUBE1", "HTHP_TUBE2",   "HTHP_PIPE1",   "HTHP_PIPE2",
+                                     "HTHP_PIPE3", "HTHP_BEAKER1", "HTHP_BEAKER2", "HTHP_BEAKER3",
+                                     "HTHP_SCOOP", "HTHP_FUNNEL"};
+constexpr const char* HTH_BrokenParts[] = {"HTHP_TUBE1BROKEN",   "HTHP_TUBE2BROKEN",   "HTHP_PIPE1BROKEN",
+                                           "HTHP_PIPE2BROKEN",   "HTHP_PIPE3BROKEN",   "HTHP_BEAKER1BROKEN",
+                                           "HTHP_BEAKER2BROKEN", "HTHP_BEAKER3BROKEN", "HTHP_SCOOPBROKEN",
+                                           "HTHP_FUNNELBROKEN"};
 // The bent pipes 1 and 3 fit either place of theirs.
 constexpr const char* kSwappablePlaces[] = {"HTHP_PIPE1", "HTHP_PIPE3"};
 constexpr const char* kSwappablePieces[] = {"HTHP_PIPE1BROKEN", "HTHP_PIPE3BROKEN"};
@@ -33,8 +34,8 @@ constexpr int kCandleFadeMs = 1000;
 
 // Whether the held piece fits the clicked place.
 bool Fits(const CSMString& place, const CSMString& held_item) {
-  const int i = IndexOf(kParts, place);
-  if (i >= 0 && held_item == kBrokenParts[i]) return true;
+  const int i = IndexOf(HTH_Parts, place);
+  if (i >= 0 && held_item == HTH_BrokenParts[i]) return true;
   return IndexOf(kSwappablePlaces, place) >= 0 && IndexOf(kSwappablePieces, held_item) >= 0;
 }
 
@@ -79,13 +80,15 @@ void StartBrewing(CGameZandricLayer& layer) {
 
 }  // namespace
 
-bool HTH_AllPartsPlaced(CGameZandricLayer& layer) { return AllInState(layer, kParts, {8, 0}); }
+bool HTH_AllPartsPlaced(CGameZandricLayer& layer) {
+  return AllInState(layer, HTH_Parts, {8, 0});
+}
 
 void HTH_SetUp(CGameZandricLayer& layer) {
   layer.SetObjectState("HTH_HEEDLESSHEADSTANDING", 8);
   layer.SetObjectState("HTH_HEEDLESSBODYSTANDING", 8);
   layer.SetObjectState(kElixir, 0);
-  for (const char* place : kParts) layer.SetObjectState(place, 1);
+  for (const char* place : HTH_Parts) layer.SetObjectState(place, 1);
 }
 
 void HTH_Start(CGameZandricLayer& layer) { layer.StartConversation("HTH3_CONVO_INTRO", -1, true); }
@@ -110,16 +113,16 @@ bool HTH_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
     NextActivity(layer);
     return true;
   }
-  if (const int i = IndexOf(kBrokenParts, object); i >= 0 && held_item.IsEmpty()) {
-    layer.SetObjectState(kBrokenParts[i], 7);
-    layer.SetBarItemImage(kBrokenParts[i], kParts[i], true);
+  if (const int i = IndexOf(HTH_BrokenParts, object); i >= 0 && held_item.IsEmpty()) {
+    layer.SetObjectState(HTH_BrokenParts[i], 7);
+    layer.SetBarItemImage(HTH_BrokenParts[i], HTH_Parts[i], true);
     return true;
   }
   if (Fits(object, held_item)) {
     PlacePiece(layer, object, held_item);
     return true;
   }
-  if (IndexOf(kParts, object) >= 0 && held_item.IsEmpty() && layer.GetObjectState(object) == 1) {
+  if (IndexOf(HTH_Parts, object) >= 0 && held_item.IsEmpty() && layer.GetObjectState(object) == 1) {
     layer.ShowAdventureText("HTHP_MISSING_PIECE");
     return true;
   }

@@ -20,16 +20,17 @@ constexpr const char* kShowedSecond = "SHOWED_PRS1_CONVO_2";
 constexpr const char* kHoiPolloi = "POTION_HOI_POLLOI";
 
 // Entry i of each table belongs together.
-constexpr const char* kPrsPrimroses[] = {
-    "PRS_APRIMROSE01", "PRS_APRIMROSE02", "PRS_APRIMROSE03", "PRS_APRIMROSE04", "PRS_APRIMROSE05", "PRS_APRIMROSE06",
-    "PRS_APRIMROSE07", "PRS_APRIMROSE08", "PRS_APRIMROSE09", "PRS_APRIMROSE10", "PRS_APRIMROSE11", "PRS_APRIMROSE12"};
-constexpr const char* kPrsHeldPrimroses[] = {
-    "PRS_PRIMROSE01HELD", "PRS_PRIMROSE02HELD", "PRS_PRIMROSE03HELD", "PRS_PRIMROSE04HELD",
-    "PRS_PRIMROSE05HELD", "PRS_PRIMROSE06HELD", "PRS_PRIMROSE07HELD", "PRS_PRIMROSE08HELD",
-    "PRS_PRIMROSE09HELD", "PRS_PRIMROSE10HELD", "PRS_PRIMROSE11HELD", "PRS_PRIMROSE12HELD"};
-constexpr const char* kPrsPlantedPots[] = {"PRS_POT01PR", "PRS_POT02PR", "PRS_POT03PR", "PRS_POT04PR",
-                                           "PRS_POT05PR", "PRS_POT06PR", "PRS_POT07PR", "PRS_POT08PR",
-                                           "PRS_POT09PR", "PRS_POT10PR", "PRS_POT11PR", "PRS_POT12PR"};
+constexpr const char* PrsPrimroses[] = {"PRS_APRIMROSE01", "PRS_APRIMROSE02", "PRS_APRIMROSE03",
+                                        "PRS_APRIMROSE04", "PRS_APRIMROSE05", "PRS_APRIMROSE06",
+                                        "PRS_APRIMROSE07", "PRS_APRIMROSE08", "PRS_APRIMROSE09",
+                                        "PRS_APRIMROSE10", "PRS_APRIMROSE11", "PRS_APRIMROSE12"};
+constexpr const char* PrsHeldPrimroses[] = {"PRS_PRIMROSE01HELD", "PRS_PRIMROSE02HELD", "PRS_PRIMROSE03HELD",
+                                            "PRS_PRIMROSE04HELD", "PRS_PRIMROSE05HELD", "PRS_PRIMROSE06HELD",
+                                            "PRS_PRIMROSE07HELD", "PRS_PRIMROSE08HELD", "PRS_PRIMROSE09HELD",
+                                            "PRS_PRIMROSE10HELD", "PRS_PRIMROSE11HELD", "PRS_PRIMROSE12HELD"};
+constexpr const char* PrsPlantedPots[] = {"PRS_POT01PR", "PRS_POT02PR", "PRS_POT03PR", "PRS_POT04PR",
+                                          "PRS_POT05PR", "PRS_POT06PR", "PRS_POT07PR", "PRS_POT08PR",
+                                          "PRS_POT09PR", "PRS_POT10PR", "PRS_POT11PR", "PRS_POT12PR"};
 constexpr const char* kPrsPots[] = {"PRS_POT01", "PRS_POT02", "PRS_POT03", "PRS_POT04", "PRS_POT05", "PRS_POT06",
                                     "PRS_POT07", "PRS_POT08", "PRS_POT09", "PRS_POT10", "PRS_POT11", "PRS_POT12"};
 
@@ -45,27 +46,31 @@ constexpr int kFadeMs = 500;
 constexpr int kPickable = 3;
 constexpr int kWaiting = 4;
 
-bool PRS_IsPrimrose(const CSMString& name) { return IndexOf(kPrsPrimroses, name) >= 0; }
+bool PRS_IsPrimrose(const CSMString& name) {
+  return IndexOf(PrsPrimroses, name) >= 0;
+}
 
 CSMString PRS_HeldPrimroseOf(const CSMString& name) {
-  const int i = IndexOf(kPrsPrimroses, name);
-  return i >= 0 ? CSMString(kPrsHeldPrimroses[i]) : CSMString();
+  const int i = IndexOf(PrsPrimroses, name);
+  return i >= 0 ? CSMString(PrsHeldPrimroses[i]) : CSMString();
 }
 
 CSMString PRS_GroundPrimroseOf(const CSMString& name) {
-  const int i = IndexOf(kPrsHeldPrimroses, name);
-  return i >= 0 ? CSMString(kPrsPrimroses[i]) : CSMString();
+  const int i = IndexOf(PrsHeldPrimroses, name);
+  return i >= 0 ? CSMString(PrsPrimroses[i]) : CSMString();
 }
 
 void PRS_SetPrimrosesInactive(CGameZandricLayer& layer, bool inactive) {
   const int from = inactive ? kPickable : kWaiting;
   const int to = inactive ? kWaiting : kPickable;
-  for (const char* primrose : kPrsPrimroses) {
+  for (const char* primrose : PrsPrimroses) {
     if (layer.GetObjectState(primrose) == from) layer.SetObjectState(primrose, to);
   }
 }
 
-bool PRS_AllPotsPlanted(CGameZandricLayer& layer) { return AllInState(layer, kPrsPlantedPots, 8); }
+bool PRS_AllPotsPlanted(CGameZandricLayer& layer) {
+  return AllInState(layer, PrsPlantedPots, 8);
+}
 
 CSMString PRS_PlantedPotName(const CSMString& pot) {
   CSMString planted = pot;
@@ -141,7 +146,7 @@ void PRS_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
     layer.PlaySoundByName("IDR_OGG_MAGIC");
     NextActivity(layer);
   } else if (event.kind == "CALLBACK" && event.name == "SHOW_PRIMROSES") {
-    for (const char* primrose : kPrsPrimroses) layer.SetObjectState(primrose, kPickable);
+    for (const char* primrose : PrsPrimroses) layer.SetObjectState(primrose, kPickable);
     for (const char* pot : kPrsPots) layer.SetObjectState(pot, 0);
   } else if (event.kind == "CALLBACK" && event.name == "START_CONVO_3") {
     layer.StartConversation("PRS1_CONVO_3", -1, true);

@@ -18,25 +18,27 @@ namespace {
 constexpr const char* kPotion = "POTION_STICKY_FINGERS";
 
 // Entry n - 1 belongs to cupboard n.
-constexpr const char* kClosedCupboards[] = {"RCG_CUPBOARDCLOSED01", "RCG_CUPBOARDCLOSED02", "RCG_CUPBOARDCLOSED03",
-                                            "RCG_CUPBOARDCLOSED04", "RCG_CUPBOARDCLOSED05"};
-constexpr const char* kCupboards[] = {"RCG_CUPBOARD01", "RCG_CUPBOARD02", "RCG_CUPBOARD03", "RCG_CUPBOARD04",
-                                      "RCG_CUPBOARD05"};
-constexpr const char* kLocks[] = {"RCG_LOCK01", "RCG_LOCK02", "RCG_LOCK03", "RCG_LOCK04", "RCG_LOCK05"};
-constexpr const char* kFloorLocks[] = {"RCG_LOCKFLOOR01", "RCG_LOCKFLOOR02", "RCG_LOCKFLOOR03", "RCG_LOCKFLOOR04",
-                                       "RCG_LOCKFLOOR05"};
-constexpr const char* kLockAnimations[] = {"RCG_ANI_LOCK01", "RCG_ANI_LOCK02", "RCG_ANI_LOCK03", "RCG_ANI_LOCK04",
-                                           "RCG_ANI_LOCK05"};
+constexpr const char* RcgClosedCupboards[] = {"RCG_CUPBOARDCLOSED01", "RCG_CUPBOARDCLOSED02",
+                                              "RCG_CUPBOARDCLOSED03", "RCG_CUPBOARDCLOSED04",
+                                              "RCG_CUPBOARDCLOSED05"};
+constexpr const char* RcgCupboards[] = {"RCG_CUPBOARD01", "RCG_CUPBOARD02", "RCG_CUPBOARD03",
+                                        "RCG_CUPBOARD04", "RCG_CUPBOARD05"};
+constexpr const char* RcgLocks[] = {"RCG_LOCK01", "RCG_LOCK02", "RCG_LOCK03", "RCG_LOCK04", "RCG_LOCK05"};
+constexpr const char* RcgFloorLocks[] = {"RCG_LOCKFLOOR01", "RCG_LOCKFLOOR02", "RCG_LOCKFLOOR03",
+                                         "RCG_LOCKFLOOR04", "RCG_LOCKFLOOR05"};
+constexpr const char* RcgLockAnimations[] = {"RCG_ANI_LOCK01", "RCG_ANI_LOCK02", "RCG_ANI_LOCK03",
+                                             "RCG_ANI_LOCK04", "RCG_ANI_LOCK05"};
 // The sticky fingers of each cupboard; the first animation belongs to the
 // plaster hole.
-constexpr const char* kStickyAnimations[] = {"RCG_ANI_STICKYFINGERS05", "RCG_ANI_STICKYFINGERS06",
-                                             "RCG_ANI_STICKYFINGERS03", "RCG_ANI_STICKYFINGERS02",
-                                             "RCG_ANI_STICKYFINGERS04"};
-constexpr const char* kClosedCupboardAnimations[] = {"RCG_ANI_CUPBOARDCLOSED01", "RCG_ANI_CUPBOARDCLOSED02",
-                                                     "RCG_ANI_CUPBOARDCLOSED03", "RCG_ANI_CUPBOARDCLOSED04",
-                                                     "RCG_ANI_CUPBOARDCLOSED05"};
-constexpr const char* kCupboardAnimations[] = {"RCG_ANI_CUPBOARD01", "RCG_ANI_CUPBOARD02", "RCG_ANI_CUPBOARD03",
-                                               "RCG_ANI_CUPBOARD04", "RCG_ANI_CUPBOARD05"};
+constexpr const char* RcgStickyAnimations[] = {"RCG_ANI_STICKYFINGERS05", "RCG_ANI_STICKYFINGERS06",
+                                               "RCG_ANI_STICKYFINGERS03", "RCG_ANI_STICKYFINGERS02",
+                                               "RCG_ANI_STICKYFINGERS04"};
+constexpr const char* RcgClosedCupboardAnimations[] = {"RCG_ANI_CUPBOARDCLOSED01", "RCG_ANI_CUPBOARDCLOSED02",
+                                                       "RCG_ANI_CUPBOARDCLOSED03", "RCG_ANI_CUPBOARDCLOSED04",
+                                                       "RCG_ANI_CUPBOARDCLOSED05"};
+constexpr const char* RcgCupboardAnimations[] = {"RCG_ANI_CUPBOARD01", "RCG_ANI_CUPBOARD02",
+                                                 "RCG_ANI_CUPBOARD03", "RCG_ANI_CUPBOARD04",
+                                                 "RCG_ANI_CUPBOARD05"};
 // What each cupboard holds (null: nothing).
 constexpr const char* kContents[] = {"RCG_TEA", "RCG_TEAPOT", nullptr, nullptr, "RCG_PITCHER"};
 
@@ -59,12 +61,12 @@ bool TakeIntoBar(CGameZandricLayer& layer, const CSMString& object, const CSMStr
 }
 
 void OpenCupboard(CGameZandricLayer& layer, int n) {
-  layer.SetObjectState(kLocks[n], 9);
-  layer.SetObjectState(kClosedCupboards[n], 9);
-  layer.PlayAnimation(kStickyAnimations[n]);
-  layer.PlayAnimation(kLockAnimations[n], true);
-  layer.PlayAnimation(kClosedCupboardAnimations[n]);
-  layer.PlayAnimation(kCupboardAnimations[n], true);
+  layer.SetObjectState(RcgLocks[n], 9);
+  layer.SetObjectState(RcgClosedCupboards[n], 9);
+  layer.PlayAnimation(RcgStickyAnimations[n]);
+  layer.PlayAnimation(RcgLockAnimations[n], true);
+  layer.PlayAnimation(RcgClosedCupboardAnimations[n]);
+  layer.PlayAnimation(RcgCupboardAnimations[n], true);
   layer.PlaySoundByName("IDR_OGG_STICKY_CRUMBLE");
   layer.PlaySoundByName("IDR_OGG_WINDOW_OPEN_2", kWindowSoundDelayMs);
   layer.PlaySoundByName("IDR_OGG_KEYHITTINGCEMENT", kLockFallSoundDelayMs);
@@ -80,12 +82,12 @@ void BreakPlaster(CGameZandricLayer& layer) {
 }
 
 void OnAnimationComplete(CGameZandricLayer& layer, const CSMString& name) {
-  if (const int n = IndexOf(kLockAnimations, name); n >= 0) {
-    layer.SetObjectState(kFloorLocks[n], 8);
+  if (const int n = IndexOf(RcgLockAnimations, name); n >= 0) {
+    layer.SetObjectState(RcgFloorLocks[n], 8);
     return;
   }
-  if (const int n = IndexOf(kCupboardAnimations, name); n >= 0) {
-    layer.SetObjectState(kCupboards[n], 8);
+  if (const int n = IndexOf(RcgCupboardAnimations, name); n >= 0) {
+    layer.SetObjectState(RcgCupboards[n], 8);
     if (kContents[n] != nullptr) {
       layer.SetObjectState(kContents[n], 0);
       RCG_LockRemainingCupboards(layer);
@@ -198,7 +200,7 @@ bool RCG_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const 
 
 bool RCG_OnPotionUsed(CGameZandricLayer& layer, const CSMString& potion, const CSMString& target, int x, int y) {
   const bool sticky = potion == kPotion;
-  if (const int n = IndexOf(kClosedCupboards, target); n >= 0) {
+  if (const int n = IndexOf(RcgClosedCupboards, target); n >= 0) {
     if (sticky) {
       OpenCupboard(layer, n);
     } else {

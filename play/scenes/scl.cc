@@ -72,7 +72,7 @@ void HideMusicians(CGameZandricLayer& layer) {
 
 // Once the fourth musician sits on its pad the quartet plays, and the
 // neugle comes up a while after its chord.
-void PlayQuartetWhenReady(CGameZandricLayer& layer) {
+void SCL3_PlayQuartetWhenReady(CGameZandricLayer& layer) {
   if (!AllInState(layer, kPlaced, 8)) return;
   for (const auto& note : kChord) layer.PlaySoundByName(note.sound, note.delay_ms);
   for (const char* emitter : kNotes) layer.StartEmitter(emitter);
@@ -102,7 +102,7 @@ bool SCL3_OnObjectClick(CGameZandricLayer& layer, const CSMString& object, const
       layer.SetObjectState(m.player, 10);
       layer.SetObjectState(m.pad, 8);
       layer.SetObjectState(m.placed, 8);
-      PlayQuartetWhenReady(layer);
+      SCL3_PlayQuartetWhenReady(layer);
       return true;
     }
   }

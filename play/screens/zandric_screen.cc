@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/game_menu/game_menu_screen.h"
+#include "frontend/map/map_screen.h"
 #include "frontend/menu/menu_screen.h"
 #include "frontend/overlay/flash_layer.h"
 #include "gamedata/app/base_app.h"
@@ -20,7 +21,6 @@
 #include "play/screens/scene_music.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
-#include "play/stand_ins/next_screens.h"
 #include "runtime/core/app_globals.h"
 #include "runtime/screen/screen_manager.h"
 #include "ui/content/layer_content.h"

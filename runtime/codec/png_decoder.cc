@@ -79,7 +79,7 @@ bool Fail(PngDecoder* png, uint32_t code) {
   return false;
 }
 
-bool ParseChunks(PngDecoder* png) {
+bool PngDecoder_ParseChunks(PngDecoder* png) {
   if (png->source_size < 16 || std::memcmp(png->source, kSignature, 8) != 0) return Fail(png, kPngNotPng);
   const uint8_t* chunk = png->source + 8;
   png->chunk = chunk;
@@ -155,6 +155,12 @@ class IdatData final : public InflateSource {
 };
 
 int BitsPerPixel(const PngDecoder& png) { return PngChannels(png.colour_type) * png.bit_depth; }
+
+// The filtered rows' size: each row's bytes and its filter byte, for every
+// row; in 64 bits, so that no header overflows it.
+uint64_t PngDecoder_RawSize(const PngDecoder& png) {
+  return static_cast<uint64_t>(PngRowBytes(png) + 1) * png.height;
+}
 
 // Row reconstruction, one filter type per row; `prev` is the row above
 // (zeros above the first row), `fd` the filter distance.
@@ -341,7 +347,7 @@ bool PngDecoder_Open(PngDecoder* png, const uint8_t* bytes, size_t size) {
   png->palette = nullptr;
   png->palette_entries = 0;
   png->first_idat = nullptr;
-  if (!ParseChunks(png)) {
+  if (!PngDecoder_ParseChunks(png)) {
     png->ownership = 0;
     return false;
   }
@@ -352,9 +358,8 @@ bool PngDecoder_Open(PngDecoder* png, const uint8_t* bytes, size_t size) {
 bool PngDecoder_Decode(PngDecoder* png) {
   if (png->state != 1) return Fail(png, kPngNotOpen);
   png->error = kPngNotPng;
-  const size_t stride = PngRowBytes(*png) + 1;
   // Refuse sizes the data cannot possibly fill before allocating them.
-  const uint64_t raw_size = static_cast<uint64_t>(stride) * png->height;
+  const uint64_t raw_size = PngDecoder_RawSize(*png);
   if (raw_size > MaxInflatedSize(png->source_size) || raw_size > std::numeric_limits<size_t>::max()) return false;
   uint8_t* raw = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(raw_size) + kRowSlack));
   if (raw == nullptr) return false;

@@ -22,6 +22,12 @@ constexpr RECT kPicture{0, 0, kPictureWidth, kPictureHeight};
 // Op kinds of the frame's record.
 enum : uint32_t { kImageOp = 1, kFillOp, kFadeOp, kLineOp };
 
+// Straight pixels laid over the target, row by row.
+void AlphaOverRows(const uint8_t* from, intptr_t from_pitch, uint8_t* target, intptr_t dest_pitch, int32_t w,
+                   int32_t h) {
+  for (int32_t y = 0; y < h; ++y) AlphaOverRow(from + y * from_pitch, target + y * dest_pitch, w);
+}
+
 }  // namespace
 
 RECT GrownByOne(const RECT& rect) {
@@ -182,7 +188,7 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
     from_pitch = scratch->pitch;
   }
   if (straight) {
-    for (int32_t y = 0; y < oh; ++y) AlphaOverRow(from + y * from_pitch, target + y * dest_pitch, ow);
+    AlphaOverRows(from, from_pitch, target, dest_pitch, ow, oh);
   } else {
     platform::OverPremultiplied(from, from_pitch, target, dest_pitch, ow, oh);
   }

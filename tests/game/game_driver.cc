@@ -187,6 +187,7 @@ CSMScreenManager& GameDriver::Manager() const {
 }
 
 void GameDriver::Frame() {
+  const auto frame_started = std::chrono::steady_clock::now();
   platform::WindowMessage message;
   while (windows_.Poll(&message)) {
     if (message.message == msg::kQuit) {
@@ -209,6 +210,7 @@ void GameDriver::Frame() {
     first_picture_ms_ = MsSince(started_at_);
     first_picture_cpu_ms_ = CpuMs() - started_cpu_ms_;
   }
+  if (after_frame) after_frame(MsSince(frame_started));
 }
 
 void GameDriver::Frames(int count) {

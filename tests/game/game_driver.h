@@ -114,6 +114,9 @@ class GameDriver {
   // moves the clock to the end of its frame period).
   void Frame();
   void Frames(int count);
+  // Told after each frame how long it took in real time, in ms (benches
+  // time the game with it).
+  std::function<void(double ms)> after_frame;
   // Frames until `ms` of clock time have passed.
   void RunFor(int ms);
   // Frames until `done` answers true; false when `max_ms` of clock time

@@ -22,7 +22,8 @@
 
 namespace game_test {
 
-// The lab, which is not in the game yet: a black picture in its place.
+// A plain black screen in the lab's place: the map's tests see that the map
+// went to the lab and where the player stood, without opening the lab.
 class DestinationScreen : public CSMScreen {
  public:
   void CreateLayers() override {}
@@ -54,8 +55,7 @@ class MapGame {
     // The story document of an earlier game went with its resource manager.
     SceneVisitsCache = nullptr;
     MapDestinations() = Destinations();
-    // The lab's visits are not all in the data set: a stand-in notes the
-    // way there.
+    // A stand-in notes the way there; the lab's own tests play the lab.
     SetDestinationMaker(Destination::kLabFromMap, lab ? &MakeLab : nullptr);
   }
   ~MapGame() { SetDestinationMaker(Destination::kLabFromMap, nullptr); }

@@ -25,7 +25,7 @@
 
 namespace {
 
-using game_test::Made;
+using game_test::MapDestinations;
 using game_test::MapGame;
 using game_test::Settle;
 using namespace scene;

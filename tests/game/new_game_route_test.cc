@@ -24,6 +24,7 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "story/comics.h"
 
 namespace {
 
@@ -157,32 +158,6 @@ class FirstLabVisit {
   CGameLabScreen* screen_ = nullptr;
 };
 
-// Pages the intro comic through: a click each time its step has finished.
-void PageThroughTheIntroComic(GameDriver& game) {
-  int clicks = 0;
-  while (auto* comic = game.Top<CComicScreen>()) {
-    // Past its last page the comic is on its way to the lab.
-    if (comic->page_ > 1) {
-      game.RunFor(100);
-      continue;
-    }
-    CComicLayer* page = comic->pages_[comic->page_];
-    const int page_index = comic->page_;
-    const int step = page->current_step_;
-    ASSERT_TRUE(game.RunUntil(
-        [&] {
-          CComicScreen* top = game.Top<CComicScreen>();
-          return top == nullptr || (page->steps_.AllFinished() && !page->background_running_);
-        },
-        15000));
-    if (game.Top<CComicScreen>() == nullptr) break;
-    if (step == 1) game.SavePicture("route_intro_comic_page" + std::to_string(page_index + 1));
-    game.Click(512, 400);
-    game.RunFor(300);
-    ASSERT_LT(++clicks, 40) << "the comic does not end";
-  }
-}
-
 TEST(NewGameRoute, FromANewPlayerThroughTheIntroComicAndTheFirstLabVisitOntoTheMap) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
@@ -192,7 +167,7 @@ TEST(NewGameRoute, FromANewPlayerThroughTheIntroComicAndTheFirstLabVisitOntoTheM
   game->Type("Ada");
   ASSERT_TRUE(game->Click("BTN_OK"));
   ASSERT_NE(game->WaitForScreen<CComicScreen>(), nullptr) << game->DescribeScreens();
-  PageThroughTheIntroComic(*game);
+  game_test::PageThroughTheIntroComic(*game);
 
   // The lab: the gnome talks, and the book blinks at the pause.
   FirstLabVisit visit(*game);

@@ -210,6 +210,53 @@ inline std::string VisitRowName(const ::testing::TestParamInfo<VisitRow>& info) 
   return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
 }
 
+// The visit on its screen played as a player plays it: its adventure (if
+// any), then every piece of its gathering (when it wins an ingredient) or
+// every entry of its search. Pictures are named after `name`.
+inline void PlayOpenedVisit(GameDriver& game, CGameZandricScreen& opened, void (*adventure)(Walk&),
+                            bool ingredient, const std::string& name) {
+  CGameZandricScreen* screen = &opened;
+  CGameZandricLayer& layer = *screen->main_layer_;
+  Walk walk(game, *screen);
+  if (adventure != nullptr) {
+    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
+    ASSERT_NO_FATAL_FAILURE(adventure(walk));
+  }
+  // An ingredient comes from a gathering after the adventure, or from the
+  // adventure itself, which then ends the visit.
+  const auto gathering = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kIngredientCollectionActivity;
+  };
+  const auto left = [&] { return game.TopScreen() != screen; };
+  if (ingredient && adventure != nullptr) {
+    ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
+  }
+  // A search ends the visit when every entry of its list is found.
+  const auto searching = [] {
+    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
+    return activity != nullptr && activity->GetKind() == kHiddenObjectActivity;
+  };
+  if (adventure == nullptr && !left() && searching()) {
+    game.RunFor(1200);
+    game.SavePicture("search_" + name);
+    std::vector<CGameBaseObject*> targets;
+    for (CGameBaseObject* entry : layer.FoundSet) {
+      ASSERT_NE(entry, nullptr) << "the search has fewer than twelve entries";
+      for (CGameBaseObject* piece : PiecesOf(entry)) targets.push_back(piece);
+    }
+    for (CGameBaseObject* piece : targets) {
+      ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
+      game.RunFor(300);
+    }
+  } else if (ingredient && !left()) {
+    ASSERT_TRUE(game.RunUntil(gathering, 3000));
+    game.RunFor(1200);
+    game.SavePicture("gathering_" + name);
+    ASSERT_NO_FATAL_FAILURE(ClickEveryPiece(game, layer));
+  }
+}
+
 // The visit opened from the player's progress, its adventure played by the
 // row, every piece of its gathering clicked; afterwards the next screen is
 // the story's and the saved progress holds the visit with its rewards.
@@ -227,45 +274,8 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
 
   CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
   ASSERT_NE(screen, nullptr) << game.DescribeScreens();
-  CGameZandricLayer& layer = *screen->main_layer_;
-  Walk walk(game, *screen);
-  if (row.adventure != nullptr) {
-    ASSERT_EQ(CurrentUser.GetCurrentActivity()->GetKind(), kAdventureActivity);
-    ASSERT_NO_FATAL_FAILURE(row.adventure(walk));
-  }
-  // An ingredient comes from a gathering after the adventure, or from the
-  // adventure itself, which then ends the visit.
-  const auto gathering = [] {
-    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
-    return activity != nullptr && activity->GetKind() == kIngredientCollectionActivity;
-  };
-  const auto left = [&] { return game.TopScreen() != screen; };
-  if (row.ingredient != nullptr && row.adventure != nullptr) {
-    ASSERT_TRUE(game.RunUntil([&] { return gathering() || left(); }, 3000));
-  }
-  // A search ends the visit when every entry of its list is found.
-  const auto searching = [] {
-    const CActivityBase* activity = CurrentUser.GetCurrentActivity();
-    return activity != nullptr && activity->GetKind() == kHiddenObjectActivity;
-  };
-  if (row.adventure == nullptr && !left() && searching()) {
-    game.RunFor(1200);
-    game.SavePicture(std::string("search_") + row.scene + std::to_string(row.visit + 1));
-    std::vector<CGameBaseObject*> targets;
-    for (CGameBaseObject* entry : layer.FoundSet) {
-      ASSERT_NE(entry, nullptr) << "the search has fewer than twelve entries";
-      for (CGameBaseObject* piece : PiecesOf(entry)) targets.push_back(piece);
-    }
-    for (CGameBaseObject* piece : targets) {
-      ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece));
-      game.RunFor(300);
-    }
-  } else if (row.ingredient != nullptr && !left()) {
-    ASSERT_TRUE(game.RunUntil(gathering, 3000));
-    game.RunFor(1200);
-    game.SavePicture(std::string("gathering_") + row.scene + std::to_string(row.visit + 1));
-    ASSERT_NO_FATAL_FAILURE(ClickEveryPiece(game, layer));
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(game, *screen, row.adventure, row.ingredient != nullptr,
+                                          std::string(row.scene) + std::to_string(row.visit + 1)));
 
   if (row.next_scene == kToTheFinishingComic) {
     ASSERT_NE(game.WaitForScreen<CComicFinishScreen>(), nullptr) << game.DescribeScreens();

@@ -196,7 +196,7 @@ bool CSMParticleEmitter::Update(int engine_alpha, uint32_t dt, bool emit) {
       ReleaseParticleStates(particle, particle, 1);
       --particle_count_;
     } else {
-      Step(*particle, dt);
+      ParticleStep(*particle, dt);
       previous = particle;
     }
     particle = next;
@@ -331,10 +331,10 @@ void CSMParticleEmitter::Emit(uint32_t lateness) {
   // At most the clusters of one update late (kMaxClustersPerUpdate x a
   // 16-bit interval), which an int holds.
   particle->age = static_cast<int>(lateness);
-  Step(*particle, lateness);
+  ParticleStep(*particle, lateness);
 }
 
-void CSMParticleEmitter::Step(CSMParticleState& p, uint32_t dt) {
+void CSMParticleEmitter::ParticleStep(CSMParticleState& p, uint32_t dt) {
   const float t = static_cast<float>(dt) / 1000.0f;
   ParticleVector a = p.acceleration;
   if (gravity_acceleration_ != 0.0f) {

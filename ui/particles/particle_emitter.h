@@ -175,7 +175,7 @@ class CSMParticleEmitter {
 
  private:
   void Emit(uint32_t lateness);
-  void Step(CSMParticleState& particle, uint32_t dt);
+  void ParticleStep(CSMParticleState& particle, uint32_t dt);
   // The visual sequence at the particle's age: alpha, rotation, scale and
   // colour into the particle and the two outputs.
   void ApplyVisuals(CSMParticleState& particle, float& rotation, float& scale);

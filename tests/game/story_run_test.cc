@@ -1,0 +1,95 @@
+// The whole story played through headless from a new player: one game, one
+// player, every step of the story's table in order (clicks at drawn pixels
+// on the menu, the comics, the lab, the map and the scenes), with what the
+// player has checked after each; at the end the player's file holds it all.
+// The same story is then cut at the points of a second table: the game is
+// quit there, started again on the same home, and goes on where it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "front_door.h"
+#include "story/story_resume.h"
+#include "story/story_table.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using game_test::FrontDoorGame;
+using game_test::StoryDo;
+using game_test::StoryLedger;
+using game_test::StoryRun;
+using game_test::StorySnapshot;
+using game_test::StoryStep;
+
+// What the player has is in the player's file.
+void ExpectTheFileHoldsIt(const StoryRun& run) {
+  CUserData saved;
+  ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
+  EXPECT_EQ(StoryLedger::Of(saved, true), StoryLedger::Of(CurrentUser, true));
+  EXPECT_EQ(StoryLedger::Of(CurrentUser, true), run.Expected());
+}
+
+TEST(StoryRun, FromANewPlayerThroughTheStory) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  StoryRun run(*game);
+  const auto started = std::chrono::steady_clock::now();
+  size_t played = 0;
+  for (const StoryStep& step : game_test::StorySteps()) {
+    ASSERT_NO_FATAL_FAILURE(run.PlayStep(step)) << game_test::DescribeStep(step);
+    ASSERT_FALSE(HasFailure()) << "the story stops at " << game_test::DescribeStep(step);
+    ++played;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "The story played " << played << " steps in " << seconds << " s, " << game->Now()
+            << " ms of game time\n";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
+}
+
+TEST(StoryRun, QuitAndStartedAgainItGoesOnWhereItWas) {
+  TempFolder home;
+  game_test::GameOptions options;
+  options.user_folder = home.path();
+  auto game = std::make_unique<FrontDoorGame>(options);
+  ASSERT_TRUE(game->Start());
+  StoryRun run(**game);
+  size_t cuts = 0;
+  for (const StoryStep& step : game_test::StorySteps()) {
+    SCOPED_TRACE(game_test::DescribeStep(step));
+    const game_test::ResumeRow* cut = game_test::CutAt(step);
+    if (cut != nullptr) {
+      SCOPED_TRACE(cut->what);
+      if (cut->before != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(cut->before(run, step));
+      }
+      const StorySnapshot before = StorySnapshot::Take(**game);
+      const int32_t scene = CurrentSceneIndex;
+      const int32_t visit = CurrentVisitIndex;
+      (*game)->SavePicture(std::string("story_quit_") + std::to_string(cuts + 1));
+      (*game)->Quit();
+      game.reset();
+      game = std::make_unique<FrontDoorGame>(options);
+      ASSERT_TRUE(game->Start());
+      run.Restart(**game);
+      ASSERT_NO_FATAL_FAILURE(game_test::PlayGoesOn(run, *cut, scene, visit));
+      (*game)->SavePicture(std::string("story_resumed_") + std::to_string(cuts + 1));
+      const StorySnapshot after = StorySnapshot::Take(**game);
+      EXPECT_TRUE(after.Same(before, cut->scene_kept)) << "before the quit: " << before << "\nafter: " << after;
+      ++cuts;
+        if (cut->after != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(cut->after(run, step));
+        EXPECT_EQ(StoryLedger::Of(CurrentUser), run.Expected());
+        continue;
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(run.PlayStep(step));
+    ASSERT_FALSE(HasFailure()) << "the story stops";
+  }
+  EXPECT_EQ(cuts, game_test::ResumeRows().size());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
+}
+
+}  // namespace

@@ -3,13 +3,17 @@
 // the splash a player of its own, who has gathered the ingredients of a
 // potion in the scenes, comes into the lab for the visit that brews it and
 // the lab screen opens with the game's own visit script: the second visit
-// (Resolve Dissolve), or with ZANDRIC_LAB_VISIT=16 the last one (the
-// Twitterpated Dragon, every potion before it made).
+// (Resolve Dissolve), with ZANDRIC_LAB_VISIT=11 the eleventh (O2U) or
+// with 16 the last one (the Twitterpated Dragon), the potions of the
+// visits before made.
 // The program tells the script beside it what a player sees: "book" when
 // the recipe book has opened by itself and faded in; "at NAME X Y" for
 // every thing of the recipe that can be clicked, where it takes a click,
 // each time it becomes clickable; "state NAME S" when a thing of the
-// recipe changes state; "event KIND NAME" for the visit's events; "made"
+// recipe changes state; "event KIND NAME" for the visit's events; "paused
+// CONVERSATION N" once the conversation waits at its Nth pausing line with
+// its face panel fully up, so that a click reaches the lab again; "held
+// NAME" (or "held -") when the pointer takes up or lets go of a thing; "made"
 // when the potion is made and its card lies on the open book; and "saved
 // potion=P visit=V" once the visit is complete, read back from the
 // player's file (P: the potion is in it, V: the progress goes on at the
@@ -27,6 +31,8 @@
 #include "lab/book/book_layer.h"
 #include "lab/layer/lab_layer.h"
 #include "lab/screen/lab_screen.h"
+#include "play/bar/adventure_ui_layer.h"
+#include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
 #include "runtime/resources/resource_manager.h"
 #include "support/brambleby_window.h"
@@ -50,6 +56,10 @@ const Visit kVisits[] = {
             "P02_CUPTABLE", "P02_CRYSTALINCUP", "P02_CRYSTALANI03"}},
     {15, 13, {"LAB_FKHDRAGONBREATH", "LAB_TKSPASSIONFRUIT", "LAB_PRSPRIMROSE", "LAB_BMBDANDELION",
               "LAB_DVIANGELICA", "LAB_WWSBUNNIES", "LAB_POT", "LAB_MAP", "P15_TWITTERPATEDWATER", "P15_TUBBUNNY4"}},
+    {10, 10, {"LAB_SAUCEPAN", "LAB_LADLE", "LAB_ADACOPPERBOWL", "LAB_SCLBARNACLEBEARDS", "LAB_HTHEYEOFNEWT",
+              "LAB_FRPGRAINSOFSAND", "LAB_NBFGRIFFONFEATHERS", "LAB_PRSSNAILTRAILS", "LAB_FKHDRAGONBREATH",
+              "LAB_CCWBELLOWS", "LAB_TABLE", "LAB_POT", "LAB_MAP", "P11_PAN", "P11_LADLEWATER", "P11_WATER",
+              "P11_BOWL", "P11_SAND", "P11_BOWLGREEN"}},
 };
 
 // The visit of ZANDRIC_LAB_VISIT (a visit number), the second by default.
@@ -84,6 +94,12 @@ class LabWindowLayer : public CGameLabLayer {
       book_told_ = true;
       Say("book");
     }
+    TellPause();
+    const int32_t held = bar_ != nullptr ? bar_->HeldItem() : -1;
+    if (held != held_) {
+      held_ = held;
+      Say("held " + (held > 0 ? NameOf(held).str() : std::string("-")));
+    }
     for (const char* name : ChosenVisit().watched) {
       const int state = GetObjectState(name);
       auto [it, fresh] = states_.emplace(name, state);
@@ -108,6 +124,20 @@ class LabWindowLayer : public CGameLabLayer {
   }
 
  private:
+  // A click on the scene is swallowed while the conversation's face panel
+  // rises, even at a pausing line.
+  void TellPause() {
+    CSMString conversation;
+    int pause = 0;
+    const bool paused = effects_ != nullptr && effects_->GetConversationState(&conversation, &pause) &&
+                        effects_->FacePanelProgress() == 255;
+    if (!paused) return;
+    const std::string told = conversation.str() + " " + std::to_string(pause);
+    if (told == pause_told_) return;
+    pause_told_ = told;
+    Say("paused " + told);
+  }
+
   void TellWhere(const char* name) {
     const CGameBaseObject* object = scene()->FindObject(CSMResourceManager::GetResourceId(name));
     if (object == nullptr) return;
@@ -118,6 +148,8 @@ class LabWindowLayer : public CGameLabLayer {
   }
 
   std::map<std::string, int> states_;
+  std::string pause_told_;
+  int32_t held_ = -1;
   bool book_told_ = false;
   bool made_told_ = false;
   bool saved_told_ = false;
@@ -139,7 +171,8 @@ CSMScreen* OpenTheLab() {
   const Visit& visit = ChosenVisit();
   e2e::StandOn(kLabSceneIndex, visit.index);
   ProgressRecord& progress = CurrentUser.Progress.Working;
-  for (int32_t earlier = 0; earlier < visit.potion; ++earlier) {
+  for (int32_t earlier = 0; earlier < kPotionCount; ++earlier) {
+    if (PotionToLabVisit(earlier) >= visit.index) continue;
     progress.PotionAcquired[earlier] = true;
     progress.PotionCardAcquired[earlier] = true;
   }

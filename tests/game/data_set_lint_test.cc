@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -888,6 +891,218 @@ TEST_F(DataSetLint, TheLabVisitsConversationsPauseWhereTheirScriptsWait) {
     EXPECT_EQ(found, 1);
     EXPECT_EQ(pauses, w.pauses);
   }
+}
+
+// Every file the game opens by a fixed name, beside the scenes' and the lab
+// visits' files that the tests above walk.
+TEST_F(DataSetLint, EveryFileTheGameOpensByNameIsThere) {
+  const char* const files[] = {
+      "Data\\Global.xml",
+      "Data\\GlobalStrings.xml",
+      "Data\\GlobalItems.xml",
+      "Data\\SceneVisits.xml",
+      "Data\\AdventureText.xml",
+      "Data\\Lab\\LAB_Scene.xml",
+      "Data\\MenuButton.xml",
+      "Data\\MapButton.xml",
+      "Data\\InventoryLarge.xml",
+      "Data\\InventorySmall.xml",
+      "Data\\GameAdventureUI.xml",
+      "Data\\Adventures\\Effects.xml",
+      "Data\\Adventures\\EffectsMap.xml",
+      "Data\\HintARollover.xml",
+      "Data\\HintAInventory.xml",
+      "Data\\HintReminder.xml",
+      "Data\\HintReminderLab.xml",
+      "Data\\HintSIncorrectClicks.xml",
+      "Data\\HintAdventureFirst.xml",
+      "Data\\HintGnomeSleeping.xml",
+      "Data\\HintPotionReset.xml",
+      "Data\\PotionInventory.xml",
+      "Data\\PotionCard.xml",
+      "Data\\PotionCardInfo.xml",
+      "Data\\Book.xml",
+      "Data\\LabIngredientReveal.xml",
+      "Data\\PotionReveal.xml",
+      "Data\\LGF_Book.xml",
+      "Data\\TWD_Book.xml",
+      "Data\\MainMenuBack.xml",
+      "Data\\MainMenuFront.xml",
+      "Data\\OptionsDlg.xml",
+      "Data\\ConfirmDlg2.xml",
+      "Data\\ConfirmDlg3.xml",
+      "Data\\NotifyUserCorrupt.xml",
+      "Data\\NotifyFullScreenError.xml",
+      "Data\\Notify3DPortraitError.xml",
+      "Data\\Notify3DAccelError.xml",
+      "Data\\Notify3DAccelWarning.xml",
+      "Data\\GameMenu.xml",
+      "Data\\GamePaused.xml",
+      "Data\\Map.xml",
+      "Data\\TransitionGameMap.xml",
+      "Data\\ComicIntro1.xml",
+      "Data\\ComicIntro2.xml",
+      "Data\\ComicInterlude1.xml",
+      "Data\\ComicFinishBG1.xml",
+      "Data\\ComicFinishBG2.xml",
+      "Data\\ComicFinish.xml",
+      "Data\\Final_Book.xml",
+      "Data\\EffectsOverlay.xml",
+      "Data\\SelectPlayerDlg.xml",
+      "Data\\NewPlayerDlg.xml",
+  };
+  for (const char* file : files) EXPECT_TRUE(data_.Has(file)) << file;
+  for (int32_t scene = 0; scene < kSceneCount; ++scene) {
+    EXPECT_TRUE(data_.Has(SceneFile(SceneCodes[scene]))) << SceneFile(SceneCodes[scene]);
+    EXPECT_TRUE(data_.Has(LayerFile(SceneCodes[scene]))) << LayerFile(SceneCodes[scene]);
+  }
+}
+
+// The faults of a data file that our reader lets through, as "line: what":
+// a file that does not open with its XML declaration (without it the
+// document element is misread as the declaration), and a start tag whose
+// attributes are not each name="value" after white space (the reader takes
+// Rotate="-200"Alpha="255" as two attributes and a bare name as an
+// attribute without a value, so a slip in the data would be read silently).
+std::vector<std::string> StrictXMLFaults(const std::string& text) {
+  std::vector<std::string> faults;
+  const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  if (text.compare(start, 5, "<?xml") != 0) faults.push_back("1: no XML declaration first");
+  auto line_of = [&](size_t pos) {
+    return std::to_string(1 +
+                          std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+  };
+  auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  auto is_name = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.';
+  };
+  auto starts = [&](size_t pos, const char* what) { return text.compare(pos, std::strlen(what), what) == 0; };
+  for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+    const char* closer = starts(open, "<!--") ? "-->" : starts(open, "<![CDATA[") ? "]]>" : nullptr;
+    if (closer != nullptr) {
+      open = text.find(closer, open);
+      if (open == std::string::npos) break;
+      continue;
+    }
+    size_t p = open + 1;
+    if (p < text.size() && (text[p] == '/' || text[p] == '!')) continue;
+    if (p < text.size() && text[p] == '?') ++p;
+    while (p < text.size() && is_name(text[p])) ++p;
+    // The attributes, up to ">", "/>" or "?>".
+    for (;;) {
+      const size_t before = p;
+      while (p < text.size() && is_space(text[p])) ++p;
+      if (p >= text.size()) {
+        faults.push_back(line_of(open) + ": a start tag that does not end");
+        return faults;
+      }
+      if (text[p] == '>' || starts(p, "/>") || starts(p, "?>")) break;
+      const size_t name = p;
+      while (p < text.size() && is_name(text[p])) ++p;
+      size_t q = p;
+      while (q < text.size() && is_space(text[q])) ++q;
+      if (p == before || p == name || q >= text.size() || text[q] != '=') {
+        faults.push_back(line_of(name) + ": not name=\"value\" after white space at \"" +
+                         text.substr(name, std::min<size_t>(24, text.size() - name)) + "\"");
+        break;
+      }
+      const std::string attribute = text.substr(name, p - name);
+      ++q;
+      while (q < text.size() && is_space(text[q])) ++q;
+      const char quote = q < text.size() ? text[q] : 0;
+      const size_t close = quote == '"' || quote == '\'' ? text.find(quote, q + 1) : std::string::npos;
+      if (close == std::string::npos) {
+        faults.push_back(line_of(name) + ": the value of " + attribute + " is not quoted");
+        break;
+      }
+      p = close + 1;
+      if (p < text.size() && !is_space(text[p]) && text[p] != '>' && text[p] != '/' && text[p] != '?') {
+        faults.push_back(line_of(p) + ": no white space after the value of " + attribute);
+        break;
+      }
+    }
+  }
+  return faults;
+}
+
+TEST(StrictXML, TheCheckFindsWhatTheReaderLetsThrough) {
+  const std::string head = "<?xml version=\"1.0\"?>\n";
+  EXPECT_TRUE(StrictXMLFaults(head + "<Layer>\n<Image ID=\"A\" x='1'/>\n<!-- <x y> -->\n</Layer>\n").empty());
+  const struct {
+    std::string text;
+    std::string fault;
+  } cases[] = {
+      {"<Layer/>", "1: no XML declaration first"},
+      {head + "<Layer>\n<Image Rotate=\"-200\"Alpha=\"255\"/>\n</Layer>",
+       "3: no white space after the value of Rotate"},
+      {head + "<Layer>\n\n<Image ID=A/>\n</Layer>", "4: the value of ID is not quoted"},
+      {head + "<Layer Hidden>\n</Layer>", "2: not name=\"value\""},
+      {head + "<Layer>\n<Image ID=\"A\"", "3: a start tag that does not end"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> faults = StrictXMLFaults(c.text);
+    ASSERT_FALSE(faults.empty()) << c.text;
+    EXPECT_TRUE(faults[0].starts_with(c.fault)) << faults[0];
+  }
+}
+
+// Every element below the root, each once.
+void ForEachElement(const CSMXMLNode& root, const std::function<void(const CSMXMLNode&)>& visit) {
+  std::vector<CSMXMLNode> open{root};
+  while (!open.empty()) {
+    const CSMXMLNode node = open.back();
+    open.pop_back();
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+      open.push_back(node.GetChild(i));
+      visit(open.back());
+    }
+  }
+}
+
+// Every XML file of the data set is strictly well formed (see above), and
+// no file defines a string id twice (the second is never read).
+TEST_F(DataSetLint, EveryXMLFileIsStrictlyWellFormedAndNoStringIdIsDefinedTwice) {
+  int files = 0;
+  for (const std::string& file : data_.Files("data/", ".xml")) {
+    std::ifstream in(fs::path(ZANDRIC_GAME_FOLDER) / file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ++files;
+    for (const std::string& fault : StrictXMLFaults(text.str())) ADD_FAILURE() << file << ":" << fault;
+    std::map<std::string, int> strings;
+    ForEachElement(data_.Read(file), [&](const CSMXMLNode& element) {
+      const char* id = element.GetAttribute("ID");
+      if (NameIs(element, "String") && id != nullptr && ++strings[id] == 2) {
+        ADD_FAILURE() << file << ": the string " << id << " is defined twice";
+      }
+    });
+  }
+  EXPECT_GT(files, 100);
+}
+
+// The game registers a picture once by its path, for the whole run: a second
+// id with the same file, in any layer file, gets no picture (nor the click
+// mask made from it).
+TEST_F(DataSetLint, NoTwoPictureIdsShareAFileAnywhere) {
+  std::map<std::string, std::pair<std::string, std::string>> first;  // file -> (id, layer file)
+  std::vector<std::string> layer_files = data_.Files("data/", ".xml");
+  for (const std::string& inc : data_.Files("data/", ".inc")) layer_files.push_back(inc);
+  for (const std::string& file : layer_files) {
+    const CSMXMLNode root = data_.Read(file);
+    if (!NameIs(root, "Layer")) continue;
+    ForEachElement(root, [&](const CSMXMLNode& element) {
+      const char* id = element.GetAttribute("ID");
+      const char* src = element.GetAttribute("Src");
+      if (!NameIs(element, "Image") || id == nullptr || src == nullptr || src[0] == 0) return;
+      const std::string folder = Key(file).substr(0, Key(file).find_last_of('/') + 1);
+      const std::string picture = data_.Has(src) ? Key(src) : folder + Key(src);
+      auto [place, fresh] = first.emplace(picture, std::make_pair(std::string(id), file));
+      EXPECT_TRUE(fresh || place->second.first == id)
+          << id << " in " << file << " and " << place->second.first << " in " << place->second.second
+          << " share the picture " << src;
+    });
+  }
+  EXPECT_GT(first.size(), 500u);
 }
 
 }  // namespace

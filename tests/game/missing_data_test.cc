@@ -2,10 +2,12 @@
 // engine's rules for missing files say, and each missing file is named once.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "frontend/menu/menu_screen.h"
 #include "game_driver.h"
 #include "game_folder.h"
 #include "gamedata/resource_name_table.h"
@@ -74,6 +76,29 @@ TEST(MissingData, AnEmptyGameFolderStillShowsTheTitlePicture) {
     EXPECT_EQ(Count(said, std::string("zandric: missing data file ") + file + "\n"), 1) << file << " in:\n"
                                                                                         << said;
   }
+}
+
+// A data file that is there but broken is named with the line where the
+// reader gave up, once, and the game goes on without what it held: the main
+// menu comes up without its painted room.
+TEST(MissingData, ABrokenDataFileIsNamedWithItsLineAndTheGameGoesOn) {
+  GameFolder folder(std::set<std::string>{"Data/MainMenuBack.xml"});
+  {
+    std::ofstream broken(folder.path() / "Data" / "MainMenuBack.xml", std::ios::binary);
+    broken << "<?xml version=\"1.0\"?>\n<Layer>\n  <Image ID=\"IMG_MENU_BACK\" Src=\"a.png\" <\n</Layer>\n";
+  }
+  testing::internal::CaptureStderr();
+  {
+    GameDriver game(folder.Options());
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top<CMenuScreen>() != nullptr; }, 60000))
+        << game.DescribeScreens();
+    game.RunFor(500);
+    EXPECT_NE(game.Top<CMenuScreen>(), nullptr) << game.DescribeScreens();
+    game.Quit();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(said, "zandric: Data\\MainMenuBack.xml:3: not a well-formed XML file"), 1) << said;
 }
 
 }  // namespace

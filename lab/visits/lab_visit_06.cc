@@ -108,10 +108,7 @@ bool LAB6_OnObjectClick(CGameLabLayer& lab, const CSMString& object, const CSMSt
     return true;
   }
   if (object == "LAB_BLANKCARD" && held.IsEmpty()) {
-    lab.StopAnimation("ANI_LAB_MYSTERIOUSCARD_FLASH");
-    GrantCard(lab, kNextPotion);
-    lab.OnGameCommand(GameCommand{"SET_IN_PROGRESS_POTION", "", kNextPotion, 0});
-    lab.SetObjectState("LAB_BLANKCARD", kStateNotInScene);
+    LAB_TakeBlankCard(lab, kNextPotion);
     return true;
   }
   return lab.OnWrongItemDrop(object, held);

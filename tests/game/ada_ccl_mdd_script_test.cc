@@ -230,9 +230,9 @@ void PlayLibraryBaitFirst(Walk& walk) { PlayLibrary(walk, true); }
 
 // ---- Meadow Dairy --------------------------------------------------------------------------
 
-// The sprites of the first visit's gathering are out.
+// The pixie dust of the first visit's gathering is out.
 bool SpritesShown(Walk& walk) {
-  return walk.Layer().scene()->FindObject(Id("MDD_SPRITE1"))->IsVisible();
+  return walk.Layer().scene()->FindObject(Id("MDD_PIXIEDUST1"))->IsVisible();
 }
 
 // Hoi polloi cheers the mischief-maker up until it sleeps; its card is taken.
@@ -240,7 +240,7 @@ void PlayMischief(Walk& walk) {
   walk.TalkThrough();  // MDD1_CONVO_1
   EXPECT_EQ(walk.State("MDD_CLONESHALT"), 9);
   EXPECT_EQ(walk.State("MDD_BRIDGE"), 8);
-  EXPECT_FALSE(SpritesShown(walk)) << "the sprites hide until the potion works";
+  EXPECT_FALSE(SpritesShown(walk)) << "the dust hides until the potion works";
   walk.Picture("adventure_MDD1_start");
   // A wrong potion fizzles, and nothing changes.
   ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "MDD_MISCHIEFHALT"));
@@ -303,12 +303,12 @@ const NamedVisit kVisits[] = {
     {"ADA1", {"ADA", 0, nullptr, "INGREDIENT_DEW_DROPS", kNoPotion, -1, 0}},
     {"ADA2_parrots_first", {"ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0}},
     {"ADA2_flamingo_first", {"ADA", 1, &PlayDellFlamingoFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0}},
-    {"ADA3", {"ADA", 2, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0}},
+    {"ADA3", {"ADA", 2, nullptr, "INGREDIENT_COPPER_BOWL", kNoPotion, -1, 0}},
     {"CCL1", {"CCL", 0, nullptr, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0}},
     {"CCL2_bait_last", {"CCL", 1, &PlayLibraryBaitLast, nullptr, kNoPotion, -1, 0}},
     {"CCL2_bait_first", {"CCL", 1, &PlayLibraryBaitFirst, nullptr, kNoPotion, -1, 0}},
     {"CCL3", {"CCL", 2, nullptr, "INGREDIENT_CAT_WHISKERS", kNoPotion, -1, 0}},
-    {"MDD1", {"MDD", 0, &PlayMischief, "INGREDIENT_SPRITES", kSweetDreams, -1, 0}},
+    {"MDD1", {"MDD", 0, &PlayMischief, "INGREDIENT_PIXIE_DUST", kSweetDreams, -1, 0}},
     {"MDD2", {"MDD", 1, &PlayClones, nullptr, kNoPotion, 10, 0}},
     {"MDD3", {"MDD", 2, nullptr, "INGREDIENT_FOX_GLOVES", kNoPotion, -1, 0}},
 };

@@ -133,7 +133,7 @@ TEST_F(LeaveSceneTest, AFinishedVisitLeadsWhereTheStoryGoesOn) {
 // A potion put off for the end of the visit takes over then, and the
 // visit's ingredient goes to it alone.
 TEST_F(LeaveSceneTest, APotionPutOffForTheVisitsEndTakesItsIngredient) {
-  const int32_t dandelions = FindIngredientIndex("INGREDIENT_DANDELIONS");
+  const int32_t snake_eyes = FindIngredientIndex("INGREDIENT_SNAKE_EYES");
   const int32_t first = 2;
   const int32_t delayed = 6;
   CurrentUser.Progress.Working.InProgressPotion = first;
@@ -145,8 +145,8 @@ TEST_F(LeaveSceneTest, APotionPutOffForTheVisitsEndTakesItsIngredient) {
   Layer().StartNextActivity();
   const ProgressRecord& saved = CurrentUser.Progress.Saved;
   EXPECT_EQ(saved.InProgressPotion, delayed);
-  EXPECT_EQ(saved.CollectedIngredients[delayed].count(dandelions), 1u);
-  EXPECT_EQ(saved.CollectedIngredients[first].count(dandelions), 0u) << "credited to the potion it replaced";
+  EXPECT_EQ(saved.CollectedIngredients[delayed].count(snake_eyes), 1u);
+  EXPECT_EQ(saved.CollectedIngredients[first].count(snake_eyes), 0u) << "credited to the potion it replaced";
   EXPECT_EQ(Layer().delayed_in_progress_potion_, kNoPotion);
   ASSERT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
 }

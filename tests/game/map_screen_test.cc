@@ -265,12 +265,12 @@ TEST(MapScreen, SpaceBringsEveryBugHomeOnce) {
 TEST(MapScreen, HoverHighlightsAndNamesTheIngredient) {
   MapGame game;
   ASSERT_TRUE(game.Start(kBMB, 0));
-  // BMB's second visit yields dandelions; GUH's first visit is done.
+  // BMB's second visit yields snake eyes; GUH's first visit is done.
   game.SetProgress({{kBMB, 1}, {kGUH, 0}});
   CurrentUser.Progress.MarkVisitCompleted(kGUH, 0);
   CMapLayer* map = game.OpenMap()->map_layer_;
   MapLocation* mill = map->GetLocation(kBMB);
-  EXPECT_EQ(mill->ingredient, FindIngredientIndex("INGREDIENT_DANDELIONS"));
+  EXPECT_EQ(mill->ingredient, FindIngredientIndex("INGREDIENT_SNAKE_EYES"));
   const POINT over{mill->colour_position.x + mill->colour_width / 2, mill->colour_position.y + 40};
   game->MoveMouse(over.x, over.y);
   game->Frame();

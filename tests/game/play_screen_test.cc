@@ -1,5 +1,5 @@
 // The play screen on the data set: Brambleby Mill's search and its
-// dandelion gathering, played by clicks at drawn pixels; the finds and the
+// snake-eye gathering, played by clicks at drawn pixels; the finds and the
 // find list, the rapid-click penalty and the hint gauge on layer time, and
 // the player's file after the visit.
 #include <gtest/gtest.h>
@@ -211,12 +211,12 @@ TEST_F(PlayScreenTest, AGaugeLeftChargingResumesWithItsTimeLeft) {
   EXPECT_EQ(CurrentUser.HintRechargeLeft, -1);
 }
 
-TEST_F(PlayScreenTest, TheDandelionsAreGatheredForThePotionInProgress) {
-  const int32_t dandelions = FindIngredientIndex("INGREDIENT_DANDELIONS");
-  // A potion whose recipe asks for dandelions is being collected for.
+TEST_F(PlayScreenTest, TheSnakeEyesAreGatheredForThePotionInProgress) {
+  const int32_t snake_eyes = FindIngredientIndex("INGREDIENT_SNAKE_EYES");
+  // A potion whose recipe asks for snake eyes is being collected for.
   int32_t potion = kNoPotion;
   for (int32_t p = 0; p < kPotionCount && potion == kNoPotion; ++p) {
-    if (IsRecipeIngredient(p, dandelions)) potion = p;
+    if (IsRecipeIngredient(p, snake_eyes)) potion = p;
   }
   ASSERT_NE(potion, kNoPotion);
   CurrentUser.Progress.Working.InProgressPotion = potion;
@@ -225,9 +225,9 @@ TEST_F(PlayScreenTest, TheDandelionsAreGatheredForThePotionInProgress) {
   CGameZandricLayer& layer = Layer();
   CInventorySmallLayer& panel = *screen_->small_panel_;
   EXPECT_TRUE(panel.IsVisible());
-  EXPECT_EQ(panel.caption_.str(), "Dandelions");
+  EXPECT_EQ(panel.caption_.str(), "Snake Eyes");
   EXPECT_EQ(panel.count_, 5);
-  EXPECT_EQ(panel.icon_, rid::IMG_INGREDIENT_CARD_ANGELICA + dandelions);
+  EXPECT_EQ(panel.icon_, rid::IMG_INGREDIENT_CARD_ANGELICA + snake_eyes);
   SceneObjectWalk walk;
   std::vector<CCollectionObject*> pieces;
   for (CCollectionObject* object = layer.scene()->FirstCollectionObject(walk); object;
@@ -249,7 +249,7 @@ TEST_F(PlayScreenTest, TheDandelionsAreGatheredForThePotionInProgress) {
   ASSERT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
   CUserData saved;
   ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
-  EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(dandelions), 1u);
+  EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(snake_eyes), 1u);
   EXPECT_EQ(saved.Progress.Saved.CompletedVisits.count({kBrambleby, 1}), 1u);
 }
 

@@ -3,7 +3,7 @@
 // click (what reaches the scene script, recorded by a layer of the test;
 // the rollover glow and its events; clicks on nothing; the text of a click
 // that does nothing), and its second visit a search that asks for the
-// dandelions alone, so that its find list has a single row.
+// snake eyes alone, so that its find list has a single row.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,14 +95,14 @@ TEST_F(PlayStoryTest, AShortFindListLeavesItsOtherRowsEmpty) {
   }
   std::vector<CGameBaseObject*> pieces = game_test::PiecesOf(layer.FoundSet[0]);
   ASSERT_EQ(pieces.size(), 5u);
-  EXPECT_EQ(list.RowText(0).str(), "Dandelions (5)");
+  EXPECT_EQ(list.RowText(0).str(), "Snake Eyes (5)");
   for (CGameBaseObject* piece : pieces) {
     std::optional<POINT> at = game_test::PointOn(layer, *piece);
     ASSERT_TRUE(at.has_value());
     game_->Click(at->x, at->y);
     game_->Frame();
   }
-  EXPECT_EQ(list.RowText(0).str(), "Dandelions (5)");
+  EXPECT_EQ(list.RowText(0).str(), "Snake Eyes (5)");
   EXPECT_TRUE(list.IsRowStruck(0));
   EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
 }

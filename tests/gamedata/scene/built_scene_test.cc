@@ -193,10 +193,10 @@ TEST_F(BuiltSceneTest, BrambleMillVisitsAndTexts) {
         << name.c_str();
   }
 
-  // The second visit gathers dandelions, one group of pieces.
+  // The second visit gathers snake eyes, one group of pieces.
   auto* gathering = dynamic_cast<CActivityIngredientCollection*>(visits->GetVisit(kBMB, 1)->GetActivity(0));
   ASSERT_NE(gathering, nullptr);
-  EXPECT_EQ(gathering->ingredient_, FindIngredientIndex("INGREDIENT_DANDELIONS"));
+  EXPECT_EQ(gathering->ingredient_, FindIngredientIndex("INGREDIENT_SNAKE_EYES"));
   auto* sample = dynamic_cast<CCollectionObject*>(
       scene->FindObject(CSMResourceManager::GetResourceId(gathering->sample_object_id_.c_str())));
   ASSERT_NE(sample, nullptr);

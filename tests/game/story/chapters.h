@@ -8,6 +8,9 @@
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_05.h"
+#include "chapter_06.h"
+#include "chapter_07.h"
 
 namespace game_test {
 
@@ -20,6 +23,8 @@ inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {6, &StoryChapter06},
+      {7, &StoryChapter07},
   };
   return chapters;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frontend/comics/comic_interlude_screen.h"
 #include "frontend/comics/comic_screen.h"
 #include "game/game_driver.h"
 
@@ -34,6 +35,24 @@ inline void PageThroughTheIntroComic(GameDriver& game) {
     game.Click(512, 400);
     game.RunFor(300);
     ASSERT_LT(++clicks, 40) << "the comic does not end";
+  }
+}
+
+// Pages the interlude comic through: a click each time its step has
+// finished, until it has gone on to the map.
+inline void PageThroughTheInterludeComic(GameDriver& game) {
+  auto* comic = game.WaitForScreen<CComicInterludeScreen>(20000);
+  ASSERT_NE(comic, nullptr) << game.DescribeScreens();
+  CComicInterludeLayer* layer = comic->layer_;
+  auto showing = [&] { return game.Top<CComicInterludeScreen>() == comic && layer->running_; };
+  ASSERT_TRUE(game.RunUntil(showing, 10000)) << "the interlude does not start";
+  for (int clicks = 0; showing(); ++clicks) {
+    ASSERT_LT(clicks, 20) << "the interlude does not end";
+    ASSERT_TRUE(game.RunUntil([&] { return !showing() || layer->steps_.AllFinished(); }, 15000));
+    if (!showing()) break;
+    game.SavePicture("story_interlude_step" + std::to_string(layer->current_step_));
+    game.Click(512, 400);
+    game.RunFor(300);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "comics.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
+#include "frontend/map/story_beats.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/dialogs/user_name_dlg.h"
 #include "gamedata/players/story_counts.h"
@@ -39,6 +40,7 @@ enum class StoryDo {
   Visit,       // the visit on screen played to its end, `ingredient` and `card` won
   Flight,      // the ingredient won flies over the map onto its line
   ToLab,       // the list is complete: the map leads to the lab's visit `visit`
+  InterludeComic,  // the interlude comic, after lab visit 5, paged through to the map
 };
 
 struct StoryStep {
@@ -47,7 +49,7 @@ struct StoryStep {
   int32_t visit = 0;                      // 0-based: the scene's or the lab's visit
   void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
-  int32_t beat = 0;                       // Beat: the story beat told
+  int32_t beat = 0;                       // Beat: the story beat told; Lab: a beat without words, seen as the map opens
   int32_t potion = kNoPotion;             // Lab: the potion made
   int32_t card = kNoPotion;               // Lab, Visit: the potion card won
   std::vector<VisitPair> open = {};       // Beat: the open places afterwards
@@ -55,7 +57,7 @@ struct StoryStep {
 
 inline std::string DescribeStep(const StoryStep& step) {
   static const char* const names[] = {"Play", "NewPlayer", "IntroComic", "Lab", "Beat",
-                                      "Travel", "Visit", "Flight", "ToLab"};
+                                      "Travel", "Visit", "Flight", "ToLab", "InterludeComic"};
   std::ostringstream out;
   out << names[static_cast<int>(step.what)];
   if (step.scene[0] != 0) out << " " << step.scene << " " << step.visit + 1;
@@ -180,6 +182,10 @@ class StoryRun {
       case StoryDo::ToLab:
         ASSERT_NO_FATAL_FAILURE(ArriveInTheLab(step.visit));
         break;
+      case StoryDo::InterludeComic:
+        ASSERT_NO_FATAL_FAILURE(PageThroughTheInterludeComic(*game_));
+        ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
+        break;
     }
     EXPECT_EQ(StoryLedger::Of(CurrentUser), expected_);
   }
@@ -202,17 +208,26 @@ class StoryRun {
 
   void BrewLab(const StoryStep& step) {
     ASSERT_NO_FATAL_FAILURE(BrewLabVisit(*game_, step.visit));
-    ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
+    // A visit that ends on a comic of its own leaves the map to its step.
+    if (!LabBrewFor(step.visit).comic) {
+      ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
+    }
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
+    if (step.beat != 0) expected_.beats.insert(step.beat);
   }
 
   void HearTheBeat(const StoryStep& step) {
     CMapLayer* map = Map();
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
-    EXPECT_EQ(map->story_beat_, step.beat);
+    if (story::GetStoryBeat(step.beat).conversation == nullptr) {
+      // A beat without words is seen as the map opens; its bugs still run.
+      EXPECT_TRUE(CurrentUser.StoryBeatSeen[step.beat]);
+    } else {
+      EXPECT_EQ(map->story_beat_, step.beat);
+    }
     // Its words, a click for each line, until the map has told it all.
     for (int clicks = 0; map->IsTellingStory(); ++clicks) {
       ASSERT_LT(clicks, 60) << "the beat is never told to its end";
@@ -283,7 +298,12 @@ class StoryRun {
   // The visit on top ends; it is done, with its rewards, in the player's file.
   void EndVisit(const StoryStep& step) {
     auto* screen = game_->Top<CGameZandricScreen>();
-    ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
+    // A visit that leads straight on to another has ended once the next is in.
+    const int32_t scene = FindSceneIndex(step.scene);
+    auto ended = [&] {
+      return game_->TopScreen() != screen || CurrentSceneIndex != scene || CurrentVisitIndex != step.visit;
+    };
+    ASSERT_TRUE(game_->RunUntil(ended, 20000))
         << step.scene << " " << step.visit + 1 << " does not end";
     expected_.completed.insert({FindSceneIndex(step.scene), step.visit});
     if (step.card != kNoPotion) expected_.cards.insert(step.card);

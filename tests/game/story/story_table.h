@@ -15,7 +15,10 @@ namespace game_test {
 inline const std::vector<StoryStep>& StorySteps() {
   static const std::vector<StoryStep> steps = [] {
     std::vector<StoryStep> all;
+    int32_t next = 1;
     for (const StoryChapter& chapter : StoryChapters()) {
+      // The whole run goes as far as the chapters follow on from each other.
+      if (chapter.number != next++) break;
       const std::vector<StoryStep>& part = chapter.steps();
       all.insert(all.end(), part.begin(), part.end());
     }

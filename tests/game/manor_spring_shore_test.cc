@@ -50,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(Visits, ManorSpringShoreTest, ::testing::ValuesIn(kVisi
                            return game_test::VisitRowName(info) + "_" + std::to_string(info.index);
                          });
 
+// Lab visit 5 leaves no potion in progress: the raven's visit, with the card
+// of Giddy Greedy, puts that potion in progress for the visits after it.
+TEST_F(ManorSpringShoreTest, TheRavensVisitPutsGiddyGreedyInProgress) {
+  CurrentUser.Progress.Working.InProgressPotion = kNoPotion;
+  CurrentUser.Progress.Commit();
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, kVisits[3]));
+  EXPECT_EQ(CurrentUser.Progress.Saved.InProgressPotion, kGiddyGreedy);
+}
+
 const ProbeRow kProbes[] = {
     {"the key", "RSM", 1, "RSM_KEY", nullptr, kNoPotion, true, {}},
     {"the key with the eye held", "RSM", 1, "RSM_KEY", "RSM_JADEEYE", kNoPotion, false, {{"RSM_JADEEYE", 5}}},

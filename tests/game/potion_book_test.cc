@@ -80,6 +80,8 @@ TEST(PotionBookScreen, EveryRecipeFitsItsCard) {
   CBookLayer& book = *screen->book_;
   CPotionCardLayer& card = *screen->card_;
   ASSERT_EQ(book.page_, 0) << "no potion is brewed: the title page";
+  game->Frames(2);
+  game->SavePicture("potion_book_title");
   CSMImageText* font = game->Manager().Renderer->GetFont(rid::FONT_WRITING01_YELLOW);
   CSMImageText* description_font = game->Manager().Renderer->GetFont(rid::FONT_WRITING01);
   ASSERT_NE(font, nullptr);

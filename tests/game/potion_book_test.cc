@@ -14,11 +14,11 @@
 #include "lab/book/book_layer.h"
 #include "lab/cards/potion_card_layer.h"
 #include "lab/common/layer_texts.h"
+#include "play_route.h"
+#include "playing_screen.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
 #include "runtime/text/image_text.h"
-#include "playing_screen.h"
-#include "play_route.h"
 
 namespace {
 
@@ -30,6 +30,17 @@ constexpr POINT kLeftArrow{123, 565};
 constexpr POINT kRightArrow{876, 570};
 constexpr POINT kClose{892, 56};
 
+// Pushes the potion book over the screen on top and waits until it has
+// faded in; null (with a failure) when it does not.
+CBookScreen* OpenBook(FrontDoorGame& game) {
+  auto* screen = new CBookScreen;
+  game->Manager().PushScreen(screen, false, false);
+  const bool open =
+      game->RunUntil([&] { return screen->book_ != nullptr && screen->book_->alpha_ >= 255; }, 3000);
+  EXPECT_TRUE(open) << game->DescribeScreens();
+  return open ? screen : nullptr;
+}
+
 TEST(PotionBookScreen, OpensAtThePotionBrewedTurnsBackToAnEarnedCardAndCloses) {
   FrontDoorGame game;
   ASSERT_TRUE(game.Start());
@@ -39,10 +50,8 @@ TEST(PotionBookScreen, OpensAtThePotionBrewedTurnsBackToAnEarnedCardAndCloses) {
   progress.PotionCardAcquired[0] = true;
   progress.InProgressPotion = 1;
   PlayingScreen* below = game_test::OpenOver(*game, new PlayingScreen);
-  auto* screen = new CBookScreen;
-  game->Manager().PushScreen(screen, false, false);
-  ASSERT_TRUE(game->RunUntil([&] { return screen->book_ != nullptr && screen->book_->alpha_ >= 255; }, 3000))
-      << game->DescribeScreens();
+  CBookScreen* screen = OpenBook(game);
+  ASSERT_NE(screen, nullptr);
   CBookLayer& book = *screen->book_;
   EXPECT_EQ(book.page_count_, CBookLayer::kLastPage + 1);
   EXPECT_EQ(book.page_, 2) << "the page of the potion being brewed";
@@ -73,10 +82,8 @@ TEST(PotionBookScreen, EveryRecipeFitsItsCard) {
   for (int potion = 0; potion < kPotionCount; ++potion) progress.PotionCardAcquired[potion] = true;
   progress.InProgressPotion = kNoPotion;
   game_test::OpenOver(*game, new PlayingScreen);
-  auto* screen = new CBookScreen;
-  game->Manager().PushScreen(screen, false, false);
-  ASSERT_TRUE(game->RunUntil([&] { return screen->book_ != nullptr && screen->book_->alpha_ >= 255; }, 3000))
-      << game->DescribeScreens();
+  CBookScreen* screen = OpenBook(game);
+  ASSERT_NE(screen, nullptr);
   CBookLayer& book = *screen->book_;
   CPotionCardLayer& card = *screen->card_;
   ASSERT_EQ(book.page_, 0) << "no potion is brewed: the title page";
@@ -96,7 +103,8 @@ TEST(PotionBookScreen, EveryRecipeFitsItsCard) {
 
     const char* description = GetStringArrayEntry(card.descriptions_, potion);
     ASSERT_NE(description, nullptr);
-    EXPECT_LE(description_font->MeasureText(description), box.right - box.left) << "too wide: " << description;
+    EXPECT_LE(description_font->MeasureText(description), box.right - box.left)
+        << "too wide: " << description;
 
     const CSMLayerConstantValue* recipe = card.recipes_[potion];
     const int lines = GetStringArrayCount(recipe);

@@ -286,8 +286,12 @@ class StoryRun {
     if (step.ingredient != nullptr) {
       const int32_t ingredient = FindIngredientIndex(step.ingredient);
       ASSERT_NE(ingredient, kNoIngredient) << step.ingredient;
-      ASSERT_TRUE(story::IsPotion(visit_potion_)) << "no potion in progress for " << step.ingredient;
-      EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[visit_potion_].count(ingredient), 1u)
+      // A visit that wins the card of the next potion puts it in progress
+      // as it ends, and its ingredient goes to that potion.
+      const int32_t potion =
+          story::IsPotion(visit_potion_) ? visit_potion_ : CurrentUser.Progress.Working.InProgressPotion;
+      ASSERT_TRUE(story::IsPotion(potion)) << "no potion in progress for " << step.ingredient;
+      EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[potion].count(ingredient), 1u)
           << step.ingredient;
     }
     EXPECT_EQ(CurrentUser.Progress.Saved.CompletedVisits.count({FindSceneIndex(step.scene), step.visit}), 1u)

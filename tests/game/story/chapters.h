@@ -8,6 +8,8 @@
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_03.h"
+#include "chapter_04.h"
 #include "chapter_05.h"
 #include "chapter_06.h"
 #include "chapter_07.h"
@@ -23,6 +25,9 @@ inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {3, &StoryChapter03},
+      {4, &StoryChapter04},
+      {5, &StoryChapter05},
       {6, &StoryChapter06},
       {7, &StoryChapter07},
   };

@@ -352,3 +352,51 @@ TEST_F(StoryLabVisit, Visit11PoursItsLadleIntoThePanAfterVisit7InTheSameSession)
 }
 
 }  // namespace
+
+namespace {
+
+// The bar tells a click from a drag by the input's own times, not by when
+// the game reads them: a press and release 100 ms apart, read across a
+// stalled frame of 500 ms, are a click and the jar stays on the pointer;
+// 400 ms apart they are a drag, let go over the shelf, and the jar goes back.
+struct StalledPress {
+  const char* name;
+  uint32_t held_ms;
+  bool carried;
+};
+
+class JarPressAcrossAStall : public StoryLabVisit, public ::testing::WithParamInterface<StalledPress> {};
+
+TEST_P(JarPressAcrossAStall, IsTimedByItsEvents) {
+  const StalledPress& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit8));
+  const char* jar = "LAB_BDDBIRDSNEST";
+  const POINT at = PointOnObject(jar);
+  game_->MoveMouse(at.x, at.y);
+  const uint32_t pressed = game_->Now();
+  game_->input_time = pressed;
+  game_->MouseDown(at.x, at.y);
+  const int32_t lifted = Held();
+  ASSERT_NE(lifted, -1) << "the press takes the jar";
+  // A long frame before the release is read.
+  game_->clock().Advance(500);
+  game_->Frame();
+  game_->input_time = pressed + c.held_ms;
+  game_->MouseUp(at.x, at.y);
+  game_->input_time.reset();
+  game_->RunFor(1500);
+  if (c.carried) {
+    EXPECT_EQ(Held(), lifted) << "a click keeps the jar on the pointer";
+  } else {
+    EXPECT_EQ(Held(), -1) << "a drag let go over nothing ends";
+    EXPECT_EQ(State(jar), kStateActive) << "back on the shelf";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bar, JarPressAcrossAStall,
+                         ::testing::Values(StalledPress{"click", 100, true}, StalledPress{"drag", 400, false}),
+                         [](const ::testing::TestParamInfo<StalledPress>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

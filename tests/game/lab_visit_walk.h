@@ -19,6 +19,7 @@
 #include "lab/visits/lab_visits.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "play/effects/effects_layer.h"
+#include "play/hints/blink_highlight.h"
 #include "play/hints/hint_dlg.h"
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
@@ -85,6 +86,8 @@ class LabVisitWalk : public ::testing::Test {
     return at.value_or(POINT{0, 0});
   }
   void ClickObject(const char* name) { player_->ClickObject(name); }
+  // The lab points the player at something by its blink.
+  bool Blinking() { return Lab().blink_ != nullptr && Lab().blink_->IsRunning(); }
   // The revealed ingredients are on the shelf and the recipe book, which
   // opens by itself, has been looked at and closed.
   void ArriveAtTheShelf() { player_->PlayOpening(LabBrewFor(CurrentVisitIndex)); }
@@ -111,17 +114,19 @@ class LabVisitWalk : public ::testing::Test {
     EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
   }
 
-  FrontDoorGame game_;
-  CGameLabScreen* screen_ = nullptr;
-  std::unique_ptr<LabPlayer> player_;
-
- private:
+  // The visit's lab, on the progress as the test has set it.
   void OpenTheLab(int32_t visit) {
     screen_ = OpenVisit(*game_, kLabSceneIndex, visit, new CGameLabScreen(false));
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
     player_ = std::make_unique<LabPlayer>(*game_, screen_);
     player_->picture_visit = visit + 1;
   }
+
+  FrontDoorGame game_;
+  CGameLabScreen* screen_ = nullptr;
+  std::unique_ptr<LabPlayer> player_;
+
+ private:
   // The potion a lab visit index brews, by the lab's visit table.
   static int32_t LabVisitPotion(int32_t visit) {
     for (int32_t p = 0; p < kPotionCount; ++p) {

@@ -8,6 +8,8 @@
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_03.h"
+#include "chapter_04.h"
 
 namespace game_test {
 
@@ -20,6 +22,8 @@ inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {3, &StoryChapter03},
+      {4, &StoryChapter04},
   };
   return chapters;
 }

@@ -30,6 +30,14 @@ using game_test::StoryRun;
 using game_test::StorySnapshot;
 using game_test::StoryStep;
 
+// The story's game: its frames paint only for the pictures the run looks at
+// (the run looks at few of its thousands of frames).
+game_test::GameOptions StoryOptions() {
+  game_test::GameOptions options;
+  options.paint_only_looked_at = true;
+  return options;
+}
+
 // What the player has is in the player's file.
 void ExpectTheFileHoldsIt(const StoryRun& run) {
   CUserData saved;
@@ -42,7 +50,7 @@ TEST(StoryRun, FromANewPlayerThroughTheStory) {
 #ifdef ZANDRIC_SANITIZED
   GTEST_SKIP() << "the sanitizer build plays the story as a chain of chapters (StoryChain)";
 #endif
-  FrontDoorGame game;
+  FrontDoorGame game(StoryOptions());
   ASSERT_TRUE(game.Start());
   StoryRun run(*game);
   const auto started = std::chrono::steady_clock::now();
@@ -60,7 +68,7 @@ TEST(StoryRun, FromANewPlayerThroughTheStory) {
 
 TEST(StoryRun, QuitAndStartedAgainItGoesOnWhereItWas) {
   TempFolder home;
-  game_test::GameOptions options;
+  game_test::GameOptions options = StoryOptions();
   options.user_folder = home.path();
   auto game = std::make_unique<FrontDoorGame>(options);
   ASSERT_TRUE(game->Start());
@@ -136,7 +144,7 @@ TEST_P(StoryChapters, Plays) {
 #ifdef ZANDRIC_SANITIZED
   GTEST_SKIP() << "the sanitizer build plays the chapters as a chain (StoryChain)";
 #endif
-  FrontDoorGame game;
+  FrontDoorGame game(StoryOptions());
   ASSERT_TRUE(game.Start());
   StoryRun run(*game);
   ASSERT_NO_FATAL_FAILURE(game_test::PlayChapterAlone(*game, GetParam(), run));
@@ -160,7 +168,7 @@ TEST_P(StoryChain, Plays) {
   const char* home = std::getenv("ZANDRIC_STORY_HOME");
   if (home == nullptr || home[0] == 0) GTEST_SKIP() << "played by CTest as a chain, on ZANDRIC_STORY_HOME";
   const game_test::StoryChapter& chapter = GetParam();
-  game_test::GameOptions options;
+  game_test::GameOptions options = StoryOptions();
   options.user_folder = home;
   if (chapter.number == 1) {
     std::error_code error;

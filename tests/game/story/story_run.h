@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include "comics.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
+#include "frontend/map/scene_indexes.h"
+#include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/dialogs/user_name_dlg.h"
 #include "gamedata/players/story_counts.h"
@@ -38,6 +41,7 @@ enum class StoryDo {
   Visit,       // the visit on screen played to its end, `ingredient` and `card` won
   Flight,      // the ingredient won flies over the map onto its line
   ToLab,       // the list is complete: the map leads to the lab's visit `visit`
+  Finish,      // the finishing comic and its book read, the main menu: the story starts again
 };
 
 struct StoryStep {
@@ -54,7 +58,7 @@ struct StoryStep {
 
 inline std::string DescribeStep(const StoryStep& step) {
   static const char* const names[] = {"Play", "NewPlayer", "IntroComic", "Lab", "Beat",
-                                      "Travel", "Visit", "Flight", "ToLab"};
+                                      "Travel", "Visit", "Flight", "ToLab", "Finish"};
   std::ostringstream out;
   out << names[static_cast<int>(step.what)];
   if (step.scene[0] != 0) out << " " << step.scene << " " << step.visit + 1;
@@ -177,6 +181,9 @@ class StoryRun {
       case StoryDo::ToLab:
         ASSERT_NO_FATAL_FAILURE(ArriveInTheLab(step.visit));
         break;
+      case StoryDo::Finish:
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        break;
     }
     EXPECT_EQ(StoryLedger::Of(CurrentUser), expected_);
   }
@@ -281,6 +288,12 @@ class StoryRun {
     auto* screen = game_->Top<CGameZandricScreen>();
     ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
         << step.scene << " " << step.visit + 1 << " does not end";
+    if (FindSceneIndex(step.scene) == scene::kFKH && step.visit == 1) {
+      // The last visit of the story: it starts again, as for a new player.
+      expected_ = StoryLedger{};
+      expected_.cards.insert(0);
+      return;
+    }
     expected_.completed.insert({FindSceneIndex(step.scene), step.visit});
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
     if (step.ingredient != nullptr) {
@@ -289,6 +302,12 @@ class StoryRun {
       ASSERT_TRUE(story::IsPotion(visit_potion_)) << "no potion in progress for " << step.ingredient;
       EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[visit_potion_].count(ingredient), 1u)
           << step.ingredient;
+      // The lovers are a dandelion and a primrose.
+      if (ingredient == FindIngredientIndex("INGREDIENT_LOVERS")) {
+        for (const char* brought : {"INGREDIENT_DANDELIONS", "INGREDIENT_PRIMROSE"})
+          EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[visit_potion_].count(FindIngredientIndex(brought)), 1u)
+              << brought;
+      }
     }
     EXPECT_EQ(CurrentUser.Progress.Saved.CompletedVisits.count({FindSceneIndex(step.scene), step.visit}), 1u)
         << "the visit is not saved as done";
@@ -302,6 +321,32 @@ class StoryRun {
     ASSERT_TRUE(game_->RunUntil([&] { return game_->Manager().OverlayScreen() == nullptr; }, 15000))
         << "the flight does not end";
     ASSERT_TRUE(game_->RunUntil([&] { return !map->map_layer_->arrivals_pending_; }, 5000));
+  }
+
+  // The finishing comic read to its end and its book closed, its quit
+  // button: the main menu greets the same player, whose file holds the story
+  // started again, and Play begins it with the intro comic.
+  void Finish() {
+    ASSERT_NO_FATAL_FAILURE(PageThroughTheFinishingComic(*game_));
+    auto* menu = game_->WaitForScreen<CMenuScreen>(10000);
+    ASSERT_NE(menu, nullptr) << game_->DescribeScreens();
+    ASSERT_TRUE(Settle(*game_));
+    game_->SavePicture("story_the_end_menu");
+    CUserData saved;
+    ASSERT_TRUE(saved.Load(CurrentUser.PlayerId)) << "the player's file does not load";
+    EXPECT_EQ(saved.Name, CurrentUser.Name);
+    EXPECT_EQ(StoryLedger::Of(saved, true), expected_);
+    EXPECT_FALSE(saved.IntroComicSeen);
+    EXPECT_EQ(saved.SceneIndex, kLabSceneIndex);
+    EXPECT_EQ(saved.VisitIndex, 0);
+    EXPECT_TRUE(saved.Progress.Saved.OpenLocations.empty());
+    for (const std::set<int32_t>& collected : saved.Progress.Saved.CollectedIngredients) EXPECT_TRUE(collected.empty());
+    // No scene's save is left to resume.
+    const std::string saves = std::to_string(CurrentUser.PlayerId) + "_";
+    for (const auto& entry : std::filesystem::directory_iterator(game_->players_folder()))
+      EXPECT_NE(entry.path().filename().string().rfind(saves, 0), 0u) << entry.path();
+    ASSERT_TRUE(game_->Click("BTN_MAIN_PLAY")) << game_->DescribeScreens();
+    ASSERT_NE(game_->WaitForScreen<CComicScreen>(), nullptr) << "the story does not start again; " << game_->DescribeScreens();
   }
 
   GameDriver* game_;

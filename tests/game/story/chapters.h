@@ -8,6 +8,11 @@
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_12.h"
+#include "chapter_13.h"
+#include "chapter_14.h"
+#include "chapter_15.h"
+#include "chapter_16.h"
 
 namespace game_test {
 
@@ -20,6 +25,11 @@ inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {12, &StoryChapter12},
+      {13, &StoryChapter13},
+      {14, &StoryChapter14},
+      {15, &StoryChapter15},
+      {16, &StoryChapter16},
   };
   return chapters;
 }

@@ -21,6 +21,7 @@
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
 #include "frontend/map/scene_indexes.h"
+#include "frontend/map/story_beats.h"
 #include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/dialogs/user_name_dlg.h"
@@ -213,13 +214,25 @@ class StoryRun {
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
+    // A beat of the bug bowl alone is seen as soon as the map opens.
+    const bool none_seen[story::kStoryBeatSlots] = {};
+    const int32_t beat = ChooseStoryBeat(kLabSceneIndex, step.visit, CurrentUser.Progress, none_seen);
+    if (IsWordless(beat)) expected_.beats.insert(beat);
+  }
+
+  static bool IsWordless(int32_t beat) {
+    return beat != story::kNoStoryBeat && story::GetStoryBeat(beat).conversation == nullptr;
   }
 
   void HearTheBeat(const StoryStep& step) {
     CMapLayer* map = Map();
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
-    EXPECT_EQ(map->story_beat_, step.beat);
+    if (IsWordless(step.beat)) {
+      EXPECT_TRUE(CurrentUser.StoryBeatSeen[step.beat]) << "the bugs' beat is not seen";
+    } else {
+      EXPECT_EQ(map->story_beat_, step.beat);
+    }
     // Its words, a click for each line, until the map has told it all.
     for (int clicks = 0; map->IsTellingStory(); ++clicks) {
       ASSERT_LT(clicks, 60) << "the beat is never told to its end";
@@ -289,8 +302,15 @@ class StoryRun {
   }
   // The visit on top ends; it is done, with its rewards, in the player's file.
   void EndVisit(const StoryStep& step) {
-    auto* screen = game_->Top<CGameZandricScreen>();
-    ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
+    // Until the scene is no longer on top: a visit that leads straight on to
+    // another scene may have done so while its last moves played.
+    const int32_t scene = FindSceneIndex(step.scene);
+    ASSERT_TRUE(game_->RunUntil(
+        [&] {
+          auto* top = dynamic_cast<CGameZandricScreen*>(game_->TopScreen());
+          return top == nullptr || top->GetSceneIndex() != scene;
+        },
+        20000))
         << step.scene << " " << step.visit + 1 << " does not end";
     if (FindSceneIndex(step.scene) == scene::kFKH && step.visit == 1) {
       // The last visit of the story: it starts again, as for a new player.
@@ -303,6 +323,8 @@ class StoryRun {
     if (step.ingredient != nullptr) {
       const int32_t ingredient = FindIngredientIndex(step.ingredient);
       ASSERT_NE(ingredient, kNoIngredient) << step.ingredient;
+      // A visit that puts its own potion in progress gathers for that one.
+      if (!story::IsPotion(visit_potion_)) visit_potion_ = CurrentUser.Progress.Working.InProgressPotion;
       ASSERT_TRUE(story::IsPotion(visit_potion_)) << "no potion in progress for " << step.ingredient;
       EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[visit_potion_].count(ingredient), 1u)
           << step.ingredient;

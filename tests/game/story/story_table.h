@@ -15,7 +15,11 @@ namespace game_test {
 inline const std::vector<StoryStep>& StorySteps() {
   static const std::vector<StoryStep> steps = [] {
     std::vector<StoryStep> all;
+    int32_t next = 1;
     for (const StoryChapter& chapter : StoryChapters()) {
+      // The run from a new player goes as far as the chapters follow on
+      // from each other; a later one meanwhile plays alone.
+      if (chapter.number != next++) break;
       const std::vector<StoryStep>& part = chapter.steps();
       all.insert(all.end(), part.begin(), part.end());
     }

@@ -1,8 +1,8 @@
-// Chapter 12 of the story: Narcissus brewed in lab visit 12; SCN's second
-// visit leads straight on to Swan Creek Lake, where the submersible
-// surfaces with the card of Sticky Fingers, and the five places the beat
-// after it opens give the potion's hat, lace, fox gloves, whiskers and
-// clothes pins.
+// Chapter 12 of the story: Narcissus brewed in lab visit 12, which puts
+// Sticky Fingers in progress; SCN's second visit leads straight on to Swan
+// Creek Lake, where the submersible surfaces with the potion's card, and the
+// five places the beat after it opens give its hat, lace, fox gloves,
+// whiskers and clothes pins.
 #pragma once
 
 #include <vector>
@@ -16,7 +16,8 @@ inline const std::vector<StoryStep>& StoryChapter12() {
   using namespace scene;
   static const std::vector<StoryStep> steps = {
       {.what = StoryDo::ToLab, .visit = 11},
-      {.what = StoryDo::Lab, .visit = 11, .potion = 9},
+      // Sticky Fingers is in progress, its card won, as the visit ends.
+      {.what = StoryDo::Lab, .visit = 11, .potion = 9, .card = 11},
       {.what = StoryDo::Beat, .beat = 19, .open = {{kSCN, 1}}},
       {.what = StoryDo::Travel, .scene = "SCN", .visit = 1},
       {.what = StoryDo::Visit, .scene = "SCN", .visit = 1},

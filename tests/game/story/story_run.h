@@ -47,10 +47,12 @@ struct StoryStep {
   int32_t visit = 0;                      // 0-based: the scene's or the lab's visit
   void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
-  int32_t beat = 0;                       // Beat: the story beat told
+  int32_t beat = 0;                       // Beat: the story beat told; Lab, Visit: a beat that the
+                                          // map counts as seen as it opens (one without words)
   int32_t potion = kNoPotion;             // Lab: the potion made
   int32_t card = kNoPotion;               // Lab, Visit: the potion card won
   std::vector<VisitPair> open = {};       // Beat: the open places afterwards
+  const char* place = nullptr;            // Travel: the map's place clicked, when not the scene's own
 };
 
 inline std::string DescribeStep(const StoryStep& step) {
@@ -206,13 +208,30 @@ class StoryRun {
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
+  }
+
+  // A beat without words is seen as soon as the map opens on it (its bugs
+  // fly out at once), and so is the one that is only words.
+  void SeeTheWordlessBeat(const StoryStep& step) {
+    if (step.beat == 0) return;
+    ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
+    ASSERT_TRUE(game_->RunUntil([&] { return CurrentUser.StoryBeatSeen[step.beat]; }, 20000))
+        << "beat " << step.beat << " is not told";
+    expected_.beats.insert(step.beat);
   }
 
   void HearTheBeat(const StoryStep& step) {
     CMapLayer* map = Map();
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
-    EXPECT_EQ(map->story_beat_, step.beat);
+    // A beat seen as the map opened (the step before says so) is being
+    // told all the same; any other is the map's beat.
+    if (expected_.beats.count(step.beat) != 0) {
+      EXPECT_TRUE(CurrentUser.StoryBeatSeen[step.beat]);
+    } else {
+      EXPECT_EQ(map->story_beat_, step.beat);
+    }
     // Its words, a click for each line, until the map has told it all.
     for (int clicks = 0; map->IsTellingStory(); ++clicks) {
       ASSERT_LT(clicks, 60) << "the beat is never told to its end";
@@ -240,7 +259,7 @@ class StoryRun {
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
     ASSERT_TRUE(game_->RunUntil([&] { return !map->IsTellingStory() && !map->arrivals_pending_; }, 20000));
-    const int32_t scene = FindSceneIndex(step.scene);
+    const int32_t scene = FindSceneIndex(step.place != nullptr ? step.place : step.scene);
     const MapLocation* place = map->GetLocation(scene);
     ASSERT_NE(place, nullptr) << step.scene;
     ASSERT_TRUE(place->IsOpen(*map)) << step.scene << " is not open on the map";
@@ -268,6 +287,7 @@ class StoryRun {
     AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
     ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
     ASSERT_NO_FATAL_FAILURE(EndVisit(step));
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
   }
 
  public:
@@ -279,12 +299,15 @@ class StoryRun {
     ASSERT_EQ(CurrentSceneIndex, FindSceneIndex(step.scene));
     ASSERT_EQ(CurrentVisitIndex, step.visit);
     visit_potion_ = CurrentUser.Progress.Working.InProgressPotion;
+    visit_screen_ = screen;
   }
   // The visit on top ends; it is done, with its rewards, in the player's file.
   void EndVisit(const StoryStep& step) {
-    auto* screen = game_->Top<CGameZandricScreen>();
+    // The visit's own screen: one that goes straight on to another scene
+    // may have handed over to it already.
+    auto* screen = visit_screen_;
     ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
-        << step.scene << " " << step.visit + 1 << " does not end";
+        << step.scene << " " << step.visit + 1 << " does not end: " << game_->DescribeScreens();
     expected_.completed.insert({FindSceneIndex(step.scene), step.visit});
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
     if (step.ingredient != nullptr) {
@@ -311,6 +334,7 @@ class StoryRun {
   GameDriver* game_;
   StoryLedger expected_;
   int32_t visit_potion_ = kNoPotion;
+  CGameZandricScreen* visit_screen_ = nullptr;
 };
 
 }  // namespace game_test

@@ -17,7 +17,7 @@ inline const std::vector<StoryStep>& StoryChapter12() {
   static const std::vector<StoryStep> steps = {
       {.what = StoryDo::ToLab, .visit = 11},
       // Sticky Fingers is in progress, its card won, as the visit ends.
-      {.what = StoryDo::Lab, .visit = 11, .potion = 9, .card = 11},
+      {.what = StoryDo::Lab, .visit = 11, .beat = 19, .potion = 9, .card = 11},
       {.what = StoryDo::Beat, .beat = 19, .open = {{kSCN, 1}}},
       {.what = StoryDo::Travel, .scene = "SCN", .visit = 1},
       {.what = StoryDo::Visit, .scene = "SCN", .visit = 1},

@@ -16,7 +16,7 @@ inline const std::vector<StoryStep>& StoryChapter16() {
   using namespace scene;
   static const std::vector<StoryStep> steps = {
       {.what = StoryDo::ToLab, .visit = 15},
-      {.what = StoryDo::Lab, .visit = 15, .potion = 13},
+      {.what = StoryDo::Lab, .visit = 15, .beat = 24, .potion = 13},
       {.what = StoryDo::Beat, .beat = 24, .open = {{kFKH, 1}}},
       {.what = StoryDo::Travel, .scene = "FKH", .visit = 1},
       {.what = StoryDo::Visit, .scene = "FKH", .visit = 1},

@@ -8,6 +8,10 @@
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_08.h"
+#include "chapter_09.h"
+#include "chapter_10.h"
+#include "chapter_11.h"
 #include "chapter_12.h"
 #include "chapter_13.h"
 #include "chapter_14.h"
@@ -25,6 +29,10 @@ inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {8, &StoryChapter08},
+      {9, &StoryChapter09},
+      {10, &StoryChapter10},
+      {11, &StoryChapter11},
       {12, &StoryChapter12},
       {13, &StoryChapter13},
       {14, &StoryChapter14},

@@ -352,11 +352,11 @@ std::vector<LabBrew> MakeBrews() {
        {Talk("LAB10_CONVO_OUTRO1"), Until("P10_GARDENPARTYINVITE", kStateActive), ClickOn("P10_GARDENPARTYINVITE"),
         Talk("LAB10_CONVO_OUTRO2")}});
   brews.push_back(
-      {"visit 11: O2U, then the card of the Narcissus",
+      {"visit 11: O2U, then the Narcissus in progress",
        10,
        10,
        10,
-       9,
+       kNoPotion,
        9,
        true,
        {Talk("LAB11_CONVO_INTRO")},

@@ -21,7 +21,6 @@
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
 #include "frontend/map/scene_indexes.h"
-#include "frontend/map/story_beats.h"
 #include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/dialogs/user_name_dlg.h"
@@ -52,10 +51,12 @@ struct StoryStep {
   int32_t visit = 0;                      // 0-based: the scene's or the lab's visit
   void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
-  int32_t beat = 0;                       // Beat: the story beat told
+  int32_t beat = 0;                       // Beat: the story beat told; Lab, Visit: a beat that the
+                                          // map counts as seen as it opens (one without words)
   int32_t potion = kNoPotion;             // Lab: the potion made
   int32_t card = kNoPotion;               // Lab, Visit: the potion card won
   std::vector<VisitPair> open = {};       // Beat: the open places afterwards
+  const char* place = nullptr;            // Travel: the map's place clicked, when not the scene's own
 };
 
 inline std::string DescribeStep(const StoryStep& step) {
@@ -214,22 +215,27 @@ class StoryRun {
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
-    // A beat of the bug bowl alone is seen as soon as the map opens.
-    const bool none_seen[story::kStoryBeatSlots] = {};
-    const int32_t beat = ChooseStoryBeat(kLabSceneIndex, step.visit, CurrentUser.Progress, none_seen);
-    if (IsWordless(beat)) expected_.beats.insert(beat);
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
   }
 
-  static bool IsWordless(int32_t beat) {
-    return beat != story::kNoStoryBeat && story::GetStoryBeat(beat).conversation == nullptr;
+  // A beat without words is seen as soon as the map opens on it (its bugs
+  // fly out at once), and so is the one that is only words.
+  void SeeTheWordlessBeat(const StoryStep& step) {
+    if (step.beat == 0) return;
+    ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
+    ASSERT_TRUE(game_->RunUntil([&] { return CurrentUser.StoryBeatSeen[step.beat]; }, 20000))
+        << "beat " << step.beat << " is not told";
+    expected_.beats.insert(step.beat);
   }
 
   void HearTheBeat(const StoryStep& step) {
     CMapLayer* map = Map();
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
-    if (IsWordless(step.beat)) {
-      EXPECT_TRUE(CurrentUser.StoryBeatSeen[step.beat]) << "the bugs' beat is not seen";
+    // A beat seen as the map opened (the step before says so) is being
+    // told all the same; any other is the map's beat.
+    if (expected_.beats.count(step.beat) != 0) {
+      EXPECT_TRUE(CurrentUser.StoryBeatSeen[step.beat]);
     } else {
       EXPECT_EQ(map->story_beat_, step.beat);
     }
@@ -260,7 +266,7 @@ class StoryRun {
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
     ASSERT_TRUE(game_->RunUntil([&] { return !map->IsTellingStory() && !map->arrivals_pending_; }, 20000));
-    const int32_t scene = FindSceneIndex(step.scene);
+    const int32_t scene = FindSceneIndex(step.place != nullptr ? step.place : step.scene);
     const MapLocation* place = map->GetLocation(scene);
     ASSERT_NE(place, nullptr) << step.scene;
     ASSERT_TRUE(place->IsOpen(*map)) << step.scene << " is not open on the map";
@@ -288,6 +294,7 @@ class StoryRun {
     AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
     ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
     ASSERT_NO_FATAL_FAILURE(EndVisit(step));
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
   }
 
  public:
@@ -299,19 +306,15 @@ class StoryRun {
     ASSERT_EQ(CurrentSceneIndex, FindSceneIndex(step.scene));
     ASSERT_EQ(CurrentVisitIndex, step.visit);
     visit_potion_ = CurrentUser.Progress.Working.InProgressPotion;
+    visit_screen_ = screen;
   }
   // The visit on top ends; it is done, with its rewards, in the player's file.
   void EndVisit(const StoryStep& step) {
-    // Until the scene is no longer on top: a visit that leads straight on to
-    // another scene may have done so while its last moves played.
-    const int32_t scene = FindSceneIndex(step.scene);
-    ASSERT_TRUE(game_->RunUntil(
-        [&] {
-          auto* top = dynamic_cast<CGameZandricScreen*>(game_->TopScreen());
-          return top == nullptr || top->GetSceneIndex() != scene;
-        },
-        20000))
-        << step.scene << " " << step.visit + 1 << " does not end";
+    // The visit's own screen: one that goes straight on to another scene
+    // may have handed over to it already.
+    auto* screen = visit_screen_;
+    ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
+        << step.scene << " " << step.visit + 1 << " does not end: " << game_->DescribeScreens();
     if (FindSceneIndex(step.scene) == scene::kFKH && step.visit == 1) {
       // The last visit of the story: it starts again, as for a new player.
       expected_ = StoryLedger{};
@@ -378,6 +381,7 @@ class StoryRun {
   GameDriver* game_;
   StoryLedger expected_;
   int32_t visit_potion_ = kNoPotion;
+  CGameZandricScreen* visit_screen_ = nullptr;
 };
 
 }  // namespace game_test

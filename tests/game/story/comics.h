@@ -68,7 +68,8 @@ inline void ReadTheBook(GameDriver& game, CGenericBookScreen& book, const std::s
     game.SavePicture(picture + "_page" + std::to_string(layer->page_ + 1));
   }
   ASSERT_TRUE(point_at(layer->close_button_, &CGenericBookLayer::close_hovered_)) << "no close button to click";
-  ASSERT_TRUE(game.RunUntil([&] { return game.Top<CGenericBookScreen>() == nullptr; }, 3000)) << "the book does not close";
+  ASSERT_TRUE(game.RunUntil([&] { return game.Top<CGenericBookScreen>() == nullptr; }, 3000))
+      << "the book does not close";
 }
 
 // Pages the finishing comic through: a click each time its step has

@@ -333,9 +333,9 @@ class StoryRun {
           << step.ingredient;
       // The lovers are a dandelion and a primrose.
       if (ingredient == FindIngredientIndex("INGREDIENT_LOVERS")) {
+        const std::set<int32_t>& collected = CurrentUser.Progress.Working.CollectedIngredients[visit_potion_];
         for (const char* brought : {"INGREDIENT_DANDELIONS", "INGREDIENT_PRIMROSE"})
-          EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[visit_potion_].count(FindIngredientIndex(brought)), 1u)
-              << brought;
+          EXPECT_EQ(collected.count(FindIngredientIndex(brought)), 1u) << brought;
       }
     }
     EXPECT_EQ(CurrentUser.Progress.Saved.CompletedVisits.count({FindSceneIndex(step.scene), step.visit}), 1u)
@@ -369,13 +369,15 @@ class StoryRun {
     EXPECT_EQ(saved.SceneIndex, kLabSceneIndex);
     EXPECT_EQ(saved.VisitIndex, 0);
     EXPECT_TRUE(saved.Progress.Saved.OpenLocations.empty());
-    for (const std::set<int32_t>& collected : saved.Progress.Saved.CollectedIngredients) EXPECT_TRUE(collected.empty());
+    for (const std::set<int32_t>& collected : saved.Progress.Saved.CollectedIngredients)
+      EXPECT_TRUE(collected.empty());
     // No scene's save is left to resume.
     const std::string saves = std::to_string(CurrentUser.PlayerId) + "_";
     for (const auto& entry : std::filesystem::directory_iterator(game_->players_folder()))
       EXPECT_NE(entry.path().filename().string().rfind(saves, 0), 0u) << entry.path();
     ASSERT_TRUE(game_->Click("BTN_MAIN_PLAY")) << game_->DescribeScreens();
-    ASSERT_NE(game_->WaitForScreen<CComicScreen>(), nullptr) << "the story does not start again; " << game_->DescribeScreens();
+    ASSERT_NE(game_->WaitForScreen<CComicScreen>(), nullptr)
+        << "the story does not start again; " << game_->DescribeScreens();
   }
 
   GameDriver* game_;

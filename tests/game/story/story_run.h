@@ -366,6 +366,10 @@ class StoryRun {
     EXPECT_EQ(saved.Name, CurrentUser.Name);
     EXPECT_EQ(StoryLedger::Of(saved, true), expected_);
     EXPECT_FALSE(saved.IntroComicSeen);
+    // The one-time hints stay shown; the reserved flag is down once a story
+    // has been finished.
+    EXPECT_EQ(saved.ShownHintBits, CurrentUser.ShownHintBits);
+    EXPECT_FALSE(saved.ReservedFlag);
     EXPECT_EQ(saved.SceneIndex, kLabSceneIndex);
     EXPECT_EQ(saved.VisitIndex, 0);
     EXPECT_TRUE(saved.Progress.Saved.OpenLocations.empty());

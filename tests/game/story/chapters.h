@@ -8,6 +8,8 @@
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_03.h"
+#include "chapter_04.h"
 #include "chapter_08.h"
 #include "chapter_09.h"
 #include "chapter_10.h"
@@ -29,6 +31,8 @@ inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {3, &StoryChapter03},
+      {4, &StoryChapter04},
       {8, &StoryChapter08},
       {9, &StoryChapter09},
       {10, &StoryChapter10},

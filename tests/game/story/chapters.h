@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "chapter_01.h"
@@ -26,6 +28,12 @@ struct StoryChapter {
   int32_t number;  // the 1-based lab visit it begins with
   const std::vector<StoryStep>& (*steps)();
 };
+
+// A chapter as a test's name shows it: its two digits.
+inline std::string ChapterNumber(const StoryChapter& chapter) {
+  return std::string(chapter.number < 10 ? "0" : "") + std::to_string(chapter.number);
+}
+inline void PrintTo(const StoryChapter& chapter, std::ostream* out) { *out << ChapterNumber(chapter); }
 
 inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {

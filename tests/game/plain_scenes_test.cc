@@ -40,7 +40,7 @@ constexpr VisitRow kVisits[] = {
     {"NBF", 0, kHiddenObjectActivity, "INGREDIENT_UNICORN_FLAKES"},
     {"NBF", 1, kIngredientCollectionActivity, "INGREDIENT_GRYPHON_FEATHERS"},
     {"TKS", 0, kIngredientCollectionActivity, "INGREDIENT_FAIRY_LAUGHTER"},
-    {"TKS", 1, kHiddenObjectActivity, nullptr},
+    {"TKS", 1, kHiddenObjectActivity, "INGREDIENT_HAND_MIRROR"},
     {"TKS", 2, kIngredientCollectionActivity, "INGREDIENT_PASSION_FRUIT"},
     {"WWS", 0, kIngredientCollectionActivity, "INGREDIENT_SUNFLOWER_SEEDS"},
     {"WWS", 1, kIngredientCollectionActivity, "INGREDIENT_RABBIT_FOOT"},

@@ -22,8 +22,7 @@ using game_test::StoryWalk;
 // The recipes the data set does not complete yet: no visit of their time
 // gives these. Each one mended comes off this list; a new gap fails here.
 constexpr const char* kKnownGaps =
-    "POTION_NARCISSUS (lab visit 12): INGREDIENT_PRIMROSE INGREDIENT_HAND_MIRROR INGREDIENT_BELLS\n"
-    "POTION_TWITTERPATED_DRAGON (lab visit 16): INGREDIENT_DANDELIONS\n";
+    "";
 
 TEST(StoryIngredients, EveryRecipeIsGatheredBeforeItsLabVisit) {
   GameDriver game;

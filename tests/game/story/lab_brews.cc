@@ -335,12 +335,12 @@ std::vector<LabBrew> MakeBrews() {
         Until("P09_DELUSIONSWATER", kStateVisible), Grab("LAB_SCLSPRITES"), Put("LAB_POT"), Wait(5000)},
        {Talk("LAB9_CONVO_OUTRO")}});
   brews.push_back(
-      {"visit 10: Cry Uncle, then the garden-party invitation",
+      {"visit 10: Cry Uncle, then the garden-party invitation and the card of O2U",
        9,
        7,
        7,
-       kNoPotion,
-       kNoPotion,
+       10,
+       10,
        true,
        {},
        {Grab("LAB_MORTARANDPESTLE"), Put("LAB_TABLE"), Until("P10_MORTAR", kStateActive), Grab("LAB_BDDBADBLOOD"),
@@ -352,12 +352,12 @@ std::vector<LabBrew> MakeBrews() {
        {Talk("LAB10_CONVO_OUTRO1"), Until("P10_GARDENPARTYINVITE", kStateActive), ClickOn("P10_GARDENPARTYINVITE"),
         Talk("LAB10_CONVO_OUTRO2")}});
   brews.push_back(
-      {"visit 11: O2U",
+      {"visit 11: O2U, then the Narcissus in progress",
        10,
        10,
        10,
        kNoPotion,
-       kNoPotion,
+       9,
        true,
        {Talk("LAB11_CONVO_INTRO")},
        {Grab("LAB_SAUCEPAN"), Put("LAB_TABLE"), Until("P11_PAN", kStateActive), Grab("LAB_LADLE"), Put("LAB_POT"),
@@ -368,12 +368,12 @@ std::vector<LabBrew> MakeBrews() {
         Until("P11_BOWLGREEN", kStateActive), Grab("LAB_CCWBELLOWS"), Put("P11_BOWLGREEN"), Wait(3000)},
        {Talk("LAB11_CONVO_OUTRO")}});
   // Visit 12: the gnome explains once the book is closed.
-  brews.push_back({"visit 12: the Narcissus in the crystal mirror",
+  brews.push_back({"visit 12: the Narcissus in the crystal mirror, then the card of Sticky Fingers",
                    11,
                    9,
                    9,
-                   kNoPotion,
-                   kNoPotion,
+                   11,
+                   11,
                    true,
                    {Talk("LAB12_CONVO_INTRO"), Is("LAB_POT", kStateActive)},
                    MirrorRecipe(),

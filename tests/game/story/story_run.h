@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -19,7 +20,8 @@
 #include "comics.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
-#include "frontend/map/story_beats.h"
+#include "frontend/map/scene_indexes.h"
+#include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/dialogs/user_name_dlg.h"
 #include "gamedata/players/story_counts.h"
@@ -40,6 +42,7 @@ enum class StoryDo {
   Visit,       // the visit on screen played to its end, `ingredient` and `card` won
   Flight,      // the ingredient won flies over the map onto its line
   ToLab,       // the list is complete: the map leads to the lab's visit `visit`
+  Finish,      // the finishing comic and its book read, the main menu: the story starts again
   InterludeComic,  // the interlude comic, after lab visit 5, paged through to the map
 };
 
@@ -49,15 +52,17 @@ struct StoryStep {
   int32_t visit = 0;                      // 0-based: the scene's or the lab's visit
   void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
-  int32_t beat = 0;                       // Beat: the story beat told; Lab: a beat without words, seen as the map opens
+  int32_t beat = 0;                       // Beat: the story beat told; Lab, Visit: a beat that the
+                                          // map counts as seen as it opens (one without words)
   int32_t potion = kNoPotion;             // Lab: the potion made
   int32_t card = kNoPotion;               // Lab, Visit: the potion card won
   std::vector<VisitPair> open = {};       // Beat: the open places afterwards
+  const char* place = nullptr;            // Travel: the map's place clicked, when not the scene's own
 };
 
 inline std::string DescribeStep(const StoryStep& step) {
   static const char* const names[] = {"Play", "NewPlayer", "IntroComic", "Lab", "Beat",
-                                      "Travel", "Visit", "Flight", "ToLab", "InterludeComic"};
+                                      "Travel", "Visit", "Flight", "ToLab", "Finish", "InterludeComic"};
   std::ostringstream out;
   out << names[static_cast<int>(step.what)];
   if (step.scene[0] != 0) out << " " << step.scene << " " << step.visit + 1;
@@ -186,6 +191,9 @@ class StoryRun {
         ASSERT_NO_FATAL_FAILURE(PageThroughTheInterludeComic(*game_));
         ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
         break;
+      case StoryDo::Finish:
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        break;
     }
     EXPECT_EQ(StoryLedger::Of(CurrentUser), expected_);
   }
@@ -215,15 +223,26 @@ class StoryRun {
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
-    if (step.beat != 0) expected_.beats.insert(step.beat);
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
+  }
+
+  // A beat without words is seen as soon as the map opens on it (its bugs
+  // fly out at once), and so is the one that is only words.
+  void SeeTheWordlessBeat(const StoryStep& step) {
+    if (step.beat == 0) return;
+    ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
+    ASSERT_TRUE(game_->RunUntil([&] { return CurrentUser.StoryBeatSeen[step.beat]; }, 20000))
+        << "beat " << step.beat << " is not told";
+    expected_.beats.insert(step.beat);
   }
 
   void HearTheBeat(const StoryStep& step) {
     CMapLayer* map = Map();
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
-    if (story::GetStoryBeat(step.beat).conversation == nullptr) {
-      // A beat without words is seen as the map opens; its bugs still run.
+    // A beat seen as the map opened (the step before says so) is being
+    // told all the same; any other is the map's beat.
+    if (expected_.beats.count(step.beat) != 0) {
       EXPECT_TRUE(CurrentUser.StoryBeatSeen[step.beat]);
     } else {
       EXPECT_EQ(map->story_beat_, step.beat);
@@ -255,7 +274,7 @@ class StoryRun {
     ASSERT_NE(map, nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(Settle(*game_));
     ASSERT_TRUE(game_->RunUntil([&] { return !map->IsTellingStory() && !map->arrivals_pending_; }, 20000));
-    const int32_t scene = FindSceneIndex(step.scene);
+    const int32_t scene = FindSceneIndex(step.place != nullptr ? step.place : step.scene);
     const MapLocation* place = map->GetLocation(scene);
     ASSERT_NE(place, nullptr) << step.scene;
     ASSERT_TRUE(place->IsOpen(*map)) << step.scene << " is not open on the map";
@@ -283,6 +302,7 @@ class StoryRun {
     AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
     ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
     ASSERT_NO_FATAL_FAILURE(EndVisit(step, screen));
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
   }
 
  public:
@@ -301,7 +321,13 @@ class StoryRun {
   void EndVisit(const StoryStep& step, CGameZandricScreen* played = nullptr) {
     auto* screen = played != nullptr ? played : game_->Top<CGameZandricScreen>();
     ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
-        << step.scene << " " << step.visit + 1 << " does not end";
+        << step.scene << " " << step.visit + 1 << " does not end: " << game_->DescribeScreens();
+    if (FindSceneIndex(step.scene) == scene::kFKH && step.visit == 1) {
+      // The last visit of the story: it starts again, as for a new player.
+      expected_ = StoryLedger{};
+      expected_.cards.insert(0);
+      return;
+    }
     expected_.completed.insert({FindSceneIndex(step.scene), step.visit});
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
     if (step.ingredient != nullptr) {
@@ -314,6 +340,12 @@ class StoryRun {
       ASSERT_TRUE(story::IsPotion(potion)) << "no potion in progress for " << step.ingredient;
       EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[potion].count(ingredient), 1u)
           << step.ingredient;
+      // The lovers are a dandelion and a primrose.
+      if (ingredient == FindIngredientIndex("INGREDIENT_LOVERS")) {
+        const std::set<int32_t>& collected = CurrentUser.Progress.Working.CollectedIngredients[potion];
+        for (const char* brought : {"INGREDIENT_DANDELIONS", "INGREDIENT_PRIMROSE"})
+          EXPECT_EQ(collected.count(FindIngredientIndex(brought)), 1u) << brought;
+      }
     }
     EXPECT_EQ(CurrentUser.Progress.Saved.CompletedVisits.count({FindSceneIndex(step.scene), step.visit}), 1u)
         << "the visit is not saved as done";
@@ -327,6 +359,38 @@ class StoryRun {
     ASSERT_TRUE(game_->RunUntil([&] { return game_->Manager().OverlayScreen() == nullptr; }, 15000))
         << "the flight does not end";
     ASSERT_TRUE(game_->RunUntil([&] { return !map->map_layer_->arrivals_pending_; }, 5000));
+  }
+
+  // The finishing comic read to its end and its book closed, its quit
+  // button: the main menu greets the same player, whose file holds the story
+  // started again, and Play begins it with the intro comic.
+  void Finish() {
+    ASSERT_NO_FATAL_FAILURE(PageThroughTheFinishingComic(*game_));
+    auto* menu = game_->WaitForScreen<CMenuScreen>(10000);
+    ASSERT_NE(menu, nullptr) << game_->DescribeScreens();
+    ASSERT_TRUE(Settle(*game_));
+    game_->SavePicture("story_the_end_menu");
+    CUserData saved;
+    ASSERT_TRUE(saved.Load(CurrentUser.PlayerId)) << "the player's file does not load";
+    EXPECT_EQ(saved.Name, CurrentUser.Name);
+    EXPECT_EQ(StoryLedger::Of(saved, true), expected_);
+    EXPECT_FALSE(saved.IntroComicSeen);
+    // The one-time hints stay shown; the reserved flag is down once a story
+    // has been finished.
+    EXPECT_EQ(saved.ShownHintBits, CurrentUser.ShownHintBits);
+    EXPECT_FALSE(saved.ReservedFlag);
+    EXPECT_EQ(saved.SceneIndex, kLabSceneIndex);
+    EXPECT_EQ(saved.VisitIndex, 0);
+    EXPECT_TRUE(saved.Progress.Saved.OpenLocations.empty());
+    for (const std::set<int32_t>& collected : saved.Progress.Saved.CollectedIngredients)
+      EXPECT_TRUE(collected.empty());
+    // No scene's save is left to resume.
+    const std::string saves = std::to_string(CurrentUser.PlayerId) + "_";
+    for (const auto& entry : std::filesystem::directory_iterator(game_->players_folder()))
+      EXPECT_NE(entry.path().filename().string().rfind(saves, 0), 0u) << entry.path();
+    ASSERT_TRUE(game_->Click("BTN_MAIN_PLAY")) << game_->DescribeScreens();
+    ASSERT_NE(game_->WaitForScreen<CComicScreen>(), nullptr)
+        << "the story does not start again; " << game_->DescribeScreens();
   }
 
   GameDriver* game_;

@@ -17,7 +17,8 @@ inline const std::vector<StoryStep>& StorySteps() {
     std::vector<StoryStep> all;
     int32_t next = 1;
     for (const StoryChapter& chapter : StoryChapters()) {
-      // The whole run goes as far as the chapters follow on from each other.
+      // The run from a new player goes as far as the chapters follow on
+      // from each other; a later one meanwhile plays alone.
       if (chapter.number != next++) break;
       const std::vector<StoryStep>& part = chapter.steps();
       all.insert(all.end(), part.begin(), part.end());

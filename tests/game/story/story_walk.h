@@ -7,6 +7,8 @@
 // lab visit's brew (a player seeded for a chapter of the story starts there).
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,6 +72,9 @@ class StoryWalk {
   // The visits played after each lab visit, with their ingredients.
   std::string Trace() const { return trace_.str(); }
 
+  // A visit whose end opens the lab, not the map.
+  static bool LeadsToLab(VisitPair place) { return place == VisitPair{scene::kBTG, 1} || place == VisitPair{scene::kRCG, 0}; }
+
  private:
   // Lab visit `lab`: its potion brewed (what its recipe lacks written to
   // `gaps`), the beat it leads to, and every visit open before the next.
@@ -86,8 +91,69 @@ class StoryWalk {
     // The lab visit's own rewards, given as it completes.
     if (const CSceneVisit* visit = visits_.GetVisit(kLabSceneIndex, lab)) Gather(*visit);
     if (story::IsPotion(next)) progress_.Working.PotionCardAcquired[next] = true;
+    KeepCredits();
+    StoryWalk start(visits_);
+    start.CopyStory(*this);
     PlayOpenVisits();
+    KeepSurelyPlayed(start, lab + 1);
     trace_ << "\n";
+  }
+
+  // What a visit credited to the potion in progress.
+  struct Credited {
+    int32_t potion;
+    int32_t ingredient;
+  };
+
+  void CopyStory(const StoryWalk& other) {
+    ProgressRecord::Assign(progress_.Working, other.progress_.Working);
+    std::copy(std::begin(other.seen_), std::end(other.seen_), std::begin(seen_));
+  }
+
+  // The credits so far are surely the player's (the lab visit's own).
+  void KeepCredits() {
+    for (const Credited& credit : credits_) kept_[credit.potion].insert(credit.ingredient);
+    credits_.clear();
+    played_.clear();
+  }
+
+  // A visit played before lab visit `lab` (0-based) is surely played when
+  // the story cannot reach that lab visit without it: it is the way into
+  // the lab, or without it the potion brewed there lacks an ingredient. What
+  // it credited stays collected once its potion is made (the lab then holds
+  // it); what an optional visit gave may as well have been left behind.
+  // A recipe the time leaves lacking keeps nothing more: its gap is told.
+  void KeepSurelyPlayed(const StoryWalk& start, int32_t lab) {
+    const int32_t potion = lab < kLabVisitCount ? BrewedAt(lab) : kNoPotion;
+    const bool complete = !story::IsPotion(potion) || Completes(potion);
+    for (const auto& [place, credits] : played_) {
+      bool surely = LeadsToLab(place) || !story::IsPotion(potion);
+      if (!surely && complete) {
+        StoryWalk without(visits_);
+        without.CopyStory(start);
+        without.skipped_ = place;
+        without.PlayOpenVisits();
+        surely = !without.Completes(potion);
+      }
+      if (!surely) continue;
+      for (const Credited& credit : credits) kept_[credit.potion].insert(credit.ingredient);
+    }
+    credits_.clear();
+    played_.clear();
+  }
+
+  // Whether the potion's recipe is gathered, as the map asks it.
+  bool Completes(int32_t potion) {
+    const int32_t in_progress = progress_.Working.InProgressPotion;
+    progress_.Working.InProgressPotion = potion;
+    std::vector<int32_t> recipe;
+    GetRecipeIngredients(potion, recipe);
+    bool complete = true;
+    for (int32_t ingredient : recipe) {
+      if (!IsSkippedIngredient(potion, ingredient) && !progress_.IsIngredientCollected(ingredient)) complete = false;
+    }
+    progress_.Working.InProgressPotion = in_progress;
+    return complete;
   }
 
   static int32_t BrewedAt(int32_t lab) {
@@ -122,10 +188,15 @@ class StoryWalk {
     }
     if (!lacking.empty()) gaps << PotionNameByIndex(potion) << " (lab visit " << PotionToLabVisit(potion) + 1 << "):" << lacking << "\n";
     // What the potion holds once made, for the recipes after it: its own
-    // recipe, which the map asked for; anything else that a visit of its
-    // time gave may as well have been left behind on the way to the lab,
-    // whose brewing closes the places not played.
-    working.CollectedIngredients[potion] = std::set<int32_t>(recipe.begin(), recipe.end());
+    // recipe, which the map asked for, and what the visits surely played on
+    // the way to the lab gave; anything else that a visit of its time gave
+    // may as well have been left behind, the brewing closing the places not
+    // played.
+    std::set<int32_t> held(recipe.begin(), recipe.end());
+    for (int32_t ingredient : working.CollectedIngredients[potion]) {
+      if (kept_[potion].count(ingredient) != 0) held.insert(ingredient);
+    }
+    working.CollectedIngredients[potion] = held;
     working.PotionAcquired[potion] = true;
     working.InProgressPotion = kNoPotion;
     if (potion != kPotionKeepingPlaces) progress_.ClearOpenLocations();
@@ -149,7 +220,9 @@ class StoryWalk {
       for (bool to_lab : {false, true}) {
         for (const VisitPair& location : open) {
           const VisitPair place = story::ResolveLocationVisit(location.first, location.second, progress_);
-          if (progress_.IsVisitCompleted(place.first, place.second) || LeadsToLab(place) != to_lab) continue;
+          if (progress_.IsVisitCompleted(place.first, place.second) || LeadsToLab(place) != to_lab ||
+              place == skipped_)
+            continue;
           Play(place);
           played = true;
           break;
@@ -159,9 +232,8 @@ class StoryWalk {
     }
   }
 
-  static bool LeadsToLab(VisitPair place) { return place == VisitPair{scene::kBTG, 1} || place == VisitPair{scene::kRCG, 0}; }
-
   void Play(VisitPair place) {
+    if (place == skipped_) return;
     last_place_ = place;
     progress_.MarkVisitCompleted(place.first, place.second);
     const CSceneVisit* visit = visits_.GetVisit(place.first, place.second);
@@ -170,6 +242,8 @@ class StoryWalk {
     } else {
       trace_ << " " << SceneCodes[place.first] << place.second + 1;
       Gather(*visit);
+      played_.push_back({place, credits_});
+      credits_.clear();
     }
     Tell(ChooseStoryBeat(place.first, place.second, progress_, seen_));
     for (const Onward& onward : kOnward) {
@@ -194,7 +268,12 @@ class StoryWalk {
     if (ingredient < 0 || ingredient >= kIngredientCount) return;
     std::set<int32_t>& collected = working.CollectedIngredients[working.InProgressPotion];
     collected.insert(ingredient);
-    if (ingredient == kDoubleIngredient) collected.insert({kDoubleFirst, kDoubleSecond});
+    credits_.push_back({working.InProgressPotion, ingredient});
+    if (ingredient == kDoubleIngredient) {
+      collected.insert({kDoubleFirst, kDoubleSecond});
+      credits_.push_back({working.InProgressPotion, kDoubleFirst});
+      credits_.push_back({working.InProgressPotion, kDoubleSecond});
+    }
   }
 
   const CXMLSceneVisits& visits_;
@@ -203,6 +282,14 @@ class StoryWalk {
   bool seen_[story::kStoryBeatSlots] = {};
   std::set<std::string> missing_visits_;
   VisitPair last_place_{kLabSceneIndex, 0};
+  // A visit a walk plays as if it were never there.
+  VisitPair skipped_ = {-1, -1};
+  // The credits of the visit being gathered, then of each visit played
+  // since the last lab visit.
+  std::vector<Credited> credits_;
+  std::vector<std::pair<VisitPair, std::vector<Credited>>> played_;
+  // By potion, the credits of the visits surely played.
+  std::set<int32_t> kept_[kPotionCount];
 };
 
 }  // namespace game_test

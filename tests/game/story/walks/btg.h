@@ -34,7 +34,7 @@ inline void PlayLostThings(Walk& walk) {
   walk.Picture("adventure_BTG2_start");
   EXPECT_EQ(walk.State("BTG_MONKNOTE"), 9);
   // Another potion on the bramble fizzles with the bramble's words.
-  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kNarcissus, "BTG_BRAMBLEFACE"));
+  ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kResolveDissolve, "BTG_BRAMBLEFACE"));
   ASSERT_NE(walk.Screen().effects_->text_popup_, nullptr);
   EXPECT_EQ(walk.Screen().effects_->text_popup_->text_.str(),
             "The bramble shakes its thorns.\n\"Potions will not buy my kidu back!\"");

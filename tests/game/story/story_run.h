@@ -48,7 +48,7 @@ struct StoryStep {
   void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
   int32_t beat = 0;                       // Beat: the story beat told; Lab, Visit: a beat that the
-                                          // map counts as seen as it opens (one without words)
+                                          // map counts as seen as it opens (no words, or only words)
   int32_t potion = kNoPotion;             // Lab: the potion made
   int32_t card = kNoPotion;               // Lab, Visit: the potion card won
   std::vector<VisitPair> open = {};       // Beat: the open places afterwards
@@ -208,12 +208,12 @@ class StoryRun {
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
-    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
+    ASSERT_NO_FATAL_FAILURE(SeeTheBeatOnArrival(step));
   }
 
   // A beat without words is seen as soon as the map opens on it (its bugs
   // fly out at once), and so is the one that is only words.
-  void SeeTheWordlessBeat(const StoryStep& step) {
+  void SeeTheBeatOnArrival(const StoryStep& step) {
     if (step.beat == 0) return;
     ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(game_->RunUntil([&] { return CurrentUser.StoryBeatSeen[step.beat]; }, 20000))
@@ -287,7 +287,7 @@ class StoryRun {
     AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
     ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
     ASSERT_NO_FATAL_FAILURE(EndVisit(step));
-    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
+    ASSERT_NO_FATAL_FAILURE(SeeTheBeatOnArrival(step));
   }
 
  public:

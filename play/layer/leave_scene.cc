@@ -110,6 +110,9 @@ void CGameZandricLayer::LeaveScene() {
   } else if (scene_index_ == 10 && CurrentVisitIndex == 1) {
     // The last visit of the story: it starts again behind the finishing comic.
     CurrentUser.ResetProgress();
+    // The finished game is the player's at once: one who quits during the
+    // comic does not find the last visit waiting in the file.
+    if (UserList.GetCurrentPlayerId() != -1) CurrentUser.Save();
     manager_->CrossFadeToScreen(new CComicFinishScreen(), kFinishingComicFadeMs);
   } else if (CSMScreen* next = NextPlace(scene_index_, CurrentVisitIndex)) {
     manager_->ChangeScreen(next);

@@ -52,7 +52,11 @@ TEST(LabBrews, AllSixteenVisitsAreBrewedInStoryOrderOnOnePlayer) {
     if (std::find(std::begin(kNewSessionAt), std::end(kNewSessionAt), visit) != std::end(kNewSessionAt)) {
       const ProgressRecord carried = CurrentUser.Progress.Saved;
       game.reset();  // one game at a time: each installs the platform's services
-      game = std::make_unique<game_test::FrontDoorGame>();
+      // Frames paint only for the pictures the run looks at: the visits' own
+      // tests look at every frame's drawing, this one at the brewing.
+      game_test::GameOptions options;
+      options.paint_only_looked_at = true;
+      game = std::make_unique<game_test::FrontDoorGame>(options);
       ASSERT_TRUE(game->Start());
       game_test::MakeCurrentPlayer("Ada");
       if (visit > 0) {

@@ -112,6 +112,13 @@ TEST_F(LeaveSceneTest, AFinishedVisitLeadsWhereTheStoryGoesOn) {
       // The story starts again.
       EXPECT_TRUE(CurrentUser.Progress.Working.CompletedVisits.empty());
       EXPECT_FALSE(CurrentUser.Progress.Working.PotionCardAcquired[5]);
+      // So does the player's file, the name kept.
+      CUserData saved;
+      ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
+      EXPECT_EQ(saved.Name, "Ada");
+      EXPECT_TRUE(saved.Progress.Saved.CompletedVisits.empty());
+      EXPECT_FALSE(saved.Progress.Saved.PotionCardAcquired[5]);
+      EXPECT_FALSE(saved.IntroComicSeen);
       game_test::Settle(*game_);
       continue;
     }

@@ -9,6 +9,7 @@
 // same table and change nothing.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ using game_test::WalkStep;
 
 using namespace game_test::sro;
 
+constexpr int32_t kTwitterpatedDragon = 13;
+
 const game_test::StepVisitRow kVisits[] = {
     {.scene = "SRO", .visit = 0, .steps = Gathering("gathering_SRO1"), .ingredient = "INGREDIENT_DEW_DROPS"},
     {.scene = "SRO", .visit = 1, .steps = Gathering("gathering_SRO2"), .ingredient = "INGREDIENT_FORGET_ME_NOT"},
@@ -33,13 +36,24 @@ const game_test::StepVisitRow kVisits[] = {
      .card = kBrightIdea,
      .potion_before = kNoPotion,
      .potion_after = kBrightIdea},
-    {.scene = "SRO", .visit = 3, .steps = Gathering("gathering_SRO4"), .ingredient = "INGREDIENT_PRIMROSE"},
+    // The lovers, a primrose and a dandelion tied together, for the
+    // Twitterpated Dragon: they bring both to its list.
+    {.scene = "SRO",
+     .visit = 3,
+     .steps = Gathering("gathering_SRO4"),
+     .ingredient = "INGREDIENT_LOVERS",
+     .potion_before = kTwitterpatedDragon},
 };
 
 class StreamTest : public game_test::StepVisitTest {};
 
 TEST_P(StreamTest, TheVisitIsPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(game_test::PlayStepsToTheEnd(*game_, GetParam(), {kResolveDissolve, kShrink}));
+  if (GetParam().potion_before == kTwitterpatedDragon) {
+    const std::set<int32_t>& collected = CurrentUser.Progress.Saved.CollectedIngredients[kTwitterpatedDragon];
+    EXPECT_EQ(collected.count(FindIngredientIndex("INGREDIENT_DANDELIONS")), 1u);
+    EXPECT_EQ(collected.count(FindIngredientIndex("INGREDIENT_PRIMROSE")), 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, StreamTest, ::testing::ValuesIn(kVisits), game_test::StepRowName);

@@ -23,8 +23,7 @@ using game_test::StoryWalk;
 // gives these. Each one mended comes off this list; a new gap fails here.
 constexpr const char* kKnownGaps =
     "POTION_GIDDY_GREEDY (lab visit 6): INGREDIENT_PIXIE_DUST INGREDIENT_SNAKE_EYES\n"
-    "POTION_SWEET_DREAMS (lab visit 7): INGREDIENT_COPPER_BOWL\n"
-    "POTION_TWITTERPATED_DRAGON (lab visit 16): INGREDIENT_DANDELIONS\n";
+    "POTION_SWEET_DREAMS (lab visit 7): INGREDIENT_COPPER_BOWL\n";
 
 TEST(StoryIngredients, EveryRecipeIsGatheredBeforeItsLabVisit) {
   GameDriver game;

@@ -16,6 +16,11 @@
 #include "chapter_09.h"
 #include "chapter_10.h"
 #include "chapter_11.h"
+#include "chapter_12.h"
+#include "chapter_13.h"
+#include "chapter_14.h"
+#include "chapter_15.h"
+#include "chapter_16.h"
 
 namespace game_test {
 
@@ -40,6 +45,11 @@ inline const std::vector<StoryChapter>& StoryChapters() {
       {9, &StoryChapter09},
       {10, &StoryChapter10},
       {11, &StoryChapter11},
+      {12, &StoryChapter12},
+      {13, &StoryChapter13},
+      {14, &StoryChapter14},
+      {15, &StoryChapter15},
+      {16, &StoryChapter16},
   };
   return chapters;
 }

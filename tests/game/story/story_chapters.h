@@ -49,6 +49,9 @@ inline void SeedPlayerBeforeLabVisit(GameDriver& game, int32_t lab) {
   story.WalkTo(lab);
   ASSERT_NO_FATAL_FAILURE(MakeCurrentPlayer("Ada"));
   ProgressRecord::Assign(CurrentUser.Progress.Working, story.Progress().Working);
+  // A lab visit that brews nothing gives its potion's card itself: none is
+  // in progress on the way to it.
+  if (!story::IsPotion(LabBrewFor(lab).potion)) CurrentUser.Progress.Working.InProgressPotion = kNoPotion;
   CurrentUser.Progress.Commit();
   CurrentUser.IntroComicSeen = true;
   for (int32_t beat = 1; beat <= story::kStoryBeatCount; ++beat) CurrentUser.StoryBeatSeen[beat] = story.BeatSeen(beat);
@@ -56,6 +59,12 @@ inline void SeedPlayerBeforeLabVisit(GameDriver& game, int32_t lab) {
   CurrentUser.SceneIndex = story.LastPlace().first;
   CurrentUser.VisitIndex = story.LastPlace().second;
   CurrentUser.ResumePlace = story::kResumeMap;
+  // From a visit that leads straight to the lab, the player is there.
+  if (StoryWalk::LeadsToLab(story.LastPlace())) {
+    CurrentUser.SceneIndex = kLabSceneIndex;
+    CurrentUser.VisitIndex = lab;
+    CurrentUser.ResumePlace = story::kResumeLab;
+  }
   // The one-time hints the story has shown by then.
   CurrentUser.ShownHintBits = StoryHintsShownBefore(lab);
   ASSERT_TRUE(CurrentUser.Save());

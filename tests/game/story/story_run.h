@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include "comics.h"
 #include "frontend/map/map_layer.h"
 #include "frontend/map/map_screen.h"
+#include "frontend/map/scene_indexes.h"
+#include "frontend/menu/menu_screen.h"
 #include "frontend/transition_map/transition_map.h"
 #include "gamedata/dialogs/user_name_dlg.h"
 #include "gamedata/players/story_counts.h"
@@ -39,6 +42,7 @@ enum class StoryDo {
   Visit,       // the visit on screen played to its end, `ingredient` and `card` won
   Flight,      // the ingredient won flies over the map onto its line
   ToLab,       // the list is complete: the map leads to the lab's visit `visit`
+  Finish,      // the finishing comic and its book read, the main menu: the story starts again
 };
 
 struct StoryStep {
@@ -48,7 +52,7 @@ struct StoryStep {
   void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
   int32_t beat = 0;                       // Beat: the story beat told; Lab, Visit: a beat that the
-                                          // map counts as seen as it opens (no words, or only words)
+                                          // map counts as seen as it opens (one without words)
   int32_t potion = kNoPotion;             // Lab: the potion made
   int32_t card = kNoPotion;               // Lab, Visit: the potion card won
   std::vector<VisitPair> open = {};       // Beat: the open places afterwards
@@ -57,7 +61,7 @@ struct StoryStep {
 
 inline std::string DescribeStep(const StoryStep& step) {
   static const char* const names[] = {"Play", "NewPlayer", "IntroComic", "Lab", "Beat",
-                                      "Travel", "Visit", "Flight", "ToLab"};
+                                      "Travel", "Visit", "Flight", "ToLab", "Finish"};
   std::ostringstream out;
   out << names[static_cast<int>(step.what)];
   if (step.scene[0] != 0) out << " " << step.scene << " " << step.visit + 1;
@@ -182,6 +186,9 @@ class StoryRun {
       case StoryDo::ToLab:
         ASSERT_NO_FATAL_FAILURE(ArriveInTheLab(step.visit));
         break;
+      case StoryDo::Finish:
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        break;
     }
     EXPECT_EQ(StoryLedger::Of(CurrentUser), expected_);
   }
@@ -208,12 +215,12 @@ class StoryRun {
     // A lab visit is not one of the completed visits: its potion tells it.
     if (step.potion != kNoPotion) expected_.potions.insert(step.potion);
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
-    ASSERT_NO_FATAL_FAILURE(SeeTheBeatOnArrival(step));
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
   }
 
   // A beat without words is seen as soon as the map opens on it (its bugs
   // fly out at once), and so is the one that is only words.
-  void SeeTheBeatOnArrival(const StoryStep& step) {
+  void SeeTheWordlessBeat(const StoryStep& step) {
     if (step.beat == 0) return;
     ASSERT_NE(game_->WaitForScreen<CMapScreen>(20000), nullptr) << game_->DescribeScreens();
     ASSERT_TRUE(game_->RunUntil([&] { return CurrentUser.StoryBeatSeen[step.beat]; }, 20000))
@@ -287,7 +294,7 @@ class StoryRun {
     AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
     ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
     ASSERT_NO_FATAL_FAILURE(EndVisit(step, screen));
-    ASSERT_NO_FATAL_FAILURE(SeeTheBeatOnArrival(step));
+    ASSERT_NO_FATAL_FAILURE(SeeTheWordlessBeat(step));
   }
 
  public:
@@ -307,6 +314,12 @@ class StoryRun {
     auto* screen = played != nullptr ? played : game_->Top<CGameZandricScreen>();
     ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
         << step.scene << " " << step.visit + 1 << " does not end: " << game_->DescribeScreens();
+    if (FindSceneIndex(step.scene) == scene::kFKH && step.visit == 1) {
+      // The last visit of the story: it starts again, as for a new player.
+      expected_ = StoryLedger{};
+      expected_.cards.insert(0);
+      return;
+    }
     expected_.completed.insert({FindSceneIndex(step.scene), step.visit});
     if (step.card != kNoPotion) expected_.cards.insert(step.card);
     if (step.ingredient != nullptr) {
@@ -319,6 +332,12 @@ class StoryRun {
       ASSERT_TRUE(story::IsPotion(potion)) << "no potion in progress for " << step.ingredient;
       EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[potion].count(ingredient), 1u)
           << step.ingredient;
+      // The lovers are a dandelion and a primrose.
+      if (ingredient == FindIngredientIndex("INGREDIENT_LOVERS")) {
+        const std::set<int32_t>& collected = CurrentUser.Progress.Working.CollectedIngredients[potion];
+        for (const char* brought : {"INGREDIENT_DANDELIONS", "INGREDIENT_PRIMROSE"})
+          EXPECT_EQ(collected.count(FindIngredientIndex(brought)), 1u) << brought;
+      }
     }
     EXPECT_EQ(CurrentUser.Progress.Saved.CompletedVisits.count({FindSceneIndex(step.scene), step.visit}), 1u)
         << "the visit is not saved as done";
@@ -332,6 +351,38 @@ class StoryRun {
     ASSERT_TRUE(game_->RunUntil([&] { return game_->Manager().OverlayScreen() == nullptr; }, 15000))
         << "the flight does not end";
     ASSERT_TRUE(game_->RunUntil([&] { return !map->map_layer_->arrivals_pending_; }, 5000));
+  }
+
+  // The finishing comic read to its end and its book closed, its quit
+  // button: the main menu greets the same player, whose file holds the story
+  // started again, and Play begins it with the intro comic.
+  void Finish() {
+    ASSERT_NO_FATAL_FAILURE(PageThroughTheFinishingComic(*game_));
+    auto* menu = game_->WaitForScreen<CMenuScreen>(10000);
+    ASSERT_NE(menu, nullptr) << game_->DescribeScreens();
+    ASSERT_TRUE(Settle(*game_));
+    game_->SavePicture("story_the_end_menu");
+    CUserData saved;
+    ASSERT_TRUE(saved.Load(CurrentUser.PlayerId)) << "the player's file does not load";
+    EXPECT_EQ(saved.Name, CurrentUser.Name);
+    EXPECT_EQ(StoryLedger::Of(saved, true), expected_);
+    EXPECT_FALSE(saved.IntroComicSeen);
+    // The one-time hints stay shown; the reserved flag is down once a story
+    // has been finished.
+    EXPECT_EQ(saved.ShownHintBits, CurrentUser.ShownHintBits);
+    EXPECT_FALSE(saved.ReservedFlag);
+    EXPECT_EQ(saved.SceneIndex, kLabSceneIndex);
+    EXPECT_EQ(saved.VisitIndex, 0);
+    EXPECT_TRUE(saved.Progress.Saved.OpenLocations.empty());
+    for (const std::set<int32_t>& collected : saved.Progress.Saved.CollectedIngredients)
+      EXPECT_TRUE(collected.empty());
+    // No scene's save is left to resume.
+    const std::string saves = std::to_string(CurrentUser.PlayerId) + "_";
+    for (const auto& entry : std::filesystem::directory_iterator(game_->players_folder()))
+      EXPECT_NE(entry.path().filename().string().rfind(saves, 0), 0u) << entry.path();
+    ASSERT_TRUE(game_->Click("BTN_MAIN_PLAY")) << game_->DescribeScreens();
+    ASSERT_NE(game_->WaitForScreen<CComicScreen>(), nullptr)
+        << "the story does not start again; " << game_->DescribeScreens();
   }
 
   GameDriver* game_;

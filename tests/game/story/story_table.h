@@ -5,7 +5,6 @@
 // The table is the chapters' steps one after another.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "chapters.h"
@@ -16,10 +15,10 @@ namespace game_test {
 inline const std::vector<StoryStep>& StorySteps() {
   static const std::vector<StoryStep> steps = [] {
     std::vector<StoryStep> all;
-    // The chapters that follow on from the first without a gap: a later one
-    // begins where a chapter not yet written would leave the player.
     int32_t next = 1;
     for (const StoryChapter& chapter : StoryChapters()) {
+      // The run from a new player goes as far as the chapters follow on
+      // from each other; a later one meanwhile plays alone.
       if (chapter.number != next++) break;
       const std::vector<StoryStep>& part = chapter.steps();
       all.insert(all.end(), part.begin(), part.end());

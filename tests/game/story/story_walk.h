@@ -72,6 +72,9 @@ class StoryWalk {
   // The visits played after each lab visit, with their ingredients.
   std::string Trace() const { return trace_.str(); }
 
+  // A visit whose end opens the lab, not the map.
+  static bool LeadsToLab(VisitPair place) { return place == VisitPair{scene::kBTG, 1} || place == VisitPair{scene::kRCG, 0}; }
+
  private:
   // Lab visit `lab`: its potion brewed (what its recipe lacks written to
   // `gaps`), the beat it leads to, and every visit open before the next.
@@ -228,8 +231,6 @@ class StoryWalk {
       }
     }
   }
-
-  static bool LeadsToLab(VisitPair place) { return place == VisitPair{scene::kBTG, 1} || place == VisitPair{scene::kRCG, 0}; }
 
   void Play(VisitPair place) {
     if (place == skipped_) return;

@@ -48,6 +48,20 @@ TEST_P(FrogRockPondTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEn
 INSTANTIATE_TEST_SUITE_P(Visits, FrogRockPondTest, ::testing::ValuesIn(kVisits),
                          game_test::VisitRowName);
 
+// The stopped clock gives up its glockenspiel's bells besides the sand that
+// its gathering ends with: both go to the potion in progress.
+TEST_F(FrogRockPondTest, TheStoppedClockGivesItsBellsToo) {
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayVisitToItsEnd(*game_, kVisits[0]));
+  const int32_t potion = CurrentUser.Progress.Working.InProgressPotion;
+  ASSERT_TRUE(story::IsPotion(potion));
+  CUserData saved;
+  ASSERT_TRUE(saved.Load(CurrentUser.PlayerId));
+  for (const char* ingredient : {"INGREDIENT_BELLS", "INGREDIENT_GRAIN_OF_SAND"}) {
+    EXPECT_EQ(saved.Progress.Saved.CollectedIngredients[potion].count(FindIngredientIndex(ingredient)), 1u)
+        << ingredient;
+  }
+}
+
 void ClockOpen(CGameZandricLayer& layer) {
   layer.SetActiveZoom(1);
   for (const char* lever : kLeversUp) layer.SetObjectState(lever, 0);

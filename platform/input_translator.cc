@@ -44,7 +44,7 @@ uint32_t InputTranslator::KeyState(const RawInput& input) const {
 void InputTranslator::Translate(const RawInput& input, std::vector<WindowMessage>* out) {
   Window* w = input.window;
   auto emit = [&](uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    out->push_back({w, message, wparam, lparam});
+    out->push_back({w, message, wparam, lparam, input.time_ms});
   };
   switch (input.kind) {
     case RawInput::Kind::kKeyDown: {

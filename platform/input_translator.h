@@ -46,7 +46,7 @@ struct RawInput {
   int y = 0;       //   ...; display height
   int button = 0;  // 1 left, 2 middle, 3 right
   int bits_per_pixel = 0;
-  uint32_t time_ms = 0;
+  uint32_t time_ms = 0;  // when it happened, by the platform clock
   uint32_t timer_id = 0;
 };
 

@@ -15,6 +15,7 @@ struct WindowMessage {
   uint32_t message = 0;
   uintptr_t wparam = 0;
   intptr_t lparam = 0;
+  uint32_t time = 0;  // input: when the event happened, by the platform clock
 };
 
 namespace msg {

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "platform/headless/headless_window_system.h"
+#include "platform/clock.h"
+#include "platform/service.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -32,6 +34,12 @@ std::unique_ptr<Window> HeadlessWindowSystem::NewWindow() {
 
 std::unique_ptr<Window> HeadlessWindowSystem::NewHiddenWindow() {
   return NewWindow();
+}
+
+void HeadlessWindowSystem::Post(const WindowMessage& message) {
+  queue.push_back(message);
+  Clock* clock = Find<Clock>();
+  if (queue.back().time == 0 && clock != nullptr) queue.back().time = clock->NowMs();
 }
 
 bool HeadlessWindowSystem::Poll(WindowMessage* message) {

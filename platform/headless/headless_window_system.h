@@ -65,7 +65,8 @@ class HeadlessWindowSystem : public WindowSystem {
   void PostQuit(int exit_code) override {
     queue.push_back({nullptr, msg::kQuit, static_cast<uintptr_t>(exit_code), 0});
   }
-  void Post(const WindowMessage& message) override { queue.push_back(message); }
+  // A message posted without its time happened now, by the installed clock.
+  void Post(const WindowMessage& message) override;
   // The keys in held_keys, or those a test handed back through HandleKeys.
   bool IsKeyDown(int virtual_key) override;
   KeyState TakenKeys() override { return taken_keys; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/embedded_resource.h"
 #include "platform/linux/close_signals.h"
 #include "platform/program_resources.h"
@@ -200,6 +201,14 @@ class HiddenWindow : public Window {
   bool created_ = false;
 };
 
+// An event's time by the platform clock: SDL stamps it by its own ticks,
+// so its age is taken off the clock's now.
+uint32_t ClockTimeOf(uint32_t sdl_ticks) {
+  Clock* clock = Find<Clock>();
+  const uint32_t now = clock != nullptr ? clock->NowMs() : MonotonicMs();
+  return now - (SDL_GetTicks() - sdl_ticks);
+}
+
 }  // namespace
 
 struct SdlWindowSystem::Timer {
@@ -291,6 +300,7 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   input.shift = (mods & KMOD_SHIFT) != 0;
   input.control = (mods & KMOD_CTRL) != 0;
   input.alt = (mods & KMOD_ALT) != 0;
+  input.time_ms = ClockTimeOf(event.common.timestamp);
   bool heard = false;
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -389,7 +399,6 @@ bool SdlWindowSystem::ReadInputEvent(const SDL_Event& event, RawInput* input) co
                                                                  : 0;
       input->x = event.button.x;
       input->y = event.button.y;
-      input->time_ms = event.button.timestamp;
       return true;
     default:
       return false;

@@ -17,6 +17,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/screen/screen_manager.h"
+#include "runtime/shell/wnd.h"
 #include "runtime/sound/sound_controller.h"
 #include "ui/animation/animation_effect.h"
 #include "ui/content/layer_content.h"
@@ -367,7 +368,7 @@ void CGameBaseUILayer::PickUp(InventorySlot* slot, int x, int y) {
                                 : held_point_.y + rest_y_ + half_height - kCarryLine;
   drag_rect_ = RECT{dx, dy, dx + 1024, dy + 768 - half_height};
   BeginCarryDrag();
-  drag_start_time_ = GetTime();
+  press_time_ = InputMessageTime();
   emitter_flag_ = slot->emitter_flag;
   returning_ = false;
 
@@ -511,7 +512,9 @@ void CGameBaseUILayer::SetHeldItemImage(int32_t image_id, int32_t item) {
 
 void CGameBaseUILayer::OnDragEnd(uint32_t, int x, int y) {
   if (held_slot_ == nullptr) return;
-  if (GetTime() - drag_start_time_ < kClickToCarryMs) {
+  // Held by the input's own times, so that a long frame between reading the
+  // press and reading the release does not make a click a drag.
+  if (static_cast<int32_t>(InputMessageTime() - press_time_) < kClickToCarryMs) {
     // A click: the item stays on the pointer for the next click.
     BeginCarryDrag();
     carrying_ = true;

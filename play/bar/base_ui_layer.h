@@ -60,8 +60,8 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   static constexpr int kBarRight = 609;
   // The carried picture rests on this screen line.
   static constexpr int kCarryLine = 688;
-  // A release sooner than this after the pick-up keeps the item on the
-  // pointer.
+  // A release sooner than this after the pick-up's press keeps the item on
+  // the pointer.
   static constexpr int kClickToCarryMs = 300;
   static constexpr int kLiftMs = 200;
   // Effect ids: the carry effect and the return flight of an item that was
@@ -194,7 +194,7 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   CSMAnimationEffect* carry_effect_ = nullptr;  // the layer's; drawn by OnDrawOver
   CSMParticleEngine* carried_emitter_ = nullptr;  // the play layer's
   bool emitter_flag_ = false;
-  int drag_start_time_ = 0;
+  uint32_t press_time_ = 0;  // of the press that picked the item up, by the input's time
   RECT drag_rect_{};  // screen coordinates
   RECT item_band_{kBarLeft, kBandTop, kBarRight, kBandTop + kPlaceHeight};
   bool hit_test_enabled_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/service.h"
 #include "runtime/shell/app.h"
@@ -18,6 +19,18 @@ struct DeferredMessage {
   uintptr_t wparam;
   intptr_t lparam;
   platform::KeyState keys;  // of the moment it happened, for IsKeyDown while it is handled
+  uint32_t time;             // when it happened
+};
+
+// The time of the message being handled; 0 outside one.
+uint32_t handled_message_time = 0;
+
+// The time of a message for its handling; a handler may run a message loop
+// of its own, so the outer one's comes back after.
+struct MessageTimeScope {
+  explicit MessageTimeScope(uint32_t time) : outer(handled_message_time) { handled_message_time = time; }
+  ~MessageTimeScope() { handled_message_time = outer; }
+  uint32_t outer;
 };
 
 std::deque<DeferredMessage>& DeferredQueue() {
@@ -352,7 +365,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
       uint32_t repeat = LowWord(static_cast<uintptr_t>(lp));
       uint32_t flags = HighWord(static_cast<uintptr_t>(lp));
       if (window->ShouldDeferSysChar(static_cast<uint32_t>(wp), repeat, flags)) {
-        PostDeferredMessage(window, message.message, wp, lp, TakenKeys());
+        PostDeferredMessage(window, message.message, wp, lp, TakenKeys(), message.time);
         return 0;
       }
       window->OnSysChar(static_cast<uint32_t>(wp), repeat, flags);
@@ -369,7 +382,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
     case msg::kRButtonDown:
     case msg::kRButtonUp:
     case msg::kRButtonDblClk:
-      PostDeferredMessage(window, message.message, wp, lp, TakenKeys());
+      PostDeferredMessage(window, message.message, wp, lp, TakenKeys(), message.time);
       return 0;
     case msg::kCommand:
       window->OnCommand(LowWord(wp), HighWord(wp), lp);
@@ -379,7 +392,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
       int x = LowWordSigned(lp);
       int y = HighWordSigned(lp);
       if (window->ShouldDeferSysCommand(command, x, y)) {
-        PostDeferredMessage(window, message.message, wp, lp, TakenKeys());
+        PostDeferredMessage(window, message.message, wp, lp, TakenKeys(), message.time);
         return 0;
       }
       window->OnSysCommand(command, x, y);
@@ -426,7 +439,7 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
 }
 
 void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam,
-                         const platform::KeyState& keys) {
+                         const platform::KeyState& keys, uint32_t time) {
   std::deque<DeferredMessage>& queue = DeferredQueue();
   // A pointer move with no button held after another not yet handled: only
   // where the pointer is now counts (drags keep every step).
@@ -436,13 +449,21 @@ void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, int
     if (last.window == window && last.message == message && last.wparam == wparam && last.keys.known == keys.known &&
         last.keys.down == keys.down) {
       last.lparam = lparam;
+      last.time = time;
       return;
     }
   }
-  queue.push_back({window, message, wparam, lparam, keys});
+  queue.push_back({window, message, wparam, lparam, keys, time});
+}
+
+uint32_t InputMessageTime() {
+  if (handled_message_time != 0) return handled_message_time;
+  platform::Clock* clock = platform::Find<platform::Clock>();
+  return clock != nullptr ? clock->NowMs() : platform::MonotonicMs();
 }
 
 void DispatchDeferredMessage(const platform::WindowMessage& record, CSMWnd* window) {
+  const MessageTimeScope handled(record.time);
   const uintptr_t wp = record.wparam;
   const uintptr_t lp = static_cast<uintptr_t>(record.lparam);
   switch (record.message) {
@@ -508,7 +529,7 @@ void ProcessDeferredMessages() {
     queue.pop_front();
     if (record.window == nullptr) continue;
     if (windows != nullptr) windows->HandleKeys(&record.keys);
-    DispatchDeferredMessage({record.window->GetWindow(), record.message, record.wparam, record.lparam},
+    DispatchDeferredMessage({record.window->GetWindow(), record.message, record.wparam, record.lparam, record.time},
                             record.window);
   }
   if (windows != nullptr) windows->HandleKeys(nullptr);

@@ -162,11 +162,15 @@ intptr_t WindowProc(const platform::WindowMessage& message);
 
 // The deferred queue.
 void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam,
-                         const platform::KeyState& keys = {});
+                         const platform::KeyState& keys = {}, uint32_t time = 0);
 // Hands every queued message on, oldest first, including those queued
 // meanwhile; while one is handled, the window system's IsKeyDown answers
 // for the keys of its moment.
 void ProcessDeferredMessages();
+// The time of the input message being handled, by the platform clock: when
+// its event happened, however late the game reads it. Outside a message
+// (or for one posted without its time), the clock's now.
+uint32_t InputMessageTime();
 void DispatchDeferredMessage(const platform::WindowMessage& record, CSMWnd* window);
 void ClearDeferredMessages();
 size_t DeferredMessageCount();

@@ -297,7 +297,7 @@ POINT GameDriver::ToWindow(int x, int y) const {
 
 void GameDriver::PostMouse(uint32_t message, uint32_t keys, int x, int y) {
   POINT at = ToWindow(x, y);
-  windows_.Post({GameWindow(), message, keys, platform::PackPoint(at.x, at.y)});
+  windows_.Post({GameWindow(), message, keys, platform::PackPoint(at.x, at.y), input_time.value_or(0)});
 }
 
 void GameDriver::SetCursor(int x, int y) {
@@ -307,7 +307,7 @@ void GameDriver::SetCursor(int x, int y) {
 
 void GameDriver::PostKey(uint32_t message, uintptr_t code) {
   uint32_t flags = message == msg::kKeyUp ? platform::kKeyFlagUp | platform::kKeyFlagRepeat : 0;
-  windows_.Post({GameWindow(), message, code, platform::PackKeyInfo(1, flags)});
+  windows_.Post({GameWindow(), message, code, platform::PackKeyInfo(1, flags), input_time.value_or(0)});
 }
 
 void GameDriver::MoveMouse(int x, int y) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -171,6 +172,10 @@ class GameDriver {
   // them moves with the button held.
   void MouseDown(int x, int y);
   void MouseUp(int x, int y);
+  // The time the input posted from now on says it happened, for tests that
+  // read events later than they happened (as a stalled machine does); unset,
+  // input happens when it is posted, by the clock.
+  std::optional<uint32_t> input_time;
   // Characters (CP1252), as the keyboard would type them.
   void Type(std::string_view text);
   // A key down and up (a virtual-key code), with Shift or Ctrl held.

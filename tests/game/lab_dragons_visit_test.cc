@@ -14,25 +14,23 @@
 #include "play/effects/effects_layer.h"
 #include "play/hints/blink_highlight.h"
 #include "play/stand_ins/next_screens.h"
+#include "lab_visit_walk.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 #include "story/lab_brews.h"
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::LabBrew;
-using game_test::OpenVisit;
 
 constexpr int32_t kDragonsVisit = 14;
 constexpr int32_t kDragonPotion = 13;
 constexpr const char* kBook = "LAB_TROUBLEWITHDRAGONS";
 
-class DragonsVisit : public ::testing::Test {
+class DragonsVisit : public game_test::LabVisitWalk {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
+    ASSERT_NO_FATAL_FAILURE(LabVisitWalk::SetUp());
     // The story so far: the twelve potions before the dragon's are made.
     ProgressRecord& progress = CurrentUser.Progress.Working;
     for (int32_t potion = 0; potion < kDragonPotion; ++potion) {
@@ -40,23 +38,14 @@ class DragonsVisit : public ::testing::Test {
       progress.PotionCardAcquired[potion] = true;
     }
     progress.InProgressPotion = kNoPotion;
-    screen_ = OpenVisit(*game_, kLabSceneIndex, kDragonsVisit, new CGameLabScreen(false));
-    ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
-    player_ = std::make_unique<game_test::LabPlayer>(*game_, screen_);
-    player_->picture_visit = kDragonsVisit + 1;
+    ASSERT_NO_FATAL_FAILURE(OpenTheLab(kDragonsVisit));
   }
-  CGameLabLayer& Lab() { return *screen_->LabLayer(); }
-  CGameEffectsLayer& Effects() { return *Lab().effects_; }
-  bool Blinking() { return Lab().blink_ != nullptr && Lab().blink_->IsRunning(); }
   // The book has been presented and lies blinking in the lab.
   void WaitForTheBook() {
     ASSERT_TRUE(game_->RunUntil([&] { return Lab().GetObjectState(kBook) == kStateActive && Blinking(); },
                                 10000));
   }
 
-  FrontDoorGame game_;
-  CGameLabScreen* screen_ = nullptr;
-  std::unique_ptr<game_test::LabPlayer> player_;
 };
 
 TEST_F(DragonsVisit, TheBookIsReadTheCardFallsOutAndTheMapLeadsOut) {

@@ -10,7 +10,6 @@
 
 #include "lab/visits/lab_visits.h"
 #include "lab_visit_walk.h"
-#include "play/hints/blink_highlight.h"
 
 namespace {
 
@@ -42,10 +41,7 @@ size_t HatOnTheTable() { return game_test::StepAfter(Brew().recipe, Is("P13_HAT"
 size_t LinedWithLace() { return game_test::StepAfter(Brew().recipe, Is("P13_SUGGESTIBLELACE", kStateVisible)); }
 size_t LinedWithWebs() { return game_test::StepAfter(Brew().recipe, Is("P13_SPIDERWEBWAD", kStateVisible)); }
 
-class HatWalk : public game_test::LabVisitWalk, public ::testing::WithParamInterface<Case> {
- protected:
-  bool Blinking() { return Lab().blink_ != nullptr && Lab().blink_->IsRunning(); }
-};
+class HatWalk : public game_test::LabVisitWalk, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(HatWalk, TheChipsGoIntoTheLinedHatAndTheGuideIsRead) {
   const Case& c = GetParam();

@@ -8,31 +8,15 @@
 // and then brews it from the start.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "gamedata/players/story_counts.h"
-#include "gamedata/tables/potion_tables.h"
-#include "lab/book/book_layer.h"
 #include "lab/cards/potion_card_layer.h"
-#include "lab/layer/lab_layer.h"
-#include "lab/screen/lab_screen.h"
-#include "lab/visits/lab_visits.h"
-#include "play/bar/adventure_ui_layer.h"
-#include "play/effects/effects_layer.h"
+#include "lab_visit_walk.h"
 #include "play/hints/hint_once.h"
-#include "play/stand_ins/next_screens.h"
-#include "play_route.h"
-#include "runtime/resources/resource_manager.h"
-#include "story/lab_brews.h"
 
 namespace {
-
-using game_test::FrontDoorGame;
-using game_test::OpenVisit;
-using game_test::PointOn;
 
 using game_test::ClickOn;
 using game_test::CloseCard;
@@ -43,7 +27,6 @@ using game_test::LabStep;
 using game_test::Put;
 using game_test::Talk;
 using game_test::Until;
-using game_test::Wait;
 using Step = LabStep;
 
 // A visit's walk-through: its steps are the brew's; the wrong drop halfway
@@ -57,86 +40,24 @@ struct Visit {
   const LabBrew& Brew() const { return LabBrewFor(visit); }
 };
 
-class LabVisitWalk : public ::testing::Test {
+class StoryLabVisit : public game_test::LabVisitWalk {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
-
-  // The progress the story gives a visit: every potion of an earlier visit
-  // made, the ingredients of the one it brews collected.
-  static void PrepareProgress(const Visit& walk) {
-    const LabBrew& visit = walk.Brew();
-    ProgressRecord& progress = CurrentUser.Progress.Working;
-    progress = ProgressRecord{};
-    for (int32_t earlier = 1; earlier < visit.visit; ++earlier) {
-      const int32_t made = LabVisitPotion(earlier);
-      if (!story::IsPotion(made)) continue;
-      progress.PotionAcquired[made] = true;
-      progress.PotionCardAcquired[made] = true;
-      for (int32_t ingredient : RecipeIngredients[made]) {
-        if (ingredient != kNoIngredient) progress.CollectedIngredients[made].insert(ingredient);
-      }
-    }
-    for (int32_t p : {visit.entry_potion, visit.potion}) {
-      if (!story::IsPotion(p)) continue;
-      // The card of the potion in progress came before, unless the visit
-      // gives it.
-      progress.PotionCardAcquired[p] = p == visit.entry_potion && p != visit.card;
-      for (int32_t ingredient : RecipeIngredients[p]) {
-        if (ingredient != kNoIngredient) progress.CollectedIngredients[p].insert(ingredient);
-      }
-    }
-    progress.InProgressPotion = visit.entry_potion;
-    CurrentUser.Progress.Commit();
-  }
-
-  // The potion a lab visit index brews, by the lab's visit table.
-  static int32_t LabVisitPotion(int32_t visit) {
-    for (int32_t p = 0; p < kPotionCount; ++p) {
-      if (PotionToLabVisit(p) == visit) return p;
-    }
-    return kNoPotion;
-  }
-
-  void Open(const Visit& visit) {
-    PrepareProgress(visit);
-    screen_ = OpenVisit(*game_, kLabSceneIndex, visit.visit, new CGameLabScreen(false));
-    ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
-    player_ = std::make_unique<game_test::LabPlayer>(*game_, screen_);
-    player_->picture_visit = visit.visit + 1;
-  }
-  CGameLabLayer& Lab() { return *screen_->LabLayer(); }
-  CSMString Conversation() {
-    CSMString id;
-    screen_->effects_->GetConversationState(&id, nullptr);
-    return id;
-  }
-  int State(const char* name) { return Lab().GetObjectState(name); }
-  int32_t Held() { return screen_->bar_->HeldItem(); }
-
-  void PlayOpening(const Visit& visit) { player_->PlayOpening(visit.Brew()); }
-  void Play(const Step& step) { player_->Play(step); }
-  // The steps [from, count) of a list.
-  void PlayAll(const std::vector<Step>& steps, size_t count, size_t from = 0) { player_->PlayAll(steps, from, count); }
-  void ClickObject(const char* name) { player_->ClickObject(name); }
+  void Open(const Visit& visit) { OpenAsTheStoryLeavesIt(visit.visit); }
 
   void Walk(const Visit& visit) {
     SCOPED_TRACE(visit.what);
     const LabBrew& brew = visit.Brew();
-    visit_number_ = visit.visit + 1;
-    const std::string picture = "lab_visit_" + std::to_string(visit_number_);
+    const std::string picture = "lab_visit_" + std::to_string(visit.visit + 1);
     ASSERT_NO_FATAL_FAILURE(Open(visit));
-    ASSERT_NO_FATAL_FAILURE(PlayOpening(visit));
-    ASSERT_NO_FATAL_FAILURE(PlayAll(brew.before, brew.before.size()));
+    ASSERT_NO_FATAL_FAILURE(ArriveAtTheShelf());
+    ASSERT_NO_FATAL_FAILURE(Play(brew.before));
     // The hint finds the first step of the recipe.
     EXPECT_TRUE(Lab().ShowAdventureHint()) << "the hint finds nothing to do";
     game_->RunFor(3000);
     // Halfway, a wrong drop spoils the potion (the reset's hint has been
     // seen): the pointer is free and the visit's things are as they were.
     CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
-    ASSERT_NO_FATAL_FAILURE(PlayAll(brew.recipe, visit.wrong_after));
+    ASSERT_NO_FATAL_FAILURE(Play(brew.recipe, 0, visit.wrong_after));
     game_->SavePicture(picture + "_halfway");
     ASSERT_NO_FATAL_FAILURE(Play(visit.wrong_grab));
     ASSERT_NO_FATAL_FAILURE(Play(visit.wrong_drop));
@@ -151,10 +72,10 @@ class LabVisitWalk : public ::testing::Test {
       }
     }
     // Brewed from the start.
-    ASSERT_NO_FATAL_FAILURE(PlayAll(brew.recipe, brew.recipe.size()));
+    ASSERT_NO_FATAL_FAILURE(Play(brew.recipe));
     game_->SavePicture(picture + "_brewed");
     // Up to the last words, and the map by the door glows.
-    ASSERT_NO_FATAL_FAILURE(PlayAll(brew.after, brew.after.size()));
+    ASSERT_NO_FATAL_FAILURE(Play(brew.after));
     game_->RunFor(300);
     const ProgressRecord& progress = CurrentUser.Progress.Working;
     EXPECT_TRUE(progress.PotionAcquired[brew.potion]);
@@ -166,8 +87,7 @@ class LabVisitWalk : public ::testing::Test {
     EXPECT_EQ(State("LAB_MAP"), kStateActive);
     EXPECT_EQ(CurrentUser.ResumePlace, story::kResumeMap);
     EXPECT_TRUE(screen_->no_save_) << "the visit is complete";
-    EXPECT_NE(Lab().FindFrameProcessor(CSMResourceManager::GetResourceId("ANI_LAB_MAP_GLOW")), nullptr)
-        << "the map glows";
+    EXPECT_NE(Lab().FindFrameProcessor(Id("ANI_LAB_MAP_GLOW")), nullptr) << "the map glows";
     game_->RunFor(500);
     game_->SavePicture(picture + "_done");
     ClickObject("LAB_MAP");
@@ -176,25 +96,11 @@ class LabVisitWalk : public ::testing::Test {
 
   // The visit opened and its opening played, up to its recipe.
   void OpenAtRecipe(const Visit& visit) {
-    visit_number_ = visit.visit + 1;
     ASSERT_NO_FATAL_FAILURE(Open(visit));
-    ASSERT_NO_FATAL_FAILURE(PlayOpening(visit));
-    ASSERT_NO_FATAL_FAILURE(PlayAll(visit.Brew().before, visit.Brew().before.size()));
+    ASSERT_NO_FATAL_FAILURE(ArriveAtTheShelf());
+    ASSERT_NO_FATAL_FAILURE(Play(visit.Brew().before));
     CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
   }
-  POINT PointOnObject(const char* name) {
-    const CGameBaseObject* object = Lab().scene()->FindObject(CSMResourceManager::GetResourceId(name));
-    std::optional<POINT> at = object != nullptr ? PointOn(Lab(), *object) : std::nullopt;
-    EXPECT_TRUE(at.has_value()) << name;
-    return at.value_or(POINT{0, 0});
-  }
-  int32_t Id(const char* name) { return CSMResourceManager::GetResourceId(name); }
-  const LabVisitScript& Script() { return LabVisitScriptFor(CurrentVisitIndex); }
-
-  FrontDoorGame game_;
-  CGameLabScreen* screen_ = nullptr;
-  std::unique_ptr<game_test::LabPlayer> player_;
-  int visit_number_ = 0;
 };
 
 // Lab visit 7, Sweet Dreams: the raw forget-me-not dropped into the bowl.
@@ -214,7 +120,7 @@ const Visit kVisit10{"visit 10: Cry Uncle, then the garden-party invitation", 9,
 const Visit kVisit11{"visit 11: O2U", 10, 13, Grab("LAB_FKHDRAGONBREATH"), Put("P11_PAN"), {"P11_READYFORDRAGONBREATH"}};
 
 // The walk-through table: a row a visit.
-class LabVisitRow : public LabVisitWalk, public ::testing::WithParamInterface<const Visit*> {};
+class LabVisitRow : public StoryLabVisit, public ::testing::WithParamInterface<const Visit*> {};
 
 TEST_P(LabVisitRow, IsPlayedToItsEndAfterASpoiledPotion) {
   Walk(*GetParam());
@@ -238,13 +144,13 @@ constexpr POINT kNowhere{640, 40};
 // Dropped into the bowl it weeps, and the bowl stays busy until the tears
 // show: the ladle's water poured in before that is refused, not a spoiled
 // potion.
-TEST_F(LabVisitWalk, Visit7CooksTheForgetMeNotOverTheKettleAndWaitsForItsTears) {
+TEST_F(StoryLabVisit, Visit7CooksTheForgetMeNotOverTheKettleAndWaitsForItsTears) {
   ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit7));
   CGameLabLayer& lab = Lab();
   // Before the bowl, the hint takes none of its contents.
   EXPECT_FALSE(Script().can_grab(lab, "LAB_TOADSTOOLCURSOR"));
   EXPECT_FALSE(Script().can_grab(lab, "LAB_FORGETMENOTCURSOR"));
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit7.Brew().recipe, 12));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit7.Brew().recipe, 0, 12));
   EXPECT_TRUE(Script().can_grab(lab, "LAB_FORGETMENOTCURSOR"));
   EXPECT_FALSE(Script().can_grab(lab, "LAB_LOLLICURSOR"));
   ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_SROFORGETMENOT")));
@@ -292,7 +198,7 @@ TEST_F(LabVisitWalk, Visit7CooksTheForgetMeNotOverTheKettleAndWaitsForItsTears) 
 // table (a filled dropper, locked on the pointer, would have nowhere to
 // go): it goes back to the shelf and nothing is spoiled. Once filled it is
 // locked on the pointer until it feeds the bunny.
-TEST_F(LabVisitWalk, Visit8FillsTheDropperOnlyForTheBunny) {
+TEST_F(StoryLabVisit, Visit8FillsTheDropperOnlyForTheBunny) {
   ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit8));
   for (const char* jar : {"LAB_BDDBIRDSNEST", "LAB_MMGHUMMINGBIRDKISS", "LAB_QMALILACNECTAR", "LAB_HSPTEALEAVES"}) {
     ASSERT_NO_FATAL_FAILURE(Play(Grab(jar)));
@@ -330,8 +236,7 @@ TEST_F(LabVisitWalk, Visit8FillsTheDropperOnlyForTheBunny) {
 // the jars, the kettle and the book are locked until the card is earned,
 // before the potion is brewed, and closed. A card of another potion
 // closing frees nothing.
-TEST_F(LabVisitWalk, Visit9EarnsItsCardBeforeTheBrewAndIsLockedUntilThen) {
-  visit_number_ = 9;
+TEST_F(StoryLabVisit, Visit9EarnsItsCardBeforeTheBrewAndIsLockedUntilThen) {
   ASSERT_NO_FATAL_FAILURE(Open(kVisit9));
   CGameLabLayer& lab = Lab();
   const ProgressRecord& progress = CurrentUser.Progress.Working;
@@ -366,16 +271,16 @@ TEST_F(LabVisitWalk, Visit9EarnsItsCardBeforeTheBrewAndIsLockedUntilThen) {
 // Visit 10: the invitation is put away by any click, with something held
 // too; the gnome's last words then end the visit. The hint counts the
 // pestle only once all five are in the mortar.
-TEST_F(LabVisitWalk, Visit10PutsTheInvitationAwayWithAnItemHeld) {
+TEST_F(StoryLabVisit, Visit10PutsTheInvitationAwayWithAnItemHeld) {
   ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit10));
   CGameLabLayer& lab = Lab();
   EXPECT_FALSE(Script().can_grab(lab, "LAB_BADBLOODCURSOR")) << "no mortar yet";
   EXPECT_FALSE(Script().can_grab(lab, "LAB_HAMMERCURSOR"));
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit10.Brew().recipe, 3));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit10.Brew().recipe, 0, 3));
   EXPECT_TRUE(Script().can_grab(lab, "LAB_BADBLOODCURSOR"));
   EXPECT_FALSE(Script().on_object_click(lab, "P10_PESTALWAITING", "", true)) << "the hint leaves the pestle";
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit10.Brew().recipe, kVisit10.Brew().recipe.size(), 3));
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit10.Brew().after, 2));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit10.Brew().recipe, 3));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit10.Brew().after, 0, 2));
   game_->RunFor(1500);
   game_->SavePicture("lab_visit_10_invitation");
   EXPECT_FALSE(screen_->no_save_) << "the visit ends only with the last words";
@@ -392,7 +297,7 @@ TEST_F(LabVisitWalk, Visit10PutsTheInvitationAwayWithAnItemHeld) {
 // its place. Once the water is on the pointer, it can only go into the pan;
 // let go anywhere else it spoils the potion, which frees the pointer, and
 // the visit goes on from the start.
-TEST_F(LabVisitWalk, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
+TEST_F(StoryLabVisit, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
   ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit11));
   CGameLabLayer& lab = Lab();
   EXPECT_FALSE(Script().on_object_click(lab, "LAB_LADLE", "", true)) << "the hint leaves the ladle before the pan";
@@ -403,7 +308,7 @@ TEST_F(LabVisitWalk, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
   EXPECT_EQ(State("LAB_LADLE"), kStateActive) << "back in its place";
   EXPECT_EQ(State("P11_LADLEWATER"), kStateNotInScene);
   EXPECT_EQ(State("LAB_POT"), kStateActive);
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, 5));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit11.Brew().recipe, 0, 5));
   ASSERT_TRUE(game_->RunUntil([&] { return Held() == Id("P11_LADLEWATER"); }, 3000));
   EXPECT_TRUE(screen_->bar_->locked_);
   game_->Click(kNowhere.x, kNowhere.y);
@@ -415,7 +320,7 @@ TEST_F(LabVisitWalk, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
   EXPECT_EQ(State("P11_PAN"), kStateNotInScene);
   EXPECT_EQ(State("LAB_SAUCEPAN"), kStateActive);
   EXPECT_EQ(State("LAB_LADLE"), kStateActive);
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, kVisit11.Brew().recipe.size()));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit11.Brew().recipe));
   EXPECT_TRUE(game_->RunUntil([&] { return CurrentUser.Progress.Working.PotionAcquired[10]; }, 5000));
 }
 
@@ -423,10 +328,10 @@ TEST_F(LabVisitWalk, Visit11FillsTheLadleOnlyForThePanAndAWrongPourResets) {
 // own. With visit 7's lab opened and left earlier in the session, visit
 // 11's full ladle still has its picture and its pixels on the pointer, and
 // the pan takes it.
-TEST_F(LabVisitWalk, Visit11PoursItsLadleIntoThePanAfterVisit7InTheSameSession) {
+TEST_F(StoryLabVisit, Visit11PoursItsLadleIntoThePanAfterVisit7InTheSameSession) {
   ASSERT_NO_FATAL_FAILURE(Open(kVisit7));
   ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit11));
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, 5));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit11.Brew().recipe, 0, 5));
   ASSERT_TRUE(game_->RunUntil([&] { return Held() == Id("P11_LADLEWATER"); }, 3000));
   RECT part{};
   bool packed = false;
@@ -441,9 +346,57 @@ TEST_F(LabVisitWalk, Visit11PoursItsLadleIntoThePanAfterVisit7InTheSameSession) 
   EXPECT_EQ(Lab().scene()->FindAdventureObjectAt(at->x - held->scene_width / 2, at->y - held->scene_height / 2,
                                                  held->hit_mask.get(), Lab()),
             Lab().scene()->FindAdventureObject(Id("P11_PAN")));
-  ASSERT_NO_FATAL_FAILURE(PlayAll(kVisit11.Brew().recipe, 8, 5));
+  ASSERT_NO_FATAL_FAILURE(Play(kVisit11.Brew().recipe, 5, 8));
   EXPECT_EQ(Held(), -1) << "the pan took the water";
   EXPECT_EQ(State("P11_WATER"), kStateVisible);
 }
+
+}  // namespace
+
+namespace {
+
+// The bar tells a click from a drag by the input's own times, not by when
+// the game reads them: a press and release 100 ms apart, read across a
+// stalled frame of 500 ms, are a click and the jar stays on the pointer;
+// 400 ms apart they are a drag, let go over the shelf, and the jar goes back.
+struct StalledPress {
+  const char* name;
+  uint32_t held_ms;
+  bool carried;
+};
+
+class JarPressAcrossAStall : public StoryLabVisit, public ::testing::WithParamInterface<StalledPress> {};
+
+TEST_P(JarPressAcrossAStall, IsTimedByItsEvents) {
+  const StalledPress& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenAtRecipe(kVisit8));
+  const char* jar = "LAB_BDDBIRDSNEST";
+  const POINT at = PointOnObject(jar);
+  game_->MoveMouse(at.x, at.y);
+  const uint32_t pressed = game_->Now();
+  game_->input_time = pressed;
+  game_->MouseDown(at.x, at.y);
+  const int32_t lifted = Held();
+  ASSERT_NE(lifted, -1) << "the press takes the jar";
+  // A long frame before the release is read.
+  game_->clock().Advance(500);
+  game_->Frame();
+  game_->input_time = pressed + c.held_ms;
+  game_->MouseUp(at.x, at.y);
+  game_->input_time.reset();
+  game_->RunFor(1500);
+  if (c.carried) {
+    EXPECT_EQ(Held(), lifted) << "a click keeps the jar on the pointer";
+  } else {
+    EXPECT_EQ(Held(), -1) << "a drag let go over nothing ends";
+    EXPECT_EQ(State(jar), kStateActive) << "back on the shelf";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bar, JarPressAcrossAStall,
+                         ::testing::Values(StalledPress{"click", 100, true}, StalledPress{"drag", 400, false}),
+                         [](const ::testing::TestParamInfo<StalledPress>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -25,15 +25,13 @@
 #include "play/effects/effects_layer.h"
 #include "play/hints/hint_once.h"
 #include "play/stand_ins/next_screens.h"
+#include "lab_visit_walk.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
 #include "story/lab_brews.h"
 
 namespace {
 
-using game_test::FrontDoorGame;
-using game_test::OpenVisit;
-using game_test::PointOn;
 
 // Where the pointer rests to open the potion shelf, and a place away from it.
 constexpr POINT kOnShelfTab{59, 714};
@@ -122,12 +120,11 @@ const Walk kWalks[] = {
 
 // One visit opened from the progress the story gives it, and the words of
 // its walk.
-class LabVisitFixture : public ::testing::Test {
+class LabVisitFixture : public game_test::LabVisitWalk {
  protected:
   virtual const Walk& TheWalk() const = 0;
   void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
+    ASSERT_NO_FATAL_FAILURE(LabVisitWalk::SetUp());
     // The story so far: every earlier potion made and its card earned, this
     // one's card earned and its ingredients gathered in the scenes.
     const Walk& walk = TheWalk();
@@ -148,10 +145,7 @@ class LabVisitFixture : public ::testing::Test {
     progress.InProgressPotion = walk.potion;
     // The reset's hint has been seen: no dialog stands over the lab.
     CurrentUser.ShownHintBits |= hint_bits::kPotionReset;
-    screen_ = OpenVisit(*game_, kLabSceneIndex, walk.visit, new CGameLabScreen(false));
-    ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
-    player_ = std::make_unique<game_test::LabPlayer>(*game_, screen_);
-    player_->picture_visit = walk.visit + 1;
+    ASSERT_NO_FATAL_FAILURE(OpenTheLab(walk.visit));
   }
   // The walk: the brew's steps from the book closed to the visit complete.
   std::vector<game_test::LabStep> WalkSteps() const {
@@ -161,8 +155,6 @@ class LabVisitFixture : public ::testing::Test {
     steps.insert(steps.end(), brew.after.begin(), brew.after.end());
     return steps;
   }
-  CGameLabLayer& Lab() { return *screen_->LabLayer(); }
-
   // The reveal, the book that opens by itself, and its closing.
   void PassTheBook() { player_->PlayOpening(game_test::LabBrewFor(TheWalk().visit)); }
   void ClickOnObject(const std::string& name) { player_->ClickObject(name); }
@@ -223,10 +215,6 @@ class LabVisitFixture : public ::testing::Test {
     ClickOnObject("LAB_MAP");
     EXPECT_NE(game_->WaitForScreen<CMapScreen>(), nullptr) << game_->DescribeScreens();
   }
-
-  FrontDoorGame game_;
-  CGameLabScreen* screen_ = nullptr;
-  std::unique_ptr<game_test::LabPlayer> player_;
 };
 
 class LabVisitsTest : public LabVisitFixture, public ::testing::WithParamInterface<Walk> {

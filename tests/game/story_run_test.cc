@@ -9,8 +9,12 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "front_door.h"
+#include "gamedata/scene/scene_visits.h"
+#include "runtime/screen/screen_manager.h"
+#include "story/story_chapters.h"
 #include "story/story_resume.h"
 #include "story/story_table.h"
 #include "support/temp_folder.h"
@@ -91,5 +95,48 @@ TEST(StoryRun, QuitAndStartedAgainItGoesOnWhereItWas) {
   EXPECT_EQ(cuts, game_test::ResumeRows().size());
   ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
 }
+
+// Every scene visit that begins with an adventure has the walk the story
+// plays, and the walks name no other visit. The lit cave's first adventure
+// ends as it starts: its visit needs none.
+TEST(StoryAdventures, EveryVisitBeginningWithAnAdventureHasItsWalk) {
+  game_test::GameDriver game;
+  SceneVisitsCache = nullptr;
+  ASSERT_TRUE(game.Start());
+  CXMLSceneVisits* visits = LoadSceneVisits(*game.Manager().ResourceManager);
+  ASSERT_NE(visits, nullptr);
+  int walks = 0;
+  for (int32_t scene = 0; scene < kSceneCount; ++scene) {
+    for (int32_t visit = 0; visit < 8; ++visit) {
+      const CSceneVisit* found = visits->GetVisit(scene, visit);
+      const bool adventure = found != nullptr && found->GetActivityCount() > 0 &&
+                             found->activities_[0]->GetKind() == kAdventureActivity &&
+                             !(std::string(SceneCodes[scene]) == "BDL" && visit == 0);
+      const bool walk = game_test::StoryAdventure(SceneCodes[scene], visit) != nullptr;
+      EXPECT_EQ(walk, adventure) << SceneCodes[scene] << " " << visit + 1;
+      walks += walk;
+    }
+  }
+  EXPECT_EQ(walks, 30);
+}
+
+// Each chapter alone, from a player seeded with what the story gives before
+// its lab visit (the first from a new player): the map leads on to the lab,
+// and every step of the chapter plays with what it gives checked.
+class StoryChapters : public ::testing::TestWithParam<game_test::StoryChapter> {};
+
+TEST_P(StoryChapters, Plays) {
+  FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  StoryRun run(*game);
+  ASSERT_NO_FATAL_FAILURE(game_test::PlayChapterAlone(*game, GetParam(), run));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoryChapters, ::testing::ValuesIn(game_test::StoryChapters()),
+                         [](const ::testing::TestParamInfo<game_test::StoryChapter>& info) {
+                           const int32_t number = info.param.number;
+                           return std::string(number < 10 ? "0" : "") + std::to_string(number);
+                         });
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST(InputTranslator, DoubleClicksAreMadeFromTwoQuickPresses) {
   EXPECT_EQ(platform::HighWordSigned(out[2].lparam), 9);
   EXPECT_EQ(out[2].wparam & platform::kMouseLeft, platform::kMouseLeft);
   EXPECT_EQ(out[3].wparam & platform::kMouseLeft, 0u);
+  EXPECT_EQ(out[3].time, 1250u) << "a message carries its input's time";
 }
 
 // The second press is a double click up to the time limit and up to the

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/linux/close_signals.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window_messages.h"
@@ -138,6 +139,30 @@ TEST(SdlWindowSystem, ConsecutiveMouseMovesAreMerged) {
   EXPECT_EQ(got[1].message, platform::msg::kLButtonDown);
   EXPECT_EQ(got[2].message, platform::msg::kMouseMove);
   EXPECT_EQ(got[2].lparam, platform::PackPoint(311, 321));
+  window->Destroy();
+}
+
+// A press the game reads late says when it happened, by the platform
+// clock: SDL's stamp on the event is turned into the clock's time.
+TEST(SdlWindowSystem, APressReadLateKeepsItsOwnTime) {
+  SdlDummyDrivers drivers;
+  platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.started()) << SDL_GetError();
+  std::unique_ptr<platform::Window> window = OpenQuietWindow(system);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = window->Id();
+  down.button.button = SDL_BUTTON_LEFT;
+  const uint32_t pushed = platform::MonotonicMs();
+  SDL_PushEvent(&down);
+  SDL_Delay(120);
+  platform::WindowMessage message;
+  ASSERT_TRUE(system.Poll(&message));
+  const uint32_t read = platform::MonotonicMs();
+  EXPECT_EQ(message.message, platform::msg::kLButtonDown);
+  EXPECT_LE(static_cast<int32_t>(message.time - pushed), 20) << "stamped when it was pushed";
+  EXPECT_GE(read - message.time, 100u) << "not when it was read";
   window->Destroy();
 }
 

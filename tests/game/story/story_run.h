@@ -24,6 +24,7 @@
 #include "gamedata/players/story_counts.h"
 #include "lab/screen/lab_screen.h"
 #include "game/scene_walk.h"
+#include "game/story/adventures.h"
 #include "game/story/lab_brews.h"
 
 namespace game_test {
@@ -44,7 +45,7 @@ struct StoryStep {
   StoryDo what;
   const char* scene = "";                 // Travel, Visit: the scene's code
   int32_t visit = 0;                      // 0-based: the scene's or the lab's visit
-  void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with
+  void (*adventure)(Walk&) = nullptr;     // Visit: the adventure it begins with, if not the story's own
   const char* ingredient = nullptr;       // Visit: the ingredient it wins
   int32_t beat = 0;                       // Beat: the story beat told
   int32_t potion = kNoPotion;             // Lab: the potion made
@@ -134,6 +135,8 @@ class StoryRun {
   explicit StoryRun(GameDriver& game) : game_(&game) {}
 
   const StoryLedger& Expected() const { return expected_; }
+  // A story taken up from a player who has this already.
+  void StartFrom(const StoryLedger& ledger) { expected_ = ledger; }
   GameDriver& game() { return *game_; }
   // The same story goes on in a game started again on the same home.
   void Restart(GameDriver& game) { game_ = &game; }
@@ -262,7 +265,8 @@ class StoryRun {
     ASSERT_NO_FATAL_FAILURE(StartVisit(step));
     auto* screen = game_->Top<CGameZandricScreen>();
     const std::string name = std::string("story_") + step.scene + std::to_string(step.visit + 1);
-    ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, step.adventure, step.ingredient != nullptr, name));
+    AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
+    ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
     ASSERT_NO_FATAL_FAILURE(EndVisit(step));
   }
 

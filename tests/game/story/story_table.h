@@ -2,43 +2,25 @@
 // first Play: the intro comic, each lab visit and the beat the map tells
 // after it, and the scene visits its places open, each ingredient flown to
 // the map's list until the list is complete and the map leads to the lab.
+// The table is the chapters' steps one after another.
 #pragma once
 
 #include <vector>
 
-#include "frontend/map/scene_indexes.h"
+#include "chapters.h"
 #include "story_run.h"
-#include "trb_visits.h"
 
 namespace game_test {
 
 inline const std::vector<StoryStep>& StorySteps() {
-  using namespace scene;
-  static const std::vector<StoryStep> steps = {
-      {.what = StoryDo::Play},
-      {.what = StoryDo::NewPlayer},
-      {.what = StoryDo::IntroComic, .visit = 0},
-      {.what = StoryDo::Lab, .visit = 0},
-      {.what = StoryDo::Beat, .beat = 1, .open = {{kSRO, 1}, {kBFI, 0}, {kBDD, 0}, {kTRB, 0}}},
-      // Resolve Dissolve: the sugar bowl, the crystals, the forget-me-not.
-      {.what = StoryDo::Travel, .scene = "TRB", .visit = 0},
-      {.what = StoryDo::Visit, .scene = "TRB", .visit = 0, .adventure = &PlayTrbAdventure,
-       .ingredient = "INGREDIENT_SUGAR_BOWL"},
-      {.what = StoryDo::Flight},
-      {.what = StoryDo::Travel, .scene = "BDD", .visit = 0},
-      {.what = StoryDo::Visit, .scene = "BDD", .visit = 0, .ingredient = "INGREDIENT_STALACTITE_CRYSTALS"},
-      {.what = StoryDo::Flight},
-      {.what = StoryDo::Travel, .scene = "SRO", .visit = 1},
-      {.what = StoryDo::Visit, .scene = "SRO", .visit = 1, .ingredient = "INGREDIENT_FORGET_ME_NOT"},
-      {.what = StoryDo::Flight},
-      // The teacup was the lab's own from lab visit 1: the list is complete,
-      // and the map leads on to the lab, BFI left unplayed.
-      {.what = StoryDo::ToLab, .visit = 1},
-      {.what = StoryDo::Lab, .visit = 1, .potion = 0},
-      {.what = StoryDo::Beat, .beat = 2, .open = {{kGUH, 0}}},
-      // Shrink Shrank Shrunk: the giant's hill first.
-      {.what = StoryDo::Travel, .scene = "GUH", .visit = 0},
-  };
+  static const std::vector<StoryStep> steps = [] {
+    std::vector<StoryStep> all;
+    for (const StoryChapter& chapter : StoryChapters()) {
+      const std::vector<StoryStep>& part = chapter.steps();
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+  }();
   return steps;
 }
 

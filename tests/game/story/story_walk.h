@@ -1,0 +1,208 @@
+// The story walked on the data's own tables, on one player's progress:
+// from the first lab visit to the last, the beats each lab and scene visit
+// leads to, the places a beat opens, the visits of SceneVisits.xml with their
+// activities' ingredients, every open visit played before the next lab
+// visit, its ingredients credited to the potion in progress. It tells what
+// each recipe lacks at its lab visit, and what the player has just before a
+// lab visit's brew (a player seeded for a chapter of the story starts there).
+#pragma once
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/map/scene_indexes.h"
+#include "frontend/map/story_beats.h"
+#include "gamedata/players/progress_data.h"
+#include "gamedata/scene/scene_visits.h"
+#include "gamedata/tables/potion_tables.h"
+#include "gamedata/tables/scene_codes.h"
+
+namespace game_test {
+
+// The ingredient that brings two others to the map, and the two (as the
+// end of a scene visit credits them).
+inline constexpr int32_t kDoubleIngredient = 35;
+inline constexpr int32_t kDoubleFirst = 18;
+inline constexpr int32_t kDoubleSecond = 44;
+// An ingredient reward that is handed out without being recorded.
+inline constexpr int32_t kUnrecordedIngredient = 1;
+// The potion whose brewing leaves the open places as they are.
+inline constexpr int32_t kPotionKeepingPlaces = 8;
+
+// The visits that lead straight on to another without the map: by the end
+// of the visit, or by a scene's fast transition.
+struct Onward {
+  VisitPair from;
+  VisitPair to;
+};
+inline constexpr Onward kOnward[] = {
+    {{scene::kMDD, 1}, {scene::kFKH, 0}}, {{scene::kSCL, 3}, {scene::kSCN, 0}}, {{scene::kSCN, 1}, {scene::kSCL, 4}}, {{scene::kBDD, 1}, {scene::kBDL, 0}},
+    {{scene::kBDD, 2}, {scene::kBDL, 1}}, {{scene::kBFI, 3}, {scene::kRCG, 0}}, {{scene::kBTG, 2}, {scene::kBOB, 0}},
+};
+
+// The story walked on one player's progress.
+class StoryWalk {
+ public:
+  explicit StoryWalk(const CXMLSceneVisits& visits) : visits_(visits) {}
+
+  // Walks the whole story; returns, by potion, what its recipe lacks when
+  // its lab visit comes.
+  std::string Walk() {
+    std::ostringstream gaps;
+    for (int32_t lab = 0; lab < kLabVisitCount; ++lab) LabVisit(lab, gaps);
+    for (const std::string& place : missing_visits_) gaps << place << " is opened but has no visit\n";
+    return gaps.str();
+  }
+
+  // Walks the story up to lab visit `lab` (0-based), stopping just before
+  // its brew: what the player has as the map leads on to that lab visit.
+  void WalkTo(int32_t lab) {
+    std::ostringstream gaps;
+    for (int32_t earlier = 0; earlier < lab; ++earlier) LabVisit(earlier, gaps);
+  }
+  const CProgressData& Progress() const { return progress_; }
+  bool BeatSeen(int32_t beat) const { return seen_[beat]; }
+  // The place played last: a scene's visit, or the lab's.
+  VisitPair LastPlace() const { return last_place_; }
+
+  // The visits played after each lab visit, with their ingredients.
+  std::string Trace() const { return trace_.str(); }
+
+ private:
+  // Lab visit `lab`: its potion brewed (what its recipe lacks written to
+  // `gaps`), the beat it leads to, and every visit open before the next.
+  void LabVisit(int32_t lab, std::ostringstream& gaps) {
+    last_place_ = {kLabSceneIndex, lab};
+    if (int32_t brewed = BrewedAt(lab); story::IsPotion(brewed)) Brew(brewed, gaps);
+    Tell(ChooseStoryBeat(kLabSceneIndex, lab, progress_, seen_));
+    // The next potion that asks for anything is in progress, its card won
+    // (a visit that gives the card puts it in progress); one that asks for
+    // nothing is put in progress on the way to its lab visit.
+    const int32_t next = NextAsking(lab);
+    progress_.Working.InProgressPotion = next;
+    trace_ << "after lab visit " << lab + 1 << ", " << PotionNameByIndex(next) << ":";
+    // The lab visit's own rewards, given as it completes.
+    if (const CSceneVisit* visit = visits_.GetVisit(kLabSceneIndex, lab)) Gather(*visit);
+    if (story::IsPotion(next)) progress_.Working.PotionCardAcquired[next] = true;
+    PlayOpenVisits();
+    trace_ << "\n";
+  }
+
+  static int32_t BrewedAt(int32_t lab) {
+    for (int32_t potion = 0; potion < kPotionCount; ++potion) {
+      if (PotionToLabVisit(potion) == lab) return potion;
+    }
+    return kNoPotion;
+  }
+
+  static int32_t NextAsking(int32_t lab) {
+    for (int32_t later = lab + 1; later < kLabVisitCount; ++later) {
+      const int32_t potion = BrewedAt(later);
+      if (!story::IsPotion(potion)) continue;
+      std::vector<int32_t> recipe;
+      GetRecipeIngredients(potion, recipe);
+      for (int32_t ingredient : recipe) {
+        if (!IsSkippedIngredient(potion, ingredient)) return potion;
+      }
+    }
+    return kNoPotion;
+  }
+
+  void Brew(int32_t potion, std::ostringstream& gaps) {
+    ProgressRecord& working = progress_.Working;
+    working.InProgressPotion = potion;
+    std::vector<int32_t> recipe;
+    GetRecipeIngredients(potion, recipe);
+    std::string lacking;
+    for (int32_t ingredient : recipe) {
+      if (IsSkippedIngredient(potion, ingredient) || progress_.IsIngredientCollected(ingredient)) continue;
+      lacking += std::string(" ") + IngredientNames[ingredient];
+    }
+    if (!lacking.empty()) gaps << PotionNameByIndex(potion) << " (lab visit " << PotionToLabVisit(potion) + 1 << "):" << lacking << "\n";
+    // What the potion holds once made, for the recipes after it: its own
+    // recipe, which the map asked for; anything else that a visit of its
+    // time gave may as well have been left behind on the way to the lab,
+    // whose brewing closes the places not played.
+    working.CollectedIngredients[potion] = std::set<int32_t>(recipe.begin(), recipe.end());
+    working.PotionAcquired[potion] = true;
+    working.InProgressPotion = kNoPotion;
+    if (potion != kPotionKeepingPlaces) progress_.ClearOpenLocations();
+  }
+
+  void Tell(int32_t beat) {
+    if (beat == story::kNoStoryBeat) return;
+    seen_[beat] = true;
+    std::set<VisitPair> opened;
+    story::ApplyStoryBeat(beat, progress_, opened);
+    for (const VisitPair& pair : opened) progress_.UpdateOpenLocation(pair.first, pair.second, true);
+  }
+
+  // Every open place not yet played is played, and what it leads to, until
+  // none is left before the lab.
+  void PlayOpenVisits() {
+    for (bool played = true; played;) {
+      played = false;
+      const std::vector<VisitPair> open = progress_.Working.OpenLocations;
+      // A visit that leads straight to the lab is played last.
+      for (bool to_lab : {false, true}) {
+        for (const VisitPair& location : open) {
+          const VisitPair place = story::ResolveLocationVisit(location.first, location.second, progress_);
+          if (progress_.IsVisitCompleted(place.first, place.second) || LeadsToLab(place) != to_lab) continue;
+          Play(place);
+          played = true;
+          break;
+        }
+        if (played) break;
+      }
+    }
+  }
+
+  static bool LeadsToLab(VisitPair place) { return place == VisitPair{scene::kBTG, 1} || place == VisitPair{scene::kRCG, 0}; }
+
+  void Play(VisitPair place) {
+    last_place_ = place;
+    progress_.MarkVisitCompleted(place.first, place.second);
+    const CSceneVisit* visit = visits_.GetVisit(place.first, place.second);
+    if (visit == nullptr) {
+      missing_visits_.insert(std::string(SceneCodes[place.first]) + " " + std::to_string(place.second + 1));
+    } else {
+      trace_ << " " << SceneCodes[place.first] << place.second + 1;
+      Gather(*visit);
+    }
+    Tell(ChooseStoryBeat(place.first, place.second, progress_, seen_));
+    for (const Onward& onward : kOnward) {
+      if (place == onward.from) Play(onward.to);
+    }
+  }
+
+  // The visit's activities: the potion each puts in progress, the
+  // ingredient it gives.
+  void Gather(const CSceneVisit& visit) {
+    for (const auto& activity : visit.activities_) {
+      if (activity->has_in_progress_potion_) progress_.Working.InProgressPotion = activity->in_progress_potion_;
+      if (activity->ingredient_ < kIngredientCount) trace_ << " " << IngredientNames[activity->ingredient_];
+      Credit(activity->ingredient_);
+    }
+    trace_ << ";";
+  }
+
+  void Credit(int32_t ingredient) {
+    ProgressRecord& working = progress_.Working;
+    if (!story::IsPotion(working.InProgressPotion) || ingredient == kUnrecordedIngredient) return;
+    if (ingredient < 0 || ingredient >= kIngredientCount) return;
+    std::set<int32_t>& collected = working.CollectedIngredients[working.InProgressPotion];
+    collected.insert(ingredient);
+    if (ingredient == kDoubleIngredient) collected.insert({kDoubleFirst, kDoubleSecond});
+  }
+
+  const CXMLSceneVisits& visits_;
+  std::ostringstream trace_;
+  CProgressData progress_;
+  bool seen_[story::kStoryBeatSlots] = {};
+  std::set<std::string> missing_visits_;
+  VisitPair last_place_{kLabSceneIndex, 0};
+};
+
+}  // namespace game_test

@@ -15,6 +15,7 @@
 #include "runtime/image/hit_mask.h"
 #include "runtime/image/image.h"
 #include "runtime/screen/screen_manager.h"
+#include "runtime/shell/wnd.h"
 #include "ui/animation/animation_effect.h"
 #include "ui/particles/particle_engine.h"
 
@@ -122,7 +123,8 @@ void CPotionInventoryLayer::StartDrag(int slot, int x, int y) {
   const int half_height = dragged_->height / 2;
   drag_limit_ = RECT{half_width - x_, half_height - y_, 1024 - half_width, 768 - half_height};
   BeginDrag(drag_limit_);
-  press_time_ = GetTime();
+  // Timed by the press's own event, so a long frame cannot make a click a drag.
+  press_time_ = InputMessageTime();
   ChangeCursorShape(kCursorNone);
   if (manager_ != nullptr) manager_->SetCursorShape(kCursorNone);
   hovered_slot_ = kNoPotion;
@@ -156,7 +158,7 @@ void CPotionInventoryLayer::OnDragEnd(uint32_t, int x, int y) {
     ReturnDraggedPotion();
     return;
   }
-  if (GetTime() - press_time_ < kCarryMs || ConversationLine(false)) {
+  if (static_cast<int32_t>(InputMessageTime() - press_time_) < kCarryMs || ConversationLine(false)) {
     // A click: the potion stays on the pointer until the next press.
     if (manager_ != nullptr) manager_->BeginDrag(this, kDragReportClamped, drag_limit_);
     carrying_ = true;

@@ -222,7 +222,7 @@ class CPotionInventoryLayer : public CSMLayer {
   std::unique_ptr<DraggedPotion> dragged_;
   // The potion stays on the pointer without the button held.
   bool carrying_ = false;
-  int press_time_ = 0;
+  uint32_t press_time_ = 0;
   RECT drag_limit_{};
   // "PE_MATCHFIRE" while it follows Bright Idea on its way, else null.
   CSMParticleEngine* match_fire_ = nullptr;

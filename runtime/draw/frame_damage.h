@@ -95,6 +95,12 @@ class CSMFrameDamage {
   // The picture holds nothing of the last frame (a new device): the frame
   // about to be painted is drawn whole.
   void DamageEverything();
+  // The frame about to be painted draws nothing: its damage is emptied (a
+  // frame whose picture no one looks at; see CSMRenderer::HoldPaint).
+  void DamageNothing() {
+    everything_ = false;
+    damage_.clear();
+  }
 
   // The damage of the frame: for the paint pass and the present. The
   // rectangles never overlap.

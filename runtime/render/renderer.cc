@@ -457,9 +457,17 @@ bool CSMRenderer::BeginFrame(bool clear) {
     // A frame outside the tracking is drawn whole, and the next recorded
     // frame knows nothing of what it drew.
     FrameDamage.Forget();
+    picture_behind_ = false;
   } else {
     // A device made since the record holds nothing of the last frame.
     if (recorded_generation_ != device_generation_) FrameDamage.DamageEverything();
+    if (paint_held_) {
+      picture_behind_ = picture_behind_ || !FrameDamage.damage().empty();
+      FrameDamage.DamageNothing();
+    } else if (picture_behind_) {
+      FrameDamage.DamageEverything();
+      picture_behind_ = false;
+    }
     FrameDamage.BeginPaint();
   }
   alpha_blend_ = false;

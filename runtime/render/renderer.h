@@ -132,6 +132,13 @@ class CSMRenderer : public CSMImageOwner {
   bool EndRecord();
   bool BeginFrame(bool clear);
   void EndFrame();
+  // For tests that look at few of the frames they run: while held, every
+  // frame is recorded, begun, ended and presented as usual, but its paint
+  // pass draws nothing, and the picture falls behind; the first frame painted
+  // unheld draws it whole again.
+  void HoldPaint(bool held) { paint_held_ = held; }
+  bool paint_held() const { return paint_held_; }
+  bool picture_behind() const { return picture_behind_; }
   // Frames drawn so far (each begun and ended; a frame in which nothing
   // changed is not drawn).
   int32_t frames_drawn() const { return frames_drawn_; }
@@ -296,6 +303,8 @@ class CSMRenderer : public CSMImageOwner {
   bool damage_recorded_ = false;
   uint32_t recorded_generation_ = 0;
   bool frame_painted_ = false;
+  bool paint_held_ = false;
+  bool picture_behind_ = false;
   bool painted_everything_ = true;
   int32_t frames_drawn_ = 0;
   DamageRects painted_;

@@ -131,7 +131,7 @@ struct Adventure {
 
 const Adventure kAdventures[] = {
     {"TRB", 0, &TrollBridge, {}, nullptr},
-    {"ADA", 1, &AdalwynDell, {}, "INGREDIENT_ANGELICA"},
+    {"ADA", 1, &AdalwynDell, {}, "INGREDIENT_MOCKINGBIRD_SONG"},
     {"SCL", 4, &SwanCreekHatch, {}, nullptr},
     {"FRP", 0, &FrogRockClock, {0, 5}, "INGREDIENT_GRAIN_OF_SAND"},
     {"BTG", 1, &BrambleGateLostThings, {0, 6}, nullptr},

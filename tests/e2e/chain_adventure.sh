@@ -4,8 +4,8 @@
 # (adventure_window, told ADA) names each next thing to click: the key
 # carried from the bar to the padlock of the parrots' hut, each egg back to
 # the nest of its colour, the fish food onto the pond, the net through the
-# fish and the haul to the flamingo, who falls asleep; then the angelica
-# of the gathering that follows. The visit ends with it done in the
+# fish and the haul to the flamingo, who falls asleep; then the mockingbird
+# song of the gathering that follows. The visit ends with it done in the
 # player's file. A screenshot of the dell at rest is kept in test-pictures/.
 adventure=ADA
 picture="after ADA_FLAMINGOFLUSTERED02"

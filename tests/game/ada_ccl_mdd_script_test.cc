@@ -32,9 +32,9 @@ struct NamedVisit {
 };
 
 const NamedVisit kVisits[] = {
-    {"ADA1", {"ADA", 0, nullptr, "INGREDIENT_DEW_DROPS", kNoPotion, -1, 0}},
-    {"ADA2_parrots_first", {"ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0}},
-    {"ADA2_flamingo_first", {"ADA", 1, &PlayDellFlamingoFirst, "INGREDIENT_ANGELICA", kNoPotion, -1, 0}},
+    {"ADA1", {"ADA", 0, nullptr, "INGREDIENT_CHICKWEED", kNoPotion, -1, 0}},
+    {"ADA2_parrots_first", {"ADA", 1, &PlayDellParrotsFirst, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0}},
+    {"ADA2_flamingo_first", {"ADA", 1, &PlayDellFlamingoFirst, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0}},
     {"ADA3", {"ADA", 2, nullptr, "INGREDIENT_NIGHTSHADE", kNoPotion, -1, 0}},
     {"CCL1", {"CCL", 0, nullptr, "INGREDIENT_MOCKINGBIRD_SONG", kNoPotion, -1, 0}},
     {"CCL2_bait_last", {"CCL", 1, &PlayLibraryBaitLast, nullptr, kNoPotion, -1, 0}},

@@ -16,6 +16,8 @@
 #include "platform/paths.h"
 #include "platform/service.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/draw/draw_state.h"
+#include "runtime/draw/frame_damage.h"
 #include "runtime/render/renderer.h"
 #include "runtime/resources/missing_files.h"
 #include "runtime/resources/resource_names.h"
@@ -171,6 +173,7 @@ bool GameDriver::Start() {
   TheApp.SetCommandLine(static_cast<int>(argv.size()), argv.data());
   TheApp.SetupFolders();
   started_ = TheApp.RegisterWindowClasses() && TheApp.Init();
+  if (started_ && options_.paint_only_looked_at && Manager().Renderer != nullptr) Manager().Renderer->HoldPaint(true);
   start_ms_ = MsSince(started_at_);
   return started_;
 }
@@ -410,7 +413,22 @@ void GameDriver::PressKey(int virtual_key, bool shift, bool control) {
   windows_.held_keys.clear();
 }
 
+void GameDriver::CatchUpPicture() const {
+  CSMRenderer* renderer = Manager().Renderer;
+  if (renderer == nullptr || !renderer->paint_held() || !renderer->picture_behind()) return;
+  // The draw code of the last frame runs again, unheld, on a record that
+  // knows nothing of the picture: everything is painted and shown.
+  renderer->HoldPaint(false);
+  const uint8_t redraw = RedrawNeeded;
+  RedrawNeeded = 1;
+  FrameDamage.Forget();
+  Manager().RenderFrame(false);
+  RedrawNeeded = redraw;
+  renderer->HoldPaint(true);
+}
+
 std::vector<uint32_t> GameDriver::Picture() const {
+  CatchUpPicture();
   std::vector<uint32_t> argb;
   int32_t width = 0, height = 0;
   CSMRenderer* renderer = Manager().Renderer;
@@ -429,6 +447,7 @@ std::string GameDriver::SavePicture(const std::string& name) const {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   std::string path = (folder / (name + ".png")).string();
+  CatchUpPicture();
   CSMRenderer* renderer = Manager().Renderer;
   return renderer != nullptr && renderer->SavePicturePng(path) ? path : std::string();
 }

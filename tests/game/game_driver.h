@@ -85,6 +85,11 @@ struct GameOptions {
   // a test gives one of its own (one that rasterises, for the accelerated
   // path's pictures).
   platform::RenderDevice* render_device = nullptr;
+  // Frames paint only for the pictures a test looks at (Picture, PixelAt,
+  // SavePicture), which are then painted whole from the game's last frame:
+  // for long runs that look at few of their frames. Everything else a frame
+  // does (its update, its record of what it draws, its present) is the same.
+  bool paint_only_looked_at = false;
 };
 
 class GameDriver {
@@ -214,6 +219,10 @@ class GameDriver {
   void PostKey(uint32_t message, uintptr_t code);
   platform::Window* GameWindow() const;
   void NoteFirstPicture();
+
+  // The picture held behind (paint_only_looked_at) painted now, whole, as
+  // the last frame left the game; no game time passes.
+  void CatchUpPicture() const;
 
   GameOptions options_;
   TempFolder own_home_;

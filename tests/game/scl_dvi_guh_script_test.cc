@@ -48,7 +48,7 @@ const VisitRow kDell[] = {
     {"DVI", 2, &PlayDell, nullptr, kNarcissusCard, -1, 0},
 };
 const VisitRow kHearth[] = {
-    {"GUH", 0, &PlayHearth, nullptr, kShrinkCard, -1, 0},
+    {"GUH", 0, &PlayHearth, "INGREDIENT_EYE_DROPPER", kShrinkCard, -1, 0},
     {"GUH", 1, nullptr, "INGREDIENT_CATERPILLAR_FUR", kNoPotion, -1, 0},
     {"GUH", 2, nullptr, "INGREDIENT_SPIDER_WEBS", kNoPotion, -1, 0},
 };

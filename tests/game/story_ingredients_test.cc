@@ -22,8 +22,6 @@ using game_test::StoryWalk;
 // The recipes the data set does not complete yet: no visit of their time
 // gives these. Each one mended comes off this list; a new gap fails here.
 constexpr const char* kKnownGaps =
-    "POTION_SHRINK_SHRANK_SHRUNK (lab visit 3): INGREDIENT_CHICKWEED INGREDIENT_EYE_DROPPER\n"
-    "POTION_HOI_POLLOI (lab visit 5): INGREDIENT_DANDELIONS INGREDIENT_MOCKINGBIRD_SONG\n"
     "POTION_GIDDY_GREEDY (lab visit 6): INGREDIENT_PIXIE_DUST INGREDIENT_SNAKE_EYES\n"
     "POTION_SWEET_DREAMS (lab visit 7): INGREDIENT_COPPER_BOWL\n"
     "POTION_NARCISSUS (lab visit 12): INGREDIENT_PRIMROSE INGREDIENT_HAND_MIRROR INGREDIENT_BELLS\n"

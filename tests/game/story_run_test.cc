@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,6 +30,14 @@ using game_test::StoryRun;
 using game_test::StorySnapshot;
 using game_test::StoryStep;
 
+// The story's game: its frames paint only for the pictures the run looks at
+// (the run looks at few of its thousands of frames).
+game_test::GameOptions StoryOptions() {
+  game_test::GameOptions options;
+  options.paint_only_looked_at = true;
+  return options;
+}
+
 // What the player has is in the player's file.
 void ExpectTheFileHoldsIt(const StoryRun& run) {
   CUserData saved;
@@ -37,7 +47,10 @@ void ExpectTheFileHoldsIt(const StoryRun& run) {
 }
 
 TEST(StoryRun, FromANewPlayerThroughTheStory) {
-  FrontDoorGame game;
+#ifdef ZANDRIC_SANITIZED
+  GTEST_SKIP() << "the sanitizer build plays the story as a chain of chapters (StoryChain)";
+#endif
+  FrontDoorGame game(StoryOptions());
   ASSERT_TRUE(game.Start());
   StoryRun run(*game);
   const auto started = std::chrono::steady_clock::now();
@@ -55,7 +68,7 @@ TEST(StoryRun, FromANewPlayerThroughTheStory) {
 
 TEST(StoryRun, QuitAndStartedAgainItGoesOnWhereItWas) {
   TempFolder home;
-  game_test::GameOptions options;
+  game_test::GameOptions options = StoryOptions();
   options.user_folder = home.path();
   auto game = std::make_unique<FrontDoorGame>(options);
   ASSERT_TRUE(game->Start());
@@ -91,6 +104,8 @@ TEST(StoryRun, QuitAndStartedAgainItGoesOnWhereItWas) {
     }
     ASSERT_NO_FATAL_FAILURE(run.PlayStep(step));
     ASSERT_FALSE(HasFailure()) << "the story stops";
+    // The story after the last cut is the whole run's.
+    if (cuts == game_test::ResumeRows().size()) break;
   }
   EXPECT_EQ(cuts, game_test::ResumeRows().size());
   ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
@@ -126,17 +141,58 @@ TEST(StoryAdventures, EveryVisitBeginningWithAnAdventureHasItsWalk) {
 class StoryChapters : public ::testing::TestWithParam<game_test::StoryChapter> {};
 
 TEST_P(StoryChapters, Plays) {
-  FrontDoorGame game;
+#ifdef ZANDRIC_SANITIZED
+  GTEST_SKIP() << "the sanitizer build plays the chapters as a chain (StoryChain)";
+#endif
+  FrontDoorGame game(StoryOptions());
   ASSERT_TRUE(game.Start());
   StoryRun run(*game);
   ASSERT_NO_FATAL_FAILURE(game_test::PlayChapterAlone(*game, GetParam(), run));
   ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
 }
 
-INSTANTIATE_TEST_SUITE_P(, StoryChapters, ::testing::ValuesIn(game_test::StoryChapters()),
-                         [](const ::testing::TestParamInfo<game_test::StoryChapter>& info) {
-                           const int32_t number = info.param.number;
-                           return std::string(number < 10 ? "0" : "") + std::to_string(number);
-                         });
+std::string ChapterName(const ::testing::TestParamInfo<game_test::StoryChapter>& info) {
+  return game_test::ChapterNumber(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoryChapters, ::testing::ValuesIn(game_test::StoryChapters()), ChapterName);
+
+// The whole story as a chain of chapters, one test each (as CTest runs them
+// in the sanitizer build, so that no test is long): all on one home, the one
+// in ZANDRIC_STORY_HOME, each chapter starting the game on the player's files
+// the chapter before left, the first from a new player on an empty home, so
+// the chain is still one story from a new player.
+class StoryChain : public ::testing::TestWithParam<game_test::StoryChapter> {};
+
+TEST_P(StoryChain, Plays) {
+  const char* home = std::getenv("ZANDRIC_STORY_HOME");
+  if (home == nullptr || home[0] == 0) GTEST_SKIP() << "played by CTest as a chain, on ZANDRIC_STORY_HOME";
+  const game_test::StoryChapter& chapter = GetParam();
+  game_test::GameOptions options = StoryOptions();
+  options.user_folder = home;
+  if (chapter.number == 1) {
+    std::error_code error;
+    std::filesystem::remove_all(options.user_folder, error);
+    std::filesystem::create_directories(options.user_folder);
+  }
+  auto game = std::make_unique<FrontDoorGame>(options);
+  ASSERT_TRUE(game->Start());
+  StoryRun run(**game);
+  if (chapter.number > 1) {
+    // The player the chapter before left, on the map that leads on to the lab.
+    ASSERT_NE(CurrentUser.PlayerId, -1) << "no player on the home: the chapter before did not end";
+    run.StartFrom(StoryLedger::Of(CurrentUser));
+    ASSERT_TRUE((*game)->Click("BTN_MAIN_PLAY")) << (*game)->DescribeScreens();
+  }
+  for (const StoryStep& step : chapter.steps()) {
+    ASSERT_NO_FATAL_FAILURE(run.PlayStep(step)) << game_test::DescribeStep(step);
+    ASSERT_FALSE(HasFailure()) << "the chapter stops at " << game_test::DescribeStep(step);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsIt(run));
+  // The player quits; the next chapter starts the game again.
+  (*game)->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoryChain, ::testing::ValuesIn(game_test::StoryChapters()), ChapterName);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Chapter 02 of the story: the teacup was the lab's own from lab visit 1, so
-// the list is complete and the map leads on to lab visit 2 (BFI left
-// unplayed); Resolve Dissolve brewed, the beat after it, and the visits of
-// Shrink Shrank Shrunk.
+// Lab visit 2 to lab visit 3: Resolve Dissolve brewed, then Shrink Shrank
+// Shrunk gathered. Gullible forgets his secret over a cup of tea and gives
+// up its card and his eye dropper; his hearth again, Moonmist Glade and
+// Adalwyn Abbey give the caterpillar fur, the bees knees and the chickweed.
+// The library is left unplayed: the list is complete without it.
 #pragma once
 
 #include <vector>
@@ -17,8 +18,19 @@ inline const std::vector<StoryStep>& StoryChapter02() {
       {.what = StoryDo::ToLab, .visit = 1},
       {.what = StoryDo::Lab, .visit = 1, .potion = 0},
       {.what = StoryDo::Beat, .beat = 2, .open = {{kGUH, 0}}},
-      // Shrink Shrank Shrunk: the giant's hill first.
       {.what = StoryDo::Travel, .scene = "GUH", .visit = 0},
+      {.what = StoryDo::Visit, .scene = "GUH", .visit = 0, .ingredient = "INGREDIENT_EYE_DROPPER", .card = 1},
+      {.what = StoryDo::Flight},
+      {.what = StoryDo::Beat, .beat = 3, .open = {{kGUH, 1}, {kCCL, 0}, {kMMG, 0}, {kADA, 0}}},
+      {.what = StoryDo::Travel, .scene = "GUH", .visit = 1},
+      {.what = StoryDo::Visit, .scene = "GUH", .visit = 1, .ingredient = "INGREDIENT_CATERPILLAR_FUR"},
+      {.what = StoryDo::Flight},
+      {.what = StoryDo::Travel, .scene = "MMG", .visit = 0},
+      {.what = StoryDo::Visit, .scene = "MMG", .visit = 0, .ingredient = "INGREDIENT_BEES_KNEES"},
+      {.what = StoryDo::Flight},
+      {.what = StoryDo::Travel, .scene = "ADA", .visit = 0},
+      {.what = StoryDo::Visit, .scene = "ADA", .visit = 0, .ingredient = "INGREDIENT_CHICKWEED"},
+      {.what = StoryDo::Flight},
   };
   return steps;
 }

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "chapter_01.h"
 #include "chapter_02.h"
+#include "chapter_03.h"
+#include "chapter_04.h"
 
 namespace game_test {
 
@@ -16,10 +20,18 @@ struct StoryChapter {
   const std::vector<StoryStep>& (*steps)();
 };
 
+// A chapter as a test's name shows it: its two digits.
+inline std::string ChapterNumber(const StoryChapter& chapter) {
+  return std::string(chapter.number < 10 ? "0" : "") + std::to_string(chapter.number);
+}
+inline void PrintTo(const StoryChapter& chapter, std::ostream* out) { *out << ChapterNumber(chapter); }
+
 inline const std::vector<StoryChapter>& StoryChapters() {
   static const std::vector<StoryChapter> chapters = {
       {1, &StoryChapter01},
       {2, &StoryChapter02},
+      {3, &StoryChapter03},
+      {4, &StoryChapter04},
   };
   return chapters;
 }

@@ -267,7 +267,7 @@ class StoryRun {
     const std::string name = std::string("story_") + step.scene + std::to_string(step.visit + 1);
     AdventureWalk adventure = step.adventure != nullptr ? step.adventure : StoryAdventure(step.scene, step.visit);
     ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(*game_, *screen, adventure, step.ingredient != nullptr, name));
-    ASSERT_NO_FATAL_FAILURE(EndVisit(step));
+    ASSERT_NO_FATAL_FAILURE(EndVisit(step, screen));
   }
 
  public:
@@ -280,9 +280,11 @@ class StoryRun {
     ASSERT_EQ(CurrentVisitIndex, step.visit);
     visit_potion_ = CurrentUser.Progress.Working.InProgressPotion;
   }
-  // The visit on top ends; it is done, with its rewards, in the player's file.
-  void EndVisit(const StoryStep& step) {
-    auto* screen = game_->Top<CGameZandricScreen>();
+  // The visit on top ends (or `played`, the visit's screen, has ended
+  // already, as one that leads straight on to another); it is done, with its
+  // rewards, in the player's file.
+  void EndVisit(const StoryStep& step, CGameZandricScreen* played = nullptr) {
+    auto* screen = played != nullptr ? played : game_->Top<CGameZandricScreen>();
     ASSERT_TRUE(game_->RunUntil([&] { return game_->TopScreen() != screen; }, 20000))
         << step.scene << " " << step.visit + 1 << " does not end";
     expected_.completed.insert({FindSceneIndex(step.scene), step.visit});
@@ -290,8 +292,12 @@ class StoryRun {
     if (step.ingredient != nullptr) {
       const int32_t ingredient = FindIngredientIndex(step.ingredient);
       ASSERT_NE(ingredient, kNoIngredient) << step.ingredient;
-      ASSERT_TRUE(story::IsPotion(visit_potion_)) << "no potion in progress for " << step.ingredient;
-      EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[visit_potion_].count(ingredient), 1u)
+      // A visit that wins the card of the next potion puts it in progress
+      // as it ends, and its ingredient goes to that potion.
+      const int32_t potion =
+          story::IsPotion(visit_potion_) ? visit_potion_ : CurrentUser.Progress.Working.InProgressPotion;
+      ASSERT_TRUE(story::IsPotion(potion)) << "no potion in progress for " << step.ingredient;
+      EXPECT_EQ(CurrentUser.Progress.Working.CollectedIngredients[potion].count(ingredient), 1u)
           << step.ingredient;
     }
     EXPECT_EQ(CurrentUser.Progress.Saved.CompletedVisits.count({FindSceneIndex(step.scene), step.visit}), 1u)

@@ -181,6 +181,8 @@ TEST_F(BuiltSceneTest, BrambleMillVisitsAndTexts) {
   ASSERT_GE(search->GetActivityCount(), 1);
   auto* hidden = dynamic_cast<CActivityHiddenObject*>(search->GetActivity(0));
   ASSERT_NE(hidden, nullptr);
+  // The miller thanks the player with the dandelions of Hoi Polloi.
+  EXPECT_EQ(hidden->ingredient_, FindIngredientIndex("INGREDIENT_DANDELIONS"));
   int entries = 0;
   SceneObjectWalk walk;
   for (CCollectionObject* object = scene->FirstCollectionObject(walk); object;

@@ -423,17 +423,15 @@ class Game {
   void Pass(uint32_t max_rest_ms = kRestForever) {
     platform::WindowSystem& system = platform::Use<platform::WindowSystem>();
     platform::WindowMessage message;
-    bool taken = false;
     while (system.Poll(&message)) {
       if (message.message == platform::msg::kQuit) return;
       WindowProc(message);
       Manager().DeleteClosedScreens();
-      taken = true;
     }
-    const bool deferred = DeferredMessageCount() > 0;
     ProcessDeferredMessages();
-    // As the game's loop: at rest it sleeps until a message or a due time.
-    if (!taken && !deferred && Manager().RestUntilDue(system, max_rest_ms)) return;
+    // As the game's loop: at rest (the messages changed nothing either) it
+    // sleeps until a message or a due time.
+    if (Manager().RestUntilDue(system, max_rest_ms)) return;
     ++frames_run;
     Manager().RunFrame();
     Manager().DeleteClosedScreens();
@@ -755,8 +753,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--cold-floor") == 0) return ColdFloor();
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
-  if (RunColdStarts(self) != 0) return 1;
-  if (RunFrameLoop(argc, argv) != 0) return 1;
+  // --loop or --cold: that part alone (to profile it).
+  const bool loop_only = argc > 1 && std::strcmp(argv[1], "--loop") == 0;
+  const bool cold_only = argc > 1 && std::strcmp(argv[1], "--cold") == 0;
+  if (!loop_only && RunColdStarts(self) != 0) return 1;
+  if (!cold_only && RunFrameLoop(argc, argv) != 0) return 1;
   const Figures& f = figures;
   std::printf("The goals, from this run\n");
   std::printf("  %-48s %6.2f x  (goal: 2 x at most)\n", "splash chain, loop / floor", f.splash_ratio);

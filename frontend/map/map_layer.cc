@@ -223,6 +223,16 @@ bool CMapLayer::OnTick() {
   return changed;
 }
 
+uint32_t CMapLayer::TickRestMs() const {
+  if (IsCardFading() || AnyBugMoving()) return 0;
+  for (const auto& location : locations_) {
+    if (location == nullptr) continue;
+    // A name fading in or out.
+    if (location->hovered ? location->hover_time < kHoverTimeMax : location->hover_time > 0) return 0;
+  }
+  return kRestForever;
+}
+
 bool CMapLayer::OnTimer(int timer_id, int, int) {
   if (timer_id == kBugStartTimer) StartBugMovers();
   return true;

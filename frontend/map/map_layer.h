@@ -99,6 +99,7 @@ class CMapLayer : public CSMLayer, public CMapEffectsOwner {
   void OnMouseMove(uint32_t keys, int x, int y) override;
   void OnChar(uint32_t character, uint32_t repeat, uint32_t flags) override;
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   bool OnTimer(int timer_id, int firing, int param) override;
 
   void DrawCentred(CSMImage* image, POINT centre);

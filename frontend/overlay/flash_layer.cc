@@ -56,6 +56,8 @@ bool CFlashLayer::OnTick() {
   return true;
 }
 
+uint32_t CFlashLayer::TickRestMs() const { return Showing(phase_) ? 0 : kRestForever; }
+
 void CFlashLayer::OnDraw() {
   if (!Showing(phase_)) return;
   FillRectAlpha(RECT{0, 0, 1024, 768}, CurrentAlpha(), colour_ & 0x00FFFFFF);

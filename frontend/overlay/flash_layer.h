@@ -34,6 +34,7 @@ class CFlashLayer : public CSMLayer {
   // Moves on to the next phase when the current one is over; true (redraw)
   // while the flash shows.
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
 
   // Starts a phase now, going on past the phases whose duration is 0 or
   // less (after the fade-out comes off).

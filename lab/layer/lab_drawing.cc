@@ -10,6 +10,7 @@
 #include "gamedata/resource_name_table.h"
 #include "lab/cards/potion_card_layer.h"
 #include "lab/layer/lab_layer.h"
+#include "play/effects/effects_layer.h"
 #include "play/bar/adventure_ui_layer.h"
 #include "runtime/core/matrix.h"
 #include "runtime/render/renderer.h"
@@ -111,8 +112,20 @@ void CGameLabLayer::OnDrawOver() {
 // ---- Rollover texts ---------------------------------------------------------------------------------
 
 bool CGameLabLayer::OnTick() {
+  KeepIdleClocksWhileTalking();
   ShowRolloverText();
   return CGameZandricLayer::OnTick();
+}
+
+uint32_t CGameLabLayer::TickRestMs() const {
+  uint32_t rest = CGameZandricLayer::TickRestMs();
+  // An object's name shows once the pointer stayed on it (not while talking).
+  if (rollover_texts_ && rollover_object_ != nullptr && rollover_object_->GetKind() == kAdventureObjectKind &&
+      static_cast<const CAdventureObject*>(rollover_object_)->attached_effect_ == nullptr &&
+      (bar_ == nullptr || bar_->HeldItem() == -1) && (effects_ == nullptr || !effects_->IsShowingLine())) {
+    rest = std::min(rest, RestUntil(GetTime(), idle_b_ + kRolloverDelayMs + 1));
+  }
+  return rest;
 }
 
 void CGameLabLayer::ShowRolloverText() {

@@ -69,6 +69,7 @@ class CGameLabLayer : public CGameZandricLayer {
   void OnChar(uint32_t character, uint32_t repeat, uint32_t flags) override;
   // The rollover texts, then the play layer's tick.
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   bool OnTimer(int timer_id, int firing, int param) override;
 
   // ---- CGameZandricLayer --------------------------------------------------------

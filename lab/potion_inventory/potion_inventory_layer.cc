@@ -234,6 +234,19 @@ bool CPotionInventoryLayer::OnTick() {
   return changed || SlideOffset() != offset_before;
 }
 
+uint32_t CPotionInventoryLayer::TickRestMs() const {
+  if (IsSliding() || dragged_ != nullptr || (!open_ && hovered_slot_ != kNoPotion)) return 0;
+  for (const PotionSlot& slot : slots_) {
+    if (slot.label_offset != (open_ && slot.hovered ? kLabelFullMs : 0)) return 0;
+  }
+  const int now = GetTime();
+  uint32_t rest = kRestForever;
+  // The shelf opens once the pointer stayed on its tab, closes once it left.
+  if (tab_hovered_ && !open_) rest = std::min(rest, RestUntil(now, tab_hover_start_ + kTabHoverMs + 1));
+  if (open_ && !sticky_ && !pointer_over_) rest = std::min(rest, RestUntil(now, pointer_left_time_ + kLeaveMs + 1));
+  return rest;
+}
+
 bool CPotionInventoryLayer::OnTimer(int timer_id, int, int param) {
   switch (timer_id) {
     case kCrowTimer:

@@ -152,6 +152,7 @@ class CPotionInventoryLayer : public CSMLayer {
   void OnHover(bool entering, uint32_t keys) override;
   // The hover delays, the slide, the labels; true when the picture changed.
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   bool OnTimer(int timer_id, int firing, int param) override;
   // A potion on its way when the shelf is hidden or disabled (a pause, a
   // dialog over the scene) goes back to its slot.

@@ -64,7 +64,10 @@ void SdlCursors::FreeCursor(CursorHandle cursor) {
 
 void SdlCursors::SetCursor(CursorHandle cursor) {
   if (!started_) return;
+  // The cursor shown already: SDL would define it on the window again.
+  if (applied_ && cursor == shown_) return;
   shown_ = cursor;
+  applied_ = true;
   if (cursor == 0 || cursors_.count(reinterpret_cast<void*>(cursor)) == 0) {
     SDL_ShowCursor(SDL_DISABLE);
     return;

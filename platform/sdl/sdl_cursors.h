@@ -31,6 +31,7 @@ class SdlCursors : public Cursors {
   bool started_ = false;
   std::set<void*> cursors_;  // every cursor made and not yet freed
   CursorHandle shown_ = 0;
+  bool applied_ = false;  // shown_ is what SDL shows
 };
 
 // Text converts between the engine's code page and the desktop's UTF-8.

@@ -262,6 +262,16 @@ bool CGameAdventureUILayer::OnTick() {
   return CGameBaseUILayer::OnTick();
 }
 
+uint32_t CGameAdventureUILayer::TickRestMs() const {
+  uint32_t rest = CGameBaseUILayer::TickRestMs();
+  // The description of the slot under the pointer shows after a while.
+  if (!carrying_ && held_slot_ == nullptr && hovered_slot_ != nullptr && description_ == nullptr &&
+      description_template_ != nullptr) {
+    rest = std::min(rest, RestUntil(GetTime(), hover_start_ + kDescriptionDelayMs + 1));
+  }
+  return rest;
+}
+
 void CGameAdventureUILayer::ShowDescriptionIfDue() {
   if (carrying_ || held_slot_ != nullptr || hovered_slot_ == nullptr || description_ != nullptr ||
       description_template_ == nullptr || GetTime() - hover_start_ <= kDescriptionDelayMs)

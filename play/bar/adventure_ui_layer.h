@@ -30,6 +30,7 @@ class CGameAdventureUILayer : public CGameBaseUILayer, public CInventoryBarHooks
   // Carrying: the held item follows the pointer over the scene.
   void OnDragMove(uint32_t keys, int x, int y) override;
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
 
   // The tilt the scene's adventure object of the item gives it.
   int GetTiltAngle(int32_t item, int width, int height) override;

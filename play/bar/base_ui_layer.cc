@@ -258,6 +258,16 @@ bool CGameBaseUILayer::OnTick() {
   return moved;
 }
 
+uint32_t CGameBaseUILayer::TickRestMs() const {
+  if (moving_ || bar_alpha_ < 255 || (CountItems() > 0) != arrows_shown_) return 0;
+  return kRestForever;
+}
+
+void CGameBaseUILayer::CatchUpRest(int now, int period) {
+  CSMLayer::CatchUpRest(now, period);
+  last_tick_ = std::max(last_tick_, GetTime() - period);
+}
+
 // ---- Hit test and the pointer -------------------------------------------------------------
 
 bool CGameBaseUILayer::HitTest(int x, int y) {

@@ -96,6 +96,8 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   void OnHover(bool entering, uint32_t keys) override;
   // Slides the items to their places; true while they move.
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
+  void CatchUpRest(int now, int period) override;
   // Screen coordinates: the hit rectangle, or the gnome's solid pixels.
   bool HitTest(int x, int y) override;
 

@@ -271,11 +271,30 @@ bool CGameEffectsLayer::GetConversationState(CSMString* conversation_id, int* pa
   return paused_;
 }
 
-void CGameEffectsLayer::StepReminder() {
-  if (reminder_ == nullptr || line_popup_ == nullptr || paused_ || reminder_->IsPlaying()) return;
+uint32_t CGameEffectsLayer::TickRestMs() const {
+  const int now = GetTime();
+  uint32_t rest = kRestForever;
+  if (face_delay_ > 0) {
+    rest = RestUntil(now, face_clock_ + face_delay_);
+  } else if (face_progress_ != (face_wanted_ ? 255 : 0)) {
+    return 0;
+  }
+  int after = 0;
+  if (ReminderWaits(&after)) rest = std::min(rest, RestUntil(now, after + 1));
+  return rest;
+}
+
+bool CGameEffectsLayer::ReminderWaits(int* after) const {
+  if (reminder_ == nullptr || line_popup_ == nullptr || paused_ || reminder_->IsPlaying()) return false;
   const bool short_wait = scene_owner_ != nullptr && line_index_ == 1 &&
                           std::strcmp(conversation_id_, kShortReminderConversation) == 0;
-  if (GetTime() - last_line_time_ <= (short_wait ? kShortReminderDelayMs : kReminderDelayMs)) return;
+  *after = last_line_time_ + (short_wait ? kShortReminderDelayMs : kReminderDelayMs);
+  return true;
+}
+
+void CGameEffectsLayer::StepReminder() {
+  int after = 0;
+  if (!ReminderWaits(&after) || GetTime() <= after) return;
   reminder_->SetKeyFramesFromConstant(InLabOrMap() ? rid::AS_CONVERSATION_REMINDER_LAB : rid::AS_CONVERSATION_REMINDER,
                                       true);
   reminder_->Start();

@@ -56,6 +56,7 @@ class CGameEffectsLayer : public CSMLayer {
   // other listeners.
   bool OnCommand(int command_id) override;
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   bool OnTimer(int timer_id, int firing, int param) override;
 
   // ---- Owner ------------------------------------------------------------------
@@ -161,6 +162,8 @@ class CGameEffectsLayer : public CSMLayer {
   void TellOwnerComplete(const CSMString& conversation_id);
   void TellOwnerPaused();
   void StepReminder();
+  // Whether a reminder waits to play, and the layer ms after which it plays.
+  bool ReminderWaits(int* after) const;
   bool StepFacePanel();
   void DrawFacePanel();
   // An animation effect of the image at (x, y) with the key frames, drawn

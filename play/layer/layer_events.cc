@@ -35,13 +35,17 @@ void CGameZandricLayer::ResetIdleClocks() {
   idle_a_ = idle_b_ = idle_c_ = GetTime();
 }
 
+void CGameZandricLayer::KeepIdleClocksWhileTalking() {
+  // Talking is not idleness.
+  if (effects_ != nullptr && effects_->IsShowingLine()) ResetIdleClocks();
+}
+
 bool CGameZandricLayer::OnTick() {
   if (next_activity_deferred_ && ActivityRunning && in_activity_start_ == 0) {
     next_activity_deferred_ = false;
     OnGameCommand(GameCommand{"NEXT_ACTIVITY", CSMString(), 0, 0});
   }
-  // Talking is not idleness.
-  if (effects_ != nullptr && effects_->IsShowingLine()) ResetIdleClocks();
+  KeepIdleClocksWhileTalking();
   if (ActivityRunning && pending_potion_card_ != nullptr) {
     CSMScreen* card = pending_potion_card_;
     pending_potion_card_ = nullptr;
@@ -59,7 +63,15 @@ bool CGameZandricLayer::OnTick() {
   return false;
 }
 
+uint32_t CGameZandricLayer::TickRestMs() const {
+  // The hint gauge recharges (its sleeping gnome moves all the while).
+  if (next_activity_deferred_ || pending_potion_card_ != nullptr || gauge_charging_) return 0;
+  return kRestForever;
+}
+
 bool CGameZandricLayer::OnTimer(int timer_id, int, int) {
+  // A frame may not have run since the line showed (the loop rested).
+  KeepIdleClocksWhileTalking();
   const int now = GetTime();
   const bool adventure = CurrentActivityKind() == kAdventureActivity;
   switch (timer_id) {

@@ -86,6 +86,7 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   void OnMouseMove(uint32_t keys, int x, int y) override;
   void OnHover(bool entering, uint32_t keys) override;
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   bool OnTimer(int timer_id, int firing, int param) override;
   void OnEnabledChanged() override;
   // The whole scene picture takes clicks.
@@ -405,6 +406,8 @@ class CGameZandricLayer : public CGameBaseZandricLayer, public CScenePlayHooks, 
   // the script lets go of the pointer.
   void TidyHeldItem();
   void PlaySound(int id);
+  // While a line shows the idle clocks start afresh.
+  void KeepIdleClocksWhileTalking();
 
  private:
   // The glow of the rollover object, and the frames over it.

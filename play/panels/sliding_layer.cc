@@ -20,6 +20,8 @@ void CSlidingLayer::Slide(int from_x, int from_y, int to_x, int to_y) {
   sliding_ = true;
 }
 
+uint32_t CSlidingLayer::TickRestMs() const { return sliding_ ? 0 : kRestForever; }
+
 bool CSlidingLayer::OnTick() {
   if (!sliding_) return false;
   const int elapsed = GetTime() - slide_start_;

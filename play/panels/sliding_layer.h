@@ -18,6 +18,7 @@ class CSlidingLayer : public CSMLayer {
   void OnCreate() override;
   // Moves the layer along the slide; true while it slides.
   bool OnTick() override;
+  uint32_t TickRestMs() const override;
   // A slide that ended with the slide-in flag set.
   virtual void OnSlideFinished() {}
 

@@ -24,6 +24,9 @@ enum CursorShape : int {
 // A layer or a part of the frame loop with nothing due until input comes.
 constexpr uint32_t kRestForever = UINT32_MAX;
 
+// The rest from `now` until `due` (both in ms of one clock): 0 once due.
+inline uint32_t RestUntil(int now, int due) { return due > now ? static_cast<uint32_t>(due - now) : 0; }
+
 class CSMLayerBase {
  public:
   CSMLayerBase() = default;
@@ -58,6 +61,12 @@ class CSMLayerBase {
   virtual uint32_t RestMs(int now) {
     (void)now;
     return 0;
+  }
+  // The loop rested until `now` (game time) and ran no frame: the next
+  // frame's step counts as one of `period` ms, as if the frames had run.
+  virtual void CatchUpRest(int now, int period) {
+    (void)now;
+    (void)period;
   }
   // The picture position of the layer's origin.
   virtual POINT GetScreenPosition() = 0;

@@ -580,6 +580,11 @@ void CSMScreenManager::CatchUpRest() {
     StepMusic(period);
     last_frame_start_ += period;
   }
+  const int time = static_cast<int>(Now() - clock_base_);
+  update_list_.Walk([&](CSMLayerBase* layer) {
+    layer->CatchUpRest(time, static_cast<int>(period));
+    return false;
+  });
 }
 
 void CSMScreenManager::Update(int time, uint32_t elapsed) {

@@ -415,6 +415,7 @@ int CSMGameApp::Run() {
   platform::InstanceLock* lock = platform::Find<platform::InstanceLock>();
   platform::Clock& clock = platform::Use<platform::Clock>();
   platform::WindowMessage message;
+  uint32_t frame_start = clock.NowMs();
   for (;;) {
     bool taken = system.Poll(&message);
     if (taken) {
@@ -426,18 +427,21 @@ int CSMGameApp::Run() {
       // Screens closed by a quit go once the handler that quit has returned.
       screen_manager_.DeleteClosedScreens();
       if (Renderer3D) continue;
+      // Pointer moves that come faster than frames share one frame.
+      if (message.message == platform::msg::kMouseMove &&
+          clock.NowMs() - frame_start < static_cast<uint32_t>(screen_manager_.FramePeriod) &&
+          system.WaitForMessage(0)) {
+        continue;
+      }
     }
     if (lock != nullptr) lock->ServeRequests([this] { return RaiseGameWindow(); });
-    const bool deferred = DeferredMessageCount() > 0;
     ProcessDeferredMessages();
-    // Every message is followed by a frame; with nothing come and nothing
-    // moving, the loop sleeps until the next message or due time (a second
-    // instance's request is looked for a few times a second).
-    if (!taken && !deferred &&
-        screen_manager_.RestUntilDue(system, lock != nullptr ? kInstanceRequestLookMs : kRestForever)) {
-      continue;
-    }
+    // With nothing moving, not even what the messages handled changed, the
+    // loop sleeps until the next message or due time (a second instance's
+    // request is looked for a few times a second).
+    if (screen_manager_.RestUntilDue(system, lock != nullptr ? kInstanceRequestLookMs : kRestForever)) continue;
     uint32_t before = clock.NowMs();
+    frame_start = before;
     screen_manager_.RunFrame();
     screen_manager_.DeleteClosedScreens();
     // When no frame ran (the game is not running, or is paused by a display

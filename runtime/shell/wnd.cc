@@ -440,7 +440,20 @@ intptr_t WindowProc(const platform::WindowMessage& message) {
 
 void PostDeferredMessage(CSMWnd* window, uint32_t message, uintptr_t wparam, intptr_t lparam,
                          const platform::KeyState& keys, uint32_t time) {
-  DeferredQueue().push_back({window, message, wparam, lparam, keys, time});
+  std::deque<DeferredMessage>& queue = DeferredQueue();
+  // A pointer move with no button held after another not yet handled: only
+  // where the pointer is now counts (drags keep every step).
+  constexpr uintptr_t kButtons = platform::kMouseLeft | platform::kMouseRight | platform::kMouseMiddle;
+  if (message == platform::msg::kMouseMove && (wparam & kButtons) == 0 && !queue.empty()) {
+    DeferredMessage& last = queue.back();
+    if (last.window == window && last.message == message && last.wparam == wparam && last.keys.known == keys.known &&
+        last.keys.down == keys.down) {
+      last.lparam = lparam;
+      last.time = time;
+      return;
+    }
+  }
+  queue.push_back({window, message, wparam, lparam, keys, time});
 }
 
 uint32_t InputMessageTime() {

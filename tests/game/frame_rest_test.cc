@@ -2,14 +2,22 @@
 // a while, a loop ticking every frame draws nothing and changes no screen in
 // that while, so the real loop may sleep it through. Played on the front
 // door (the splash fades, the menu, a button's popup, a dialog fading in and
-// out) and in a scene, on both drawing paths.
+// out) and in a scene, on both drawing paths; and the play screens (a
+// scene, the lab, the map) left alone rest as the menu does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "frame_pictures.h"
+#include "front_door.h"
+#include "frontend/map/map_screen.h"
 #include "game_driver.h"
+#include "gamedata/players/user_data.h"
+#include "lab/screen/lab_screen.h"
+#include "play/effects/effects_layer.h"
+#include "play_route.h"
 #include "runtime/render/renderer.h"
 #include "runtime/screen/screen_manager.h"
 
@@ -110,6 +118,95 @@ TEST(FrameRest, NothingDrawsWhileTheLoopMayRest) {
     check.Input();
     check.Run(4000);
   }
+}
+
+// Each play screen, opened for a visit and left alone once what starts it
+// has played, sleeps as the menu does; a pointer move over it and away
+// wakes it, and it goes back to sleep.
+TEST(FrameRest, PlayScreensAtRestRestAsTheMenuDoes) {
+  game_test::FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  GameDriver& driver = *game;
+  game_test::MakeCurrentPlayer("Ada");
+  // No first-time hint dialogs: the screens as a player who has seen them.
+  CurrentUser.ShownHintBits = ~0u;
+  CurrentUser.IntroComicSeen = true;
+  struct Case {
+    const char* name;
+    std::function<CSMScreen*()> open;
+  };
+  const Case cases[] = {
+      {"a scene", [&]() -> CSMScreen* { return game_test::OpenVisit(driver, game_test::kBrambleby, 0); }},
+      {"the lab",
+       [&]() -> CSMScreen* {
+         CurrentUser.Progress.Working.InProgressPotion = 0;
+         return game_test::OpenVisit(driver, kLabSceneIndex, 1, new CGameLabScreen(false));
+       }},
+      {"the map",
+       [&]() -> CSMScreen* {
+         auto* map = new CMapScreen(kNoIngredient, kNoIngredient, true);
+         driver.Manager().ChangeScreen(map);
+         if (!driver.RunUntil([&] { return driver.TopScreen() == map; }) || !game_test::Settle(driver)) return nullptr;
+         return map;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.open(), nullptr) << driver.DescribeScreens();
+    // What the screen starts with (a greeting, a first line) plays out.
+    driver.RunFor(8000);
+    RestCheck check(driver);
+    check.Input();
+    check.Run(5000);
+    EXPECT_GT(check.longest(), 900u) << driver.DescribeScreens();
+    EXPECT_GT(check.rested_share(), 0.5) << driver.DescribeScreens();
+    driver.MoveMouse(512, 300);
+    check.Input();
+    check.Run(3000);
+    driver.MoveMouse(1000, 20);
+    check.Input();
+    check.Run(5000);
+    EXPECT_GT(check.longest(), 900u) << driver.DescribeScreens();
+  }
+}
+
+// A scene waits on a conversation's line, and on the hint gauge, without
+// drawing: the line's voice and the gnome's particles keep it awake, the
+// line waiting for its click does not.
+TEST(FrameRest, AScenesLineAndHintGaugeWakeItOnlyWhileTheyMove) {
+  game_test::FrontDoorGame game;
+  ASSERT_TRUE(game.Start());
+  GameDriver& driver = *game;
+  game_test::MakeCurrentPlayer("Ada");
+  CurrentUser.ShownHintBits = ~0u;
+  CurrentUser.IntroComicSeen = true;
+  auto* screen = game_test::OpenVisit(driver, game_test::kBrambleby, 0);
+  ASSERT_NE(screen, nullptr) << driver.DescribeScreens();
+  driver.RunFor(8000);
+  CGameEffectsLayer& effects = *screen->effects_;
+  effects.StartConversation("BMB1_CONVO_INTRO", -1, true);
+  RestCheck check(driver);
+  check.Input();
+  check.Run(2500);
+  ASSERT_TRUE(effects.IsShowingLine());
+  // The first line waits for its click (its reminder comes much later).
+  check.Input();
+  check.Run(8000);
+  EXPECT_GT(check.longest(), 900u);
+  EXPECT_GT(check.rested_share(), 0.5);
+  for (int i = 0; i < 3; ++i) {
+    driver.Click(512, 300);
+    check.Input();
+    check.Run(3000);
+  }
+  EXPECT_FALSE(effects.IsShowingLine());
+  // The hint: the gauge recharges under the sleeping gnome, then rests.
+  screen->main_layer_->OnHintButton();
+  check.Input();
+  check.Run(CGameZandricLayer::kGaugeMs + 2000);
+  check.Input();
+  check.Run(5000);
+  EXPECT_GT(check.longest(), 900u);
 }
 
 }  // namespace

@@ -438,6 +438,10 @@ void CSMAnimation::PopupStep(bool edge_hit) {
 
 // ---- The frame -------------------------------------------------------------
 
+uint32_t CSMAnimation::RestMs(int) const {
+  return disabled_ || !playing_ || paused_ || suspended_ ? UINT32_MAX : 0;
+}
+
 bool CSMAnimation::Update(int now) {
   if (disabled_ || !playing_ || paused_ || suspended_) return false;
   if (just_started_) {

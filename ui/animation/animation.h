@@ -49,6 +49,7 @@ class CSMAnimation : public CSMFrameProcessor {
 
   void Pause(bool paused) override;
   bool Update(int now) override;
+  uint32_t RestMs(int now) const override;
   void Draw() override;
   void Suspend(bool suspended) override;
   void Rewind() override { Stop(); }

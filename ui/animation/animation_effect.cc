@@ -324,6 +324,14 @@ void CSMAnimationEffect::Stop() {
   ApplyFrame(GameTimeNow(), 0, false);
 }
 
+uint32_t CSMAnimationEffect::RestMs(int now) const {
+  const uint32_t rest = countdown_ != nullptr ? countdown_->RestMs(now) : UINT32_MAX;
+  if (!playing_ || hidden_ || paused_ || suspended_) return rest;
+  // Played to its end, it holds its last key frame.
+  if (!just_started_ && key_index_ >= key_frame_count_ && !loop_ && !remove_when_done_) return rest;
+  return 0;
+}
+
 bool CSMAnimationEffect::Update(int now) {
   bool answer = false;
   if (countdown_ != nullptr) answer = countdown_->Update(now);

@@ -63,6 +63,7 @@ class CSMAnimationEffect : public CSMFrameProcessor {
   void Pause(bool paused) override;
   bool RemoveWhenDone() override { return remove_when_done_; }
   bool Update(int now) override;
+  uint32_t RestMs(int now) const override;
   void Draw() override;
   void Suspend(bool suspended) override;
   void Rewind() override { Stop(); }

@@ -49,6 +49,15 @@ void CSMCountdown::Suspend(bool suspended) {
   Hold(paused_ || suspended_);
 }
 
+uint32_t CSMCountdown::RestMs(int now) const {
+  if (!playing_ || holding_ || run_out_) return UINT32_MAX;
+  const int left = std::max(end_time_ - now, 0);
+  const int second = left / 1000;
+  if (left == 0 || second != last_second_) return 0;
+  // Until the shown second changes.
+  return static_cast<uint32_t>(left - second * 1000 + 1);
+}
+
 bool CSMCountdown::Update(int now) {
   if (!playing_ || holding_ || run_out_) return false;
   just_started_ = false;

@@ -23,6 +23,7 @@ class CSMCountdown : public CSMFrameProcessor {
   void Pause(bool paused) override;
   // True while the whole seconds shown change (a linked effect redraws).
   bool Update(int now) override;
+  uint32_t RestMs(int now) const override;
   void Draw() override {}
   void Suspend(bool suspended) override;
   void Rewind() override { Stop(); }

@@ -153,6 +153,7 @@ class CSMLayer : public CSMLayerBase, public CSMTextCanvas {
   // Nothing to do until the next timer, or for good when no timer, processor,
   // fade or tick has work.
   uint32_t RestMs(int now) override;
+  void CatchUpRest(int now, int period) override;
   LayerTimer* AddTimer(int id, int interval, int count, int param);
   void PlaySoundDelayed(int sample_id, int delay);
   // The layer owns the processor from then on.

@@ -113,6 +113,10 @@ uint32_t CSMLayer::RestMs(int now) {
   return rest;
 }
 
+void CSMLayer::CatchUpRest(int now, int period) {
+  last_time_ = std::max(last_time_, now - start_time_ - period);
+}
+
 // ---- Timers ----------------------------------------------------------------------
 
 LayerTimer* CSMLayer::AddTimer(int id, int interval, int count, int param) {

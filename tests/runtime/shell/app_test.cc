@@ -316,6 +316,22 @@ TEST_F(AppTest, InputWaitsForTheFrameAndArrivesInOrder) {
                                       "syscommand " + std::to_string(platform::syscmd::kClose), "up"}));
 }
 
+// Pointer moves queued one after another reach the window as one, at the
+// last point; a drag's steps and the moves around a click stay apart.
+TEST_F(AppTest, QueuedPointerMovesCountOnlyWhereThePointerIsNow) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateWindowed(0, 0));
+  platform::Window* w = wnd.GetWindow();
+  for (int x : {1, 2, 3}) WindowProc({w, msg::kMouseMove, 0, platform::PackPoint(x, 7)});
+  WindowProc({w, msg::kLButtonDown, platform::kMouseLeft, platform::PackPoint(3, 7)});
+  for (int x : {4, 5}) WindowProc({w, msg::kMouseMove, platform::kMouseLeft, platform::PackPoint(x, 7)});
+  WindowProc({w, msg::kLButtonUp, 0, platform::PackPoint(5, 7)});
+  for (int x : {6, 8}) WindowProc({w, msg::kMouseMove, 0, platform::PackPoint(x, 7)});
+  EXPECT_EQ(DeferredMessageCount(), 6u);
+  ProcessDeferredMessages();
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"move 3,7", "down", "move 4,7", "move 5,7", "up", "move 8,7"}));
+}
+
 // A quick Shift+End is over before the queue is handed on: the End is
 // handled with the keys of its own moment (Shift held), the key after the
 // Shift's release without it, and afterwards the keys are as they are.

@@ -19,11 +19,6 @@ namespace {
 using game_test::GameDriver;
 using game_test::StoryWalk;
 
-// The recipes the data set does not complete yet: no visit of their time
-// gives these. Each one mended comes off this list; a new gap fails here.
-constexpr const char* kKnownGaps =
-    "";
-
 TEST(StoryIngredients, EveryRecipeIsGatheredBeforeItsLabVisit) {
   GameDriver game;
   SceneVisitsCache = nullptr;
@@ -31,7 +26,7 @@ TEST(StoryIngredients, EveryRecipeIsGatheredBeforeItsLabVisit) {
   CXMLSceneVisits* visits = LoadSceneVisits(*game.Manager().ResourceManager);
   ASSERT_NE(visits, nullptr);
   StoryWalk walk(*visits);
-  EXPECT_EQ(walk.Walk(), kKnownGaps) << "recipes lacking ingredients that no visit before their lab visit gives; the story:\n"
+  EXPECT_EQ(walk.Walk(), "") << "recipes lacking ingredients that no visit before their lab visit gives; the story:\n"
                                      << walk.Trace();
 }
 

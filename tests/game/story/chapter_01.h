@@ -25,6 +25,10 @@ inline const std::vector<StoryStep>& StoryChapter01() {
       {.what = StoryDo::Travel, .scene = "BDD", .visit = 0},
       {.what = StoryDo::Visit, .scene = "BDD", .visit = 0, .ingredient = "INGREDIENT_STALACTITE_CRYSTALS"},
       {.what = StoryDo::Flight},
+      // The inn gives an eye dropper the recipe does not ask for.
+      {.what = StoryDo::Travel, .scene = "BFI", .visit = 0},
+      {.what = StoryDo::Visit, .scene = "BFI", .visit = 0, .ingredient = "INGREDIENT_EYE_DROPPER"},
+      {.what = StoryDo::Flight},
       {.what = StoryDo::Travel, .scene = "SRO", .visit = 1},
       {.what = StoryDo::Visit, .scene = "SRO", .visit = 1, .ingredient = "INGREDIENT_FORGET_ME_NOT"},
       {.what = StoryDo::Flight},

@@ -28,6 +28,10 @@ inline const std::vector<StoryStep>& StoryChapter02() {
       {.what = StoryDo::Travel, .scene = "MMG", .visit = 0},
       {.what = StoryDo::Visit, .scene = "MMG", .visit = 0, .ingredient = "INGREDIENT_BEES_KNEES"},
       {.what = StoryDo::Flight},
+      // The library's song comes two potions before Hoi Polloi asks for it.
+      {.what = StoryDo::Travel, .scene = "CCL", .visit = 0},
+      {.what = StoryDo::Visit, .scene = "CCL", .visit = 0, .ingredient = "INGREDIENT_MOCKINGBIRD_SONG"},
+      {.what = StoryDo::Flight},
       {.what = StoryDo::Travel, .scene = "ADA", .visit = 0},
       {.what = StoryDo::Visit, .scene = "ADA", .visit = 0, .ingredient = "INGREDIENT_CHICKWEED"},
       {.what = StoryDo::Flight},

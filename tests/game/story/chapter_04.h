@@ -27,12 +27,13 @@ inline const std::vector<StoryStep>& StoryChapter04() {
       {.what = StoryDo::Travel, .scene = "WWS", .visit = 0},
       {.what = StoryDo::Visit, .scene = "WWS", .visit = 0, .ingredient = "INGREDIENT_SUNFLOWER_SEEDS"},
       {.what = StoryDo::Flight},
+      // The song came already from the library; the parrots sing it again.
+      {.what = StoryDo::Travel, .scene = "ADA", .visit = 1},
+      {.what = StoryDo::Visit, .scene = "ADA", .visit = 1, .ingredient = "INGREDIENT_MOCKINGBIRD_SONG"},
+      {.what = StoryDo::Flight},
       {.what = StoryDo::Travel, .scene = "BDD", .visit = 1},
       {.what = StoryDo::Visit, .scene = "BDD", .visit = 1},
       {.what = StoryDo::Visit, .scene = "BDL", .visit = 0, .ingredient = "INGREDIENT_BEAKER"},
-      {.what = StoryDo::Flight},
-      {.what = StoryDo::Travel, .scene = "ADA", .visit = 1},
-      {.what = StoryDo::Visit, .scene = "ADA", .visit = 1, .ingredient = "INGREDIENT_MOCKINGBIRD_SONG"},
       {.what = StoryDo::Flight},
   };
   return steps;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/map/ingredient_list.h"
 #include "frontend/map/scene_indexes.h"
 #include "frontend/map/story_beats.h"
 #include "gamedata/players/progress_data.h"
@@ -142,16 +143,13 @@ class StoryWalk {
     played_.clear();
   }
 
-  // Whether the potion's recipe is gathered, as the map asks it.
+  // Whether the potion's recipe is gathered, as the map asks it (with the
+  // potion in progress, whose collected set the map reads).
   bool Completes(int32_t potion) {
     const int32_t in_progress = progress_.Working.InProgressPotion;
     progress_.Working.InProgressPotion = potion;
-    std::vector<int32_t> recipe;
-    GetRecipeIngredients(potion, recipe);
-    bool complete = true;
-    for (int32_t ingredient : recipe) {
-      if (!IsSkippedIngredient(potion, ingredient) && !progress_.IsIngredientCollected(ingredient)) complete = false;
-    }
+    constexpr int32_t kNothingArriving[2] = {kNoIngredient, kNoIngredient};
+    const bool complete = IsPotionReadyForLab(kNothingArriving, potion, progress_);
     progress_.Working.InProgressPotion = in_progress;
     return complete;
   }

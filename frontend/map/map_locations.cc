@@ -37,6 +37,9 @@ constexpr int kPictureHitThreshold = 10;
 // The text of the header scroll of the two castle locations sits a little
 // above its middle.
 constexpr int kHeaderTextRise = 7;
+// The rolled ends of a name scroll (10 pixels), where no text goes, and two
+// pixels more for a glyph that reaches past its advance.
+constexpr int kScrollTextMargin = 12;
 
 POINT PointOf(const CSMLayerConstantValue* array, int index) {
   const POINT* point = GetPointArrayEntry(array, index);
@@ -95,8 +98,16 @@ CSMImage* CMapLayer::ComposeScroll(int scroll_id, const char* text, int text_dy)
   image->PremultiplyPixels();
   CSMImageText* font = manager_->Renderer->GetFont(rid::FONT_POTIONCARDLAB01);
   if (font != nullptr && text != nullptr && text[0] != 0) {
+    // A name wider than the ribbon between the rolled ends is drawn smaller
+    // to fit it, rather than running over the ends.
+    const int room = image->width_ - 2 * kScrollTextMargin;
+    const int width = font->MeasureText(text);
+    const float scale = width > room && room > 0 ? static_cast<float>(room) / static_cast<float>(width) : 1.0f;
+    CSMMatrix3 at;
+    at.Scale(scale, scale);
+    at.Translate(static_cast<float>(image->width_ / 2), static_cast<float>(image->height_ / 2 + text_dy));
     font->SetTargetImage(image);
-    font->DrawText(this, image->width_ / 2, image->height_ / 2 + text_dy, ALIGN_CENTER, text, -1, 255);
+    font->DrawTextWithMatrix(this, at, ALIGN_CENTER, text, 255);
     font->SetTargetImage(nullptr);
   }
   return image;

@@ -132,7 +132,7 @@ void CGameLabLayer::LoadScene() {
       scene_->GetObjectList().PushBack(object);
     }
   }
-  // The hearth's glow and the kettle's steam run only on the accelerated
+  // The hearth's glow and the cauldron's steam run only on the accelerated
   // path.
   if (!Renderer3D) {
     for (const char* engine : {"PE_LAB_HEARTHGLOW", "PE_KETTLESTEAM"}) {

@@ -2,7 +2,7 @@
 // lab. When the recipe book has been closed the first time the gnome asks
 // for the teacup (it blinks on the shelf) and for the table (it blinks).
 // The crystal goes into the cup; the forget-me-not is cooked over the
-// kettle, by holding it there a second or by dropping it in; cooked, it
+// cauldron, by holding it there a second or by dropping it in; cooked, it
 // weeps into the cup and its tears melt the crystal; the sugar makes the
 // potion and completes the visit. The gnome then shows the potion shelf
 // and sends the player to the map.
@@ -34,7 +34,7 @@ constexpr const char* kLesson = "LAB2_CONVO1";
 constexpr const char* kShelfTalk = "LAB2_CONVO2";
 constexpr const char* kMapTalk = "LAB2_CONVO3";
 
-// "P02_HOLD_OVER_HEAT" values: waiting over the kettle, and done with it.
+// "P02_HOLD_OVER_HEAT" values: waiting over the cauldron, and done with it.
 constexpr int kOverHeat = 1;
 constexpr int kOffHeat = 2;
 constexpr int kBlinkForever = -1;
@@ -151,7 +151,7 @@ void OnCallback(CGameLabLayer& lab, const CSMString& name) {
   }
 }
 
-// The kettle boils while the forget-me-not is held over it; a second
+// The cauldron boils while the forget-me-not is held over it; a second
 // later it is cooked. Anything else under the pointer stops the boiling.
 void OnRollover(CGameLabLayer& lab, const ScriptEvent& event) {
   if (event.name == kForgetMeNot && event.extra == "LAB_POT" && CrystalInCup(lab)) {

@@ -1,6 +1,6 @@
 // Lab visit 3: Shrink Shrank Shrunk, mixed in a thimble. The thimble is set
 // on the table; caterpillar fur, bees' knees and two portions of chickweed
-// go into it in any order. The eye dropper is filled at the kettle, and its
+// go into it in any order. The eye dropper is filled at the cauldron, and its
 // drops turn the thimble's contents into golden water, which is poured
 // into the atomizer: the potion is made and the visit completed.
 #include "gamedata/scene/scene_objects.h"

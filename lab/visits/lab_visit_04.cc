@@ -1,5 +1,5 @@
-// Lab visit 4: Bright Idea, brewed in the kettle and finished in a beehive.
-// Dew drops, eye of newt, lightning ash and the crystal go into the kettle
+// Lab visit 4: Bright Idea, brewed in the cauldron and finished in a beehive.
+// Dew drops, eye of newt, lightning ash and the crystal go into the cauldron
 // in any order; when all four are in, lightning crackles and the ladle can
 // be used. The ladle scoops the brew into the beehive that the bees' wax
 // became on the table, and three dips of a match finish the potion. Then a
@@ -19,7 +19,7 @@ constexpr const char* kAddedAsh = "P04_ADDED_ASH";
 constexpr const char* kAddedCrystal = "P04_ADDED_CRYSTAL";
 constexpr const char* kMatchCount = "P04_BLUEMATCHCOUNT";
 constexpr const char* kAdded[] = {kAddedDewDrop, kAddedEyeOfNewt, kAddedAsh, kAddedCrystal};
-// The shelf jars of the four kettle ingredients, in the order the ladle
+// The shelf jars of the four cauldron ingredients, in the order the ladle
 // tests them.
 constexpr const char* kKettleJars[] = {"LAB_SRODEWDROPS", "LAB_HTHEYEOFNEWT", "LAB_HSPLIGHTENINGASH", "LAB_BBDCRYSTAL"};
 constexpr const char* kBeehive = "P04_BEEHIVE";
@@ -28,8 +28,8 @@ constexpr int32_t kNextPotion = 3;
 // An effect's state that keeps the object's own.
 constexpr int kCurrentState = 11;
 
-// Once all four kettle ingredients are counted the ladle can be used; with
-// the effects, lightning crackles over the kettle.
+// Once all four cauldron ingredients are counted the ladle can be used; with
+// the effects, lightning crackles over the cauldron.
 bool LAB4_CheckFourIngredientsAdded(CGameLabLayer& lab, bool with_effects) {
   if (!AllVarsOne(lab, kAdded)) return false;
   lab.SetObjectState("LAB_LADLE", kStateActive);

@@ -2,7 +2,7 @@
 // dew drops, unicorn flakes, dandelions and sunflower seeds; the
 // mockingbird, let go over the full beaker, sings three notes into it and a
 // click sends it away; the cork seals the song in (until then the notes
-// vanish one by one). The corked beaker boils in the kettle and turns blue;
+// vanish one by one). The corked beaker boils in the cauldron and turns blue;
 // set back on the table its blue seeds rise and the potion is made. The
 // gnome's last words complete the visit and the interlude comic follows.
 #include "frontend/comics/comic_interlude_screen.h"

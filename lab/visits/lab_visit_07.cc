@@ -1,8 +1,8 @@
 // Lab visit 7: Sweet Dreams. The copper bowl goes on the table; the
 // toadstool, two nightshades and the chameleon tails (which change colour)
-// go into it. The forget-me-not is cooked over the kettle, held there or
+// go into it. The forget-me-not is cooked over the cauldron, held there or
 // dropped on it, and weeps; dropped into the bowl it leaves its tears. The
-// ladle scoops water from the kettle, and the water turns the bowl into
+// ladle scoops water from the cauldron, and the water turns the bowl into
 // goo. Fairy laughter and wolf howl go into the goo, then three lollipops,
 // each lighting one of three fires; the third makes the potion. A
 // mysterious blank card then flashes: it holds Lucky Bunny, the next
@@ -74,7 +74,7 @@ constexpr const char* kHoldOverHeat = "P07_HOLD_OVER_HEAT";
 constexpr const char* kCooked = "P07_COOKED";
 constexpr const char* kCookingComplete = "P07_COOKING_COMPLETE";
 constexpr const char* kReadyForLollipops = "P07_READY_FOR_LOLLIPOPS";
-// P07_HOLD_OVER_HEAT: held over the kettle, cooking pending; then given up
+// P07_HOLD_OVER_HEAT: held over the cauldron, cooking pending; then given up
 // or used.
 constexpr int kHoldPending = 1;
 constexpr int kHoldOver = 2;
@@ -290,7 +290,7 @@ void OnCallback(CGameLabLayer& lab, const ScriptEvent& event) {
   }
 }
 
-// The forget-me-not held over the kettle starts its boil and, a second
+// The forget-me-not held over the cauldron starts its boil and, a second
 // later, its cooking; anything else under it gives that up.
 void OnRollover(CGameLabLayer& lab, const ScriptEvent& event) {
   if (Is(event.name, Cursor(kForgetMeNot)) && Is(event.extra, kPot)) {

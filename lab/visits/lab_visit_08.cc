@@ -1,8 +1,8 @@
 // Lab visit 8: Lucky Bunny. Bird's nest, hummingbird kiss, lilac nectar,
-// tea leaves and witch hazel go into the kettle in any order, each
+// tea leaves and witch hazel go into the cauldron in any order, each
 // colouring the water; with all five in, the brew turns to bunny water with
 // golden steam. The rabbit's foot on the table becomes a bunny; the eye
-// dropper, filled at the kettle, gives it a golden drop, and the bunny
+// dropper, filled at the cauldron, gives it a golden drop, and the bunny
 // sniffs, drinks and turns golden: the potion is made. A mysterious blank
 // card then flashes: it holds Cry Uncle, the next potion, and closing its
 // card ends the visit.
@@ -20,7 +20,7 @@ constexpr int32_t kNextPotion = 7;
 constexpr int32_t kRabbitFoot = 45;
 constexpr int32_t kEyeDropper = 21;
 
-// The kettle's five ingredients, their waters and their puffs, in the
+// The cauldron's five ingredients, their waters and their puffs, in the
 // order the script tests and sets them.
 constexpr int32_t kKettleIngredients[] = {10, 31, 33, 56, 61};
 constexpr const char* kWaters[] = {"P08_BIRDSNESTWATER", "P08_HUMMINGBIRDWATER", "P08_LILACNECTARWATER",
@@ -54,7 +54,7 @@ const char* Cursor(int32_t ingredient) {
   return CGameLabLayer::GetIngredientCursorName(ingredient);
 }
 
-// With the fifth ingredient in, the kettle holds bunny water.
+// With the fifth ingredient in, the cauldron holds bunny water.
 void LAB8_CheckBrewComplete(CGameLabLayer& lab) {
   for (int32_t ingredient : kKettleIngredients) {
     if (lab.GetObjectState(Cursor(ingredient)) != kStateUsedUp) return;

@@ -1,9 +1,9 @@
 // Lab visit 9: Pleasant Delusions. The lab already holds every ingredient,
-// so nothing flies to the shelf: the jars stand inert, and the kettle and
+// so nothing flies to the shelf: the jars stand inert, and the cauldron and
 // the book are locked. After the gnome's first words a mysterious blank
 // card flashes; it holds the recipe, and once its card is closed the shelf,
-// the kettle and the book come free. Angelica, eye of newt, fairy laughter,
-// nightshade, pixie dust and unicorn flakes go into the kettle in any
+// the cauldron and the book come free. Angelica, eye of newt, fairy laughter,
+// nightshade, pixie dust and unicorn flakes go into the cauldron in any
 // order, each tinting the water; with all six in, the delusions water
 // bubbles, and the sprites dropped into it make the potion.
 #include "gamedata/scene/scene_objects.h"
@@ -24,7 +24,7 @@ constexpr int32_t kUnicornFlakes = 60;
 constexpr int32_t kSprites = 51;
 // The shelf's jars of the visit, in the order they are locked and freed.
 constexpr int32_t kShelf[] = {kAngelica, kEyeOfNewt, kFairyLaughter, kNightshade, kPixieDust, kUnicornFlakes, kSprites};
-// What goes into the kettle before the sprites.
+// What goes into the cauldron before the sprites.
 constexpr int32_t kKettle[] = {kAngelica, kEyeOfNewt, kFairyLaughter, kNightshade, kPixieDust, kUnicornFlakes};
 
 constexpr const char* kAngelicaWater = "P09_ANGELICAWATER";
@@ -59,7 +59,7 @@ void SetShelf(CGameLabLayer& lab, int state) {
   for (int32_t ingredient : kShelf) lab.SetObjectState(CGameLabLayer::GetIngredientItemName(ingredient), state);
 }
 
-// The kettle and the book take clicks again.
+// The cauldron and the book take clicks again.
 void Unlock(CGameLabLayer& lab) {
   lab.SetObjectState(kPot, kStateActive);
   if (!lab.ProbeMode) lab.book_hidden_ = false;

@@ -1,5 +1,5 @@
 // Lab visit 11: O2U. The pan goes on the table and the ladle fills it with
-// water from the kettle. The copper bowl stands in the water and takes
+// water from the cauldron. The copper bowl stands in the water and takes
 // barnacle beards, eye of newt, a grain of sand, gryphon feathers and snail
 // trails; with all five in, the dragon breath given to the pan heats
 // everything and turns the bowl green, and the bellows blown at the green

@@ -1,8 +1,8 @@
 // Lab visit 12: the Narcissus. On the work table the hand mirror, the
 // mermaid's braid and eight bells are set out, and the bells are tied to
-// the mirror's loops with hairs pulled from the braid; in the kettle
+// the mirror's loops with hairs pulled from the braid; in the cauldron
 // angelica, bees knees, primrose and dew drops boil until a narcissus
-// blooms. The finished mirror dipped into the kettle turns to crystal, is
+// blooms. The finished mirror dipped into the cauldron turns to crystal, is
 // set on the table and crowned with dandelions: the potion is made and the
 // visit complete.
 #include <algorithm>
@@ -28,7 +28,7 @@ constexpr Names LAB12_TiedBells = {"P12_BELLTIED08", "P12_BELLTIED07", "P12_BELL
 constexpr Names LAB12_Dandelions = {"P12_DANDELION01", "P12_DANDELION02", "P12_DANDELION03",
                                     "P12_DANDELION04", "P12_DANDELION05", "P12_DANDELION06",
                                     "P12_DANDELION07", "P12_DANDELION08"};
-// What boils in the kettle, in the order the states are set.
+// What boils in the cauldron, in the order the states are set.
 constexpr std::array<const char*, 4> kBoiling = {"P12_BOILINGANGELICA", "P12_BOILINGPRIMROSE",
                                                  "P12_BOILINGBEESKNEES", "P12_BOILINGDEWDROPS"};
 
@@ -77,7 +77,7 @@ void CheckTable(CGameLabLayer& lab) {
   }
 }
 
-// One more in the kettle; the fourth makes the narcissus boil.
+// One more in the cauldron; the fourth makes the narcissus boil.
 void LAB12_CheckBrewComplete(CGameLabLayer& lab) {
   lab.SetScriptVar(kCount, lab.GetScriptVar(kCount) + 1);
   if (lab.GetScriptVar(kCount) < kKettleIngredients) return;

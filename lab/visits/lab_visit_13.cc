@@ -1,7 +1,7 @@
 // Lab visit 13: Sticky Fingers. The wizard's hat set on the work table is
 // lined in a fixed order with suggestible lace, a wad of spider web and the
 // fox gloves; cat whiskers, bad blood, snake eyes and clothes pins go into
-// the kettle in any order, and when all four are in it shoots five poker
+// the cauldron in any order, and when all four are in it shoots five poker
 // chips onto the table. The fifth chip put into the lined hat makes the
 // potion; then the treasure guide blinks, and once it has been read and the
 // gnome has spoken the visit is complete.
@@ -53,14 +53,14 @@ int ChipIndex(const CSMString& name) {
   return found != PokerChipObjects.end() ? static_cast<int>(found - PokerChipObjects.begin()) : -1;
 }
 
-// The kettle's tint: one of the three shown, the others hidden.
+// The cauldron's tint: one of the three shown, the others hidden.
 void ShowTint(CGameLabLayer& lab, const char* tint) {
   static constexpr std::array<const char*, 3> kTints = {"P13_WHISKERSWATER", "P13_BADBLOODWATER",
                                                         "P13_SNAKEEYEWATER"};
   ShowKettleTint(lab, kTints, tint);
 }
 
-// All four in the kettle: it bubbles and shoots out the chips.
+// All four in the cauldron: it bubbles and shoots out the chips.
 void LAB13_CheckBrewComplete(CGameLabLayer& lab) {
   for (const char* in : {kWhiskers, kBadBlood, kSnakeEyes, kClothesPins}) {
     if (lab.GetScriptVar(in) != 1) return;
@@ -71,7 +71,7 @@ void LAB13_CheckBrewComplete(CGameLabLayer& lab) {
   lab.PlaySoundByName("IDR_OGG_POKER_CHIPS", 800);
 }
 
-// An ingredient that counts in the kettle at once.
+// An ingredient that counts in the cauldron at once.
 void IntoTheKettle(CGameLabLayer& lab, const CSMString& held_item, const char* variable, const char* tint,
                    const char* poof) {
   lab.SetObjectState(held_item, kStateUsedUp);

@@ -1,5 +1,5 @@
 // Lab visit 14: the Rose-Colored Glasses. Six ingredients go into the
-// kettle in any order, each tinting the water with its colour (the fairy
+// cauldron in any order, each tinting the water with its colour (the fairy
 // laughter only after its laugh, 1500 ms on); the sixth turns it into the
 // rose potion water, and the reading glasses dipped into that come out
 // rose-coloured: the potion is made and the visit complete. The gnome's
@@ -32,7 +32,7 @@ constexpr std::array<const char*, 6> kTints = {"P14_WITCHHAZELWATER", "P14_LILAC
                                                "P14_BEESKNEESWATER",  "P14_TOADSTOOLWATER",
                                                "P14_PRIMROSEWATER",   "P14_FAIRYLAUGHTERWATER"};
 
-// What each ingredient that tints at once shows in the kettle.
+// What each ingredient that tints at once shows in the cauldron.
 struct WaterIngredient {
   const char* cursor;
   const char* tint;

@@ -1,5 +1,5 @@
 // Lab visit 16: the last potion, the Twitterpated Dragon. Five ingredients
-// go into the kettle in any order, each tinting the water with its colour;
+// go into the cauldron in any order, each tinting the water with its colour;
 // the fifth turns it into the twitterpated water. The rabbit's foot then
 // bathes a bunny in it, and the click on the settled bunny makes the potion
 // and completes the visit; the gnome's last words follow and the map glows.
@@ -29,7 +29,7 @@ constexpr std::array<const char*, 5> kTints = {"P15_DANDELIONWATER", "P15_PASSIO
                                                "P15_DRAGONSBREATHWATER", "P15_ANGELICAWATER",
                                                "P15_PRIMROSEWATER"};
 
-// What each of the five shows in the kettle.
+// What each of the five shows in the cauldron.
 struct WaterIngredient {
   const char* cursor;
   const char* tint;

@@ -53,7 +53,7 @@ CUserListData UserList;
 
 namespace {
 
-// Birchdown Quay, whose first visit gathers the stalactite crystals.
+// The Dark Cave, whose first visit gathers the stalactite crystals.
 constexpr int32_t kFirstScene = 4;
 // How long (game ms) a wish must hold before it is told: animations that
 // end one frame and start the next do not make a step of their own.

@@ -6,7 +6,7 @@
 # where each thing of the recipe takes a click. The recipe book that opened
 # by itself is closed; the dragon breath, the passion fruit, the primrose,
 # the dandelions and the angelica are carried from the shelf into the
-# kettle, which turns to the twitterpated water; the rabbit's foot bathes a
+# cauldron, which turns to the twitterpated water; the rabbit's foot bathes a
 # bunny in it, and the click on the bunny makes the potion. A screenshot is
 # kept in test-pictures/, and the player's file holds the potion, with the
 # story going on at the map.
@@ -23,7 +23,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   wait_for_line '^state P15_TWITTERPATEDWATER 8$' 10 || fail "the five did not make the twitterpated water"
   sleep 0.5
   carry LAB_WWSBUNNIES LAB_POT
-  wait_for_line '^at P15_TUBBUNNY4 ' 10 || fail "the bunny did not settle in the kettle"
+  wait_for_line '^at P15_TUBBUNNY4 ' 10 || fail "the bunny did not settle in the cauldron"
   sleep 0.3
   import -window root "$pictures/e2e_lab_bunny_bathes.png" 2>/dev/null || true
   click_on P15_TUBBUNNY4

@@ -5,7 +5,7 @@
 # the visits before and gathered O2U's ingredients into the lab, and says
 # where each thing of the recipe takes a click. The recipe book that opened
 # by itself is closed and the gnome's words are clicked through; the pan is
-# set on the table and the ladle fills it with the kettle's water; the
+# set on the table and the ladle fills it with the cauldron's water; the
 # copper bowl stands in it and takes the barnacle beards, the eye of newt,
 # the grain of sand, the gryphon feathers and the snail trails; the dragon
 # breath heats the pan and turns the bowl green, and the bellows clear the
@@ -23,7 +23,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   carry LAB_SAUCEPAN LAB_TABLE
   wait_for_line '^at P11_PAN ' 10 || fail "the pan did not go onto the table"
   sleep 0.3
-  # The ladle scoops the kettle's water and stays on the pointer until it
+  # The ladle scoops the cauldron's water and stays on the pointer until it
   # is poured into the pan.
   carry LAB_LADLE LAB_POT
   wait_for_line '^state P11_LADLEWATER 7$' 10 || fail "the ladle did not scoop the water"

@@ -248,7 +248,7 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "P07_PE_SWEETDREAMS", "IDR_OGG_WATER_BOIL_1", "IDR_OGG_SNIFFING", "IDR_OGG_SINGLEDRIP",
       "IDR_OGG_SMALL_SPLASH", "IDR_OGG_DRINKS_POURING2", "IDR_OGG_MAGIC_SIZZLE", "IDR_OGG_FAIRY_LAUGHTER2",
       "IDR_OGG_COYOTE", "IDR_OGG_GLOOP", "IDR_OGG_MAGIC", "LAB_FACE_GNOME"}},
-    // Lab visit 8: the kettle's waters, the bunny and the eye dropper.
+    // Lab visit 8: the cauldron's waters, the bunny and the eye dropper.
     {"P08",
      {"P08_BIRDSNESTWATER", "P08_HUMMINGBIRDWATER", "P08_LILACNECTARWATER", "P08_TEALEAVESWATER",
       "P08_WITCHHAZELWATER", "P08_BUNNYWATER", "P08_BUNNYNORMAL", "P08_BUNNYSNIFFLING", "P08_BUNNYDRINKING",
@@ -256,7 +256,7 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "ANI_LAB_MYSTERIOUSCARD_FLASH", "ANI_LAB_MAP_GLOW", "P08_PE_NESTPOOF", "P08_PE_KISSPOOF", "P08_PE_LILACPOOF",
       "P08_PE_TEAPOOF", "P08_PE_WITCHHAZELPOOF", "P08_PE_GOLDSTEAM", "P08_PE_LUCKYFLASH", "IDR_OGG_ADD_TO_CAULDRON",
       "IDR_OGG_MAGIC", "IDR_OGG_POTION_EXPLOSION_2", "LAB_FACE_GNOME"}},
-    // Lab visit 9: the kettle's tints and the delusions water.
+    // Lab visit 9: the cauldron's tints and the delusions water.
     {"P09",
      {"P09_ANGELICAWATER", "P09_NIGHTSHADEWATER", "P09_LAUGHTERWATER", "P09_PIXIEWATER", "P09_UNICORNWATER",
       "P09_EYEOFNEWT", "P09_DELUSIONSWATER", "ANI_LAB_MYSTERIOUSCARD_FLASH", "P09_ANI_PIXIEDUST_POUR",
@@ -334,7 +334,7 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "IDR_OGG_SINGLEDRIP", "IDR_OGG_MAGIC", "IDR_OGG_WATER_BOIL_1", "IDR_OGG_MAGICAL_BLOOM",
       "P12_PE_ANGELICAPOOF", "P12_PE_BEESKNEESPOOF", "P12_PE_PRIMROSEPOOF", "P12_PE_DEWDROPSPOOF",
       "P12_PE_DEWDROPS", "P12_PE_CRYSTALSTEAM"}},
-    // Lab visit 13: the wizard's hat and its lining, the chips, the kettle's tints and the potion.
+    // Lab visit 13: the wizard's hat and its lining, the chips, the cauldron's tints and the potion.
     {"P13",
      {"LAB_FACE_GNOME", "P13_POKERCHIP01", "P13_POKERCHIP02", "P13_POKERCHIP03", "P13_POKERCHIP04",
       "P13_POKERCHIP05", "P13_STICKYANI05", "P13_CHIPHAT01", "P13_CHIPHAT02", "P13_CHIPHAT03", "P13_CHIPHAT04",
@@ -347,7 +347,7 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "P13_ANI_STICKYANI02", "P13_ANI_STICKYANI03", "P13_ANI_STICKYANI04", "P13_ANI_STICKYANI05",
       "P13_ANI_CHIPSANI01", "P13_ANI_CHIPSANI02", "P13_ANI_CHIPSANI03", "P13_ANI_CHIPSANI04",
       "P13_ANI_CHIPSANI05"}},
-    // Lab visit 14: the kettle's tints, what floats and the glasses.
+    // Lab visit 14: the cauldron's tints, what floats and the glasses.
     {"P14",
      {"LAB_FACE_GNOME", "P14_TOADSTOOL", "P14_BEESKNEES", "P14_PRIMROSEPETALS", "P14_POTIONWATER",
       "P14_WITCHHAZELWATER", "P14_LILACNECTARWATER", "P14_BEESKNEESWATER", "P14_TOADSTOOLWATER",
@@ -356,7 +356,7 @@ const std::map<std::string, std::vector<std::string>> kSceneScriptNames = {
       "P14_PE_WITCHHAZELPOOF", "P14_PE_TOADSTOOLPOOF", "P14_PE_PRIMROSEPOOF", "P14_PE_LILACPOOF",
       "P14_PE_BEESKNEESPOOF", "P14_PE_LAUGHTERPOOF", "P14_PE_FAIRYLAUGH", "P14_PE_PETALS", "P14_ANI_GLASSES",
       "P14_ANI_ROSECOLOREDGLASSES", "P14_ANI_POTIONWATER", "P14_ANI_PRIMROSEWATEROL"}},
-    // Lab visit 16: the kettle's tints, the flowers, the twitterpated water and the bunny's bath.
+    // Lab visit 16: the cauldron's tints, the flowers, the twitterpated water and the bunny's bath.
     {"P15",
      {"LAB_FACE_GNOME", "P15_TUBBUNNY4", "P15_PRIMROSEFLOATING", "P15_DANDELIONFLOATING",
       "P15_ANGELICAFLOATING", "P15_PRIMROSEPETALS", "P15_TWITTERPATEDWATER", "P15_DANDELIONWATER",

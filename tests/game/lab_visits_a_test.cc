@@ -287,7 +287,7 @@ using LabVisit6Steps = LabVisitSteps<5>;
 
 // Visit 2: the cooked forget-me-not is locked on the pointer until it weeps
 // into the cup, so it is not cooked before the crystal is in the cup: the
-// kettle does not take it (nothing is spoiled), and takes it afterwards.
+// cauldron does not take it (nothing is spoiled), and takes it afterwards.
 TEST_F(LabVisit2Steps, TheForgetMeNotIsCookedOnlyOnceTheCrystalIsInTheCup) {
   PassTheBook();
   if (HasFatalFailure()) return;
@@ -301,14 +301,14 @@ TEST_F(LabVisit2Steps, TheForgetMeNotIsCookedOnlyOnceTheCrystalIsInTheCup) {
   game_->RunFor(2500);
   EXPECT_EQ(lab.GetScriptVar("P02_COOKED"), 0);
   EXPECT_EQ(lab.GetObjectState("P02_CUPTABLE"), kStateActive) << "nothing is spoiled";
-  // Put back, the crystal goes in first; then the kettle cooks the flower.
+  // Put back, the crystal goes in first; then the cauldron cooks the flower.
   lab.OnScriptEvent(ScriptEvent{"LAB_FORGETMENOTCURSOR", lab_event::kInSceneInventoryReturn, ""});
   screen_->bar_->ReleaseHeldItem();
   Steps({"grab LAB_BBDCRYSTAL", "drop P02_CUPTABLE", "until P02_CRYSTALINCUP=8", "grab LAB_SROFORGETMENOT",
          "drop LAB_POT", "var P02_COOKING_COMPLETE=1"});
 }
 
-// Visit 4: the table and the kettle take drops from the start and again
+// Visit 4: the table and the cauldron take drops from the start and again
 // after a reset; the hint points at the ladle only once the brew and the
 // beehive are ready, a real click picks it up at any time, and without the
 // beehive the ladle does not scoop (the full ladle could go nowhere).
@@ -318,7 +318,7 @@ TEST_F(LabVisit4Steps, TheLadleIsGuardedInTheProbeAndTheHooksMakeTheTableAndKett
   CGameLabLayer& lab = Lab();
   EXPECT_EQ(lab.GetObjectState("LAB_POT"), kStateActive);
   EXPECT_EQ(lab.GetObjectState("LAB_TABLE"), kStateActive);
-  Play(WalkSteps(), 0, 10);  // the four kettle ingredients, up to the ladle
+  Play(WalkSteps(), 0, 10);  // the four cauldron ingredients, up to the ladle
   if (HasFatalFailure()) return;
   ASSERT_EQ(lab.GetObjectState("LAB_LADLE"), kStateActive);
   EXPECT_FALSE(Probe("LAB_LADLE")) << "no beehive on the table yet";
@@ -335,7 +335,7 @@ TEST_F(LabVisit4Steps, TheLadleIsGuardedInTheProbeAndTheHooksMakeTheTableAndKett
   Steps({"grab LAB_MMGBEEHIVE", "drop LAB_TABLE", "until P04_BEEHIVE=0"});
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Probe("LAB_LADLE"));
-  // A reset makes the kettle and the table take drops again.
+  // A reset makes the cauldron and the table take drops again.
   Steps({"grab LAB_RSMMATCHBOX", "drop LAB_POT"});
   if (HasFatalFailure()) return;
   EXPECT_EQ(lab.GetObjectState("LAB_POT"), kStateActive);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "frontend/destinations.h"
 #include "frontend/game_menu/game_menu_screen.h"
@@ -21,6 +22,7 @@
 #include "play/screens/zandric_screen.h"
 #include "runtime/resources/resource_manager.h"
 #include "runtime/core/app_globals.h"
+#include "runtime/image/image.h"
 #include "ui/animation/animation_effect.h"
 
 namespace {
@@ -290,6 +292,36 @@ TEST(MapScreen, HoverHighlightsAndNamesTheIngredient) {
   EXPECT_EQ(game->Manager().GetCursorShape(), kCursorArrow);
   game->RunFor(600);
   EXPECT_EQ(mill->hover_time, 0);
+}
+
+// Every place's name stays between the rolled ends of its scroll: a long
+// one is written smaller, not over the ends.
+TEST(MapScreen, EveryPlaceNameFitsBetweenTheEndsOfItsScroll) {
+  MapGame game;
+  ASSERT_TRUE(game.Start(kBMB, 0));
+  game.SetProgress({{kRCG, 0}, {kQMA, 0}, {kWWS, 0}, {kBMB, 1}});
+  CMapLayer* map = game.OpenMap()->map_layer_;
+  game->SavePicture("map_long_names");
+  std::unique_ptr<CSMImage> blank(map->ComposeScroll(rid::IMG_MAP_SCROLL, "", 0));
+  ASSERT_NE(blank, nullptr);
+  constexpr int kEnd = 10;  // the rolled ends, in pixels
+  const size_t end_bytes = kEnd * 4;
+  for (int32_t location = 0; location < kSceneCount; ++location) {
+    std::unique_ptr<MapLocation> record = map->BuildLocation(location, 0);
+    ASSERT_NE(record, nullptr);
+    const CSMImage& named = *record->name_image;
+    ASSERT_EQ(named.width_, blank->width_);
+    bool ink = false;
+    for (int y = 0; y < named.height_; ++y) {
+      const uint8_t* row = named.Row(y);
+      const uint8_t* plain = blank->Row(y);
+      const size_t right = static_cast<size_t>(named.width_) * 4 - end_bytes;
+      EXPECT_TRUE(std::equal(row, row + end_bytes, plain)) << location << " left end, row " << y;
+      EXPECT_TRUE(std::equal(row + right, row + right + end_bytes, plain + right)) << location << " right end, row " << y;
+      ink = ink || !std::equal(row + end_bytes, row + right, plain + end_bytes);
+    }
+    EXPECT_TRUE(ink) << location << " has no name on its scroll";
+  }
 }
 
 TEST(MapScreen, AClickTravelsToThePlaceAndItsVisit) {

@@ -120,7 +120,7 @@ std::vector<LabStep> MirrorRecipe() {
   Append(steps, {Is("P12_MIRROR", kStateActive), Wait(600), Is("P12_BRAID", kStateNotInScene),
                  Picture("lab12_mirror_tied"),
                  // Dipped into the narcissus, the mirror comes up crystal at
-                 // the kettle and rides on the pointer to the table.
+                 // the cauldron and rides on the pointer to the table.
                  Grab("P12_MIRROR"), Is("P12_MIRRORBEFOREKETTLE", kStateInventoryHeld),
                  Is("P12_BELLTIED01", kStateNotInScene), Drop("LAB_POT"),
                  Until("P12_MIRRORCRYSTALKETTLE", kStateInventoryHeld), Is("LAB_TABLE", kStateActive),
@@ -146,7 +146,7 @@ std::vector<LabStep> HatRecipe() {
   Append(steps, {Is("LAB_TABLE", kStateVisible), Wait(600), Is("P13_HAT", kStateActive)});
   Append(steps, line(kLace, "P13_SUGGESTIBLELACE"));
   Append(steps, line(kSpiderWebs, "P13_SPIDERWEBWAD"));
-  // The kettle in any order; the bad blood counts once it has poured.
+  // The cauldron in any order; the bad blood counts once it has poured.
   Append(steps, Carry(kSnakeEyes, "LAB_POT"));
   steps.push_back(Is("P13_SNAKEEYEWATER", kStateVisible));
   Append(steps, Carry(kBadBlood, "LAB_POT"));
@@ -278,7 +278,7 @@ std::vector<LabBrew> MakeBrews() {
        {Wait(2200), Picture("lab_visit6_pixie"), Until("LAB_BLANKCARD", 0), Picture("lab_visit6_card_on_the_book"),
         Talk("LAB6_CONVO_OUTRO1"), ClickOn("LAB_BLANKCARD"), CloseCard(), Talk("LAB6_CONVO_OUTRO2"),
         Until("LAB_MAP", 0), Picture("lab_visit6_done")}});
-  // Visit 7: the forget-me-not is cooked by a drop on the kettle.
+  // Visit 7: the forget-me-not is cooked by a drop on the cauldron.
   brews.push_back(
       {"visit 7: Sweet Dreams, then the card of Lucky Bunny",
        6,

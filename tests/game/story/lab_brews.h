@@ -107,18 +107,18 @@ struct LabBrew {
 // The visit's brew (0..15), in the order the story's tests play it.
 const LabBrew& LabBrewFor(int32_t visit);
 
-// A kettle ingredient that tints the water: the tint it shows and how long
+// A cauldron ingredient that tints the water: the tint it shows and how long
 // after its drop the tint comes.
 struct KettleIngredient {
   int32_t index;
   const char* tint;
   int tint_after_ms = 0;
 };
-// Into the kettle as the `nth` (1-based) of `all`, counted in the script's
+// Into the cauldron as the `nth` (1-based) of `all`, counted in the script's
 // variable `count`; until the last, the water shows the ingredient's tint.
 std::vector<LabStep> IntoTheKettle(const KettleIngredient& ingredient, const char* count, int nth, int all);
 
-// The kettle's orders of the Rose-Colored Glasses (visit 14) and the
+// The cauldron's orders of the Rose-Colored Glasses (visit 14) and the
 // Twitterpated Dragon (visit 16), and their recipes in an order.
 namespace rose {
 inline constexpr int32_t kVisit = 13;

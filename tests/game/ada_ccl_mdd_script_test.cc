@@ -30,6 +30,7 @@ struct NamedVisit {
   const char* name;
   VisitRow row;
 };
+void PrintTo(const NamedVisit& visit, std::ostream* out) { *out << visit.name; }
 
 const NamedVisit kVisits[] = {
     {"ADA1", {"ADA", 0, nullptr, "INGREDIENT_CHICKWEED", kNoPotion, -1, 0}},
@@ -45,16 +46,9 @@ const NamedVisit kVisits[] = {
     {"MDD3", {"MDD", 2, nullptr, "INGREDIENT_FOX_GLOVES", kNoPotion, -1, 0}},
 };
 
-class SceneScriptsTest : public ::testing::TestWithParam<NamedVisit> {
+class SceneScriptsTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<NamedVisit> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    // The shelf shows once the first potion is brewed.
-    for (int32_t potion : {kResolveDissolve, kHoiPolloi, kCryUncle})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  SceneScriptsTest() : PlayerGameTest({kResolveDissolve, kHoiPolloi, kCryUncle}) {}
 };
 
 TEST_P(SceneScriptsTest, TheVisitIsPlayedToItsEnd) {

@@ -20,7 +20,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::Id;
 using game_test::PlayVisitToItsEnd;
 using game_test::ProbeRow;
@@ -37,21 +36,15 @@ const VisitRow kVisits[] = {
     {"BFI", 3, &PlayRosy, nullptr, kNoPotion, kRosyCup, 0},
 };
 
-class FrogInnTest : public ::testing::Test {
+class FrogInnTest : public game_test::PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kShrink, kGiddyGreedy, kRoseColoredGlasses})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
+  FrogInnTest() : PlayerGameTest({kResolveDissolve, kShrink, kGiddyGreedy, kRoseColoredGlasses}) {}
   // The map screens on the stack.
   int Maps() {
     int maps = 0;
     for (CSMScreen* each : game_->Screens()) maps += dynamic_cast<CMapScreen*>(each) != nullptr;
     return maps;
   }
-  FrontDoorGame game_;
 };
 
 class FrogInnVisitTest : public FrogInnTest, public ::testing::WithParamInterface<VisitRow> {};

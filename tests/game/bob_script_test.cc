@@ -30,15 +30,9 @@ const VisitRow kVisits[] = {
     {"BOB", 0, &PlayLarder, "INGREDIENT_GREMLIN_TEETH", kNoPotion, game_test::kToTheMap, 0},
 };
 
-class BobbinBridgeTest : public ::testing::TestWithParam<VisitRow> {
+class BobbinBridgeTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kSweetDreams, kPleasantDelusions})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  BobbinBridgeTest() : PlayerGameTest({kResolveDissolve, kSweetDreams, kPleasantDelusions}) {}
 };
 
 TEST_P(BobbinBridgeTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }

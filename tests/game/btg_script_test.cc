@@ -19,7 +19,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::Id;
 using game_test::OpenVisit;
 using game_test::PlayVisitToItsEnd;
@@ -36,15 +35,9 @@ const VisitRow kVisits[] = {
     {"BTG", 2, &PlayCave, nullptr, kNoPotion, kBurrow, 0},
 };
 
-class BrambleGateTest : public ::testing::Test {
+class BrambleGateTest : public game_test::PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kLuckyBunny, kNarcissus})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  BrambleGateTest() : PlayerGameTest({kResolveDissolve, kLuckyBunny, kNarcissus}) {}
 };
 
 class BrambleGateVisitTest : public BrambleGateTest, public ::testing::WithParamInterface<VisitRow> {};

@@ -48,6 +48,7 @@ struct DarkCaveVisit {
   int32_t visit;      // 0-based
   int32_t lit_visit;  // the lit cave's visit it leads to
 };
+void PrintTo(const DarkCaveVisit& row, std::ostream* out) { *out << "BDD visit " << row.visit + 1; }
 
 class DarkCaveTest : public CavesTest, public ::testing::WithParamInterface<DarkCaveVisit> {};
 
@@ -127,6 +128,7 @@ struct LitCaveVisit {
   int32_t visit;  // 0-based
   const char* ingredient;
 };
+void PrintTo(const LitCaveVisit& row, std::ostream* out) { *out << "BDL visit " << row.visit + 1; }
 
 class LitCaveTest : public CavesTest, public ::testing::WithParamInterface<LitCaveVisit> {};
 

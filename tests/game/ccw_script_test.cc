@@ -21,7 +21,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::PlayVisitToItsEnd;
 using game_test::ProbeRow;
 using game_test::RunProbes;
@@ -35,14 +34,7 @@ const VisitRow kVisits[] = {
     {"CCW", 1, nullptr, "INGREDIENT_BELLOWS", kNoPotion, -1, 0},
 };
 
-class CrescentLoftTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
-  FrontDoorGame game_;
-};
+class CrescentLoftTest : public game_test::PlayerGameTest {};
 
 class CrescentLoftVisitTest : public CrescentLoftTest, public ::testing::WithParamInterface<VisitRow> {};
 

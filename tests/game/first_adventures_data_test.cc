@@ -25,7 +25,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::OpenVisit;
 
 int32_t Id(const char* name) {
@@ -117,19 +116,14 @@ bool ForestShared(int32_t id) {
   return false;
 }
 
-class FirstAdventuresData : public ::testing::Test {
+class FirstAdventuresData : public game_test::PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
   CGameZandricScreen* Open(const char* code, int32_t visit) {
     CGameZandricScreen* screen = OpenVisit(*game_, FindSceneIndex(code), visit);
     EXPECT_NE(screen, nullptr) << code << " visit " << visit << ": " << game_->DescribeScreens();
     return screen;
   }
 
-  FrontDoorGame game_;
 };
 
 TEST_F(FirstAdventuresData, EveryNameTheScriptsUseIsInTheScenesData) {

@@ -33,15 +33,9 @@ const VisitRow kVisits[] = {
     {"FKH", 1, &PlayHoard, nullptr, kNoPotion, game_test::kToTheFinishingComic, 0},
 };
 
-class FoxkettleHutTest : public ::testing::TestWithParam<VisitRow> {
+class FoxkettleHutTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kStickyFingers, kTwitterpatedDragon})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  FoxkettleHutTest() : PlayerGameTest({kResolveDissolve, kStickyFingers, kTwitterpatedDragon}) {}
 };
 
 TEST_P(FoxkettleHutTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }

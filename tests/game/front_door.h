@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game_driver.h"
 #include "game_folder.h"
@@ -71,6 +73,22 @@ inline void MakeCurrentPlayer(const char* name) {
   CurrentUser.Name = name;
   ASSERT_TRUE(CurrentUser.Save());
 }
+
+// A game at its main screen with a player "Ada" of its own, who has brewed
+// `potions` already (the shelf shows once the first potion is brewed).
+class PlayerGameTest : public ::testing::Test {
+ protected:
+  explicit PlayerGameTest(std::initializer_list<int32_t> potions = {}) : potions_(potions) {}
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    MakeCurrentPlayer("Ada");
+    for (int32_t potion : potions_) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
+  }
+  FrontDoorGame game_;
+
+ private:
+  std::vector<int32_t> potions_;
+};
 
 // A screen pushed over the top one as the menu pushes its dialogs (dimming,
 // fade-in), once it is up.

@@ -33,14 +33,9 @@ const VisitRow kVisits[] = {
     {"FRP", 1, nullptr, "INGREDIENT_BELLS", kNoPotion, game_test::kToTheMap, 0},
 };
 
-class FrogRockPondTest : public ::testing::TestWithParam<VisitRow> {
+class FrogRockPondTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kSweetDreams}) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  FrogRockPondTest() : PlayerGameTest({kResolveDissolve, kSweetDreams}) {}
 };
 
 TEST_P(FrogRockPondTest, TheVisitIsPlayedToItsEnd) { game_test::PlayVisitToItsEnd(*game_, GetParam()); }

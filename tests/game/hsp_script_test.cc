@@ -31,14 +31,9 @@ const VisitRow kVisits[] = {
     {"HSP", 3, &PlaySpellman, "INGREDIENT_READING_GLASSES", kRoseColoredGlasses, -1, 0},
 };
 
-class HazelspringTest : public ::testing::TestWithParam<VisitRow> {
+class HazelspringTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kSweetDreams}) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  HazelspringTest() : PlayerGameTest({kResolveDissolve, kSweetDreams}) {}
 };
 
 TEST_P(HazelspringTest, TheVisitIsPlayedToItsEnd) {

@@ -1,5 +1,5 @@
 // The thirteenth lab visit on the data set: Sticky Fingers. The wizard's
-// hat is set on the table and lined in order, the kettle takes its four in
+// hat is set on the table and lined in order, the cauldron takes its four in
 // any order and shoots out five poker chips, the chips go into the hat and
 // the potion is made; the treasure guide is read and the visit is over.
 // Played with the brew's steps, by clicks at drawn pixels, with the wrong
@@ -34,6 +34,7 @@ struct Case {
   const char* name;
   Spoil spoil;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const LabBrew& Brew() { return game_test::LabBrewFor(kHatVisit); }
 // Where the recipe has the hat on the table, lined with lace, and with webs.
@@ -71,7 +72,7 @@ TEST_P(HatWalk, TheChipsGoIntoTheLinedHatAndTheGuideIsRead) {
     ASSERT_NO_FATAL_FAILURE(DismissTheSpoiledHint("lab13_spoiled_chip"));
     EXPECT_EQ(Lab().GetScriptVar("P13_WHISKERSCAULDRON"), 0);
     EXPECT_EQ(State("P13_POKERCHIP01"), kStateNotInScene);
-    // All of it again, the kettle in another order.
+    // All of it again, the cauldron in another order.
     ASSERT_NO_FATAL_FAILURE(Play(brew.recipe, 0, LinedWithWebs()));
     for (int32_t ingredient : {kCatWhiskers, kSnakeEyes, kClothesPins, kBadBlood}) {
       ASSERT_NO_FATAL_FAILURE(Play(game_test::Carry(ingredient, "LAB_POT")));

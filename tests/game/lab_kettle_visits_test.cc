@@ -1,4 +1,4 @@
-// The lab visits whose ingredients tint the kettle's water, on the data set:
+// The lab visits whose ingredients tint the cauldron's water, on the data set:
 // the Rose-Colored Glasses (the sixth ingredient makes the rose water, the
 // reading glasses dipped into it make the potion) and the last potion, the
 // Twitterpated Dragon (the fifth makes the twitterpated water, the rabbit's
@@ -31,7 +31,7 @@ class KettleLab : public game_test::LabVisitWalk {
     for (const char* tint : tints) shown += State(tint) == kStateVisible;
     return shown;
   }
-  // Into the kettle one by one: each counts, and until the last the water
+  // Into the cauldron one by one: each counts, and until the last the water
   // has the colour of the one put in last, and only that. The number of
   // the recipe's steps played.
   size_t Brew(std::span<const KettleIngredient> order, std::span<const char* const> tints, const char* count,
@@ -50,7 +50,7 @@ class KettleLab : public game_test::LabVisitWalk {
     }
     return played;
   }
-  // The jar carried into the kettle and let go there.
+  // The jar carried into the cauldron and let go there.
   void IntoTheKettle(int32_t ingredient) {
     Play(GrabJar(ingredient));
     if (!::testing::Test::HasFatalFailure()) Play(Drop("LAB_POT"));
@@ -66,6 +66,7 @@ struct DragonCase {
   // the potion is spoiled and brewed again. -1 for never.
   int bunny_early_after;
 };
+void PrintTo(const DragonCase& c, std::ostream* out) { *out << c.name; }
 
 class DragonWalk : public KettleLab, public ::testing::WithParamInterface<DragonCase> {};
 
@@ -125,6 +126,7 @@ struct RoseCase {
   // brewed again.
   bool glasses_too_soon;
 };
+void PrintTo(const RoseCase& c, std::ostream* out) { *out << c.name; }
 
 class RoseWalk : public KettleLab, public ::testing::WithParamInterface<RoseCase> {};
 
@@ -185,6 +187,7 @@ struct ProbeCase {
   const char* held;
   bool acts;
 };
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 class KettleProbe : public KettleLab, public ::testing::WithParamInterface<ProbeCase> {};
 

@@ -28,6 +28,7 @@ struct Case {
   // Played once everything is out on the table; empty: nothing is spoiled.
   std::vector<LabStep> spoil;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class MirrorWalk : public game_test::LabVisitWalk, public ::testing::WithParamInterface<Case> {};
 

@@ -28,12 +28,8 @@
 
 namespace game_test {
 
-class LabVisitWalk : public ::testing::Test {
+class LabVisitWalk : public PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
   // The story so far: every potion before this one is made, its card is
   // known and it is being gathered.
   void Open(int32_t visit, int32_t potion) {
@@ -122,7 +118,6 @@ class LabVisitWalk : public ::testing::Test {
     player_->picture_visit = visit + 1;
   }
 
-  FrontDoorGame game_;
   CGameLabScreen* screen_ = nullptr;
   std::unique_ptr<LabPlayer> player_;
 

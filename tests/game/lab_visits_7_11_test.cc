@@ -39,6 +39,7 @@ struct Visit {
   std::vector<const char*> variables;  // the script's variables, cleared by a reset
   const LabBrew& Brew() const { return LabBrewFor(visit); }
 };
+void PrintTo(const Visit* visit, std::ostream* out) { *out << "visit " << visit->visit + 1; }
 
 class StoryLabVisit : public game_test::LabVisitWalk {
  protected:
@@ -138,9 +139,9 @@ namespace {
 // A point of the lab where nothing is.
 constexpr POINT kNowhere{640, 40};
 
-// Visit 7: the forget-me-not held over the kettle for less than a second
+// Visit 7: the forget-me-not held over the cauldron for less than a second
 // does not cook; held there a second, it cooks, and comes back on the
-// pointer locked there and weeping; the kettle does nothing more with it.
+// pointer locked there and weeping; the cauldron does nothing more with it.
 // Dropped into the bowl it weeps, and the bowl stays busy until the tears
 // show: the ladle's water poured in before that is refused, not a spoiled
 // potion.
@@ -154,14 +155,14 @@ TEST_F(StoryLabVisit, Visit7CooksTheForgetMeNotOverTheKettleAndWaitsForItsTears)
   EXPECT_TRUE(Script().can_grab(lab, "LAB_FORGETMENOTCURSOR"));
   EXPECT_FALSE(Script().can_grab(lab, "LAB_LOLLICURSOR"));
   ASSERT_NO_FATAL_FAILURE(Play(Grab("LAB_SROFORGETMENOT")));
-  const POINT kettle = PointOnObject("LAB_POT");
-  game_->MoveMouse(kettle.x, kettle.y);
+  const POINT cauldron = PointOnObject("LAB_POT");
+  game_->MoveMouse(cauldron.x, cauldron.y);
   game_->RunFor(500);
   game_->MoveMouse(kNowhere.x, kNowhere.y);
   game_->RunFor(1200);
   EXPECT_EQ(lab.GetScriptVar("P07_COOKED"), 0) << "given up before the second was over";
   EXPECT_EQ(lab.GetScriptVar("P07_HOLD_OVER_HEAT"), 2);
-  game_->MoveMouse(kettle.x, kettle.y);
+  game_->MoveMouse(cauldron.x, cauldron.y);
   game_->RunFor(1200);
   EXPECT_EQ(lab.GetScriptVar("P07_COOKED"), 1);
   game_->RunFor(2000);
@@ -169,7 +170,7 @@ TEST_F(StoryLabVisit, Visit7CooksTheForgetMeNotOverTheKettleAndWaitsForItsTears)
   EXPECT_EQ(Held(), Id("LAB_FORGETMENOTCURSOR"));
   EXPECT_TRUE(screen_->bar_->locked_) << "the cooked flower cannot be let go";
   game_->SavePicture("lab_visit_7_forget_me_not_cooked");
-  // Nowhere to go but the bowl: a click on nothing keeps it, the kettle
+  // Nowhere to go but the bowl: a click on nothing keeps it, the cauldron
   // takes it without doing anything.
   game_->Click(kNowhere.x, kNowhere.y);
   game_->RunFor(300);
@@ -233,7 +234,7 @@ TEST_F(StoryLabVisit, Visit8FillsTheDropperOnlyForTheBunny) {
 
 // Visit 9 opens with Pleasant Delusions in progress and its card not yet
 // the player's: nothing flies to the shelf and the recipe book stays shut;
-// the jars, the kettle and the book are locked until the card is earned,
+// the jars, the cauldron and the book are locked until the card is earned,
 // before the potion is brewed, and closed. A card of another potion
 // closing frees nothing.
 TEST_F(StoryLabVisit, Visit9EarnsItsCardBeforeTheBrewAndIsLockedUntilThen) {
@@ -364,6 +365,7 @@ struct StalledPress {
   uint32_t held_ms;
   bool carried;
 };
+void PrintTo(const StalledPress& press, std::ostream* out) { *out << press.name; }
 
 class JarPressAcrossAStall : public StoryLabVisit, public ::testing::WithParamInterface<StalledPress> {};
 

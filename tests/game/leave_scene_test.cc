@@ -21,7 +21,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::kBrambleby;
 using game_test::OpenVisit;
 
@@ -39,12 +38,8 @@ bool HasOpenLocation(const ProgressRecord& progress, int32_t location, int32_t v
          progress.OpenLocations.end();
 }
 
-class LeaveSceneTest : public ::testing::Test {
+class LeaveSceneTest : public game_test::PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
   void Open(int32_t visit) {
     screen_ = OpenVisit(*game_, kBrambleby, visit);
     ASSERT_NE(screen_, nullptr) << game_->DescribeScreens();
@@ -54,7 +49,6 @@ class LeaveSceneTest : public ::testing::Test {
     return game_->players_folder() / (std::to_string(CurrentUser.PlayerId) + "_" + std::to_string(scene) + ".sav");
   }
 
-  FrontDoorGame game_;
   CGameZandricScreen* screen_ = nullptr;
 };
 

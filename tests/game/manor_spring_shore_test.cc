@@ -31,14 +31,9 @@ const VisitRow kVisits[] = {
     {"RSM", 2, nullptr, "INGREDIENT_SILVER_BOAR_BRISTLE", kNoPotion, -1, 0},
 };
 
-class ManorSpringShoreTest : public ::testing::TestWithParam<VisitRow> {
+class ManorSpringShoreTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    for (int32_t potion : {kResolveDissolve, kHoiPolloi}) CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  ManorSpringShoreTest() : PlayerGameTest({kResolveDissolve, kHoiPolloi}) {}
 };
 
 TEST_P(ManorSpringShoreTest, TheVisitIsPlayedToItsEnd) {

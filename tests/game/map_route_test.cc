@@ -35,12 +35,7 @@ TEST(MapRoute, FromTheMapToTheMillAndBackWithTheSnakeEyes) {
   ASSERT_TRUE(game_test::Settle(*game));
   EXPECT_EQ(CurrentVisitIndex, 1);
   CGameZandricLayer& layer = *scene->main_layer_;
-  SceneObjectWalk walk;
-  std::vector<CCollectionObject*> pieces;
-  for (CCollectionObject* object = layer.scene()->FirstCollectionObject(walk); object;
-       object = layer.scene()->NextCollectionObject(walk)) {
-    if (object->IsClickable()) pieces.push_back(object);
-  }
+  const std::vector<CCollectionObject*> pieces = game_test::ClickablePieces(layer);
   ASSERT_EQ(pieces.size(), 5u);
   game->RunFor(1200);
   game->SavePicture("route_mill");

@@ -20,7 +20,6 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::OpenVisit;
 using game_test::PiecesOf;
 using game_test::PointOn;
@@ -31,6 +30,7 @@ struct VisitRow {
   ActivityKind kind;
   const char* ingredient;  // the reward, or null
 };
+void PrintTo(const VisitRow& row, std::ostream* out) { *out << row.scene << " visit " << row.visit + 1; }
 
 // What the story gives each visit.
 constexpr VisitRow kVisits[] = {
@@ -47,12 +47,8 @@ constexpr VisitRow kVisits[] = {
     {"WWS", 2, kHiddenObjectActivity, "INGREDIENT_RABBIT_FOOT"},
 };
 
-class PlainScenesTest : public ::testing::TestWithParam<VisitRow> {
+class PlainScenesTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
   void ClickOn(CGameZandricLayer& layer, const CGameBaseObject& object) {
     std::optional<POINT> at = PointOn(layer, object);
     ASSERT_TRUE(at.has_value()) << object.display_name_.c_str() << " takes no click";
@@ -60,7 +56,6 @@ class PlainScenesTest : public ::testing::TestWithParam<VisitRow> {
     game_->Frame();
   }
 
-  FrontDoorGame game_;
 };
 
 TEST_P(PlainScenesTest, TheVisitIsPlayedToItsEnd) {
@@ -96,11 +91,7 @@ TEST_P(PlainScenesTest, TheVisitIsPlayedToItsEnd) {
       for (CGameBaseObject* piece : PiecesOf(layer.FoundSet[entry])) targets.push_back(piece);
     }
   } else {
-    SceneObjectWalk walk;
-    for (CCollectionObject* object = layer.scene()->FirstCollectionObject(walk); object;
-         object = layer.scene()->NextCollectionObject(walk)) {
-      if (object->IsClickable()) targets.push_back(object);
-    }
+    for (CCollectionObject* piece : game_test::ClickablePieces(layer)) targets.push_back(piece);
     ASSERT_GE(targets.size(), 5u);
     EXPECT_EQ(screen->small_panel_->count_, static_cast<int>(targets.size()));
     EXPECT_EQ(screen->small_panel_->icon_, rid::IMG_INGREDIENT_CARD_ANGELICA + ingredient);

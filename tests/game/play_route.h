@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "front_door.h"
 #include "gamedata/players/user_data.h"
@@ -65,6 +66,17 @@ inline std::vector<CGameBaseObject*> PiecesOf(CGameBaseObject* entry) {
   if (entry->GetKind() != kCollectionObjectKind) return {entry};
   for (auto* piece = static_cast<CCollectionObject*>(entry); piece != nullptr; piece = piece->next_in_group_)
     pieces.push_back(piece);
+  return pieces;
+}
+
+// The pieces of the scene's gathering that take a click, in the scene's order.
+inline std::vector<CCollectionObject*> ClickablePieces(CGameZandricLayer& layer) {
+  std::vector<CCollectionObject*> pieces;
+  SceneObjectWalk walk;
+  for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(walk); piece != nullptr;
+       piece = layer.scene()->NextCollectionObject(walk)) {
+    if (piece->IsClickable()) pieces.push_back(piece);
+  }
   return pieces;
 }
 

@@ -20,19 +20,14 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::GameDriver;
 using game_test::kBrambleby;
 using game_test::OpenVisit;
 using game_test::PiecesOf;
 using game_test::PointOn;
 
-class PlayScreenTest : public ::testing::Test {
+class PlayScreenTest : public game_test::PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
   CGameZandricLayer& Layer() { return *screen_->main_layer_; }
   void Open(int32_t visit) {
     screen_ = OpenVisit(*game_, kBrambleby, visit);
@@ -42,7 +37,6 @@ class PlayScreenTest : public ::testing::Test {
   // A click on the object where it takes one.
   void ClickOn(const CGameBaseObject& object) { game_test::ClickObject(*game_, Layer(), object); }
 
-  FrontDoorGame game_;
   CGameZandricScreen* screen_ = nullptr;
 };
 
@@ -228,12 +222,7 @@ TEST_F(PlayScreenTest, TheSnakeEyesAreGatheredForThePotionInProgress) {
   EXPECT_EQ(panel.caption_.str(), "Snake Eyes");
   EXPECT_EQ(panel.count_, 5);
   EXPECT_EQ(panel.icon_, rid::IMG_INGREDIENT_CARD_ANGELICA + snake_eyes);
-  SceneObjectWalk walk;
-  std::vector<CCollectionObject*> pieces;
-  for (CCollectionObject* object = layer.scene()->FirstCollectionObject(walk); object;
-       object = layer.scene()->NextCollectionObject(walk)) {
-    if (object->IsClickable()) pieces.push_back(object);
-  }
+  const std::vector<CCollectionObject*> pieces = game_test::ClickablePieces(layer);
   ASSERT_EQ(pieces.size(), 5u);
   // The panel slides up in a second; the find list is not shown.
   game_->RunFor(1200);

@@ -178,12 +178,7 @@ class Walk {
 
 // A click on each piece of the gathering that takes one.
 inline void ClickEveryPiece(GameDriver& game, CGameZandricLayer& layer) {
-  std::vector<CCollectionObject*> pieces;
-  SceneObjectWalk objects;
-  for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
-       piece = layer.scene()->NextCollectionObject(objects)) {
-    if (piece->IsClickable()) pieces.push_back(piece);
-  }
+  const std::vector<CCollectionObject*> pieces = ClickablePieces(layer);
   ASSERT_GE(pieces.size(), 3u);
   for (CCollectionObject* piece : pieces) {
     ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *piece))
@@ -203,6 +198,8 @@ struct VisitRow {
   int32_t next_visit;
   bool opens_next = true;    // the next scene's visit is appended to the open locations
 };
+// A row as CTest names its case: the scene and the 1-based visit.
+inline void PrintTo(const VisitRow& row, std::ostream* out) { *out << row.scene << " visit " << row.visit + 1; }
 inline constexpr int32_t kToTheMap = -1;
 inline constexpr int32_t kToTheFinishingComic = -2;
 
@@ -257,6 +254,17 @@ inline void PlayOpenedVisit(GameDriver& game, CGameZandricScreen& opened, void (
   }
 }
 
+// The visit opened from the player's progress, committed with `potion` in
+// progress; `cards` keeps the potion cards the player held before it.
+inline CGameZandricScreen* OpenVisitWithPotion(GameDriver& game, int32_t scene, int32_t visit, int32_t potion,
+                                               bool (&cards)[kPotionCount]) {
+  CurrentUser.Progress.Working.InProgressPotion = potion;
+  CurrentUser.Progress.Commit();
+  std::copy(std::begin(CurrentUser.Progress.Saved.PotionCardAcquired),
+            std::end(CurrentUser.Progress.Saved.PotionCardAcquired), cards);
+  return OpenVisit(game, scene, visit);
+}
+
 // The visit opened from the player's progress, its adventure played by the
 // row, every piece of its gathering clicked; afterwards the next screen is
 // the story's and the saved progress holds the visit with its rewards.
@@ -266,13 +274,8 @@ inline void PlayVisitToItsEnd(GameDriver& game, const VisitRow& row) {
   if (row.ingredient != nullptr) {
     ASSERT_NE(potion, kNoPotion) << row.ingredient;
   }
-  CurrentUser.Progress.Working.InProgressPotion = potion;
-  CurrentUser.Progress.Commit();
   bool cards[kPotionCount];
-  std::copy(std::begin(CurrentUser.Progress.Saved.PotionCardAcquired),
-            std::end(CurrentUser.Progress.Saved.PotionCardAcquired), cards);
-
-  CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
+  CGameZandricScreen* screen = OpenVisitWithPotion(game, scene, row.visit, potion, cards);
   ASSERT_NE(screen, nullptr) << game.DescribeScreens();
   ASSERT_NO_FATAL_FAILURE(PlayOpenedVisit(game, *screen, row.adventure, row.ingredient != nullptr,
                                           std::string(row.scene) + std::to_string(row.visit + 1)));

@@ -53,16 +53,9 @@ const VisitRow kHearth[] = {
     {"GUH", 2, nullptr, "INGREDIENT_SPIDER_WEBS", kNoPotion, -1, 0},
 };
 
-class ScenePlayer : public ::testing::Test {
+class ScenePlayer : public game_test::PlayerGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    // The shelf shows once the first potion is brewed.
-    for (int32_t potion : {kResolveDissolve, kSweetDreams, kO2U})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  ScenePlayer() : PlayerGameTest({kResolveDissolve, kSweetDreams, kO2U}) {}
 };
 
 class SceneScriptWalk : public ScenePlayer, public ::testing::WithParamInterface<VisitRow> {};

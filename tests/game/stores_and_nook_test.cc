@@ -31,16 +31,9 @@ const VisitRow kVisits[] = {
     {"SCN", 1, &PlayNook, nullptr, kNoPotion, 22, 4},
 };
 
-class StoresAndNookTest : public ::testing::TestWithParam<VisitRow> {
+class StoresAndNookTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<VisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-    // The shelf shows once the first potion is brewed.
-    for (int32_t potion : {kResolveDissolve, kSweetDreams, kNarcissus})
-      CurrentUser.Progress.Working.PotionAcquired[potion] = true;
-  }
-  FrontDoorGame game_;
+  StoresAndNookTest() : PlayerGameTest({kResolveDissolve, kSweetDreams, kNarcissus}) {}
 };
 
 TEST_P(StoresAndNookTest, TheVisitIsPlayedToItsEnd) {

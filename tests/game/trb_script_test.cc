@@ -18,17 +18,12 @@
 
 namespace {
 
-using game_test::FrontDoorGame;
 using game_test::OpenVisit;
 using game_test::TrbStep;
 using game_test::TrbVisitRow;
 
-class TrbScriptTest : public ::testing::TestWithParam<TrbVisitRow> {
+class TrbScriptTest : public game_test::PlayerGameTest, public ::testing::WithParamInterface<TrbVisitRow> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    game_test::MakeCurrentPlayer("Ada");
-  }
   CGameZandricLayer& Layer() { return *screen_->main_layer_; }
 
   void Open(int32_t visit) {
@@ -44,7 +39,6 @@ class TrbScriptTest : public ::testing::TestWithParam<TrbVisitRow> {
   std::vector<int> States() { return walk_->States(); }
   void Play(const TrbStep& step) { walk_->Play(step); }
 
-  FrontDoorGame game_;
   CGameZandricScreen* screen_ = nullptr;
   std::optional<game_test::TrbWalk> walk_;
   static constexpr int32_t kTrollBridge = 26;

@@ -167,16 +167,10 @@ struct StepVisitRow {
   int32_t potion_after = kNoPotion;   // the one afterwards (kNoPotion: unchanged)
   bool to_lab = false;                // the lab comes next, else the map
 };
+inline void PrintTo(const StepVisitRow& row, std::ostream* out) { *out << row.scene << " visit " << row.visit + 1; }
 
 // A game on the data set with a player of its own, for a table of visits.
-class StepVisitTest : public ::testing::TestWithParam<StepVisitRow> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    MakeCurrentPlayer("Ada");
-  }
-  FrontDoorGame game_;
-};
+class StepVisitTest : public PlayerGameTest, public ::testing::WithParamInterface<StepVisitRow> {};
 
 inline std::string StepRowName(const ::testing::TestParamInfo<StepVisitRow>& info) {
   return std::string(info.param.scene) + std::to_string(info.param.visit + 1);
@@ -194,12 +188,8 @@ inline void PlayStepsToTheEnd(GameDriver& game, const StepVisitRow& row, std::in
     potion = PotionAskingFor(ingredient);
     ASSERT_NE(potion, kNoPotion) << row.ingredient;
   }
-  CurrentUser.Progress.Working.InProgressPotion = potion;
-  CurrentUser.Progress.Commit();
   bool cards[kPotionCount];
-  std::copy(std::begin(CurrentUser.Progress.Saved.PotionCardAcquired),
-            std::end(CurrentUser.Progress.Saved.PotionCardAcquired), cards);
-  CGameZandricScreen* screen = OpenVisit(game, scene, row.visit);
+  CGameZandricScreen* screen = OpenVisitWithPotion(game, scene, row.visit, potion, cards);
   ASSERT_NE(screen, nullptr) << game.DescribeScreens();
   Walk walk(game, *screen);
   ASSERT_NO_FATAL_FAILURE(PlaySteps(walk, row.steps));

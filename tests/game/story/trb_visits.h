@@ -52,6 +52,7 @@ struct TrbVisitRow {
   const char* ingredient;
   std::vector<TrbStep> steps;  // the adventure's; a gathering clicks its pieces
 };
+inline void PrintTo(const TrbVisitRow& row, std::ostream* out) { *out << "TRB visit " << row.visit + 1; }
 
 inline const std::vector<TrbVisitRow>& TrbVisits() {
   static const std::vector<TrbVisitRow> visits = {

@@ -81,11 +81,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   sleep 2
   picture after_the_scene
   grep -q '^done visit=1$' "$out" || fail "the player's file does not hold the finished visit"
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  close_program
   echo "first stretch: $done_step steps, $(grep -c '^screen ' "$out") screens, in $SECONDS s"
   rm -f "$out"
   exit 0

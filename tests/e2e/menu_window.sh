@@ -48,11 +48,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   # Once the fade from black has ended.
   sleep 1.5
   import -window root "$pictures/e2e_menu_window_main_menu.png" 2>/dev/null || true
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  close_program
   echo "menu window: the in-game menu led back to the main menu"
   rm -f "$out"
   exit 0

@@ -51,11 +51,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     for _ in $(seq 1 40); do grep -q '^closed ' "$out" && break; sleep 0.25; done
   fi
   grep -q '^closed ended=1 saved=1$' "$out" || fail "the visit did not end with the player's file saved"
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  close_program
   echo "scene window: $clicks pieces found by clicks"
   rm -f "$out"
   exit 0

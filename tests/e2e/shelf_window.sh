@@ -11,32 +11,13 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/program.sh"
 game="$1"
 program="$(dirname "$game")/shelf_window"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
-  mkdir -p "$pictures"
-  out="$(mktemp)"
-  "$program" >"$out" &
-  pid=$!
-  # A failing step leaves no game behind.
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
-  fail() {
-    import -window root "$pictures/e2e_shelf_window_failed.png" 2>/dev/null || true
-    echo "$1 (the screen is in test-pictures/e2e_shelf_window_failed.png):"
-    cat "$out"
-    exit 1
-  }
-  # waits up to SECONDS for a line of the program matching PATTERN.
-  wait_for_line() {
-    for _ in $(seq 1 $(($2 * 4))); do
-      grep -q "$1" "$out" && return 0
-      kill -0 "$pid" 2>/dev/null || return 1
-      sleep 0.25
-    done
-    grep -q "$1" "$out"
-  }
+  start_program "$program" shelf_window
   wait_for_window "$pid" 1024x768 || fail "no window"
   window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
   wait_for_line '^ready$' 60 || fail "the shelf did not come up"
@@ -64,11 +45,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   xdotool mouseup 1
   wait_for_line '^used ' 5 || fail "letting go used no potion"
   grep -q '^used POTION_RESOLVE_DISSOLVE on BMB_MILLWHEEL$' "$out" || fail "the potion did not reach the wheel"
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  close_program
   echo "shelf window: the flask was dragged from the shelf onto the wheel"
   rm -f "$out"
   exit 0

@@ -123,7 +123,6 @@ class FirstAdventuresData : public game_test::PlayerGameTest {
     EXPECT_NE(screen, nullptr) << code << " visit " << visit << ": " << game_->DescribeScreens();
     return screen;
   }
-
 };
 
 TEST_F(FirstAdventuresData, EveryNameTheScriptsUseIsInTheScenesData) {

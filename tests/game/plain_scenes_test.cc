@@ -55,7 +55,6 @@ class PlainScenesTest : public game_test::PlayerGameTest, public ::testing::With
     game_->Click(at->x, at->y);
     game_->Frame();
   }
-
 };
 
 TEST_P(PlainScenesTest, TheVisitIsPlayedToItsEnd) {

@@ -97,11 +97,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     grep -qE "$pattern" "$out" || fail "no line of the play matches: $pattern"
   done
   [ "$pictured" -eq 1 ] || fail "the moment for the picture ($picture) never came"
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  close_program
   echo "adventure $adventure: played to its end in $steps_done steps ($last_number offered)"
   rm -f "$out"
   exit 0

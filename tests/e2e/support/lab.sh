@@ -78,11 +78,7 @@ talk_through() {
 saved_and_closed() {
   wait_for_line '^saved ' 10 || fail "the visit was not completed"
   grep -q '^saved potion=1 visit=1$' "$out" || fail "the player's file does not hold the potion"
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+  close_program
   echo "$1"
   rm -f "$out"
 }

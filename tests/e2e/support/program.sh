@@ -20,6 +20,16 @@ fail() {
   exit 1
 }
 
+# close_program: asks the program to close, as closing its window does
+# (SIGTERM), and fails unless it ends with status 0.
+close_program() {
+  kill -TERM "$pid"
+  local status=0
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+}
+
 # wait_for_line PATTERN SECONDS: waits up to SECONDS for a line of the
 # program's output matching PATTERN; false when the program ends first.
 wait_for_line() {

@@ -299,7 +299,8 @@ TEST(MapScreen, HoverHighlightsAndNamesTheIngredient) {
 TEST(MapScreen, EveryPlaceNameFitsBetweenTheEndsOfItsScroll) {
   MapGame game;
   ASSERT_TRUE(game.Start(kBMB, 0));
-  game.SetProgress({{kRCG, 0}, {kQMA, 0}, {kWWS, 0}, {kBMB, 1}});
+  game.SetProgress({{kRCG, 0}, {kQMA, 0}, {kWWS, 0}, {kBMB, 1}, {kBDD, 0}, {kSRO, 0}, {kNBF, 0}, {kDVI, 0},
+                    {kSCL, 0}, {kTKS, 0}, {kHTH, 0}});
   CMapLayer* map = game.OpenMap()->map_layer_;
   game->SavePicture("map_long_names");
   std::unique_ptr<CSMImage> blank(map->ComposeScroll(rid::IMG_MAP_SCROLL, "", 0));

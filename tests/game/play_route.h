@@ -69,7 +69,8 @@ inline std::vector<CGameBaseObject*> PiecesOf(CGameBaseObject* entry) {
   return pieces;
 }
 
-// The pieces of the scene's gathering that take a click, in the scene's order.
+// The pieces of the scene's gathering or search that take a click (those
+// still to find), in the scene's order.
 inline std::vector<CCollectionObject*> ClickablePieces(CGameZandricLayer& layer) {
   std::vector<CCollectionObject*> pieces;
   SceneObjectWalk walk;

@@ -18,16 +18,6 @@
 
 namespace game_test {
 
-// The pieces of the scene's gathering or search that are still to find.
-inline std::vector<CCollectionObject*> GatheringPieces(CGameZandricLayer& layer) {
-  std::vector<CCollectionObject*> pieces;
-  SceneObjectWalk objects;
-  for (CCollectionObject* piece = layer.scene()->FirstCollectionObject(objects); piece != nullptr;
-       piece = layer.scene()->NextCollectionObject(objects)) {
-    if (piece->IsClickable()) pieces.push_back(piece);
-  }
-  return pieces;
-}
 // What the player has at a moment of the story.
 struct StorySnapshot {
   StoryLedger ledger;
@@ -52,7 +42,7 @@ struct StorySnapshot {
         if (slot.item != -1) snapshot.bar.push_back(slot.item);
       }
       std::sort(snapshot.bar.begin(), snapshot.bar.end());
-      snapshot.pieces_left = GatheringPieces(*scene->main_layer_).size();
+      snapshot.pieces_left = ClickablePieces(*scene->main_layer_).size();
     }
     return snapshot;
   }
@@ -124,7 +114,7 @@ inline void HalfTheGatheringBeforeTheQuit(StoryRun& run, const StoryStep& step) 
   GameDriver& game = run.game();
   CGameZandricLayer& layer = *game.Top<CGameZandricScreen>()->main_layer_;
   game.RunFor(1200);
-  const std::vector<CCollectionObject*> pieces = GatheringPieces(layer);
+  const std::vector<CCollectionObject*> pieces = ClickablePieces(layer);
   ASSERT_GE(pieces.size(), 4u);
   for (size_t i = 0; i < pieces.size() / 2; ++i) {
     ASSERT_NO_FATAL_FAILURE(ClickObject(game, layer, *pieces[i]));

@@ -204,7 +204,9 @@ class Floor : public CSMDrawWatcher {
              const RECT* clip) override {
     Op op;
     op.kind = Op::kImage;
-    op.source = SourceOf(image);
+    // Its source is looked up as the frame is composed: the floor's work,
+    // in the floor's time.
+    op.image = &image;
     op.part = source;
     for (int i = 0; i < 9; ++i) op.m[i] = transform.m[i];
     op.alpha = alpha;
@@ -247,6 +249,7 @@ class Floor : public CSMDrawWatcher {
   };
   struct Op {
     enum Kind { kImage, kFill, kFade } kind;
+    const CSMImage* image = nullptr;  // alive until the frame's Recorded
     Source* source = nullptr;
     RECT part{};
     float m[9] = {};
@@ -294,6 +297,9 @@ class Floor : public CSMDrawWatcher {
   }
 
   void Compose(const std::vector<RECT>& damage) {
+    for (Op& op : ops_) {
+      if (op.kind == Op::kImage) op.source = SourceOf(*op.image);
+    }
     if (cursor_due_) {
       shared_.DefineCursor(over_button_ ? 60 : 68);  // hand2, left_ptr
       cursor_due_ = false;

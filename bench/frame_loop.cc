@@ -3,7 +3,8 @@
 // as the game shows them, in processor time of the loop's thread per shown
 // second, next to the same pictures composed by pixman and put through X
 // shared memory (every draw of every frame the game found changed, inside
-// that frame's damage, stretched onto a window of the game window's size);
+// that frame's damage, stretched onto a window of the game window's size,
+// with the cursor the game's pointer moves call for defined on it);
 // and the cold start of a process to the main menu's first frame, next to a
 // process that decodes the menu's pictures with libpng and libjpeg, composes
 // them with pixman and puts them through X shared memory. Each figure is a
@@ -142,6 +143,12 @@ class SharedImage {
                  static_cast<unsigned>(height), False);
   }
   void Sync() { XSync(display_, False); }
+  // The cursor of the window: a font cursor, made once for each shape.
+  void DefineCursor(unsigned int shape) {
+    Cursor& cursor = cursors_[shape];
+    if (cursor == 0) cursor = XCreateFontCursor(display_, shape);
+    XDefineCursor(display_, window_, cursor);
+  }
   uint32_t* pixels() const { return reinterpret_cast<uint32_t*>(image_->data); }
   int stride() const { return image_->bytes_per_line; }
   int width() const { return width_; }
@@ -153,6 +160,7 @@ class SharedImage {
   XShmSegmentInfo info_{};
   Window window_ = 0;
   GC gc_ = nullptr;
+  std::map<unsigned int, Cursor> cursors_;
   int width_ = 0;
   int height_ = 0;
 };
@@ -196,7 +204,9 @@ class Floor : public CSMDrawWatcher {
              const RECT* clip) override {
     Op op;
     op.kind = Op::kImage;
-    op.source = SourceOf(image);
+    // Its source is looked up as the frame is composed: the floor's work,
+    // in the floor's time.
+    op.image = &image;
     op.part = source;
     for (int i = 0; i < 9; ++i) op.m[i] = transform.m[i];
     op.alpha = alpha;
@@ -222,6 +232,13 @@ class Floor : public CSMDrawWatcher {
 
   double cpu_ms() const { return cpu_ms_; }
   int frames() const { return frames_; }
+  // The pointer went over a button or off it: the game shows another
+  // cursor, so the floor defines one too (as the game does on X11: one
+  // request, sent with the frame's put).
+  void PointerOverButton(bool over) {
+    if (over != over_button_) cursor_due_ = true;
+    over_button_ = over;
+  }
 
  private:
   struct Source {
@@ -232,6 +249,7 @@ class Floor : public CSMDrawWatcher {
   };
   struct Op {
     enum Kind { kImage, kFill, kFade } kind;
+    const CSMImage* image = nullptr;  // alive until the frame's Recorded
     Source* source = nullptr;
     RECT part{};
     float m[9] = {};
@@ -279,6 +297,13 @@ class Floor : public CSMDrawWatcher {
   }
 
   void Compose(const std::vector<RECT>& damage) {
+    for (Op& op : ops_) {
+      if (op.kind == Op::kImage) op.source = SourceOf(*op.image);
+    }
+    if (cursor_due_) {
+      shared_.DefineCursor(over_button_ ? 60 : 68);  // hand2, left_ptr
+      cursor_due_ = false;
+    }
     for (const RECT& area : damage) {
       RECT part;
       if (!IntersectRect(&part, area, RECT{0, 0, 1024, 768})) continue;
@@ -381,6 +406,8 @@ class Floor : public CSMDrawWatcher {
   std::vector<Op> ops_;
   double cpu_ms_ = 0;
   int frames_ = 0;
+  bool over_button_ = false;
+  bool cursor_due_ = false;
 };
 
 // ---- The game, started as its main does, on a home of its own -----------------
@@ -545,7 +572,8 @@ int RunFrameLoop(int argc, char** argv) {
   measure(
       splash, [&](double ms) { return game.MenuUp() || ms > 60000; }, [](double) { return 1000.0; });
   Phase menu{"main menu, the pointer over buttons"};
-  // Over Play, Options and Quit and off them, every quarter of a second.
+  // Over Play, Options and Quit and off them, every quarter of a second;
+  // the floor defines the cursor the game changes to at each move.
   static const POINT kPoints[] = {{770, 320}, {600, 600}, {770, 420}, {600, 600}, {770, 520}, {600, 600}};
   int moved = -1;
   measure(
@@ -556,6 +584,7 @@ int RunFrameLoop(int argc, char** argv) {
           moved = step;
           const POINT& at = kPoints[step % 6];
           game.MovePointer(at.x, at.y);
+          floor.PointerOverButton(at.x == 770);
         }
         return (step + 1) * 250 - ms + 1;
       });

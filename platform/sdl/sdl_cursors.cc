@@ -3,6 +3,11 @@
 #include "platform/sdl/sdl_cursors.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/text_encoding.h"
 #include "platform/window.h"
@@ -16,50 +21,235 @@ SDL_Window* SdlWindowOf(Window* window) {
   return SDL_GetWindowFromID(window->Id());
 }
 
+// Xlib and Xcursor as SDL loaded them, named here without their headers
+// (whose macros would rename the engine's names).
+struct XcursorImageData {
+  unsigned int version, size, width, height, xhot, yhot, delay;
+  unsigned int* pixels;
+};
+struct XFunctions {
+  int (*define_cursor)(void* display, unsigned long window, unsigned long cursor) = nullptr;
+  int (*free_cursor)(void* display, unsigned long cursor) = nullptr;
+  unsigned long (*create_font_cursor)(void* display, unsigned int shape) = nullptr;
+  XcursorImageData* (*image_create)(int width, int height) = nullptr;
+  void (*image_destroy)(XcursorImageData* image) = nullptr;
+  unsigned long (*image_load_cursor)(void* display, const XcursorImageData* image) = nullptr;
+
+  bool Found() const {
+    return define_cursor != nullptr && free_cursor != nullptr && create_font_cursor != nullptr &&
+           image_create != nullptr && image_destroy != nullptr && image_load_cursor != nullptr;
+  }
+};
+
+template <class F>
+void Bind(void* library, const char* name, F* function) {
+  *function = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// The libraries stay loaded: SDL holds them.
+const XFunctions* LoadXFunctions() {
+  static const XFunctions functions = [] {
+    XFunctions f;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    void* xcursor = dlopen("libXcursor.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr || xcursor == nullptr) return f;
+    Bind(xlib, "XDefineCursor", &f.define_cursor);
+    Bind(xlib, "XFreeCursor", &f.free_cursor);
+    Bind(xlib, "XCreateFontCursor", &f.create_font_cursor);
+    Bind(xcursor, "XcursorImageCreate", &f.image_create);
+    Bind(xcursor, "XcursorImageDestroy", &f.image_destroy);
+    Bind(xcursor, "XcursorImageLoadCursor", &f.image_load_cursor);
+    return f;
+  }();
+  return functions.Found() ? &functions : nullptr;
+}
+
+// The X window of an SDL window on X11 (0 otherwise), with its display.
+unsigned long XWindowOf(SDL_Window* window, void** display) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  *display = info.info.x11.display;
+  return info.info.x11.window;
+}
+
+// The font cursors SDL takes for its system cursors.
+unsigned int FontShape(SystemCursor kind) {
+  switch (kind) {
+    case SystemCursor::kArrow: return 68;   // left_ptr
+    case SystemCursor::kIBeam: return 152;  // xterm
+    case SystemCursor::kWait: return 150;   // watch
+    case SystemCursor::kHand: return 60;    // hand2
+  }
+  return 68;
+}
+
 }  // namespace
 
-SdlCursors::SdlCursors() { started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+// A cursor made by SDL, or on X11 an X cursor of SDL's display. One made
+// before SDL had a window on X11 keeps what it was made from, to become an
+// X cursor when first shown.
+struct SdlCursors::Made {
+  SDL_Cursor* sdl = nullptr;
+  unsigned long x_cursor = 0;
+  std::vector<uint32_t> argb;
+  int width = 0, height = 0, hot_x = 0, hot_y = 0;
+  bool system = false;
+  SystemCursor kind = SystemCursor::kArrow;
+};
+
+void SdlCursors::MakeXCursor(Made* made) {
+  void* display = XDisplay();
+  const XFunctions* x = LoadXFunctions();
+  if (display == nullptr || x == nullptr || made->x_cursor != 0) return;
+  if (made->system) {
+    made->x_cursor = x->create_font_cursor(display, FontShape(made->kind));
+  } else if (XcursorImageData* image = x->image_create(made->width, made->height)) {
+    image->xhot = static_cast<unsigned int>(std::clamp(made->hot_x, 0, made->width - 1));
+    image->yhot = static_cast<unsigned int>(std::clamp(made->hot_y, 0, made->height - 1));
+    // Premultiplied, as Xcursor takes its pixels.
+    for (size_t i = 0; i < made->argb.size(); ++i) {
+      const uint32_t p = made->argb[i], a = p >> 24;
+      image->pixels[i] = a << 24 | ((p >> 16 & 0xFF) * a + 127) / 255 << 16 |
+                         ((p >> 8 & 0xFF) * a + 127) / 255 << 8 | ((p & 0xFF) * a + 127) / 255;
+    }
+    made->x_cursor = x->image_load_cursor(display, image);
+    x->image_destroy(image);
+  }
+  if (made->x_cursor == 0) return;
+  made->argb = {};
+  if (made->sdl != nullptr) SDL_FreeCursor(made->sdl);
+  made->sdl = nullptr;
+}
+
+SdlCursors::SdlCursors() {
+  started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (started_) SDL_AddEventWatch(&SdlCursors::WatchEvents, this);
+}
 
 SdlCursors::~SdlCursors() {
+  if (started_) SDL_DelEventWatch(&SdlCursors::WatchEvents, this);
   SDL_SetCursor(SDL_GetDefaultCursor());
-  for (void* cursor : cursors_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+  for (void* cursor : cursors_) Release(static_cast<Made*>(cursor));
   cursors_.clear();
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-CursorHandle SdlCursors::Keep(void* cursor) {
-  if (cursor == nullptr) return 0;
-  cursors_.insert(cursor);
-  return reinterpret_cast<CursorHandle>(cursor);
+void SdlCursors::Release(Made* made) {
+  if (made->sdl != nullptr) SDL_FreeCursor(made->sdl);
+  if (made->x_cursor != 0 && x_display_ != nullptr) LoadXFunctions()->free_cursor(x_display_, made->x_cursor);
+  delete made;
+}
+
+int SdlCursors::WatchEvents(void* user_data, SDL_Event* event) {
+  auto* self = static_cast<SdlCursors*>(user_data);
+  if (event->type == SDL_WINDOWEVENT) {
+    self->windows_.insert(event->window.windowID);
+    // SDL puts its own cursor back on a window the pointer enters, just
+    // before the motion that follows: the X cursor shown goes back after it.
+    if (event->window.event == SDL_WINDOWEVENT_ENTER) self->entered_ = true;
+  } else if (event->type == SDL_MOUSEMOTION && self->entered_) {
+    self->entered_ = false;
+    self->DefineXCursor();
+  }
+  return 0;
+}
+
+void* SdlCursors::XDisplay() {
+  if (x_display_ != nullptr || x_tried_) return x_display_;
+  if (LoadXFunctions() == nullptr) {
+    x_tried_ = true;
+    return nullptr;
+  }
+  SDL_Window* window = SDL_GetMouseFocus();
+  if (window == nullptr) window = SDL_GetKeyboardFocus();
+  // SDL numbers its windows from 1: the first ones made, before any event
+  // of theirs came.
+  for (uint32_t id = 1; id <= 8 && window == nullptr; ++id) {
+    window = SDL_GetWindowFromID(id);
+    if (window != nullptr) windows_.insert(id);
+  }
+  if (window == nullptr) return nullptr;  // none yet: asked again later
+  x_tried_ = true;
+  void* display = nullptr;
+  if (XWindowOf(window, &display) != 0) x_display_ = display;
+  return x_display_;
+}
+
+void SdlCursors::DefineXCursor() {
+  const XFunctions* x = LoadXFunctions();
+  auto* made = shown_ != 0 && cursors_.count(reinterpret_cast<void*>(shown_)) != 0
+                   ? reinterpret_cast<Made*>(shown_)
+                   : nullptr;
+  if (x == nullptr || x_display_ == nullptr || made == nullptr || made->x_cursor == 0) return;
+  // Every window of the game, as SDL does; the request goes out with the
+  // next one that is sent (the next present or read of the display).
+  std::vector<SDL_Window*> windows;
+  if (SDL_Window* focus = SDL_GetMouseFocus()) windows.push_back(focus);
+  for (uint32_t id : windows_) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window != nullptr && (windows.empty() || window != windows[0])) windows.push_back(window);
+  }
+  for (SDL_Window* window : windows) {
+    void* display = nullptr;
+    const unsigned long xwindow = XWindowOf(window, &display);
+    if (xwindow != 0 && display == x_display_) x->define_cursor(x_display_, xwindow, made->x_cursor);
+  }
+}
+
+CursorHandle SdlCursors::Keep(Made* made) {
+  if (made->sdl == nullptr && made->x_cursor == 0) {
+    delete made;
+    return 0;
+  }
+  cursors_.insert(made);
+  return reinterpret_cast<CursorHandle>(made);
 }
 
 CursorHandle SdlCursors::CreateImageCursor(const uint32_t* argb, int width, int height, int hot_x, int hot_y) {
   if (!started_ || argb == nullptr || width <= 0 || height <= 0) return 0;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return 0;
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hot_x, hot_y);
-  SDL_FreeSurface(surface);
-  return Keep(cursor);
+  auto* made = new Made;
+  made->argb.assign(argb, argb + static_cast<size_t>(width) * static_cast<size_t>(height));
+  made->width = width, made->height = height, made->hot_x = hot_x, made->hot_y = hot_y;
+  // On X11 an X cursor of its own, defined straight on the windows: SDL
+  // would send each change to the server by itself.
+  MakeXCursor(made);
+  if (made->x_cursor == 0) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+      made->sdl = SDL_CreateColorCursor(surface, hot_x, hot_y);
+      SDL_FreeSurface(surface);
+    }
+  }
+  return Keep(made);
 }
 
 CursorHandle SdlCursors::CreateSystemCursor(SystemCursor kind) {
   if (!started_) return 0;
-  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
-  switch (kind) {
-    case SystemCursor::kArrow: id = SDL_SYSTEM_CURSOR_ARROW; break;
-    case SystemCursor::kIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
-    case SystemCursor::kWait: id = SDL_SYSTEM_CURSOR_WAIT; break;
-    case SystemCursor::kHand: id = SDL_SYSTEM_CURSOR_HAND; break;
+  auto* made = new Made;
+  made->system = true;
+  made->kind = kind;
+  MakeXCursor(made);
+  if (made->x_cursor == 0) {
+    SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+    switch (kind) {
+      case SystemCursor::kArrow: id = SDL_SYSTEM_CURSOR_ARROW; break;
+      case SystemCursor::kIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+      case SystemCursor::kWait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+      case SystemCursor::kHand: id = SDL_SYSTEM_CURSOR_HAND; break;
+    }
+    made->sdl = SDL_CreateSystemCursor(id);
   }
-  return Keep(SDL_CreateSystemCursor(id));
+  return Keep(made);
 }
 
 void SdlCursors::FreeCursor(CursorHandle cursor) {
   void* pointer = reinterpret_cast<void*>(cursor);
-  if (cursors_.erase(pointer) == 0) return;
+  if (cursors_.count(pointer) == 0) return;
   if (shown_ == cursor) SetCursor(0);
-  SDL_FreeCursor(static_cast<SDL_Cursor*>(pointer));
+  cursors_.erase(pointer);
+  Release(static_cast<Made*>(pointer));
 }
 
 void SdlCursors::SetCursor(CursorHandle cursor) {
@@ -72,8 +262,17 @@ void SdlCursors::SetCursor(CursorHandle cursor) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }
-  SDL_SetCursor(reinterpret_cast<SDL_Cursor*>(cursor));
+  auto* made = reinterpret_cast<Made*>(cursor);
+  if (made->sdl != nullptr) MakeXCursor(made);
+  if (made->sdl != nullptr) {
+    SDL_SetCursor(made->sdl);
+    SDL_ShowCursor(SDL_ENABLE);
+    return;
+  }
+  // SDL shows its own cursor again as the hidden one comes back; this one
+  // goes over it.
   SDL_ShowCursor(SDL_ENABLE);
+  DefineXCursor();
 }
 
 Point SdlCursors::MousePosition(Window* window, bool* over_window) {

@@ -487,10 +487,15 @@ void SdlWindowSystem::Pump(bool wait, uint32_t timeout_ms) {
     event.type = SDL_QUIT;
     TranslateSdlEvent(&event);
   }
+  // The window system is read once: by the wait (which reads it as it
+  // starts and as it wakes) or by one pump; the events SDL holds then are
+  // taken without reading it again for each of them.
   if (wait && pending_.empty()) {
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) == 1) TranslateSdlEvent(&event);
+  } else {
+    SDL_PumpEvents();
   }
-  while (SDL_PollEvent(&event) == 1) TranslateSdlEvent(&event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) TranslateSdlEvent(&event);
 }
 
 bool SdlWindowSystem::Poll(WindowMessage* message) {

@@ -61,12 +61,19 @@ bool DrawOpKey::operator==(const DrawOpKey& other) const {
 
 void CSMFrameDamage::BeginRecord() {
   current_.clear();
+  covers_.clear();
   pass_ = DrawPass::kRecord;
 }
 
 void CSMFrameDamage::Record(const RECT& bounds, const DrawOpKey& key) {
   if (pass_ != DrawPass::kRecord || bounds.Empty()) return;
   current_.push_back(Op{bounds, key.Hash(), key});
+}
+
+void CSMFrameDamage::RecordCovering(const RECT& bounds, const DrawOpKey& key, const RECT& cover) {
+  if (pass_ != DrawPass::kRecord || bounds.Empty()) return;
+  Record(bounds, key);
+  if (!cover.Empty()) covers_.push_back(cover);
 }
 
 bool CSMFrameDamage::EndRecord() {
@@ -79,6 +86,7 @@ bool CSMFrameDamage::EndRecord() {
     CompareFrames();
     SimplifyDamage();
   }
+  FindCovered();
   last_.swap(current_);
   current_.clear();
   known_ = true;
@@ -98,6 +106,22 @@ void CSMFrameDamage::Forget() {
 void CSMFrameDamage::DamageEverything() {
   everything_ = true;
   damage_.assign(1, kEverywhere);
+  covered_.clear();
+}
+
+void CSMFrameDamage::FindCovered() {
+  covered_.assign(damage_.size(), 0);
+  if (everything_) return;
+  for (size_t i = 0; i < damage_.size(); ++i) {
+    const RECT& rect = damage_[i];
+    for (const RECT& cover : covers_) {
+      if (cover.left <= rect.left && cover.top <= rect.top && cover.right >= rect.right &&
+          cover.bottom >= rect.bottom) {
+        covered_[i] = 1;
+        break;
+      }
+    }
+  }
 }
 
 // ---- The comparison -------------------------------------------------------------

@@ -80,6 +80,9 @@ class CSMFrameDamage {
   // The record pass: primitives record from now on.
   void BeginRecord();
   void Record(const RECT& bounds, const DrawOpKey& key);
+  // An op that also writes every pixel of `cover` opaque, whatever lay
+  // there before (an opaque image copied by whole pixels).
+  void RecordCovering(const RECT& bounds, const DrawOpKey& key, const RECT& cover);
   // Ends the record pass: compares this frame with the last one and keeps
   // the damage for the paint pass (everything when the last frame is not
   // known); this frame becomes the last. True when anything changed.
@@ -100,11 +103,15 @@ class CSMFrameDamage {
   void DamageNothing() {
     everything_ = false;
     damage_.clear();
+    covered_.clear();
   }
 
   // The damage of the frame: for the paint pass and the present. The
   // rectangles never overlap.
   const DamageRects& damage() const { return damage_; }
+  // Whether an op of this frame writes every pixel of damage rectangle
+  // `index` opaque: what lay there before (a clear) is never seen.
+  bool Covered(size_t index) const { return index < covered_.size() && covered_[index] != 0; }
   bool everything() const { return everything_; }
   // Calls `draw(limit)` for each damage rectangle that `bounds` (what the op
   // can change) reaches, with that part of it; outside a paint pass, or when
@@ -138,6 +145,7 @@ class CSMFrameDamage {
   void CompareFrames();
   void AddDamage(const RECT& rect);
   void SimplifyDamage();
+  void FindCovered();
 
   DrawPass pass_ = DrawPass::kImmediate;
   CSMDrawWatcher* watcher_ = nullptr;
@@ -145,6 +153,8 @@ class CSMFrameDamage {
   std::vector<Op> last_;
   std::vector<Op> current_;
   DamageRects damage_;
+  std::vector<uint8_t> covered_;  // by damage rectangle
+  std::vector<RECT> covers_;      // the opaque covers of this frame's ops
   bool everything_ = true;
   // Scratch of the comparison, kept between frames.
   std::vector<int32_t> slots_;

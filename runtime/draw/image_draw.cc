@@ -74,7 +74,7 @@ RECT GrownByOne(const RECT& rect) {
   return {less(rect.left), less(rect.top), more(rect.right), more(rect.bottom)};
 }
 
-void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key) {
+void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key, bool covers) {
   // A pixel more on every side than the arithmetic says, against rounding
   // and the scaling of a letterboxed device; in software, inside the clip
   // and the picture, which no software draw leaves.
@@ -83,7 +83,13 @@ void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key) {
     if (clip != nullptr && !IntersectRect(&area, area, *clip)) return;
     if (!IntersectRect(&area, area, kPicture)) return;
   }
-  FrameDamage.Record(area, key);
+  // What an op that covers writes is exactly its bounds, inside the clip
+  // and the picture.
+  RECT cover{};
+  if (covers && !Renderer3D && IntersectRect(&cover, bounds, kPicture) && clip != nullptr) {
+    IntersectRect(&cover, cover, *clip);
+  }
+  FrameDamage.RecordCovering(area, key, cover);
 }
 
 bool ImageNeedsBlending(const CSMImage& image, int alpha) {
@@ -267,7 +273,11 @@ bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int
     // The ripple moves with the bump matrix.
     if (bump_map_ != nullptr)
       for (float value : bump_matrix_) key.Add(value);
-    RecordDrawOp(bounds, clip, key);
+    // A 24-bit image without a colour key, whole and shifted by whole
+    // pixels, is copied: it writes every pixel of its bounds.
+    const bool covers = bits_per_pixel_ == 24 && !colour_key_on_ && bump_map_ == nullptr && alpha >= 255 &&
+                        !transform.IsNotWholePixelShift();
+    RecordDrawOp(bounds, clip, key, covers);
     if (CSMDrawWatcher* watcher = FrameDamage.watcher())
       watcher->Image(*this, source, transform, alpha, clip);
     return true;

@@ -15,8 +15,9 @@ class CSMMatrix3;
 RECT GrownByOne(const RECT& rect);
 // Records a draw op of the frame's record pass (frame_damage.h): what it
 // can change, grown by a pixel against rounding and cut to the clip (and,
-// in software, to the picture), with its key.
-void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key);
+// in software, to the picture), with its key. `covers`: the op writes every
+// pixel of its bounds opaque (the picture under it is never seen there).
+void RecordDrawOp(const RECT& bounds, const RECT* clip, const DrawOpKey& key, bool covers = false);
 
 // The draw needs alpha blending: a colour key, 32-bit pixels or an alpha
 // below 255, and no bump map.

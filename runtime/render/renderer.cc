@@ -501,7 +501,11 @@ void CSMRenderer::ClearPaintedPicture() {
     clear(kWholePicture);
     return;
   }
-  for (const RECT& part : FrameDamage.damage()) clear(part);
+  // A part an opaque op paints over whole shows nothing of the clear.
+  const DamageRects& damage = FrameDamage.damage();
+  for (size_t i = 0; i < damage.size(); ++i) {
+    if (!FrameDamage.Covered(i)) clear(damage[i]);
+  }
 }
 
 bool CSMRenderer::ClearPaintedTarget() {

@@ -134,6 +134,37 @@ TEST(FrameDamage, AFrameNotKnownIsDamagedEverywhere) {
   EXPECT_TRUE(damage.everything());
 }
 
+TEST(FrameDamage, APartAnOpaqueOpPaintsWholeIsCovered) {
+  struct Case {
+    const char* what;
+    RECT cover;  // of the op that changes; empty: it covers nothing
+    bool covered;
+  };
+  const Case cases[] = {
+      {"a cover holding the damage", {0, 0, 100, 100}, true},
+      {"a cover of exactly the damage", {10, 10, 31, 31}, true},
+      {"a cover of part of the damage", {10, 10, 30, 31}, false},
+      {"an op that covers nothing", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSMFrameDamage damage;
+    for (uint32_t id : {1u, 2u}) {
+      damage.BeginRecord();
+      damage.RecordCovering({10, 10, 31, 31}, Key(id), c.cover);
+      damage.EndRecord();
+    }
+    ASSERT_EQ(damage.damage().size(), 1u);
+    EXPECT_EQ(damage.Covered(0), c.covered);
+  }
+  // Everything damaged (a frame not known) has no covered part.
+  CSMFrameDamage fresh;
+  fresh.BeginRecord();
+  fresh.RecordCovering({0, 0, 10, 10}, Key(1), {0, 0, 10, 10});
+  fresh.EndRecord();
+  EXPECT_FALSE(fresh.Covered(0));
+}
+
 // ---- Frames drawn inside their damage ------------------------------------------------
 
 class DamagedFrames : public ::testing::Test {
@@ -154,6 +185,10 @@ class DamagedFrames : public ::testing::Test {
   // A scene at a moment: a background, sprites that move, turn and fade, a
   // fill and a fade over part of the picture.
   void DrawScene(int t) {
+    if (sliding_) {
+      DrawSlide(t);
+      return;
+    }
     FillScreenRect(0x102030, nullptr);
     auto draw = [](CSMImage* image, float x, float y, int alpha, float turn, float scale) {
       CSMMatrix3 m;
@@ -176,6 +211,18 @@ class DamagedFrames : public ::testing::Test {
     FadeScreenRect(60 + 30 * t, &band, 0x000000);
     const RECT box{40 + 10 * t, 500, 90 + 10 * t, 540};
     FillScreenRect(0x00FF00, &box);
+  }
+
+  // An opaque picture sliding by whole pixels, which paints over all it
+  // reaches (no clear needed there), with a translucent sprite over its
+  // edge and over the bare picture beside it (the clear seen there).
+  void DrawSlide(int t) {
+    CSMMatrix3 slid;
+    slid.Translate(static_cast<float>(100 + 10 * t), 60);
+    background_->DrawToScreen(RECT{0, 0, 1024, 768}, slid, 255, nullptr);
+    CSMMatrix3 moved;
+    moved.Translate(static_cast<float>(40 + 25 * t), 20);
+    sprite_->DrawToScreen(RECT{0, 0, 120, 100}, moved, 255, nullptr);
   }
 
   // The picture after frames 0 .. t, each recorded and drawn only where it
@@ -221,6 +268,7 @@ class DamagedFrames : public ::testing::Test {
     }
   }
 
+  bool sliding_ = false;
   SdlRendererServices<> sdl_;
   CSMRenderer renderer_;
   CSMImage* background_ = nullptr;
@@ -228,6 +276,11 @@ class DamagedFrames : public ::testing::Test {
 };
 
 TEST_F(DamagedFrames, DrawnInPartsTheyGiveTheWholeFramesPicture) {
+  CompareOnBothPaths();
+}
+
+TEST_F(DamagedFrames, PartsAnOpaquePictureCoversGiveTheWholeFramesPictureToo) {
+  sliding_ = true;
   CompareOnBothPaths();
 }
 

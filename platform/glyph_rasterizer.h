@@ -67,6 +67,11 @@ class GlyphRasterizer {
   // process and found afterwards by its family name. Answers a handle
   // (above 0) and the number of faces, or 0 when the bytes hold no font.
   virtual int AddFontFromMemory(std::span<const uint8_t> bytes, int* face_count) = 0;
+  // The same for a buffer handed over, which the rasteriser keeps instead
+  // of a copy.
+  virtual int AddFontFromBuffer(std::unique_ptr<uint8_t[]> bytes, size_t size, int* face_count) {
+    return AddFontFromMemory({bytes.get(), size}, face_count);
+  }
   // Unregisters a font file; faces opened from it stay usable.
   virtual void RemoveFont(int handle) = 0;
   // The face of that family (compared without regard to case) among the

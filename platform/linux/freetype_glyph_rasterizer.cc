@@ -37,7 +37,7 @@ class Library {
   FT_Library ft_ = nullptr;
 };
 
-using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+using Bytes = std::shared_ptr<const uint8_t[]>;
 
 std::string FoldAscii(std::string_view text) {
   std::string folded(text);
@@ -193,6 +193,7 @@ class FreeTypeFace : public GlyphFace {
 
 struct RegisteredFace {
   Bytes bytes;
+  size_t size = 0;
   FT_Long index = 0;
   std::vector<std::string> families;  // case-folded
   bool bold = false;
@@ -209,20 +210,29 @@ class FreeTypeGlyphRasterizer : public GlyphRasterizer {
   }
 
   int AddFontFromMemory(std::span<const uint8_t> data, int* face_count) override {
+    std::unique_ptr<uint8_t[]> copy;
+    if (!data.empty()) {
+      copy = std::make_unique_for_overwrite<uint8_t[]>(data.size());
+      std::copy(data.begin(), data.end(), copy.get());
+    }
+    return AddFontFromBuffer(std::move(copy), data.size(), face_count);
+  }
+
+  int AddFontFromBuffer(std::unique_ptr<uint8_t[]> data, size_t size, int* face_count) override {
     if (face_count != nullptr) *face_count = 0;
-    if (library_->get() == nullptr || data.empty()) return 0;
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
+    if (library_->get() == nullptr || data == nullptr || size == 0) return 0;
+    const Bytes bytes(std::move(data));
     std::vector<RegisteredFace> faces;
     FT_Long count = 1;
     for (FT_Long index = 0; index < count && index < 256; ++index) {
       FT_Face face;
-      if (FT_New_Memory_Face(library_->get(), bytes->data(), static_cast<FT_Long>(bytes->size()), index,
-                             &face) != 0) {
+      if (FT_New_Memory_Face(library_->get(), bytes.get(), static_cast<FT_Long>(size), index, &face) != 0) {
         continue;
       }
       count = face->num_faces;
       RegisteredFace entry;
       entry.bytes = bytes;
+      entry.size = size;
       entry.index = index;
       entry.families = FamilyNames(face);
       entry.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -265,8 +275,8 @@ class FreeTypeGlyphRasterizer : public GlyphRasterizer {
     }
     if (best == nullptr) return nullptr;
     FT_Face face;
-    if (FT_New_Memory_Face(library_->get(), best->bytes->data(), static_cast<FT_Long>(best->bytes->size()),
-                           best->index, &face) != 0) {
+    if (FT_New_Memory_Face(library_->get(), best->bytes.get(), static_cast<FT_Long>(best->size), best->index,
+                           &face) != 0) {
       return nullptr;
     }
     return std::make_unique<FreeTypeFace>(library_, best->bytes, face, request.bold && !best->bold,

@@ -220,7 +220,13 @@ struct SdlWindowSystem::Timer {
 
 SdlWindowSystem::SdlWindowSystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as a quit event
-  started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  // The video before the timer, whose thread would make stdio lock on every
+  // character of the input method's tables that the video's start reads.
+  started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (started_ && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    started_ = false;
+  }
   if (!started_) {
     start_error_ = SDL_GetError();
     return;

@@ -28,6 +28,40 @@ void AlphaOverRows(const uint8_t* from, intptr_t from_pitch, uint8_t* target, in
   for (int32_t y = 0; y < h; ++y) AlphaOverRow(from + y * from_pitch, target + y * dest_pitch, w);
 }
 
+// Blue, green and red of 24-bit rows over 32-bit ones, whose alpha stays:
+// what the premultiplied copy of an opaque 24-bit image copies. Four bytes
+// are read per pixel but the last of a row, whose fourth may lie past the
+// image.
+void CopyColourBytesFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                           int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = source + y * source_pitch;
+    uint8_t* __restrict d = dest + y * dest_pitch;
+    int32_t x = 0;
+    for (; x + 1 < width; ++x) {
+      uint32_t colour, under;
+      std::memcpy(&colour, s + 3 * x, 4);
+      std::memcpy(&under, d + 4 * x, 4);
+      colour = (colour & 0x00FFFFFFu) | (under & 0xFF000000u);
+      std::memcpy(d + 4 * x, &colour, 4);
+    }
+    for (; x < width; ++x) {
+      d[4 * x + 0] = s[3 * x + 0];
+      d[4 * x + 1] = s[3 * x + 1];
+      d[4 * x + 2] = s[3 * x + 2];
+    }
+  }
+}
+
+// An opaque 24-bit image moved without scaling at full alpha onto a
+// premultiplied target is copied from its own rows: it needs no
+// premultiplied copy, which for a picture-sized background is a second
+// picture's worth of memory first touched on the first frame.
+bool DrawsOwnOpaqueRows(const CSMImage& source, int alpha, const CSMMatrix3* transform, bool straight) {
+  return !straight && source.bits_per_pixel_ == 24 && !source.colour_key_on_ && source.bump_map_ == nullptr &&
+         alpha >= 255 && (transform == nullptr || transform->IsTranslationOnly());
+}
+
 }  // namespace
 
 RECT GrownByOne(const RECT& rect) {
@@ -93,9 +127,11 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
   // The source's own straight pixels only for 32-bit sources on a straight
   // target; a 24-bit image's premultiplied copy holds the same values.
   const bool own_pixels = straight && source.bits_per_pixel_ == 32;
-  const uint8_t* pixels = own_pixels ? source.pixels_ : source.premultiplied_;
-  const intptr_t pitch = own_pixels ? source.pitch_ : source.premultiplied_pitch_;
-  if (pixels == nullptr || (!own_pixels && !source.premultiplied_valid_)) return false;
+  const bool own_rows = DrawsOwnOpaqueRows(source, alpha, transform, straight);
+  const uint8_t* pixels = own_pixels || own_rows ? source.pixels_ : source.premultiplied_;
+  const intptr_t pitch = own_pixels || own_rows ? source.pitch_ : source.premultiplied_pitch_;
+  const int32_t pixel_bytes = own_rows ? 3 : 4;
+  if (pixels == nullptr || (!own_pixels && !own_rows && !source.premultiplied_valid_)) return false;
 
   // Only the part of the rectangle inside the image is read; the transform
   // keeps its place.
@@ -124,7 +160,7 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
   if (limit != nullptr && !IntersectRect(&out, area, *limit)) return false;
   const int32_t ow = out.Width();
   const int32_t oh = out.Height();
-  const uint8_t* origin = pixels + inside.top * pitch + inside.left * 4;
+  const uint8_t* origin = pixels + inside.top * pitch + inside.left * pixel_bytes;
   uint8_t* target = dest + out.top * dest_pitch + out.left * 4;
   const bool translation = m.IsTranslationOnly();
 
@@ -132,7 +168,7 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
   intptr_t from_pitch = 0;
   ScratchBuffer* scratch = nullptr;
   if (translation) {
-    from = origin + (out.top - bounds.top) * pitch + (out.left - bounds.left) * 4;
+    from = origin + (out.top - bounds.top) * pitch + (out.left - bounds.left) * pixel_bytes;
     from_pitch = pitch;
   } else {
     const int32_t aw = area.Width();
@@ -168,6 +204,8 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
   if (source.bits_per_pixel_ != 32 && (!source.colour_key_on_ || alpha == 255) && translation) {
     if (alpha == 255 && source.colour_key_on_) {
       platform::CopyOpaquePixels(from, from_pitch, target, dest_pitch, ow, oh);
+    } else if (own_rows) {
+      CopyColourBytesFrom24(from, from_pitch, target, dest_pitch, ow, oh);
     } else if (alpha == 255) {
       platform::CopyColourBytes(from, from_pitch, target, dest_pitch, ow, oh);
     } else {
@@ -251,8 +289,9 @@ bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int
   RECT area = kPicture;
   if (clip != nullptr && !IntersectRect(&area, *clip, kPicture)) return false;
   bool drawn = false;
+  const bool own_rows = DrawsOwnOpaqueRows(*this, alpha, &transform, false);
   FrameDamage.ForEachLimit(bounds, [&](const RECT* limit) {
-    if (!MakePremultipliedCopy()) return;
+    if (!own_rows && !MakePremultipliedCopy()) return;
     drawn = ComposeImage(*this, source, &transform, alpha, &area, SoftwareBackBuffer.pixels,
                          SoftwareBackBuffer.pitch, false, limit) ||
             drawn;

@@ -27,8 +27,10 @@ bool ImageNeedsBlending(const CSMImage& image, int alpha);
 // identity) with an alpha of 0..255 into a 32-bit buffer, clipped to the
 // rectangle (null: (0, 0, 1024, 768)), which must lie inside the buffer.
 // With `straight` off the source's premultiplied copy is composed with the
-// premultiplied over; with it on the source's straight pixels are composed
-// with the straight over (a straight target). With a limit only the pixels
+// premultiplied over (an opaque 24-bit source moved without scaling or
+// turning at full alpha needs none: its own rows are copied); with it on the
+// source's straight pixels are composed with the straight over (a straight
+// target). With a limit only the pixels
 // inside it are written, each as the whole draw writes it. False when
 // nothing overlaps or the source has no pixels to compose.
 bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatrix3* transform, int alpha,

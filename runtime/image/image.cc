@@ -1,9 +1,15 @@
 #include "runtime/image/image.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/pixels/pixel_ops.h"
 #include "runtime/core/matrix.h"
@@ -19,7 +25,17 @@ void CopyRow32(const uint8_t* __restrict source, uint8_t* __restrict dest, int w
 }
 
 void ConvertRow24To32(const uint8_t* __restrict source, uint8_t* __restrict dest, int width) {
-  for (int x = 0; x < width; ++x) {
+  // Four bytes at a time, the fourth (the next pixel's first) made the
+  // opaque alpha; the last pixel, which has no next one in the row, by bytes.
+  static_assert(std::endian::native == std::endian::little);
+  int x = 0;
+  for (; x + 1 < width; ++x) {
+    uint32_t pixel;
+    std::memcpy(&pixel, source + x * 3, 4);
+    pixel = (pixel & 0x00FFFFFFu) | 0xFF000000u;
+    std::memcpy(dest + x * 4, &pixel, 4);
+  }
+  for (; x < width; ++x) {
     dest[x * 4 + 0] = source[x * 3 + 0];
     dest[x * 4 + 1] = source[x * 3 + 1];
     dest[x * 4 + 2] = source[x * 3 + 2];
@@ -70,13 +86,75 @@ size_t PaddedRowBytes(int width, int bits_per_pixel) {
   return (row + 31) & ~static_cast<size_t>(31);
 }
 
+namespace {
+
+// A buffer of a huge page or more (a picture, a screen-sized image) is
+// mapped on its own with its start on a huge page, so that the kernel can
+// back each whole 2 MiB of it with one huge page: one fault on its first
+// touch instead of 512. What lies past the last whole huge page stays in
+// small pages, so the buffer keeps no more memory than it asked for.
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+struct MappedBuffers {
+  std::mutex lock;
+  std::unordered_map<void*, size_t> lengths;
+};
+
+// Never destroyed: images of static objects are freed after main.
+MappedBuffers& Mapped() {
+  static MappedBuffers* mapped = new MappedBuffers;
+  return *mapped;
+}
+
+uint8_t* MapPixelBuffer(size_t bytes) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t length = (bytes + page - 1) & ~(page - 1);
+  const size_t span = length + kHugePageBytes;
+  void* base = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(base);
+  const uintptr_t aligned = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  // The parts before the aligned start and after the buffer go back.
+  if (aligned > start) munmap(base, aligned - start);
+  if (start + span > aligned + length) {
+    munmap(reinterpret_cast<void*>(aligned + length), start + span - (aligned + length));
+  }
+  void* buffer = reinterpret_cast<void*>(aligned);
+  madvise(buffer, length, MADV_HUGEPAGE);
+  MappedBuffers& mapped = Mapped();
+  std::lock_guard<std::mutex> hold(mapped.lock);
+  mapped.lengths[buffer] = length;
+  return static_cast<uint8_t*>(buffer);
+}
+
+// Unmaps a buffer of MapPixelBuffer; false for any other.
+bool UnmapPixelBuffer(void* buffer) {
+  MappedBuffers& mapped = Mapped();
+  size_t length = 0;
+  {
+    std::lock_guard<std::mutex> hold(mapped.lock);
+    auto found = mapped.lengths.find(buffer);
+    if (found == mapped.lengths.end()) return false;
+    length = found->second;
+    mapped.lengths.erase(found);
+  }
+  munmap(buffer, length);
+  return true;
+}
+
+}  // namespace
+
 uint8_t* AllocPixelBuffer(size_t bytes) {
   if (bytes == 0) return nullptr;
   bytes = (bytes + 31) & ~static_cast<size_t>(31);
+  if (bytes >= kHugePageBytes) return MapPixelBuffer(bytes);
   return static_cast<uint8_t*>(std::aligned_alloc(32, bytes));
 }
 
-void FreePixelBuffer(void* buffer) { std::free(buffer); }
+void FreePixelBuffer(void* buffer) {
+  if (buffer == nullptr || UnmapPixelBuffer(buffer)) return;
+  std::free(buffer);
+}
 
 bool ConvertPixelRows(int source_bpp, int dest_bpp, const CSMImage* key_image, const uint8_t* source,
                       intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch, int width, int height,

@@ -113,8 +113,13 @@ bool CSMImage::DecodeJPEG(const uint8_t* bytes, size_t size) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  // Grey files come out as RGB too.
+  // Grey files come out as colour too; libjpeg-turbo writes the image's own
+  // blue-green-red order straight into its rows.
+#ifdef JCS_EXTENSIONS
+  cinfo.out_color_space = JCS_EXT_BGR;
+#else
   cinfo.out_color_space = JCS_RGB;
+#endif
   jpeg_start_decompress(&cinfo);
   width_ = static_cast<int32_t>(cinfo.output_width);
   height_ = static_cast<int32_t>(cinfo.output_height);
@@ -123,12 +128,27 @@ bool CSMImage::DecodeJPEG(const uint8_t* bytes, size_t size) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+#ifndef JCS_EXTENSIONS
   const JDIMENSION stride = cinfo.output_width * 3;
   JSAMPARRAY buffer =
       (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride, 1);
+#endif
   int idle = 0;
   while (cinfo.output_scanline < cinfo.output_height) {
-    if (jpeg_read_scanlines(&cinfo, buffer, 1) == 0) {
+#ifdef JCS_EXTENSIONS
+    // As many rows as the decoder hands out at once, into the image.
+    JSAMPROW rows[16];
+    const JDIMENSION first = cinfo.output_scanline;
+    JDIMENSION count = 0;
+    while (count < 16 && first + count < cinfo.output_height) {
+      rows[count] = Row(static_cast<int>(first + count));
+      ++count;
+    }
+    const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
+#else
+    const JDIMENSION read = jpeg_read_scanlines(&cinfo, buffer, 1);
+#endif
+    if (read == 0) {
       // Our source never suspends; a reader that keeps delivering nothing
       // is stuck.
       if (++idle > 16) {
@@ -137,6 +157,7 @@ bool CSMImage::DecodeJPEG(const uint8_t* bytes, size_t size) {
       }
       continue;
     }
+#ifndef JCS_EXTENSIONS
     const JSAMPLE* in = buffer[0];
     uint8_t* out = Row(static_cast<int>(cinfo.output_scanline) - 1);
     for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
@@ -144,6 +165,7 @@ bool CSMImage::DecodeJPEG(const uint8_t* bytes, size_t size) {
       out[x * 3 + 1] = in[x * 3 + 1];
       out[x * 3 + 2] = in[x * 3 + 0];
     }
+#endif
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

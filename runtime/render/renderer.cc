@@ -649,11 +649,20 @@ bool CSMRenderer::PresentSoftware() {
   const RECT place = PictureInWindow(surface.width, surface.height);
   if (!surface_shows_picture_ || (frame_painted_ && painted_everything_)) {
     if (!surface_shows_picture_) {
-      // Black around the picture, once for each new surface.
+      // Black around the picture, once for each new surface; the picture's
+      // place is written whole below, so its pixels are not cleared first.
       const int32_t bytes = std::max(surface.layout.bits_per_pixel / 8, 1);
+      RECT inside;
+      if (!IntersectRect(&inside, place, RECT{0, 0, surface.width, surface.height})) inside = RECT{};
       for (int32_t y = 0; y < surface.height; ++y) {
-        std::memset(surface.pixels + static_cast<intptr_t>(y) * surface.pitch, 0,
-                    static_cast<size_t>(surface.width) * bytes);
+        uint8_t* row = surface.pixels + static_cast<intptr_t>(y) * surface.pitch;
+        if (y < inside.top || y >= inside.bottom) {
+          std::memset(row, 0, static_cast<size_t>(surface.width) * bytes);
+          continue;
+        }
+        std::memset(row, 0, static_cast<size_t>(inside.left) * bytes);
+        std::memset(row + static_cast<intptr_t>(inside.right) * bytes, 0,
+                    static_cast<size_t>(surface.width - inside.right) * bytes);
       }
     }
     WritePictureToSurface(surface, place, kWholePicture);

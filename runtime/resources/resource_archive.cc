@@ -146,9 +146,13 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
   // The key order; of equal keys the later entry stands.
   by_key_.resize(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) by_key_[i] = static_cast<uint32_t>(i);
-  std::stable_sort(by_key_.begin(), by_key_.end(), [&](uint32_t a, uint32_t b) {
+  auto key_less = [&](uint32_t a, uint32_t b) {
     return CompareTextNoCase(entries_[a].name, entries_[b].name) < 0;
-  });
+  };
+  // Our packer writes the members in key order already.
+  if (!std::is_sorted(by_key_.begin(), by_key_.end(), key_less)) {
+    std::stable_sort(by_key_.begin(), by_key_.end(), key_less);
+  }
   auto same_key = [&](uint32_t a, uint32_t b) { return CompareTextNoCase(entries_[a].name, entries_[b].name) == 0; };
   size_t kept = 0;
   for (size_t i = 0; i < by_key_.size(); ++i) {

@@ -1,5 +1,7 @@
 // The font half of the resource manager: font files registered from the
 // archive or the disk.
+#include <utility>
+
 #include "platform/glyph_rasterizer.h"
 #include "platform/service.h"
 #include "runtime/image/image.h"
@@ -19,7 +21,7 @@ bool CSMResourceManager::LoadFontFile(const char* font_name, const char* path) {
     ReportMissingDataFile(path);
     return false;
   }
-  const int handle = rasterizer->AddFontFromMemory({bytes.get(), static_cast<size_t>(size)}, nullptr);
+  const int handle = rasterizer->AddFontFromBuffer(std::move(bytes), static_cast<size_t>(size), nullptr);
   if (handle == 0) return false;
   font_files_[id] = handle;
   return true;

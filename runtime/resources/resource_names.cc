@@ -1,6 +1,7 @@
 #include "runtime/resources/resource_names.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "runtime/resources/resource_manager.h"
@@ -170,8 +171,17 @@ void RegisterResourceNames() {
   if (TableFiller != nullptr) {
     std::map<std::string, int32_t> table;
     TableFiller(table);
-    // In name order, so an id with two names maps back to the later one.
-    for (const auto& [name, id] : table) RegisterResourceName(id, name);
+    // In name order, so an id with two names maps back to the later one;
+    // each insertion is tried first right after the one before it, where
+    // the next name of the table belongs.
+    NameIndex& index = Index();
+    auto name_at = ResourceNameToId.begin();
+    auto id_at = ResourceIdToName.begin();
+    for (const auto& [name, id] : table) {
+      name_at = std::next(ResourceNameToId.insert_or_assign(name_at, name, id));
+      id_at = std::next(ResourceIdToName.insert_or_assign(id_at, id, name));
+      index.Set(name, id);
+    }
   }
   RegisterResourceName(kButtonClickSoundId, "IDR_WAVE_BUTTON_CLICK");
   RegisterResourceName(kHardware3DConfirmTextId, "IDS_3DHARDWARE_CONFIRM");

@@ -89,7 +89,7 @@ bool CSMImageText::CreateTrueTypeFont(const char* face, int point_size, int base
   // by the line height or the rows per page can be by zero.
   line_height_ = std::max(1, metrics.height + 2 * outline_width_);
   end_adjust_ = letter_spacing_ = 0;
-  space_width_ = face_->Advance(' ') + 2 * outline_width_;
+  space_measured_ = false;
   colour_ = colour & 0xFFFFFF;
   rows_per_page_ = std::max(1, kPageWidth / line_height_);
   page_index_ = page_row_ = page_x_ = 0;
@@ -233,6 +233,7 @@ bool CSMImageText::ParseFontMetrics(std::span<const uint8_t> text) {
   end_adjust_ = metrics.end_adjust;
   letter_spacing_ = metrics.letter_spacing;
   space_width_ = metrics.space_width;
+  space_measured_ = true;
   glyph_gap_ = metrics.glyph_gap;
   glyph_table_ = std::move(metrics.table);
   ForgetByteGlyphs();
@@ -240,6 +241,14 @@ bool CSMImageText::ParseFontMetrics(std::span<const uint8_t> text) {
 }
 
 // --- Glyphs and advances ------------------------------------------------------
+
+int CSMImageText::space_width() const {
+  if (!space_measured_) {
+    space_measured_ = true;
+    space_width_ = (face_ != nullptr ? face_->Advance(' ') : 0) + 2 * outline_width_;
+  }
+  return space_width_;
+}
 
 CSMImageText::Glyph CSMImageText::Lookup(uint8_t c, uint8_t next) {
   if (glyph_table_ == nullptr) return Glyph{};
@@ -267,7 +276,7 @@ const CSMImageText::Glyph& CSMImageText::FindTrueTypeGlyph(uint8_t c) {
 int CSMImageText::Advance(const char* text, int i, int x, bool tab_stops) {
   const uint8_t c = static_cast<uint8_t>(text[i]);
   if (c == ' ') {
-    int advance = space_width_;
+    int advance = space_width();
     if (i > 0) {
       // The kerning of the pair around the blank. A TrueType letter whose
       // ink reaches past its advance ("f" in a book face) would take that

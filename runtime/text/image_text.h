@@ -149,7 +149,7 @@ class CSMImageText {
 
   int font_id() const { return font_id_; }
   int line_height() const { return line_height_; }
-  int space_width() const { return space_width_; }
+  int space_width() const;
   // What the last glyph of a text reaches beyond its measured width.
   int end_adjust() const { return end_adjust_; }
   int baseline() const { return baseline_; }
@@ -205,7 +205,10 @@ class CSMImageText {
   int line_height_ = 0;
   int end_adjust_ = 0;
   int letter_spacing_ = 0;
-  int space_width_ = 0;
+  // A TrueType font measures its space when a text first needs it: the
+  // face's hinting is set up only for fonts a screen draws.
+  mutable int space_width_ = 0;
+  mutable bool space_measured_ = true;
   int glyph_gap_ = 0;
   int tab_count_ = 0;
   int tab_positions_[10] = {};

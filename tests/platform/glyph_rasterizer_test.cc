@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numeric>
 
 #include "platform/headless/box_glyph_rasterizer.h"
@@ -80,6 +81,19 @@ TEST_F(FreeTypeRasterizerTest, FontFromMemoryIsFoundByFaceName) {
   }
 
   EXPECT_EQ(rasterizer_->AddFontFromMemory(std::vector<uint8_t>{1, 2, 3, 4}, &faces), 0);
+  EXPECT_EQ(faces, 0);
+
+  // A buffer handed over is kept instead of copied, and found the same way.
+  const std::vector<uint8_t> renamed = RenamedDejaVu("ZandricKept");
+  auto kept = std::make_unique<uint8_t[]>(renamed.size());
+  std::copy(renamed.begin(), renamed.end(), kept.get());
+  ASSERT_GT(rasterizer_->AddFontFromBuffer(std::move(kept), renamed.size(), &faces), 0);
+  EXPECT_EQ(faces, 1);
+  std::unique_ptr<platform::GlyphFace> kept_face = rasterizer_->OpenFace({"ZandricKept", 20});
+  ASSERT_NE(kept_face, nullptr);
+  EXPECT_EQ(kept_face->FamilyName(), "ZandricKept");
+  EXPECT_TRUE(kept_face->RenderGlyph('A', &glyph));
+  EXPECT_EQ(rasterizer_->AddFontFromBuffer(nullptr, 0, &faces), 0);
   EXPECT_EQ(faces, 0);
 }
 

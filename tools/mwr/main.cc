@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/linux/linux_files.h"
 #include "platform/service.h"
+#include "runtime/core/string.h"
 #include "runtime/resources/resource_archive.h"
 
 namespace fs = std::filesystem;
@@ -68,9 +69,12 @@ int Pack(const std::string& folder, const std::string& archive) {
     std::replace(name.begin(), name.end(), '/', '\\');
     members.push_back({name, walk->path().string()});
   }
-  std::sort(
-      members.begin(), members.end(),
-      [](const CSMResourceArchiveSource& a, const CSMResourceArchiveSource& b) { return a.name < b.name; });
+  // In the reader's key order, which it then need not sort.
+  std::sort(members.begin(), members.end(),
+            [](const CSMResourceArchiveSource& a, const CSMResourceArchiveSource& b) {
+              const int order = CompareTextNoCase(a.name, b.name);
+              return order != 0 ? order < 0 : a.name < b.name;
+            });
   std::string message;
   if (!WriteResourceArchive(platform::Use<platform::Files>(), members, archive, &message))
     return Fail(message);

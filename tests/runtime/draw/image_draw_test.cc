@@ -116,6 +116,32 @@ TEST(ComposeImageTest, TranslationPathsGivePixelsAsTheRulesSay) {
   }
 }
 
+// An opaque 24-bit image moved at full alpha is copied from its own rows:
+// no premultiplied copy is made, and every pixel of a part of it, cut by a
+// limit, lands with its colour over the alpha below.
+TEST(ComposeImageTest, AMovedOpaqueImageIsCopiedFromItsOwnRows) {
+  const uint32_t under = Bytes(40, 80, 120, 160);
+  CSMImage image;
+  MakeImage(image, 37, 3, 24);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 37; ++x) SetPixel(image, x, y, Bytes(x, 100 + y, 255 - x, 0));
+  Canvas canvas(48, 8, under);
+  CSMMatrix3 m;
+  m.Translate(2, 1);
+  const RECT clip = canvas.rect();
+  const RECT limit{0, 0, 40, 8};
+  ASSERT_TRUE(
+      ComposeImage(image, RECT{5, 1, 37, 3}, &m, 255, &clip, canvas.bytes(), canvas.pitch(), false, &limit));
+  EXPECT_EQ(image.premultiplied_, nullptr);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const bool drawn = x >= 2 && x < 34 && y >= 1 && y < 3 && x < limit.right;
+      const int sx = x - 2 + 5, sy = y - 1 + 1;
+      EXPECT_EQ(canvas.at(x, y), drawn ? Bytes(sx, 100 + sy, 255 - sx, 160) : under) << x << "," << y;
+    }
+  }
+}
+
 // A label composed in memory: white at half coverage, already multiplied
 // by its alpha. Marked so, it lands at half brightness; unmarked it would be
 // multiplied again and come out at a quarter.

@@ -84,6 +84,27 @@ TEST(Image, AllocPadsRowsTo32BytesAndChecksSizes) {
   }
 }
 
+// Picture-sized buffers are mapped on their own: aligned, whole, and given
+// back in any order among small ones.
+TEST(Image, LargePixelBuffersAreAlignedWritableAndFreed) {
+  for (size_t bytes : {size_t{3} << 20, size_t{2} << 20, (size_t{2} << 20) - 32, size_t{4096}}) {
+    uint8_t* small = AllocPixelBuffer(64);
+    uint8_t* buffer = AllocPixelBuffer(bytes);
+    ASSERT_NE(buffer, nullptr) << bytes;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer) % 32, 0u) << bytes;
+    std::memset(buffer, 0x5A, bytes);
+    EXPECT_EQ(buffer[bytes - 1], 0x5A) << bytes;
+    FreePixelBuffer(small);
+    FreePixelBuffer(buffer);
+  }
+  FreePixelBuffer(nullptr);
+  CSMImage picture;
+  Make(&picture, 1024, 768, 32);
+  EXPECT_TRUE(picture.Fill(0xFF000000));
+  picture.Free();
+  EXPECT_EQ(picture.pixels_, nullptr);
+}
+
 TEST(Image, FillByDepth) {
   CSMImage grey;
   Make(&grey, 3, 2, 8);

@@ -57,9 +57,14 @@ void CopyColourBytesFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t
 // premultiplied target is copied from its own rows: it needs no
 // premultiplied copy, which for a picture-sized background is a second
 // picture's worth of memory first touched on the first frame.
+// A 24-bit image without a colour key or ripple at full alpha: every pixel
+// it draws is opaque and replaces what lay under it.
+bool DrawsOpaque(const CSMImage& source, int alpha) {
+  return source.bits_per_pixel_ == 24 && !source.colour_key_on_ && source.bump_map_ == nullptr && alpha >= 255;
+}
+
 bool DrawsOwnOpaqueRows(const CSMImage& source, int alpha, const CSMMatrix3* transform, bool straight) {
-  return !straight && source.bits_per_pixel_ == 24 && !source.colour_key_on_ && source.bump_map_ == nullptr &&
-         alpha >= 255 && (transform == nullptr || transform->IsTranslationOnly());
+  return !straight && DrawsOpaque(source, alpha) && (transform == nullptr || transform->IsTranslationOnly());
 }
 
 }  // namespace
@@ -275,8 +280,7 @@ bool CSMImage::DrawToScreen(const RECT& source, const CSMMatrix3& transform, int
       for (float value : bump_matrix_) key.Add(value);
     // A 24-bit image without a colour key, whole and shifted by whole
     // pixels, is copied: it writes every pixel of its bounds.
-    const bool covers = bits_per_pixel_ == 24 && !colour_key_on_ && bump_map_ == nullptr && alpha >= 255 &&
-                        !transform.IsNotWholePixelShift();
+    const bool covers = DrawsOpaque(*this, alpha) && !transform.IsNotWholePixelShift();
     RecordDrawOp(bounds, clip, key, covers);
     if (CSMDrawWatcher* watcher = FrameDamage.watcher())
       watcher->Image(*this, source, transform, alpha, clip);

@@ -55,6 +55,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 #include <jpeglib.h>
 #include <pixman.h>
 #include <png.h>
@@ -96,10 +99,12 @@ class SharedImage {
  public:
   // `shown`: the window is mapped (the cold start's); else it stays off the
   // screen (the frame loop's, which would cover the game's).
+  // A `width` of 0: the display's own size.
   bool Open(int width, int height, bool shown) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr || !XShmQueryExtension(display_)) return false;
     const int screen = DefaultScreen(display_);
+    if (width == 0) width = DisplayWidth(display_, screen), height = DisplayHeight(display_, screen);
     Visual* visual = DefaultVisual(display_, screen);
     const int depth = DefaultDepth(display_, screen);
     image_ = XShmCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info_,
@@ -631,13 +636,13 @@ int ColdGame(char** argv) {
 
 // The floor's picture from a file: libpng or libjpeg into 0xAARRGGBB,
 // premultiplied.
-bool Decode(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
+bool Decode(const std::string& name, std::vector<uint32_t>* pixels, int* width, int* height) {
+  const std::string file = bench::ReadGameFile(name);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+  if (file.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes, file.size())) return false;
     image.format = PNG_FORMAT_BGRA;
     *width = static_cast<int>(image.width), *height = static_cast<int>(image.height);
     pixels->assign(static_cast<size_t>(*width) * *height, 0);
@@ -653,7 +658,7 @@ bool Decode(const std::string& path, std::vector<uint32_t>* pixels, int* width, 
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(file.size()));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -672,35 +677,122 @@ bool Decode(const std::string& path, std::vector<uint32_t>* pixels, int* width, 
   return true;
 }
 
-// A child of its own: the floor of the cold start, the menu's pictures
-// decoded, composed and put onto a window of the display's size.
-int ColdFloor() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "the floor: no display\n");
-    return 1;
+// The font file of a face among the game's font files: its name is the face
+// without spaces, with "-Italic" or "-Bold" for that style, else "-Regular"
+// (the style then drawn from it, as the game does).
+std::string FontFileFor(const bench::MenuText& text,
+                        const std::vector<std::pair<std::string, std::string>>& font_files) {
+  std::string stem = text.face;
+  stem.erase(std::remove(stem.begin(), stem.end(), ' '), stem.end());
+  const char* style = text.italic ? "-Italic" : text.bold ? "-Bold" : "-Regular";
+  std::string regular;
+  for (const auto& [id, path] : font_files) {
+    if (path.find(stem + style) != std::string::npos) return path;
+    if (path.find(stem + "-Regular") != std::string::npos) regular = path;
   }
-  const int width = DisplayWidth(display, DefaultScreen(display));
-  const int height = DisplayHeight(display, DefaultScreen(display));
-  XCloseDisplay(display);
+  return regular;
+}
+
+// The menu's texts into the picture: each font file the texts use read and
+// opened with FreeType, each string's glyphs rendered at the text's pixel
+// size (emboldened where a bold face is drawn from a regular file) and
+// composed through their coverage with pixman in the text's colour, over a
+// black copy `shadow` pixels down and to the right where the font has a
+// drop shadow.
+void DrawMenuTexts(const std::vector<bench::MenuText>& texts,
+                   const std::vector<std::pair<std::string, std::string>>& font_files, pixman_image_t* picture) {
+  FT_Library library;
+  if (FT_Init_FreeType(&library) != 0) return;
+  std::map<std::string, std::string> bytes;  // font file -> its bytes, read once
+  std::map<std::string, FT_Face> faces;      // one face for each file and size
+  for (const bench::MenuText& text : texts) {
+    const std::string file = FontFileFor(text, font_files);
+    if (file.empty()) continue;
+    auto [entry, fresh] = bytes.try_emplace(file);
+    if (fresh) entry->second = bench::ReadGameFile(file);
+    // Points at 96 dots an inch, rounded.
+    const int pixels = (text.point_size * 96 + 36) / 72;
+    FT_Face& face = faces[file + "@" + std::to_string(pixels)];
+    if (face == nullptr) {
+      if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(entry->second.data()),
+                             static_cast<FT_Long>(entry->second.size()), 0, &face) != 0) {
+        face = nullptr;
+        continue;
+      }
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    }
+    const bool embolden = text.bold && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+    const pixman_color_t colour{static_cast<uint16_t>((text.colour >> 16 & 0xFF) * 257),
+                                static_cast<uint16_t>((text.colour >> 8 & 0xFF) * 257),
+                                static_cast<uint16_t>((text.colour & 0xFF) * 257), 0xFFFF};
+    const pixman_color_t black{0, 0, 0, 0xFFFF};
+    pixman_image_t* fill = pixman_image_create_solid_fill(&colour);
+    pixman_image_t* shadow = pixman_image_create_solid_fill(&black);
+    int x = text.x;
+    for (const unsigned char ch : text.text) {
+      const FT_UInt index = FT_Get_Char_Index(face, ch);
+      if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
+      if (embolden) FT_GlyphSlot_Embolden(face->glyph);
+      if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+      const FT_Bitmap& bitmap = face->glyph->bitmap;
+      const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+      if (w > 0 && h > 0) {
+        // pixman's rows are whole words.
+        const int stride = (w + 3) & ~3;
+        std::vector<uint32_t> coverage(static_cast<size_t>(stride / 4) * h);
+        for (int row = 0; row < h; ++row) {
+          std::memcpy(reinterpret_cast<uint8_t*>(coverage.data()) + static_cast<size_t>(row) * stride,
+                      bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, static_cast<size_t>(w));
+        }
+        pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, w, h, coverage.data(), stride);
+        const int gx = x + face->glyph->bitmap_left, gy = text.y - face->glyph->bitmap_top;
+        if (text.shadow > 0) {
+          pixman_image_composite32(PIXMAN_OP_OVER, shadow, mask, picture, 0, 0, 0, 0, gx + text.shadow,
+                                   gy + text.shadow, w, h);
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, fill, mask, picture, 0, 0, 0, 0, gx, gy, w, h);
+        pixman_image_unref(mask);
+      }
+      x += static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
+    pixman_image_unref(shadow);
+    pixman_image_unref(fill);
+  }
+  for (const auto& [key, face] : faces) {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+}
+
+// A child of its own: the floor of the cold start, the menu's pictures
+// decoded, composed with its texts and put onto a window of the display's
+// size.
+int ColdFloor() {
+  // Which files and texts the menu shows is the bench's knowledge, not the
+  // floor's work: its time is taken out of the floor's.
+  const double lookup0 = ProcessCpuMs();
+  const std::vector<std::string> image_files = bench::MenuImageFiles();
+  const std::vector<bench::MenuText> texts = bench::MenuFirstFrameTexts();
+  const std::vector<std::pair<std::string, std::string>> font_files = bench::GlobalFontFiles();
+  const double lookup_ms = ProcessCpuMs() - lookup0;
   SharedImage shared;
-  if (!shared.Open(width, height, true)) {
+  if (!shared.Open(0, 0, true)) {
     std::fprintf(stderr, "the floor: no shared image on the display\n");
     return 1;
   }
+  const int width = shared.width(), height = shared.height();
   std::vector<uint32_t> picture_bits(1024 * 768, 0xFF000000u);
   pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1024, 768, picture_bits.data(), 4096);
-  for (const std::string& name : bench::MenuImageFiles()) {
-    std::string path = bench::GameFolder() + "/" + name;
-    std::replace(path.begin(), path.end(), '\\', '/');
+  for (const std::string& name : image_files) {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
-    if (!Decode(path, &pixels, &w, &h)) continue;
+    if (!Decode(name, &pixels, &w, &h)) continue;
     pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
     pixman_image_composite32(PIXMAN_OP_OVER, image, nullptr, picture, 0, 0, 0, 0, 0, 0, std::min(w, 1024),
                              std::min(h, 768));
     pixman_image_unref(image);
   }
+  DrawMenuTexts(texts, font_files, picture);
   pixman_image_t* window =
       pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, shared.pixels(), shared.stride());
   StretchOnto(picture, window, width, height, 0, 0, width, height);
@@ -708,7 +800,7 @@ int ColdFloor() {
   shared.Sync();
   pixman_image_unref(window);
   pixman_image_unref(picture);
-  std::printf("%.3f\n", ProcessCpuMs());
+  std::printf("%.3f\n", ProcessCpuMs() - lookup_ms);
   std::fflush(stdout);
   return 0;
 }
@@ -769,14 +861,26 @@ int RunColdStarts(const char* self) {
 
 int main(int argc, char** argv) {
   if (getenv("DISPLAY") == nullptr) {
-    // A display of its own: Xvfb at 1280 x 1024, without an adapter.
-    std::vector<const char*> command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
-                                        argv[0]};
+    // A display of its own: Xvfb at 1280 x 1024, without an adapter. Like a
+    // desktop's server it stays up between programs (-noreset): by default
+    // Xvfb resets when its last client leaves, and a child that connects
+    // during the reset is refused.
+    std::vector<const char*> command = {"xvfb-run", "-a", "-s",
+                                        "-screen 0 1280x1024x24 -nolisten tcp -noreset", argv[0]};
     for (int i = 1; i < argc; ++i) command.push_back(argv[i]);
     command.push_back(nullptr);
     execvp("xvfb-run", const_cast<char* const*>(command.data()));
     std::fprintf(stderr, "no display, and no xvfb-run to make one\n");
     return 1;
+  }
+  if (getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    // A session bus of its own, as every desktop has: without one, libdbus
+    // forks to autolaunch one when SDL asks for the input method's bus.
+    // Both cold-start children run on it alike.
+    std::vector<const char*> command = {"dbus-run-session", "--", argv[0]};
+    for (int i = 1; i < argc; ++i) command.push_back(argv[i]);
+    command.push_back(nullptr);
+    execvp("dbus-run-session", const_cast<char* const*>(command.data()));
   }
   if (argc > 1 && std::strcmp(argv[1], "--cold-game") == 0) return ColdGame(argv);
   if (argc > 1 && std::strcmp(argv[1], "--cold-floor") == 0) return ColdFloor();

@@ -85,6 +85,7 @@ CUserListData UserList;
 namespace {
 
 using bench::GameFolder;
+using bench::GlobalFontFiles;
 using bench::MenuImageFiles;
 using Clock = std::chrono::steady_clock;
 
@@ -406,20 +407,6 @@ struct MenuWorld {
     return pattern;
   }
 };
-
-// The font files "Data\\Global.xml" names (its FontFile elements): resource
-// name and path below the program folder.
-std::vector<std::pair<std::string, std::string>> GlobalFontFiles() {
-  std::ifstream in(GameFolder() + "/Data/Global.xml", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  static const std::regex kFontFile("<FontFile\\s+ID=\"([^\"]+)\"\\s+Src=\"([^\"]+)\"");
-  std::vector<std::pair<std::string, std::string>> files;
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), kFontFile); match != std::sregex_iterator();
-       ++match) {
-    files.emplace_back((*match)[1].str(), "Data\\" + (*match)[2].str());
-  }
-  return files;
-}
 
 // ---- Cold runs, one per child process ----------------------------------------
 

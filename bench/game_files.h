@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,28 +19,6 @@ inline std::string GameFolder() {
 // The menu's two layer files, as the screen names them.
 inline constexpr const char* kMenuLayerFiles[] = {"Data\\MainMenuBack.xml", "Data\\MainMenuFront.xml"};
 
-// The image files the two layer files name (their Src attributes), read from
-// the loose copies beside the archive.
-inline std::vector<std::string> MenuImageFiles() {
-  std::set<std::string> names;
-  for (const char* layer_file : kMenuLayerFiles) {
-    std::string path = GameFolder() + "/" + layer_file;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::regex kSource("Src=\"([^\"]+)\"");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), kSource);
-         match != std::sregex_iterator(); ++match) {
-      names.insert((*match)[1].str());
-    }
-  }
-  if (names.empty()) {
-    std::fprintf(stderr, "no images found in the menu's layer files below %s\n", GameFolder().c_str());
-    std::abort();
-  }
-  return {names.begin(), names.end()};
-}
-
 // A file below the game folder (a path in either form), read whole at once.
 inline std::string ReadGameFile(const std::string& name) {
   std::string path = GameFolder() + "/" + name;
@@ -54,24 +30,54 @@ inline std::string ReadGameFile(const std::string& name) {
   return bytes;
 }
 
-// The font files "Data\\Global.xml" names (its FontFile elements): resource
-// name and path below the program folder.
-inline std::vector<std::pair<std::string, std::string>> GlobalFontFiles() {
-  const std::string text = ReadGameFile("Data/Global.xml");
-  static const std::regex kFontFile("<FontFile\\s+ID=\"([^\"]+)\"\\s+Src=\"([^\"]+)\"");
-  std::vector<std::pair<std::string, std::string>> files;
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), kFontFile); match != std::sregex_iterator();
-       ++match) {
-    files.emplace_back((*match)[1].str(), "Data\\" + (*match)[2].str());
+// The image files the two layer files name (their Src attributes), read from
+// the loose copies beside the archive.
+inline std::vector<std::string> MenuImageFiles() {
+  std::set<std::string> names;
+  for (const char* layer_file : kMenuLayerFiles) {
+    const std::string text = ReadGameFile(layer_file);
+    const std::string key = "Src=\"";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      at += key.size();
+      names.insert(text.substr(at, text.find('"', at) - at));
+    }
   }
-  return files;
+  if (names.empty()) {
+    std::fprintf(stderr, "no images found in the menu's layer files below %s\n", GameFolder().c_str());
+    std::abort();
+  }
+  return {names.begin(), names.end()};
 }
 
 // An attribute of an element's text, or "" without it.
 inline std::string AttributeOf(const std::string& element, const std::string& name) {
-  const std::regex attribute("\\s" + name + "=\"([^\"]*)\"");
-  std::smatch match;
-  return std::regex_search(element, match, attribute) ? match[1].str() : std::string();
+  const std::string key = " " + name + "=\"";
+  size_t at = element.find(key);
+  if (at == std::string::npos) at = element.find("\t" + name + "=\"");
+  if (at == std::string::npos) return std::string();
+  at += key.size();
+  return element.substr(at, element.find('"', at) - at);
+}
+
+// The texts of a file's elements of a tag ("<Font ..."), in file order.
+inline std::vector<std::string> ElementsOf(const std::string& text, const std::string& tag) {
+  std::vector<std::string> elements;
+  for (size_t at = text.find("<" + tag); at != std::string::npos; at = text.find("<" + tag, at + 1)) {
+    const char next = at + 1 + tag.size() < text.size() ? text[at + 1 + tag.size()] : '>';
+    if (next != ' ' && next != '\t' && next != '\n' && next != '\r') continue;
+    elements.push_back(text.substr(at, text.find('>', at) - at));
+  }
+  return elements;
+}
+
+// The font files "Data\\Global.xml" names (its FontFile elements): resource
+// name and path below the program folder.
+inline std::vector<std::pair<std::string, std::string>> GlobalFontFiles() {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& element : ElementsOf(ReadGameFile("Data/Global.xml"), "FontFile")) {
+    files.emplace_back(AttributeOf(element, "ID"), "Data\\" + AttributeOf(element, "Src"));
+  }
+  return files;
 }
 
 // A text of the main menu's first frame, in the font "Data\\Global.xml"
@@ -92,11 +98,9 @@ struct MenuText {
 inline std::vector<MenuText> MenuFirstFrameTexts() {
   const std::string global = ReadGameFile("Data/Global.xml");
   const std::string front = ReadGameFile(kMenuLayerFiles[1]);
-  auto with_font = [&global](MenuText text, const std::string& font_id) {
-    static const std::regex kFont("<Font\\s[^>]*>");
-    for (auto match = std::sregex_iterator(global.begin(), global.end(), kFont);
-         match != std::sregex_iterator(); ++match) {
-      const std::string element = match->str();
+  const std::vector<std::string> fonts = ElementsOf(global, "Font");
+  auto with_font = [&fonts](MenuText text, const std::string& font_id) {
+    for (const std::string& element : fonts) {
       if (AttributeOf(element, "ID") != font_id) continue;
       text.face = AttributeOf(element, "Face");
       text.point_size = std::atoi(AttributeOf(element, "PointSize").c_str());
@@ -110,23 +114,19 @@ inline std::vector<MenuText> MenuFirstFrameTexts() {
     return text;
   };
   std::vector<MenuText> texts;
-  static const std::regex kButton("<Button\\s[^>]*>");
-  for (auto match = std::sregex_iterator(front.begin(), front.end(), kButton); match != std::sregex_iterator();
-       ++match) {
-    const std::string element = match->str();
+  for (const std::string& element : ElementsOf(front, "Button")) {
     MenuText text;
     text.text = AttributeOf(element, "Display");
     text.x = std::atoi(AttributeOf(element, "x").c_str());
     text.y = std::atoi(AttributeOf(element, "y").c_str());
     if (text.text.empty()) continue;
     texts.push_back(with_font(text, AttributeOf(element, "FontID")));
-    if (AttributeOf(element, "ID") == "BTN_MAIN_CHANGE_NAME") {
-      static const std::regex kWelcome("ID=\"STRING_WELCOME_PLAYER\"\\s+Display=\"([^\"]*)%s");
-      std::smatch welcome;
-      if (std::regex_search(front, welcome, kWelcome)) {
-        text.text = welcome[1].str();
-        texts.push_back(with_font(text, "FONT_CONVERSATION"));
-      }
+    if (AttributeOf(element, "ID") != "BTN_MAIN_CHANGE_NAME") continue;
+    for (const std::string& string : ElementsOf(front, "String")) {
+      if (AttributeOf(string, "ID") != "STRING_WELCOME_PLAYER") continue;
+      const std::string format = AttributeOf(string, "Display");
+      text.text = format.substr(0, format.find("%s"));
+      texts.push_back(with_font(text, "FONT_CONVERSATION"));
     }
   }
   return texts;

@@ -332,7 +332,9 @@ void SdlWindowSystem::TranslateSdlEvent(const void* raw) {
   // without a text field take as a key.
   if (event.type == SDL_KEYDOWN && !text_input_ && input.virtual_key == vk::kSpace && !input.alt) {
     input.kind = RawInput::Kind::kText;
-    input.text = " ";
+    // One character put in place: assigning the literal trips GCC 12's
+    // false overlap warning (-Wrestrict) once the string code is inlined.
+    input.text.assign(1, ' ');
     translator_.Translate(input, &out);
   }
   // A move right after a move of the same window and buttons replaces it,

@@ -80,6 +80,25 @@ void CMenuLayer::OnCreate() {
   manager_->Renderer->LoadImageFromResource(kMenuBadgeImageId);
 }
 
+void CMenuLayer::StartMusicAfterFirstFrame() {
+  music_ticks_ = 0;
+  if (!registered_update_) RegisterUpdate();
+}
+
+bool CMenuLayer::OnTick() {
+  // A frame ticks before it draws: the second tick comes after the first
+  // frame that showed the menu.
+  if (music_ticks_ >= 0 && ++music_ticks_ == 2) {
+    music_ticks_ = -1;
+    PlayMusic(manager_, rid::MUSIC_MAINMENU);
+  }
+  return false;
+}
+
+uint32_t CMenuLayer::TickRestMs() const {
+  return music_ticks_ >= 0 ? 0 : kRestForever;
+}
+
 void CMenuLayer::OnDrawOver() {
   DrawImageById(kMenuBadgeImageId, 930, 653);
 }
@@ -100,7 +119,7 @@ void CMenuScreen::CreateLayers() {
     layers_.push_back(logo);
   }
   UpdateWelcome();
-  PlayMusic(manager_, rid::MUSIC_MAINMENU);
+  front_->StartMusicAfterFirstFrame();
   if (Renderer3D) {
     CSMParticleEngine* glow = FindParticleEngine(*back_, rid::PE_MENU_HEARTHGLOW);
     if (glow != nullptr && !glow->running_) glow->SetRunning(true);
@@ -147,6 +166,7 @@ void CMenuScreen::Play() {
   const PlayDestination destination = ChoosePlayDestination(CurrentUser);
   // Whatever was done since the last commit is dropped.
   if (destination != PlayDestination::kIntroComic) CurrentUser.Progress.RollBack();
+  if (front_ != nullptr) front_->DropMusicStart();
   FadeOutMusic();
   manager_->ChangeScreen(MakePlayScreen(destination));
   if (destination == PlayDestination::kMap) PlayMusic(manager_, rid::MUSIC_12);

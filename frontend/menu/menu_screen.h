@@ -25,8 +25,20 @@ class CMenuLayer : public CSMLayer {
   // "BTN_MAIN_CHANGE_NAME" is the player button; every other button is the
   // layer's usual one.
   CSMButtonLayer* CreateButton(int layer_id, int image_id, int state_count, int orientation) override;
+  // The menu music, once asked for, starts on the frame after the one that
+  // first shows the menu: opening its stream reads and decodes the file's
+  // headers, which the first picture need not wait for, and the music
+  // fades in anyway.
+  void StartMusicAfterFirstFrame();
+  // Play leaves the menu before its music started: it never starts.
+  void DropMusicStart() { music_ticks_ = -1; }
+  bool OnTick() override;
+  uint32_t TickRestMs() const override;
 
   CMenuUserButton* user_button_ = nullptr;  // a child
+
+ private:
+  int music_ticks_ = -1;  // ticks since the music was asked for; -1: none due
 };
 
 class CMenuScreen : public CSMScreen {

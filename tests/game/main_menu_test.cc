@@ -59,6 +59,36 @@ TEST(MainMenu, FollowsTheSplashScreensWithItsMusic) {
   EXPECT_EQ(menu->front_->user_button_->welcome_text_, "Welcome ");
 }
 
+// The menu's first frame does not wait for its music: the music starts on
+// the frame after, and not at all when Play leaves the menu before then.
+TEST(MainMenu, ItsMusicStartsOnTheFrameAfterItsFirst) {
+  for (bool play_at_once : {false, true}) {
+    SCOPED_TRACE(play_at_once ? "Play at once" : "staying");
+    FrontDoorGame game;
+    ASSERT_TRUE(game.Start());
+    if (play_at_once) MakeCurrentPlayer("Ann");
+    CSMSoundController& sound = *game->Manager().SoundController;
+    const platform::AudioHandle menu_music = sound.slot_channel(kMusicSlot);
+    ASSERT_NE(menu_music, 0u);
+    sound.StopMusicStream();
+    auto* menu = new CMenuScreen;
+    game->Manager().CrossFadeToScreen(menu, 0);
+    game->Frame();  // the menu's first
+    ASSERT_EQ(Menu(*game), menu) << game->DescribeScreens();
+    EXPECT_EQ(sound.slot_channel(kMusicSlot), 0u) << "the first frame waited for the music";
+    if (play_at_once) menu->Play();
+    const size_t plays = game->audio().plays.size();
+    game->Frames(3);
+    int starts = 0;
+    for (size_t i = plays; i < game->audio().plays.size(); ++i)
+      starts += game->audio().plays[i].channel == menu_music;
+    EXPECT_EQ(starts, play_at_once ? 0 : 1);
+    if (!play_at_once) {
+      EXPECT_EQ(sound.slot_channel(kMusicSlot), menu_music);
+    }
+  }
+}
+
 TEST(MainMenu, TheHearthGlowBurnsOnlyWith3D) {
   for (bool with_3d : {false, true}) {
     SCOPED_TRACE(with_3d ? "3D" : "software");

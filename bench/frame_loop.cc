@@ -6,12 +6,24 @@
 // that frame's damage, stretched onto a window of the game window's size,
 // with the cursor the game's pointer moves call for defined on it);
 // and the cold start of a process to the main menu's first frame, next to a
-// process that decodes the menu's pictures with libpng and libjpeg, composes
-// them with pixman and puts them through X shared memory. Each figure is a
-// ratio taken in the same run.
+// process (the same binary) that does what showing that frame needs: it
+// decodes the menu's pictures with libpng and libjpeg, opens the font files
+// of the frame's texts with FreeType and renders each text's glyphs at its
+// size, composes pictures and glyphs with pixman, stretches the picture onto
+// a window of the display's size and puts it through X shared memory. Which
+// files and texts those are it reads from the data set, and that lookup's
+// time is taken out of the floor's. Each figure is a ratio taken in the
+// same run.
 //
-// Without a display it runs itself under xvfb-run at 1280 x 1024 (a display
-// without an adapter: the game takes its software path).
+// Both run as a player's programs run on a desktop: without a display it
+// runs itself under xvfb-run at 1280 x 1024 (a display without an adapter:
+// the game takes its software path), with a server that does not reset
+// between programs, and without a session bus under dbus-run-session (SDL
+// asks the bus for an input method; without one libdbus forks to
+// autolaunch one, which no desktop needs). The game's home is a fresh folder
+// of its own, as a new player's; libX11 keeps no compiled compose table for
+// root, so run as root the game parses the locale's compose file at every
+// start, as a normal user does only the first time.
 #include <sys/ipc.h>
 #include <sys/resource.h>
 #include <sys/shm.h>

@@ -3,13 +3,14 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -214,6 +215,21 @@ bool SdlRenderDevice::OpenSurface(uint32_t window_id) {
   return true;
 }
 
+namespace {
+
+// A new surface is written whole by the next present: its pages are mapped
+// in one call rather than one fault each (a shared-memory surface of a
+// full-screen window has more than a thousand). Kernels without it fault
+// them in as before.
+void PopulatePixels(void* pixels, size_t bytes) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(pixels) + bytes;
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
 bool SdlRenderDevice::GetSurface(WindowSurface* surface) {
   if (!state_->surface_open) return false;
   // A window that changed size has a new surface (what the old one showed
@@ -225,6 +241,7 @@ bool SdlRenderDevice::GetSurface(WindowSurface* surface) {
   state_->surface = sdl;
   state_->surface_width = sdl->w;
   state_->surface_height = sdl->h;
+  if (surface->fresh) PopulatePixels(sdl->pixels, static_cast<size_t>(sdl->pitch) * sdl->h);
   surface->pixels = static_cast<uint8_t*>(sdl->pixels);
   surface->pitch = sdl->pitch;
   surface->width = sdl->w;
@@ -296,9 +313,14 @@ bool SdlRenderDevice::VideoMemory(uint64_t* bytes) {
   for (int card = 0; card < 4; ++card) {
     char path[80];
     std::snprintf(path, sizeof path, "/sys/class/drm/card%d/device/mem_info_vram_total", card);
-    std::ifstream file(path);
-    uint64_t total = 0;
-    if (file >> total && total > 0) {
+    // Read with stdio: the first stream of the program would set up the
+    // iostream locale only for this one number.
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr) continue;
+    unsigned long long total = 0;
+    const bool read = std::fscanf(file, "%llu", &total) == 1;
+    std::fclose(file);
+    if (read && total > 0) {
       *bytes = total;
       return true;
     }

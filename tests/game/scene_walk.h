@@ -29,6 +29,7 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "ui/animation/animation_effect.h"
 
 namespace game_test {
 
@@ -167,6 +168,12 @@ class Walk {
     EXPECT_NE(found, nullptr) << object;
     if (found == nullptr) return 0;
     return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
+  }
+  // Whether the layer's animation effect of that name is playing and drawn.
+  bool Drawing(const char* animation) {
+    auto* effect = dynamic_cast<CSMAnimationEffect*>(Layer().FindFrameProcessor(Id(animation)));
+    EXPECT_NE(effect, nullptr) << animation;
+    return effect != nullptr && effect->playing_ && !effect->hidden_ && effect->visible_ && effect->alpha_ > 0;
   }
   void Picture(const std::string& name) { game_.SavePicture(name); }
   GameDriver& game() { return game_; }

@@ -34,8 +34,8 @@ constexpr PotionDoor BOB_PotionDoors[] = {{"BOB_DOOR02", 120, 425},
                                           {"BOB_DOOR09", 780, 150}};
 // A door has one picture; the picture of the door burst open lies over it and
 // shows once its cupboard is empty, in the potion doors' order.
-constexpr const char* kOpenDoors[] = {"BOB_DOOR02_OPEN", "BOB_DOOR03_OPEN", "BOB_DOOR06_OPEN", "BOB_DOOR07_OPEN",
-                                      "BOB_DOOR09_OPEN"};
+constexpr const char* kOpenDoors[] = {"BOB_DOOR02_OPEN", "BOB_DOOR03_OPEN", "BOB_DOOR06_OPEN",
+                                      "BOB_DOOR07_OPEN", "BOB_DOOR09_OPEN"};
 constexpr const char* BOB_DecoyDoors[] = {"BOB_DOOR01", "BOB_DOOR04", "BOB_DOOR05", "BOB_DOOR08"};
 constexpr const char* kZoomIn[] = {"BOBP1_ANI_ZOOM_IN", "BOBP2_ANI_ZOOM_IN", "BOBP3_ANI_ZOOM_IN",
                                    "BOBP4_ANI_ZOOM_IN", "BOBP5_ANI_ZOOM_IN"};

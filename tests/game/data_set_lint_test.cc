@@ -6,8 +6,9 @@
 // ingredients and potions the tables know, a search has twelve entries to
 // offer, a gathering's pieces are one ingredient, every conversation line's
 // face and voice are declared, every click text is for an object that some
-// scene holds, and every scene's layer declares what the play layer and the
-// scene's music look up.
+// scene holds, every scene's layer declares what the play layer and the
+// scene's music look up, and nothing a player must click lies under the hint
+// gnome, the bar or the panels of the play screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,7 +117,9 @@ void WalkElements(const CSMXMLNode& node, const std::string& file, const DataSet
     // first: another is never shown.
     if (NameIs(child, "String") && id != nullptr && id[0] != 0) {
       auto [place, fresh] = tree.strings.emplace(id, file);
-      if (!fresh) tree.faults.push_back("the string " + std::string(id) + " is defined twice, in " + place->second + " and " + file);
+      if (!fresh)
+        tree.faults.push_back("the string " + std::string(id) + " is defined twice, in " + place->second +
+                              " and " + file);
     }
     if (src != nullptr && src[0] != 0) {
       tree.sources.emplace_back(src, file);
@@ -171,7 +174,8 @@ std::map<std::string, SceneObject> ReadSceneObjects(const DataSet& data, const s
     open.pop_back();
     for (int i = 0; i < node.GetChildCount(); ++i) {
       const CSMXMLNode child = node.GetChild(i);
-      const POINT inner = NameIs(child, "Zoom") ? POINT{IntAttribute(child, "x"), IntAttribute(child, "y")} : offset;
+      const POINT inner =
+          NameIs(child, "Zoom") ? POINT{IntAttribute(child, "x"), IntAttribute(child, "y")} : offset;
       open.emplace_back(child, inner);
       if (!NameIs(child, "Object") || child.GetAttribute("ID") == nullptr) continue;
       SceneObject& object = objects[child.GetAttribute("ID")];
@@ -676,7 +680,9 @@ std::optional<std::pair<int, int>> PngSize(const DataSet& data, const std::strin
   if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header + 1, "PNG", 3) != 0) {
     return std::nullopt;
   }
-  auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  auto word = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
   return std::make_pair(word(16), word(20));
 }
 
@@ -702,8 +708,9 @@ TEST_F(DataSetLint, NothingToClickLiesUnderTheGnomeOrThePanels) {
     const CSMXMLNode layer = data_.Read(file);
     ASSERT_TRUE(NameIs(layer, "Layer")) << file;
     const CSMXMLNode board = layer.GetChild(0);
-    const std::optional<std::pair<int, int>> size =
-        NameIs(board, "Image") && board.GetAttribute("Src") ? PngSize(data_, board.GetAttribute("Src")) : std::nullopt;
+    const std::optional<std::pair<int, int>> size = NameIs(board, "Image") && board.GetAttribute("Src")
+                                                        ? PngSize(data_, board.GetAttribute("Src"))
+                                                        : std::nullopt;
     ASSERT_TRUE(size.has_value()) << file << " starts with no board";
     const POINT at{IntAttribute(layer, "x"), IntAttribute(layer, "y")};
     panels.push_back({file, {at.x, at.y, at.x + size->first, at.y + size->second}});
@@ -726,8 +733,8 @@ TEST_F(DataSetLint, NothingToClickLiesUnderTheGnomeOrThePanels) {
       for (const auto& [panel, over] : panels) {
         const bool under = drawn.left < over.right && over.left < drawn.right && drawn.top < over.bottom &&
                            over.top < drawn.bottom;
-        EXPECT_FALSE(under) << code << ": " << id << " at (" << object.x << ", " << object.y << ") lies under "
-                            << panel;
+        EXPECT_FALSE(under) << code << ": " << id << " at (" << object.x << ", " << object.y
+                            << ") lies under " << panel;
       }
     }
   }

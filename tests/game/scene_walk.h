@@ -146,8 +146,8 @@ class Walk {
     game_.RunFor(400);
     ASSERT_EQ(bar.HeldItem(), Id(item));
   }
-  // The item on the pointer.
-  int32_t Held() { return screen_.bar_->HeldItem(); }
+  // The item on the pointer (-1 while a refused one flies back to its place).
+  int32_t Held() { return screen_.bar_->IsHeldItemReturning() ? -1 : screen_.bar_->HeldItem(); }
   // The potion card comes up for the potion and is clicked away once it
   // has appeared; the scene is on top again.
   void CloseCard(int32_t potion) {
@@ -173,7 +173,8 @@ class Walk {
   bool Drawing(const char* animation) {
     auto* effect = dynamic_cast<CSMAnimationEffect*>(Layer().FindFrameProcessor(Id(animation)));
     EXPECT_NE(effect, nullptr) << animation;
-    return effect != nullptr && effect->playing_ && !effect->hidden_ && effect->visible_ && effect->alpha_ > 0;
+    return effect != nullptr && effect->playing_ && !effect->hidden_ && effect->visible_ &&
+           effect->alpha_ > 0;
   }
   void Picture(const std::string& name) { game_.SavePicture(name); }
   GameDriver& game() { return game_; }

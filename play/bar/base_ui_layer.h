@@ -129,6 +129,9 @@ class CGameBaseUILayer : public CSMLayer, public CSMSerializable {
   // The item on the pointer (-1: none) and whether it is hidden.
   int32_t HeldItem() const { return held_slot_ != nullptr ? held_slot_->item : -1; }
   bool IsHeldItemHidden() const { return hidden_; }
+  // The item that flies back to its place after a refusal is no longer held
+  // for a click, though its slot stays the held one until it lands.
+  bool IsHeldItemReturning() const { return returning_; }
 
   // ---- The bar -----------------------------------------------------------------
 

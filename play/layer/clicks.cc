@@ -78,7 +78,7 @@ void CGameZandricLayer::OnAdventureClick(CGameBaseObject* object, int x, int y) 
     missed_click_ = false;
     return;
   }
-  const int32_t held = bar_ != nullptr ? bar_->HeldItem() : -1;
+  const int32_t held = bar_ != nullptr && !bar_->IsHeldItemReturning() ? bar_->HeldItem() : -1;
   const CSMString held_name = held > 0 ? NameOf(held) : CSMString();
   const CSMString object_name = object != nullptr ? NameOf(object->id_) : CSMString();
   const bool handled = OnObjectClick(object_name, held_name, x, y);

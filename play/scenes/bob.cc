@@ -2,7 +2,7 @@
 // cupboard doors in the rock. Pleasant delusions on such a door burst it
 // open with a bang and the view zooms into the cupboard, where the player
 // gathers its five teeth, the ingredient panel counting down. An emptied
-// cupboard zooms out and its door stays open; while a cupboard is in front
+// cupboard zooms out and its door shows open; while a cupboard is in front
 // the other doors take no potion. The four plain doors are decoys. When no
 // tooth is left anywhere, the adventure ends.
 #include "play/scenes/bob.h"
@@ -32,6 +32,10 @@ constexpr PotionDoor BOB_PotionDoors[] = {{"BOB_DOOR02", 120, 425},
                                           {"BOB_DOOR06", 930, 470},
                                           {"BOB_DOOR07", 620, 240},
                                           {"BOB_DOOR09", 780, 150}};
+// A door has one picture; the picture of the door burst open lies over it and
+// shows once its cupboard is empty, in the potion doors' order.
+constexpr const char* kOpenDoors[] = {"BOB_DOOR02_OPEN", "BOB_DOOR03_OPEN", "BOB_DOOR06_OPEN",
+                                      "BOB_DOOR07_OPEN", "BOB_DOOR09_OPEN"};
 constexpr const char* BOB_DecoyDoors[] = {"BOB_DOOR01", "BOB_DOOR04", "BOB_DOOR05", "BOB_DOOR08"};
 constexpr const char* kZoomIn[] = {"BOBP1_ANI_ZOOM_IN", "BOBP2_ANI_ZOOM_IN", "BOBP3_ANI_ZOOM_IN",
                                    "BOBP4_ANI_ZOOM_IN", "BOBP5_ANI_ZOOM_IN"};
@@ -131,6 +135,7 @@ void BOB_OnScriptEvent(CGameZandricLayer& layer, const ScriptEvent& event) {
       ZoomUnlessProbing(layer, in + 1);
     } else if (const int out = IndexOf(kZoomOut, event.name); out >= 0) {
       layer.SetObjectState(BOB_PotionDoors[out].name, 8);
+      layer.SetObjectState(kOpenDoors[out], 8);
       BOB_SetDoorsActive(layer, true);
       if (layer.scene()->CountActiveObjects(kCollectionObjectKind, -1, false) == 0) NextActivity(layer);
     }

@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 game="$1"
 program="$(dirname "$game")/comic_window"
 build="$(cd "$(dirname "$game")/.." && pwd)"
@@ -23,9 +24,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     name="${mode:-3d}"
     name="${name#-}"
     "$program" $mode &
-    pid=$!
-    # A failing step leaves no game behind.
-    trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+    watch_process "$!"
     wait_for_window "$pid" 1024x768 || { echo "no window ($name)"; exit 1; }
     window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
     shot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
@@ -71,10 +70,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     sleep 1.5
     shot
     cp "$work/shot.png" "$pictures/e2e_lab1_map_$name.png"
-    kill -TERM "$pid"
-    status=0
-    wait "$pid" || status=$?
-    trap - EXIT
+    close_process
     [ "$status" -eq 0 ] || { echo "exit status $status after the close request ($name)"; exit 1; }
     echo "comic $name: both pages, the lab's first visit, then the map"
   done

@@ -6,15 +6,14 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 game="$1"
 alt_enter() {  # held the way a player presses it
   xdotool keydown alt; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup alt
 }
 if [ "${2:-}" = "--inside-display" ]; then
   "$game" &
-  pid=$!
-  # A failing step leaves no game behind.
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+  watch_process "$!"
   wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
   wait_for_window "$pid" 1280x1024 ||
     { echo "the first start is not full screen: $(window_size "$pid")"; kill -TERM "$pid"; exit 1; }
@@ -25,10 +24,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   wait_for_window "$pid" 1280x1024 || { echo "Alt+Enter did not go back to full screen"; kill -TERM "$pid"; exit 1; }
   alt_enter
   wait_for_window "$pid" 1024x768 || { echo "Alt+Enter gave no window again"; kill -TERM "$pid"; exit 1; }
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
+  close_process
   [ "$status" -eq 0 ] || { echo "exit status $status after the close request"; exit 1; }
   exit 0
 fi

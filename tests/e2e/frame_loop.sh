@@ -9,14 +9,12 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 game="$1"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
     "$game" $mode &
-    pid=$!
-    # A failing step leaves no game behind (it would hold the test's output
-    # open until the time limit).
-    trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+    watch_process "$!"
     wait_for_window "$pid" || { echo "the game did not come up ($mode)"; exit 1; }
     # The title picture's 2.5 seconds and the fades around it.
     sleep 5
@@ -30,10 +28,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     if [ -z "${ZANDRIC_SANITIZED:-}" ] && awk -v p="$percent" 'BEGIN { exit !(p >= 5) }'; then
       echo "an idle frame loop should stay under 5% of one core"; kill -TERM "$pid"; exit 1
     fi
-    kill -TERM "$pid"
-    status=0
-    wait "$pid" || status=$?
-    trap - EXIT
+    close_process
     [ "$status" -eq 0 ] || { echo "exit status $status after the close request ($mode)"; exit 1; }
   done
   exit 0

@@ -13,6 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 source "$(dirname "$0")/support/screen.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
@@ -24,9 +25,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   failed_picture=e2e_front_door_failed.png
   start_game() {
     "$game" &
-    pid=$!
-    # A failing step leaves no game behind.
-    trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
+    watch_process "$!" TERM
     wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
     window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
     wait_for "main menu" menu_lit

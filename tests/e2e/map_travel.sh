@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 pictures="$build/test-pictures"
@@ -18,8 +19,7 @@ pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
   work="$3"
   "$game" &
-  pid=$!
-  trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
+  watch_process "$!" TERM
   wait_for_window "$pid" || { echo "the game did not come up"; exit 1; }
   window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
   mkdir -p "$pictures"
@@ -63,10 +63,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   wait_for "mill's scene" "! map_shown"
   cp "$work/shot.png" "$pictures/e2e_map_scene.png"
 
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
+  close_process
   [ "$status" -eq 0 ] || { echo "exit status $status after the close"; exit 1; }
   exit 0
 fi

@@ -8,6 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 game="$1"
 build="$(cd "$(dirname "$game")/.." && pwd)"
 expected="$build/generated/res/res_PNG_87.png"
@@ -16,9 +17,7 @@ pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
   work="$3"
   "$game" &
-  pid=$!
-  # A failing step leaves no game behind.
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+  watch_process "$!"
   found=""
   for _ in $(seq 1 120); do
     sleep 0.25
@@ -32,10 +31,7 @@ if [ "${2:-}" = "--inside-display" ]; then
       break
     fi
   done
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
+  close_process
   mkdir -p "$pictures"
   [ -f "$work/shot.png" ] && cp "$work/shot.png" "$pictures/e2e_final_splash.png"
   [ -n "$found" ] || { echo "no screenshot showed the final splash"; exit 1; }

@@ -8,6 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/process.sh"
 game="$1"
 program="$(dirname "$game")/typing_window"
 data="$(cd "$(dirname "$0")/../data/typing" && pwd)"
@@ -17,9 +18,7 @@ press() {  # a key with a modifier held the way a player holds it
 key() { xdotool key "$1"; sleep 0.3; }
 if [ "${2:-}" = "--inside-display" ]; then
   ZANDRIC_DIR="$data" "$program" -no3d >"$3" &
-  pid=$!
-  # A failing step leaves no game behind.
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+  watch_process "$!"
   wait_for_window "$pid" || { echo "the typing window did not come up"; exit 1; }
   sleep 1
   xdotool type --delay 80 "hello world"; sleep 0.5
@@ -35,10 +34,7 @@ if [ "${2:-}" = "--inside-display" ]; then
   key Right
   key Return
   xdotool type --delay 80 "zz z"; sleep 0.5
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
-  trap - EXIT
+  close_process
   [ "$status" -eq 0 ] || { echo "exit status $status after the close request"; exit 1; }
   exit 0
 fi

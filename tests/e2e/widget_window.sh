@@ -7,16 +7,15 @@ set -euo pipefail
 source "$(dirname "$0")/support/wait.sh"
 source "$(dirname "$0")/support/home.sh"
 source "$(dirname "$0")/support/display.sh"
+source "$(dirname "$0")/support/program.sh"
 game="$1"
 program="$(dirname "$game")/widget_window"
+build="$(cd "$(dirname "$game")/.." && pwd)"
+pictures="$build/test-pictures"
 if [ "${2:-}" = "--inside-display" ]; then
   for mode in "" "-no3d"; do
-    out="$(mktemp)"
-    "$program" $mode >"$out" &
-    pid=$!
-    # A failing step leaves no game behind.
-    trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
-    wait_for_window "$pid" 1024x768 || { echo "no window (${mode:-3D})"; kill -TERM "$pid" || true; exit 1; }
+    start_program "$program" "widget_window${mode}" $mode
+    wait_for_window "$pid" 1024x768 || fail "no window"
     window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
     sleep 1
     at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; }
@@ -31,12 +30,7 @@ if [ "${2:-}" = "--inside-display" ]; then
     for x in 160 220 280 340 400 460; do at "$x" 330; done
     xdotool mouseup 1
     sleep 0.5
-    kill -TERM "$pid"
-    status=0
-    wait "$pid" || status=$?
-    trap - EXIT
-    fail() { echo "$1 (${mode:-3D}):"; cat "$out"; exit 1; }
-    [ "$status" -eq 0 ] || fail "exit status $status after the close request"
+    close_program
     [ "$(grep -c '^command BTN_TEST_PLAY$' "$out")" -eq 1 ] || fail "the click did not reach the screen once"
     grep -q '^slider SLD_TEST_VOLUME 0 0$' "$out" || fail "no press of the knob at 0"
     [ "$(grep -c '^slider SLD_TEST_VOLUME [0-9]* 1$' "$out")" -ge 3 ] || fail "too few drag values"

@@ -6,8 +6,9 @@
 // ingredients and potions the tables know, a search has twelve entries to
 // offer, a gathering's pieces are one ingredient, every conversation line's
 // face and voice are declared, every click text is for an object that some
-// scene holds, and every scene's layer declares what the play layer and the
-// scene's music look up.
+// scene holds, every scene's layer declares what the play layer and the
+// scene's music look up, and nothing a player must click lies under the hint
+// gnome, the bar or the panels of the play screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "gamedata/scene/xml_reading.h"
 #include "gamedata/tables/potion_tables.h"
 #include "gamedata/tables/scene_codes.h"
+#include "platform/rect.h"
 #include "play/screens/scene_music.h"
 #include "runtime/resources/resource_names.h"
 
@@ -64,6 +67,11 @@ class DataSet {
     }
     return found;
   }
+  // Where the file of a game path lies; empty when it is not there.
+  fs::path Locate(const std::string& path) const {
+    auto file = files_.find(Key(path));
+    return file != files_.end() ? root_ / file->second : fs::path();
+  }
   CSMXMLNode Read(const std::string& path) const {
     auto file = files_.find(Key(path));
     if (file == files_.end()) return CSMXMLNode();
@@ -84,6 +92,8 @@ struct LayerTree {
   std::set<std::string> ids;
   std::vector<std::pair<std::string, std::string>> sources;  // (src, naming file)
   std::map<std::string, std::string> picture_files;          // picture file -> id
+  std::map<std::string, std::string> id_pictures;            // id -> picture file, as the layer names it
+  std::map<std::string, std::string> strings;                // string id -> the file that defines it
   std::vector<std::string> faults;
 };
 
@@ -103,10 +113,19 @@ void WalkElements(const CSMXMLNode& node, const std::string& file, const DataSet
     const char* id = child.GetAttribute("ID");
     const char* src = child.GetAttribute("Src");
     if (id != nullptr && id[0] != 0) tree.ids.insert(id);
+    // A layer keeps one string of an id, from whichever of its files comes
+    // first: another is never shown.
+    if (NameIs(child, "String") && id != nullptr && id[0] != 0) {
+      auto [place, fresh] = tree.strings.emplace(id, file);
+      if (!fresh)
+        tree.faults.push_back("the string " + std::string(id) + " is defined twice, in " + place->second +
+                              " and " + file);
+    }
     if (src != nullptr && src[0] != 0) {
       tree.sources.emplace_back(src, file);
       if (NameIs(child, "Include")) WalkLayerFile(src, data, tree, seen);
       if (NameIs(child, "Image") && id != nullptr) {
+        tree.id_pictures.emplace(id, src);
         auto [place, fresh] = tree.picture_files.emplace(Key(src), id);
         if (!fresh && place->second != id) {
           tree.faults.push_back(std::string(id) + " and " + place->second + " share the picture " + src);
@@ -137,21 +156,33 @@ struct SceneObject {
   std::string display;
   int active_visit = -1;  // 1-based, as the file writes it
   int group = 0;
+  int x = 0;  // on the screen: a close-up's objects with its offset
+  int y = 0;
 };
+
+int IntAttribute(const CSMXMLNode& node, const char* name) {
+  const char* value = node.GetAttribute(name);
+  return value != nullptr ? std::atoi(value) : 0;
+}
 
 std::map<std::string, SceneObject> ReadSceneObjects(const DataSet& data, const std::string& file) {
   std::map<std::string, SceneObject> objects;
-  std::vector<CSMXMLNode> open{data.Read(file)};
+  // Each element with the offset of the close-up it lies in.
+  std::vector<std::pair<CSMXMLNode, POINT>> open{{data.Read(file), POINT{0, 0}}};
   while (!open.empty()) {
-    CSMXMLNode node = open.back();
+    const auto [node, offset] = open.back();
     open.pop_back();
     for (int i = 0; i < node.GetChildCount(); ++i) {
       const CSMXMLNode child = node.GetChild(i);
-      open.push_back(child);
+      const POINT inner =
+          NameIs(child, "Zoom") ? POINT{IntAttribute(child, "x"), IntAttribute(child, "y")} : offset;
+      open.emplace_back(child, inner);
       if (!NameIs(child, "Object") || child.GetAttribute("ID") == nullptr) continue;
       SceneObject& object = objects[child.GetAttribute("ID")];
       object.type = child.GetAttribute("Type") ? child.GetAttribute("Type") : "";
       object.display = child.GetAttribute("Display") ? child.GetAttribute("Display") : "";
+      object.x = offset.x + IntAttribute(child, "x");
+      object.y = offset.y + IntAttribute(child, "y");
       // "0" and "1" both name the first visit; a negative one names none.
       if (const char* visit = child.GetAttribute("ActiveVisit")) {
         const int number = std::atoi(visit);
@@ -611,7 +642,7 @@ class DataSetLint : public ::testing::Test {
   CSMXMLNode visits_;
 };
 
-TEST_F(DataSetLint, EveryFileALayerFileNamesIsThereAndNoTwoPicturesShareOne) {
+TEST_F(DataSetLint, EveryFileALayerFileNamesIsThereAndNoTwoPicturesOrStringsShareOne) {
   std::vector<std::string> layer_files = data_.Files("data/", ".xml");
   for (const std::string& inc : data_.Files("data/", ".inc")) layer_files.push_back(inc);
   int layers = 0;
@@ -639,6 +670,76 @@ TEST_F(DataSetLint, EveryVisitedSceneHasItsFilesAndEveryObjectItsPicture) {
       EXPECT_EQ(tree.ids.count(id), 1u) << code << ": " << id << " has no picture in " << LayerFile(code);
     }
   }
+}
+
+// The width and height of a PNG file of the data set, from its header;
+// nothing for another kind of file.
+std::optional<std::pair<int, int>> PngSize(const DataSet& data, const std::string& path) {
+  std::ifstream in(data.Locate(path), std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header + 1, "PNG", 3) != 0) {
+    return std::nullopt;
+  }
+  auto word = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return std::make_pair(word(16), word(20));
+}
+
+// The play screen keeps the hint gnome in the scene's lower left corner,
+// centred on the play layer's hint origin with his caption below him down
+// to the bar, the inventory bar along the bottom from its item band down
+// (its buttons and the potion shelf's tab lie there too), and slides up the
+// find list of a search or the ingredient panel of a gathering, each where
+// its layer file puts its board. Nothing a player must click (an adventure
+// object, a hidden object or an ingredient piece, each with a name to show)
+// may lie under any of them, in the main picture or in a close-up.
+TEST_F(DataSetLint, NothingToClickLiesUnderTheGnomeOrThePanels) {
+  constexpr POINT kHintOrigin{37, 607};
+  constexpr int kBarTop = 683 - 15;
+  const std::optional<std::pair<int, int>> gnome = PngSize(data_, "Data\\Bar\\Gnome.png");
+  ASSERT_TRUE(gnome.has_value());
+  std::vector<std::pair<std::string, RECT>> panels = {
+      {"the hint gnome",
+       {kHintOrigin.x - gnome->first / 2, kHintOrigin.y - gnome->second / 2, kHintOrigin.x + gnome->first / 2,
+        kBarTop}},
+      {"the inventory bar", {0, kBarTop, 1024, 768}}};
+  for (const char* file : {"Data\\InventoryLarge.xml", "Data\\InventorySmall.xml"}) {
+    const CSMXMLNode layer = data_.Read(file);
+    ASSERT_TRUE(NameIs(layer, "Layer")) << file;
+    const CSMXMLNode board = layer.GetChild(0);
+    const std::optional<std::pair<int, int>> size = NameIs(board, "Image") && board.GetAttribute("Src")
+                                                        ? PngSize(data_, board.GetAttribute("Src"))
+                                                        : std::nullopt;
+    ASSERT_TRUE(size.has_value()) << file << " starts with no board";
+    const POINT at{IntAttribute(layer, "x"), IntAttribute(layer, "y")};
+    panels.push_back({file, {at.x, at.y, at.x + size->first, at.y + size->second}});
+  }
+  int scenes = 0;
+  int checked = 0;
+  for (const std::string& file : data_.Files("Data/Adventures/", "_Scene.xml")) {
+    const std::string code = fs::path(file).filename().string().substr(0, 3);
+    if (!data_.Has(LayerFile(code))) continue;
+    ++scenes;
+    const LayerTree tree = ReadLayerTree(LayerFile(code), data_);
+    for (const auto& [id, object] : ReadSceneObjects(data_, file)) {
+      if (object.display.empty() || EqualsNoCase(object.type.c_str(), "HINT")) continue;
+      auto picture = tree.id_pictures.find(id);
+      if (picture == tree.id_pictures.end()) continue;
+      const std::optional<std::pair<int, int>> size = PngSize(data_, picture->second);
+      if (!size.has_value()) continue;
+      ++checked;
+      const RECT drawn{object.x, object.y, object.x + size->first, object.y + size->second};
+      for (const auto& [panel, over] : panels) {
+        const bool under = drawn.left < over.right && over.left < drawn.right && drawn.top < over.bottom &&
+                           over.top < drawn.bottom;
+        EXPECT_FALSE(under) << code << ": " << id << " at (" << object.x << ", " << object.y
+                            << ") lies under " << panel;
+      }
+    }
+  }
+  EXPECT_EQ(scenes, kSceneCount);
+  EXPECT_GT(checked, 500);
 }
 
 TEST_F(DataSetLint, EveryActivityNamesWhatItsSceneAndTheTablesHold) {
@@ -1078,6 +1179,19 @@ TEST_F(DataSetLint, EveryXMLFileIsStrictlyWellFormedAndNoStringIdIsDefinedTwice)
     });
   }
   EXPECT_GT(files, 100);
+  // The shared texts of both files are one table, read in this order; the
+  // first text of an id is kept.
+  std::map<std::string, std::string> texts;  // id -> file
+  for (const char* file : {"Data\\GlobalStrings.xml", "Data\\GlobalItems.xml"}) {
+    ASSERT_TRUE(data_.Has(file)) << file;
+    ForEachElement(data_.Read(file), [&](const CSMXMLNode& element) {
+      const char* id = element.GetAttribute("ID");
+      if (!NameIs(element, "Text") || id == nullptr) return;
+      auto [place, fresh] = texts.emplace(id, file);
+      EXPECT_TRUE(fresh) << "the text " << id << " is defined twice, in " << place->second << " and " << file;
+    });
+  }
+  EXPECT_GT(texts.size(), 20u);
 }
 
 // The game registers a picture once by its path, for the whole run: a second

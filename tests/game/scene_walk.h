@@ -29,6 +29,7 @@
 #include "play/stand_ins/next_screens.h"
 #include "play_route.h"
 #include "runtime/resources/resource_manager.h"
+#include "ui/animation/animation_effect.h"
 
 namespace game_test {
 
@@ -145,8 +146,8 @@ class Walk {
     game_.RunFor(400);
     ASSERT_EQ(bar.HeldItem(), Id(item));
   }
-  // The item on the pointer.
-  int32_t Held() { return screen_.bar_->HeldItem(); }
+  // The item on the pointer (-1 while a refused one flies back to its place).
+  int32_t Held() { return screen_.bar_->IsHeldItemReturning() ? -1 : screen_.bar_->HeldItem(); }
   // The potion card comes up for the potion and is clicked away once it
   // has appeared; the scene is on top again.
   void CloseCard(int32_t potion) {
@@ -167,6 +168,13 @@ class Walk {
     EXPECT_NE(found, nullptr) << object;
     if (found == nullptr) return 0;
     return game_.PixelAt((found->rect_.left + found->rect_.right) / 2, (found->rect_.top + found->rect_.bottom) / 2);
+  }
+  // Whether the layer's animation effect of that name is playing and drawn.
+  bool Drawing(const char* animation) {
+    auto* effect = dynamic_cast<CSMAnimationEffect*>(Layer().FindFrameProcessor(Id(animation)));
+    EXPECT_NE(effect, nullptr) << animation;
+    return effect != nullptr && effect->playing_ && !effect->hidden_ && effect->visible_ &&
+           effect->alpha_ > 0;
   }
   void Picture(const std::string& name) { game_.SavePicture(name); }
   GameDriver& game() { return game_; }

@@ -187,6 +187,35 @@ TEST_F(ScriptsBarTest, TheHayCartIsCarriedToTheMillWheelAndEndsTheAdventure) {
   EXPECT_TRUE(screen_->large_panel_->IsVisible());
 }
 
+// Let go over empty sky, the cart flies back to its place; a click on the
+// wheel during that flight is a click with nothing held, and the cart can be
+// used once it is picked up again.
+TEST_F(ScriptsBarTest, AnItemFlyingBackToTheBarIsNotUsedByAClick) {
+  ClickOn("BMB_HAYCART");
+  const int32_t cart = Id("BMB_HAYCART");
+  ASSERT_TRUE(game_->RunUntil([&] { return Bar().FindItemSlot(cart)->shown; }, 4000));
+  const POINT slot = SlotPoint(cart);
+  game_->Click(slot.x, slot.y);
+  game_->RunFor(400);
+  ASSERT_EQ(Bar().HeldItem(), cart);
+  std::optional<POINT> wheel = PointOn(Layer(), Object("BMB_MILLWHEEL"));
+  ASSERT_TRUE(wheel.has_value());
+  game_->Click(900, 60);
+  ASSERT_TRUE(Bar().IsHeldItemReturning());
+  game_->Click(wheel->x, wheel->y);
+  EXPECT_EQ(Layer().GetObjectState("BMB_HAYCART"), 5);
+  EXPECT_EQ(Layer().GetObjectState("BMB_MILLWHEEL"), 0);
+  game_->RunFor(500);
+  EXPECT_EQ(Bar().HeldItem(), -1);
+  ASSERT_NE(Bar().FindItemSlot(cart), nullptr);
+  game_->Click(slot.x, slot.y);
+  game_->RunFor(400);
+  ASSERT_EQ(Bar().HeldItem(), cart);
+  game_->Click(wheel->x, wheel->y);
+  game_->Frame();
+  EXPECT_EQ(Layer().GetObjectState("BMB_HAYCART"), 10);
+}
+
 TEST_F(ScriptsBarTest, ProbesAnswerWhetherAHandlerWouldActAndChangeNothing) {
   CGameZandricLayer& layer = Layer();
   struct Case {

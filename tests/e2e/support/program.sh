@@ -1,17 +1,18 @@
 # An end-to-end program beside the game (a test's own build of it) that
 # prints what the script needs on stdout. Sourced after display.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/process.sh"
 
-# start_program PROGRAM NAME: starts it with its output in $out and its
-# process id in $pid; a failing step leaves no game behind. fail MESSAGE
-# keeps a screenshot (test-pictures/e2e_NAME_failed.png), tells the message
-# and the program's output, and ends the script.
+# start_program PROGRAM NAME [ARGUMENTS...]: starts it with the arguments,
+# its output in $out and its process id in $pid; a failing step leaves no
+# game behind. fail MESSAGE keeps a screenshot
+# (test-pictures/e2e_NAME_failed.png), tells the message and the program's
+# output, and ends the script.
 start_program() {
   program_name="$2"
   mkdir -p "$pictures"
   out="$(mktemp)"
-  "$1" >"$out" &
-  pid=$!
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+  "$1" "${@:3}" >"$out" &
+  watch_process "$!"
 }
 fail() {
   import -window root "$pictures/e2e_${program_name}_failed.png" 2>/dev/null || true
@@ -23,10 +24,7 @@ fail() {
 # close_program: asks the program to close, as closing its window does
 # (SIGTERM), and fails unless it ends with status 0.
 close_program() {
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  trap - EXIT
+  close_process
   [ "$status" -eq 0 ] || fail "exit status $status after the close request"
 }
 

@@ -46,6 +46,7 @@ inline void PlayLarder(Walk& walk) {
 
   for (int n = 0; n < 5; ++n) {
     SCOPED_TRACE(kPotionDoors[n]);
+    const uint32_t closed = walk.PixelOn(kPotionDoors[n]);
     ASSERT_NO_FATAL_FAILURE(walk.UsePotion(kPleasantDelusions, kPotionDoors[n]));
     // From the bang on, the other closed doors take no potion.
     for (int other = n + 1; other < 5; ++other) EXPECT_EQ(walk.State(kPotionDoors[other]), 4);
@@ -75,6 +76,9 @@ inline void PlayLarder(Walk& walk) {
     EXPECT_EQ(layer.ActiveZoom, -1);
     if (n == 4) break;
     ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State(kPotionDoors[n]) == 8; }, 3000));
+    // The door shows open: the emptied cupboard, not the door's tooth mark.
+    EXPECT_NE(walk.PixelOn(kPotionDoors[n]), closed);
+    if (n == 0) walk.Picture("adventure_BOB1_door_open");
     for (int other = n + 1; other < 5; ++other) EXPECT_EQ(walk.State(kPotionDoors[other]), 0);
     // The adventure goes on until the fifth cupboard is empty.
     EXPECT_EQ(CurrentActivityIndex, 0);

@@ -183,6 +183,10 @@ class CaveHands {
     // The key unlocks the bin; the scoop is usable once the lock's turn ends.
     ASSERT_NO_FATAL_FAILURE(TakeFromBar("BDL_KEY"));
     ASSERT_NO_FATAL_FAILURE(ClickOn("BDL_BINLOCK"));
+    // The padlock is drawn as it drops off the bin.
+    game_->RunFor(450);
+    EXPECT_TRUE(Walk(*game_, *screen_).Drawing("BDL_ANI_UNLOCK_BIN"));
+    game_->SavePicture("adventure_BDL2_padlock_drops");
     EXPECT_EQ(State("BDL_KEY"), 10);
     EXPECT_EQ(screen_->bar_->HeldItem(), -1);
     EXPECT_NE(State("BDL_SEEDSCOOP"), 0);

@@ -62,6 +62,13 @@ inline void PlayNook(Walk& walk) {
   EXPECT_EQ(walk.State("SCN_MIRRORMASK"), 9);
   EXPECT_EQ(walk.State("SCN_NARCISUSSMIRROR"), 8);
   // The nereids are caught; the saber falls and can be taken at its end.
+  // The nereids are drawn on their way into the mirror, with its swirl.
+  ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("SCN_NEREID01") == 9; }, 8000));
+  walk.game().RunFor(300);
+  for (const char* flight : {"SCN_ANI_NEREID01", "SCN_ANI_NEREID02", "SCN_ANI_NEREIDTRAPPED01"}) {
+    EXPECT_TRUE(walk.Drawing(flight)) << flight;
+  }
+  walk.Picture("adventure_SCN2_nereids_caught");
   ASSERT_TRUE(walk.game().RunUntil([&] { return walk.State("SCN_SABER") == 0; }, 8000));
   EXPECT_EQ(walk.State("SCN_NEREID01"), 9);
   walk.game().RunFor(2500);

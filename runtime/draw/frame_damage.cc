@@ -65,9 +65,18 @@ void CSMFrameDamage::BeginRecord() {
   pass_ = DrawPass::kRecord;
 }
 
-void CSMFrameDamage::Record(const RECT& bounds, const DrawOpKey& key) {
+void CSMFrameDamage::Record(const RECT& bounds, const DrawOpKey& key, bool black) {
   if (pass_ != DrawPass::kRecord || bounds.Empty()) return;
-  current_.push_back(Op{bounds, key.Hash(), key});
+  current_.push_back(Op{bounds, key.Hash(), key, black});
+}
+
+RECT CSMFrameDamage::BoundsUnder(const RECT& area) const {
+  RECT under{};
+  for (const Op& op : current_) {
+    RECT part;
+    if (!op.black && IntersectRect(&part, op.bounds, area)) under = UnionRect(under, part);
+  }
+  return under;
 }
 
 void CSMFrameDamage::RecordCovering(const RECT& bounds, const DrawOpKey& key, const RECT& cover) {

@@ -79,7 +79,9 @@ class CSMFrameDamage {
 
   // The record pass: primitives record from now on.
   void BeginRecord();
-  void Record(const RECT& bounds, const DrawOpKey& key);
+  // `black` marks an op that leaves nothing but black colour bytes where
+  // it draws (a black fill).
+  void Record(const RECT& bounds, const DrawOpKey& key, bool black = false);
   // An op that also writes every pixel of `cover` opaque, whatever lay
   // there before (an opaque image copied by whole pixels).
   void RecordCovering(const RECT& bounds, const DrawOpKey& key, const RECT& cover);
@@ -87,6 +89,10 @@ class CSMFrameDamage {
   // the damage for the paint pass (everything when the last frame is not
   // known); this frame becomes the last. True when anything changed.
   bool EndRecord();
+  // The box of what this frame's ops recorded so far, but the black ones,
+  // may have left inside `area`: outside it, `area` holds black colour
+  // bytes only (the clear's and the black ops').
+  RECT BoundsUnder(const RECT& area) const;
   // The paint pass: primitives draw inside the damage only.
   void BeginPaint();
   void EndPaint() { pass_ = DrawPass::kImmediate; }
@@ -141,6 +147,7 @@ class CSMFrameDamage {
     RECT bounds;
     uint64_t hash;
     DrawOpKey key;
+    bool black;
   };
   void CompareFrames();
   void AddDamage(const RECT& rect);

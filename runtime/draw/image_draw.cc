@@ -324,6 +324,25 @@ bool DrawColourQuad(const RECT& rect, uint32_t argb, platform::BlendMode blend) 
 
 namespace {
 
+// Records a fill or a fade. In software a black fill leaves black colour
+// bytes, and a black fade changes no pixel whose colour bytes are black (it
+// keeps the alpha byte): such a fade records as what it can change only the
+// box of the earlier ops under it that may have left other colours, so a
+// fading black picture is damaged only where something shows through.
+void RecordScreenRectOp(uint32_t kind, const RECT& area, uint32_t colour, const DrawOpKey& key) {
+  if (Renderer3D || (colour & 0xFFFFFFu) != 0) {
+    RecordDrawOp(area, nullptr, key);
+    return;
+  }
+  RECT grown = GrownByOne(area);
+  if (!IntersectRect(&grown, grown, kPicture)) return;
+  if (kind == kFillOp) {
+    FrameDamage.Record(grown, key, true);
+  } else {
+    FrameDamage.Record(FrameDamage.BoundsUnder(grown), key);
+  }
+}
+
 // The picture rectangle of a fill or a fade, recorded in the record pass;
 // false when there is nothing to draw now.
 bool ScreenRectOp(uint32_t kind, const RECT* rect, uint32_t colour, int alpha, RECT* area) {
@@ -332,7 +351,7 @@ bool ScreenRectOp(uint32_t kind, const RECT* rect, uint32_t colour, int alpha, R
   if (FrameDamage.pass() == DrawPass::kRecord) {
     DrawOpKey key;
     key.Add(kind).Add(*area).Add(colour).Add(alpha);
-    RecordDrawOp(*area, nullptr, key);
+    RecordScreenRectOp(kind, *area, colour, key);
     if (CSMDrawWatcher* watcher = FrameDamage.watcher()) {
       if (kind == kFillOp) {
         watcher->Fill(*area, colour);

@@ -189,6 +189,10 @@ class DamagedFrames : public ::testing::Test {
       DrawSlide(t);
       return;
     }
+    if (fading_) {
+      DrawFadingBlack(t);
+      return;
+    }
     FillScreenRect(0x102030, nullptr);
     auto draw = [](CSMImage* image, float x, float y, int alpha, float turn, float scale) {
       CSMMatrix3 m;
@@ -225,6 +229,30 @@ class DamagedFrames : public ::testing::Test {
     sprite_->DrawToScreen(RECT{0, 0, 120, 100}, moved, 255, nullptr);
   }
 
+  // A splash's frames: black fading over nothing, then over a translucent
+  // logo, partly under a black box, that moves and shrinks and goes, over
+  // a black fade of part of the picture, then over an opaque title.
+  void DrawFadingBlack(int t) {
+    if (t > 0) FillScreenRect(0, nullptr);
+    if (t >= 2 && t <= 4) {
+      CSMMatrix3 m;
+      m.Scale(1.0f - 0.3f * static_cast<float>(t - 2), 1.0f - 0.3f * static_cast<float>(t - 2));
+      m.Translate(300.0f + 97.0f * static_cast<float>(t - 2), 200.0f + 31.0f * static_cast<float>(t - 2));
+      sprite_->DrawToScreen(RECT{0, 0, 120, 100}, m, 255, nullptr);
+      const RECT box{330, 220, 380, 240};
+      FillScreenRect(0x000000, &box);
+    }
+    if (t == 4) {
+      const RECT part{450, 200, 700, 300};
+      FadeScreenRect(100, &part, 0x000000);
+    }
+    if (t >= 6) {
+      CSMMatrix3 none;
+      background_->DrawToScreen(RECT{0, 0, 1024, 768}, none, 255, nullptr);
+    }
+    FadeScreenRect(250 - 35 * t, nullptr, 0x000000);
+  }
+
   // The picture after frames 0 .. t, each recorded and drawn only where it
   // changed; and the last frame drawn whole. Counts what the last frame
   // found changed.
@@ -249,26 +277,34 @@ class DamagedFrames : public ::testing::Test {
     return CaptureFrame(renderer_, [&] { DrawScene(t); });
   }
 
-  void CompareOnBothPaths() {
+  // Frames `first` .. `last`, each after the frames before it, against the
+  // same frame drawn whole.
+  void CompareOnBothPaths(int first = 3, int last = 3) {
     for (bool accelerated : {true, false}) {
       SCOPED_TRACE(accelerated ? "accelerated" : "software");
       RememberTestOutcome(sdl_.display.DesktopMode(), true);
       HardwareAcceleration = accelerated ? 1 : 0;
       ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
       ASSERT_EQ(Renderer3D != 0, accelerated);
-      size_t rects = 0;
-      const std::vector<uint32_t> tracked = Tracked(3, &rects);
-      EXPECT_GT(rects, 0u) << "the last frame was drawn in parts";
-      const std::vector<uint32_t> whole = Whole(3);
-      ASSERT_EQ(tracked.size(), whole.size());
-      size_t differ = 0;
-      for (size_t i = 0; i < whole.size(); ++i) differ += tracked[i] != whole[i];
-      EXPECT_EQ(differ, 0u);
+      for (int t = first; t <= last; ++t) {
+        SCOPED_TRACE(t);
+        size_t rects = 0;
+        const std::vector<uint32_t> tracked = Tracked(t, &rects);
+        if (t == last) {
+          EXPECT_GT(rects, 0u) << "the last frame was drawn in parts";
+        }
+        const std::vector<uint32_t> whole = Whole(t);
+        ASSERT_EQ(tracked.size(), whole.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += tracked[i] != whole[i];
+        EXPECT_EQ(differ, 0u);
+      }
       renderer_.ReleaseDevice(true);
     }
   }
 
   bool sliding_ = false;
+  bool fading_ = false;
   SdlRendererServices<> sdl_;
   CSMRenderer renderer_;
   CSMImage* background_ = nullptr;
@@ -282,6 +318,33 @@ TEST_F(DamagedFrames, DrawnInPartsTheyGiveTheWholeFramesPicture) {
 TEST_F(DamagedFrames, PartsAnOpaquePictureCoversGiveTheWholeFramesPictureToo) {
   sliding_ = true;
   CompareOnBothPaths();
+}
+
+TEST_F(DamagedFrames, ABlackFadeGivesTheWholeFramesPictureWhereverWhatShowsThroughGoes) {
+  fading_ = true;
+  CompareOnBothPaths(0, 7);
+}
+
+TEST_F(DamagedFrames, InSoftwareABlackFadeOverBlackChangesNothing) {
+  fading_ = true;
+  HardwareAcceleration = 0;
+  ASSERT_EQ(renderer_.InitDevice(false, false, nullptr, &sdl_.window, true), 0);
+  ASSERT_FALSE(Renderer3D);
+  size_t rects = 0;
+  Tracked(1, &rects);
+  renderer_.BeginRecord();
+  FillScreenRect(0, nullptr);
+  FadeScreenRect(30, nullptr, 0x000000);
+  EXPECT_FALSE(renderer_.EndRecord()) << "black faded over black stays black";
+  // A logo under the fade: only around it, not the whole picture.
+  renderer_.BeginRecord();
+  DrawScene(2);
+  EXPECT_TRUE(renderer_.EndRecord());
+  ASSERT_FALSE(FrameDamage.everything());
+  int64_t area = 0;
+  for (const RECT& part : FrameDamage.damage()) area += int64_t{part.Width()} * part.Height();
+  EXPECT_LT(area, int64_t{kPictureWidth} * kPictureHeight / 10);
+  renderer_.ReleaseDevice(true);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 // Both run as a player's programs run on a desktop: without a display it
 // runs itself under xvfb-run at 1280 x 1024 (a display without an adapter:
 // the game takes its software path), with a server that does not reset
-// between programs, and without a session bus under dbus-run-session (SDL
+// between programs, the cold starts under a window manager (openbox: SDL
+// waits for one to take its full-screen window, and every desktop has one),
+// and without a session bus under dbus-run-session (SDL
 // asks the bus for an input method; without one libdbus forks to
 // autolaunch one, which no desktop needs). The game's home is a fresh folder
 // of its own, as a new player's; libX11 keeps no compiled compose table for

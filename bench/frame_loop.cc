@@ -18,7 +18,9 @@
 // Both run as a player's programs run on a desktop: without a display it
 // runs itself under xvfb-run at 1280 x 1024 (a display without an adapter:
 // the game takes its software path), with a server that does not reset
-// between programs, and without a session bus under dbus-run-session (SDL
+// between programs, the cold starts under a window manager (openbox: SDL
+// waits for one to take its full-screen window, and every desktop has one),
+// and without a session bus under dbus-run-session (SDL
 // asks the bus for an input method; without one libdbus forks to
 // autolaunch one, which no desktop needs). The game's home is a fresh folder
 // of its own, as a new player's; libX11 keeps no compiled compose table for
@@ -28,6 +30,8 @@
 #include <sys/resource.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +43,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/front_end.h"
@@ -49,6 +55,7 @@
 #include "gamedata/app/base_app.h"
 #include "gamedata/players/user_data.h"
 #include "gamedata/players/user_list_data.h"
+#include "platform/clock.h"
 #include "platform/linux/file_settings.h"
 #include "platform/linux/linux_services.h"
 #include "platform/service.h"
@@ -65,6 +72,7 @@
 // The reference libraries after the engine's headers: Xlib's macros (None,
 // Bool, Status) would otherwise rename the engine's own names.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <ft2build.h>
@@ -133,7 +141,13 @@ class SharedImage {
                                   static_cast<unsigned>(height), 0, 0, 0);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     if (shown) {
-      // Shown as the game's window is, once the server has mapped it.
+      // Shown as the game's window is, once the server has mapped it, and in
+      // the full-screen state from its map on, so that a window manager
+      // shows it full screen at once, without a frame.
+      const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+      const Atom full_screen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+      XChangeProperty(display_, window_, state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&full_screen), 1);
       XSelectInput(display_, window_, StructureNotifyMask);
       XMapWindow(display_, window_);
       XEvent event;
@@ -627,21 +641,49 @@ int RunFrameLoop(int argc, char** argv) {
 
 // ---- The cold start ---------------------------------------------------------------
 
-// A child of its own: the game from its start to the main menu's first frame.
+// The game's clock, but for its first sleep once `shown` holds: the cold
+// start reports then instead. The loop's only sleep is its pacing after a
+// frame, so that is the moment the frame's present has returned.
+class ReportingClock : public platform::Clock {
+ public:
+  ReportingClock(platform::Clock& clock, std::function<bool()> shown) : clock_(clock), shown_(std::move(shown)) {}
+  uint32_t NowMs() override { return clock_.NowMs(); }
+  void SleepMs(uint32_t ms) override {
+    if (shown_()) ReportColdStart();
+    clock_.SleepMs(ms);
+  }
+  // The process's processor time so far to the bench, which takes the wall
+  // time when it reads it; the child ends there.
+  [[noreturn]] static void ReportColdStart() {
+    std::printf("%.3f\n", ProcessCpuMs());
+    std::fflush(stdout);
+    _exit(0);
+  }
+
+ private:
+  platform::Clock& clock_;
+  std::function<bool()> shown_;
+};
+
+// A child of its own: the game from its start to the main menu's first frame,
+// timed when that frame's present returns, before the loop's pacing sleep
+// (3 to 16 ms) that follows it: the player sees the menu from the present.
 int ColdGame(char** argv) {
   Game game;
   if (!game.Start(1, argv)) return 1;
   // The menu at once, without the splash chain and its fades.
   game.Manager().CrossFadeToScreen(new CMenuScreen, 0);
   const CSMRenderer& renderer = *game.Manager().Renderer;
+  const auto shown = [&] {
+    return dynamic_cast<CMenuScreen*>(game.Top() != nullptr ? AsScreen(game.Top()) : nullptr) != nullptr &&
+           renderer.frames_drawn() > 0;
+  };
+  ReportingClock clock(platform::Use<platform::Clock>(), shown);
+  platform::ScopedService<platform::Clock> install_clock{&clock};
   for (int i = 0; i < 1000; ++i) {
     game.Pass();
-    if (dynamic_cast<CMenuScreen*>(game.Top() != nullptr ? AsScreen(game.Top()) : nullptr) != nullptr &&
-        renderer.frames_drawn() > 0) {
-      std::printf("%.3f\n", ProcessCpuMs());
-      std::fflush(stdout);
-      _exit(0);
-    }
+    // A frame longer than the loop's period has no pacing sleep after it.
+    if (shown()) ReportingClock::ReportColdStart();
   }
   return 1;
 }
@@ -817,6 +859,88 @@ int ColdFloor() {
   return 0;
 }
 
+// ---- A window manager on the bench's display ------------------------------------
+
+// A player's desktop has a window manager, and SDL's X11 driver counts on
+// one: shown full screen, the game's window asks it for the full-screen state
+// and waits, in 10 ms steps for up to 100 ms, for it to move the window. The
+// bench's bare Xvfb has none, so the cold starts run under openbox (a small
+// EWMH window manager from Debian), both children alike, started when the
+// display has none and stopped after them.
+class WindowManager {
+ public:
+  // Where the display has no window manager and none can be started, the
+  // children run without one; `Describe` says which.
+  void Start() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    if (Runs(display)) {
+      description_ = "under the display's own window manager";
+    } else {
+      pid_ = fork();
+      if (pid_ == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDOUT_FILENO), dup2(null, STDERR_FILENO);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      if (Manages(display)) {
+        description_ = "under openbox, started on the bench's display for both children";
+      } else {
+        Stop();
+      }
+    }
+    XCloseDisplay(display);
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+  ~WindowManager() { Stop(); }
+  const char* Describe() const { return description_; }
+
+ private:
+  // Whether the started window manager takes a new window into its frame,
+  // within 5 s: it names its check window on the root early in its start,
+  // and a window mapped before its start is over can be left unmapped (and
+  // SDL would wait for it for ever). The probe window is gone after.
+  bool Manages(Display* display) {
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, probe, StructureNotifyMask);
+    XMapWindow(display, probe);
+    XFlush(display);
+    bool framed = false;
+    for (int i = 0; i < 500 && !framed && pid_ > 0; ++i) {
+      XEvent event;
+      while (!framed && XCheckTypedWindowEvent(display, probe, ReparentNotify, &event)) framed = true;
+      if (framed) break;
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = 0;
+      usleep(10000);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed && Runs(display);
+  }
+  // An EWMH window manager names its check window on the root window.
+  static bool Runs(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    return named;
+  }
+  pid_t pid_ = 0;
+  const char* description_ =
+      "without a window manager (none could be started): the game's figure includes SDL's wait for one";
+};
+
 // Runs this program with the argument as a child; its wall time from the
 // start to its answer, and the processor time it answers.
 bool TimeChild(const char* self, const char* mode, double* wall_ms, double* cpu_ms) {
@@ -844,6 +968,8 @@ bool TimeChild(const char* self, const char* mode, double* wall_ms, double* cpu_
 
 int RunColdStarts(const char* self) {
   std::vector<double> game_wall, game_cpu, floor_wall, floor_cpu, wall_ratio, cpu_ratio;
+  WindowManager window_manager;
+  window_manager.Start();
   for (int i = 0; i < 7; ++i) {
     double gw, gc, fw, fc;
     // A start that fails is tried once more before the bench gives up.
@@ -858,7 +984,9 @@ int RunColdStarts(const char* self) {
     game_wall.push_back(gw), game_cpu.push_back(gc), floor_wall.push_back(fw), floor_cpu.push_back(fc);
     wall_ratio.push_back(gw / fw), cpu_ratio.push_back(gc / fc);
   }
+  window_manager.Stop();
   std::printf("The cold start of a process to the main menu's first frame (median of 7 pairs)\n");
+  std::printf("  %s\n", window_manager.Describe());
   std::printf("  %-34s %10s %10s\n", "", "wall ms", "cpu ms");
   std::printf("  %-34s %10.1f %10.1f\n", "the game", Median(game_wall), Median(game_cpu));
   std::printf("  %-34s %10.1f %10.1f\n", "floor: libpng, libjpeg, pixman, XShm", Median(floor_wall),

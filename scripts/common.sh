@@ -20,8 +20,8 @@ TEST_PACKAGES=(
 BENCH_PACKAGES=(
   libbenchmark-dev libexpat1-dev libpugixml-dev libpixman-1-dev zlib1g-dev libpng-dev libdeflate-dev libspng-dev
   shared-mime-info adwaita-icon-theme
-  # The frame loop on a real window system.
-  libx11-dev libxext-dev xvfb xauth
+  # The frame loop on a real window system, with a window manager as on a desktop.
+  libx11-dev libxext-dev xvfb xauth openbox
 )
 
 # Installs the Debian packages that are not installed yet (through sudo when

@@ -138,6 +138,13 @@ class ScriptsBarTest : public ::testing::Test {
     return POINT{(slot->bar_rect.left + slot->bar_rect.right) / 2 + origin.x,
                  (slot->bar_rect.top + slot->bar_rect.bottom) / 2 + origin.y};
   }
+  // A click on the item's slot picks it up.
+  void PickUp(int32_t item) {
+    const POINT slot = SlotPoint(item);
+    game_->Click(slot.x, slot.y);
+    game_->RunFor(400);
+    ASSERT_EQ(Bar().HeldItem(), item);
+  }
   void ClickOn(const char* name) {
     std::optional<POINT> at = PointOn(Layer(), Object(name));
     ASSERT_TRUE(at.has_value()) << name;
@@ -164,10 +171,7 @@ TEST_F(ScriptsBarTest, TheHayCartIsCarriedToTheMillWheelAndEndsTheAdventure) {
   game_->SavePicture("bar_item_in_place");
 
   // A click picks it up and it stays on the pointer.
-  const POINT slot = SlotPoint(cart);
-  game_->Click(slot.x, slot.y);
-  game_->RunFor(400);
-  ASSERT_EQ(Bar().HeldItem(), cart);
+  ASSERT_NO_FATAL_FAILURE(PickUp(cart));
   std::optional<POINT> wheel = PointOn(Layer(), Object("BMB_MILLWHEEL"));
   ASSERT_TRUE(wheel.has_value());
   game_->MoveMouse(wheel->x, wheel->y);
@@ -194,10 +198,7 @@ TEST_F(ScriptsBarTest, AnItemFlyingBackToTheBarIsNotUsedByAClick) {
   ClickOn("BMB_HAYCART");
   const int32_t cart = Id("BMB_HAYCART");
   ASSERT_TRUE(game_->RunUntil([&] { return Bar().FindItemSlot(cart)->shown; }, 4000));
-  const POINT slot = SlotPoint(cart);
-  game_->Click(slot.x, slot.y);
-  game_->RunFor(400);
-  ASSERT_EQ(Bar().HeldItem(), cart);
+  ASSERT_NO_FATAL_FAILURE(PickUp(cart));
   std::optional<POINT> wheel = PointOn(Layer(), Object("BMB_MILLWHEEL"));
   ASSERT_TRUE(wheel.has_value());
   game_->Click(900, 60);
@@ -208,9 +209,7 @@ TEST_F(ScriptsBarTest, AnItemFlyingBackToTheBarIsNotUsedByAClick) {
   game_->RunFor(500);
   EXPECT_EQ(Bar().HeldItem(), -1);
   ASSERT_NE(Bar().FindItemSlot(cart), nullptr);
-  game_->Click(slot.x, slot.y);
-  game_->RunFor(400);
-  ASSERT_EQ(Bar().HeldItem(), cart);
+  ASSERT_NO_FATAL_FAILURE(PickUp(cart));
   game_->Click(wheel->x, wheel->y);
   game_->Frame();
   EXPECT_EQ(Layer().GetObjectState("BMB_HAYCART"), 10);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/x11_full_screen.h"
+
 namespace platform {
 namespace {
 
@@ -55,6 +57,13 @@ Rect SdlDisplay::UsableBounds() {
 bool SdlDisplay::SetFullScreen(uint32_t window_id, bool full_screen) {
   SDL_Window* window = SDL_GetWindowFromID(window_id);
   if (window == nullptr) return false;
+  // A window made full screen by its X11 mark is an ordinary one to SDL:
+  // SDL takes it over as full screen first, so that leaving is SDL's own.
+  if (IsMarkedX11FullScreen(window)) {
+    if (full_screen) return true;
+    UnmarkX11FullScreen(window);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  }
   return SDL_SetWindowFullscreen(window, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/linux/close_signals.h"
 #include "platform/program_resources.h"
 #include "platform/sdl/x11_connection.h"
+#include "platform/sdl/x11_full_screen.h"
 #include "platform/service.h"
 #include "platform/text_encoding.h"
 
@@ -117,11 +118,21 @@ class SdlWindow : public Window {
   bool Create(const WindowParams& params) override {
     Destroy();
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (params.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // On X11 a full-screen window is an ordinary one at the display's
+    // place, marked full screen before it is mapped (x11_full_screen.h);
+    // elsewhere, or when the mark cannot be set, SDL's own full screen.
+    const bool mark_full_screen = params.full_screen && OnX11();
+    if (params.full_screen && !mark_full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = params.full_screen ? 0 : params.x, y = params.full_screen ? 0 : params.y;
+    SDL_Rect bounds{};
+    if (mark_full_screen && SDL_GetDisplayBounds(0, &bounds) == 0) {
+      x = bounds.x;
+      y = bounds.y;
+    }
     std::string title = Cp1252ToUtf8(params.title);
-    window_ = SDL_CreateWindow(title.c_str(), params.full_screen ? 0 : params.x,
-                               params.full_screen ? 0 : params.y, params.width, params.height, flags);
+    window_ = SDL_CreateWindow(title.c_str(), x, y, params.width, params.height, flags);
     if (window_ == nullptr) return false;
+    if (mark_full_screen && !MarkX11FullScreen(window_)) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The window keeps its size; maximising means full screen to the game.
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SetIcon();
@@ -143,6 +154,9 @@ class SdlWindow : public Window {
   }
   void Raise() override {
     if (!window_) return;
+    // SDL's restore would rewrite the X11 state of a window it thinks
+    // ordinary, dropping full screen from it while it is minimised.
+    if (IsMinimized() && IsMarkedX11FullScreen(window_) && MapX11Window(window_)) return;
     SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);
   }

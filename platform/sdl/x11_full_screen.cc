@@ -1,0 +1,98 @@
+#include "platform/sdl/x11_full_screen.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+namespace platform {
+namespace {
+
+// Xlib's calls, named here without its headers: SDL loads the library
+// itself, and these are taken from that same copy.
+struct XFunctions {
+  unsigned long (*intern_atom)(void* display, const char* name, int only_if_exists) = nullptr;
+  int (*change_property)(void* display, unsigned long window, unsigned long property, unsigned long type,
+                         int format, int mode, const unsigned char* data, int count) = nullptr;
+  int (*map_raised)(void* display, unsigned long window) = nullptr;
+  int (*flush)(void* display) = nullptr;
+  bool Found() const {
+    return intern_atom != nullptr && change_property != nullptr && map_raised != nullptr && flush != nullptr;
+  }
+};
+
+constexpr unsigned long kAtomType = 4;  // XA_ATOM
+constexpr int kReplace = 0;             // PropModeReplace
+constexpr const char* kMarkKey = "zandric.x11-full-screen";
+
+template <class F>
+void Bind(void* library, const char* name, F* function) {
+  *function = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// The library stays loaded: SDL holds it.
+const XFunctions* LoadXFunctions() {
+  static const XFunctions functions = [] {
+    XFunctions f;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) return f;
+    Bind(xlib, "XInternAtom", &f.intern_atom);
+    Bind(xlib, "XChangeProperty", &f.change_property);
+    Bind(xlib, "XMapRaised", &f.map_raised);
+    Bind(xlib, "XFlush", &f.flush);
+    return f;
+  }();
+  return functions.Found() ? &functions : nullptr;
+}
+
+// The X window of an SDL window on X11 (0 otherwise), with its display.
+unsigned long XWindowOf(SDL_Window* window, void** display) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  *display = info.info.x11.display;
+  return info.info.x11.window;
+}
+
+}  // namespace
+
+bool OnX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+}
+
+bool MarkX11FullScreen(SDL_Window* window) {
+  const XFunctions* x = LoadXFunctions();
+  void* display = nullptr;
+  const unsigned long xwindow = XWindowOf(window, &display);
+  if (x == nullptr || xwindow == 0) return false;
+  const unsigned long state = x->intern_atom(display, "_NET_WM_STATE", 0);
+  const unsigned long full_screen = x->intern_atom(display, "_NET_WM_STATE_FULLSCREEN", 0);
+  if (state == 0 || full_screen == 0) return false;
+  // What SDL itself writes for a full-screen window it has not mapped yet.
+  x->change_property(display, xwindow, state, kAtomType, 32, kReplace,
+                     reinterpret_cast<const unsigned char*>(&full_screen), 1);
+  x->flush(display);
+  SDL_SetWindowData(window, kMarkKey, window);
+  return true;
+}
+
+bool IsMarkedX11FullScreen(SDL_Window* window) {
+  return window != nullptr && SDL_GetWindowData(window, kMarkKey) != nullptr;
+}
+
+void UnmarkX11FullScreen(SDL_Window* window) {
+  if (window != nullptr) SDL_SetWindowData(window, kMarkKey, nullptr);
+}
+
+bool MapX11Window(SDL_Window* window) {
+  const XFunctions* x = LoadXFunctions();
+  void* display = nullptr;
+  const unsigned long xwindow = XWindowOf(window, &display);
+  if (x == nullptr || xwindow == 0) return false;
+  x->map_raised(display, xwindow);
+  x->flush(display);
+  SDL_RaiseWindow(window);
+  return true;
+}
+
+}  // namespace platform

@@ -150,7 +150,10 @@ class SdlWindow : public Window {
 
   bool IsCreated() const override { return window_ != nullptr; }
   void Show() override {
-    if (window_) SDL_ShowWindow(window_);
+    if (!window_) return;
+    const bool mapping = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0;
+    SDL_ShowWindow(window_);
+    if (mapping) AskX11FullScreen(window_);
   }
   void Raise() override {
     if (!window_) return;

@@ -15,10 +15,15 @@ struct XFunctions {
                          int format, int mode, const unsigned char* data, int count) = nullptr;
   int (*map_raised)(void* display, unsigned long window) = nullptr;
   int (*flush)(void* display) = nullptr;
+  unsigned long (*default_root)(void* display) = nullptr;
+  int (*send_event)(void* display, unsigned long window, int propagate, long mask, void* event) = nullptr;
   bool Found() const {
-    return intern_atom != nullptr && change_property != nullptr && map_raised != nullptr && flush != nullptr;
+    return intern_atom != nullptr && change_property != nullptr && map_raised != nullptr && flush != nullptr &&
+           default_root != nullptr && send_event != nullptr;
   }
 };
+
+constexpr long kStateAdd = 1;  // _NET_WM_STATE_ADD
 
 constexpr unsigned long kAtomType = 4;  // XA_ATOM
 constexpr int kReplace = 0;             // PropModeReplace
@@ -39,6 +44,8 @@ const XFunctions* LoadXFunctions() {
     Bind(xlib, "XChangeProperty", &f.change_property);
     Bind(xlib, "XMapRaised", &f.map_raised);
     Bind(xlib, "XFlush", &f.flush);
+    Bind(xlib, "XDefaultRootWindow", &f.default_root);
+    Bind(xlib, "XSendEvent", &f.send_event);
     return f;
   }();
   return functions.Found() ? &functions : nullptr;
@@ -78,6 +85,24 @@ bool MarkX11FullScreen(SDL_Window* window) {
 
 bool IsMarkedX11FullScreen(SDL_Window* window) {
   return window != nullptr && SDL_GetWindowData(window, kMarkKey) != nullptr;
+}
+
+void AskX11FullScreen(SDL_Window* window) {
+  const XFunctions* x = LoadXFunctions();
+  void* display = nullptr;
+  const unsigned long xwindow = IsMarkedX11FullScreen(window) ? XWindowOf(window, &display) : 0;
+  if (x == nullptr || xwindow == 0) return;
+  // SDL's system header brings Xlib's event record (its calls are taken
+  // from the library SDL loaded).
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xwindow;
+  event.xclient.message_type = x->intern_atom(display, "_NET_WM_STATE", 0);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kStateAdd;
+  event.xclient.data.l[1] = static_cast<long>(x->intern_atom(display, "_NET_WM_STATE_FULLSCREEN", 0));
+  x->send_event(display, x->default_root(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+  x->flush(display);
 }
 
 void UnmarkX11FullScreen(SDL_Window* window) {

@@ -19,6 +19,11 @@ bool OnX11();
 // display library cannot be reached.
 bool MarkX11FullScreen(SDL_Window* window);
 
+// Once a marked window is mapped: the same request made as a message, for a
+// window manager that reads no state at the map. It is not waited for; one
+// that took the mark already holds the state and does nothing.
+void AskX11FullScreen(SDL_Window* window);
+
 // Whether the window was marked by MarkX11FullScreen (and not unmarked since).
 bool IsMarkedX11FullScreen(SDL_Window* window);
 void UnmarkX11FullScreen(SDL_Window* window);

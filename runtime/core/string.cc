@@ -38,7 +38,16 @@ const CSMStringEmptyBlock kCSMStringEmpty = {-1, 0, 0, {0, 0, 0, 0}};
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Equal bytes fold alike: a shared start (the folder of two paths) is
+  // passed eight bytes at a time.
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
     uint8_t x = FoldCaseCp1252(static_cast<uint8_t>(a[i]));
     uint8_t y = FoldCaseCp1252(static_cast<uint8_t>(b[i]));
     if (x != y) return x < y ? -1 : 1;

@@ -234,6 +234,25 @@ void CSMImage::ReleaseTextures() {
   content_stamp_ = NextImageStamp();
 }
 
+void CSMImage::PixelsChanged(const RECT& area) {
+  RECT part;
+  const bool update = premultiplied_valid_ && premultiplied_ != nullptr && pixels_ != nullptr &&
+                      bits_per_pixel_ == 32 && !colour_key_on_ &&
+                      IntersectRect(&part, area, RECT{0, 0, width_, height_});
+  if (!update) {
+    ReleaseTextures();
+    return;
+  }
+  ReleaseTextureTiles();
+  content_stamp_ = NextImageStamp();
+  uint8_t* copy = premultiplied_ + static_cast<intptr_t>(part.top) * premultiplied_pitch_ + part.left * 4;
+  for (int32_t y = 0; y < part.Height(); ++y) {
+    std::memcpy(copy + static_cast<intptr_t>(y) * premultiplied_pitch_, Row(part.top + y) + part.left * 4,
+                static_cast<size_t>(part.Width()) * 4);
+  }
+  if (!premultiplied_pixels_) platform::PremultiplyRows(copy, premultiplied_pitch_, part.Width(), part.Height());
+}
+
 void CSMImage::Free() {
   if (owns_pixels_ && pixels_ != nullptr) {
     ReleaseTextures();

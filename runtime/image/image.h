@@ -149,6 +149,11 @@ class CSMImage : public CSMImageMem {
   void ReleaseTextureTiles();
   // Drops the premultiplied copy only.
   void ReleasePremultipliedCopy();
+  // The pixels inside `area` were written: as ReleaseTextures, except that
+  // the premultiplied copy of a plain 32-bit image (no colour key) is
+  // brought up to date inside the area instead of being made anew, whole,
+  // at the next draw (a glyph page gains its glyphs one by one).
+  void PixelsChanged(const RECT& area);
   // Sets every pixel: an 8-bit image takes the colour's alpha, a 32-bit image
   // its blue, green, red and alpha. False for 24-bit images.
   bool Fill(uint32_t colour) override;

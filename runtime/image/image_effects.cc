@@ -122,7 +122,6 @@ bool BlitGlyphMask(const uint8_t* coverage, intptr_t coverage_pitch, int32_t wid
   const int32_t from_x = std::max(0, -x), to_x = std::min(width, image.width_ - x);
   const int32_t from_y = std::max(0, -row), to_y = std::min(height, image.height_ - row);
   if (from_x >= to_x || from_y >= to_y) return true;
-  image.ReleaseTextures();
   const uint8_t blue = static_cast<uint8_t>(colour >> 16), green = static_cast<uint8_t>(colour >> 8),
                 red = static_cast<uint8_t>(colour);
   for (int32_t y = from_y; y < to_y; ++y) {
@@ -137,6 +136,7 @@ bool BlitGlyphMask(const uint8_t* coverage, intptr_t coverage_pitch, int32_t wid
       }
     }
   }
+  image.PixelsChanged(RECT{x + from_x, row + from_y, x + to_x, row + to_y});
   return true;
 }
 

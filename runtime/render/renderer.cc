@@ -856,6 +856,8 @@ void CSMRenderer::ReleaseAllTextures() {
 // --- Fonts -------------------------------------------------------------------
 
 CSMImageText* CSMRenderer::RegisterFont(int id, CSMImageText* font, FontDeleter deleter) {
+  // A font requested before holds the id.
+  MakeRequestedFont(id);
   auto found = fonts_.find(id);
   if (found != fonts_.end()) {
     if (font != nullptr && font != found->second.get()) deleter(font);
@@ -868,7 +870,10 @@ CSMImageText* CSMRenderer::RegisterFont(int id, CSMImageText* font, FontDeleter 
 
 CSMImageText* CSMRenderer::GetFont(int id) {
   auto found = fonts_.find(id);
-  return found == fonts_.end() ? nullptr : found->second.get();
+  return found != fonts_.end() ? found->second.get() : MakeRequestedFont(id);
 }
 
-void CSMRenderer::DeleteAllFonts() { fonts_.clear(); }
+void CSMRenderer::DeleteAllFonts() {
+  requested_fonts_.clear();
+  fonts_.clear();
+}

@@ -214,7 +214,9 @@ class CSMRenderer : public CSMImageOwner {
   void DeleteAllFonts();
   // Font making (renderer_fonts.cc). A TrueType font registered under the
   // id whatever the outcome of making it (a failed one has no glyphs); an id
-  // that has a font keeps it. True.
+  // that has a font keeps it. True. The font is made when it is first asked
+  // for (GetFont): a start declares every font of the game, and a screen
+  // uses a few.
   bool CreateFont(const char* face, int point_size, int base_offset, bool bold, bool italic, bool underline,
                   uint32_t colour, int outline_width, int font_id);
   // A bitmap font from its metrics text, drawn from the image registered
@@ -344,5 +346,17 @@ class CSMRenderer : public CSMImageOwner {
   bool alpha_blend_ = false;
   std::map<int, CSMImage*> images_;
   std::map<int, std::unique_ptr<CSMImageText, FontDeleter>> fonts_;
+  // TrueType fonts declared and not yet asked for.
+  struct FontRequest {
+    std::string face;
+    bool named;  // a face was given (without one the font has no glyphs)
+    int point_size, base_offset;
+    bool bold, italic, underline;
+    uint32_t colour;
+    int outline_width;
+  };
+  std::map<int, FontRequest> requested_fonts_;
+  // The requested font of the id, made and registered now; null without one.
+  CSMImageText* MakeRequestedFont(int id);
   std::list<CSMImage*> anonymous_images_;
 };

@@ -3,6 +3,8 @@
 #include "runtime/text/image_text.h"
 #include "runtime/render/renderer.h"
 
+#include <utility>
+
 namespace {
 
 void DeleteFont(CSMImageText* font) {
@@ -13,11 +15,21 @@ void DeleteFont(CSMImageText* font) {
 
 bool CSMRenderer::CreateFont(const char* face, int point_size, int base_offset, bool bold, bool italic,
                              bool underline, uint32_t colour, int outline_width, int font_id) {
-  if (GetFont(font_id) != nullptr) return true;
-  auto* font = new CSMImageText(this);
-  font->CreateTrueTypeFont(face, point_size, base_offset, bold, italic, underline, colour, outline_width);
-  RegisterFont(font_id, font, DeleteFont);
+  if (fonts_.count(font_id) != 0 || requested_fonts_.count(font_id) != 0) return true;
+  requested_fonts_.emplace(font_id, FontRequest{face != nullptr ? face : "", face != nullptr, point_size, base_offset,
+                                                bold, italic, underline, colour, outline_width});
   return true;
+}
+
+CSMImageText* CSMRenderer::MakeRequestedFont(int id) {
+  auto found = requested_fonts_.find(id);
+  if (found == requested_fonts_.end()) return nullptr;
+  const FontRequest request = std::move(found->second);
+  requested_fonts_.erase(found);
+  auto* font = new CSMImageText(this);
+  font->CreateTrueTypeFont(request.named ? request.face.c_str() : nullptr, request.point_size, request.base_offset, request.bold,
+                           request.italic, request.underline, request.colour, request.outline_width);
+  return RegisterFont(id, font, DeleteFont);
 }
 
 bool CSMRenderer::LoadBitmapFont(std::span<const uint8_t> metrics, int font_id) {

@@ -1,6 +1,7 @@
 #include "runtime/resources/resource_archive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <set>
 
@@ -113,19 +114,26 @@ bool CSMResourceArchive::ReadIndex(uint64_t file_size) {
     if (got == 0) break;
     remaining -= got;
     for (size_t i = 0; i < got; ++i) {
-      uint8_t byte = chunk[i];
       if (!in_offset) {
-        if (byte == 0) {
+        // The name's bytes up to its zero (or the chunk's end) at once.
+        const auto* zero = static_cast<const uint8_t*>(std::memchr(chunk.data() + i, 0, got - i));
+        const size_t end = zero != nullptr ? static_cast<size_t>(zero - chunk.data()) : got;
+        const size_t have = name.size();
+        const size_t take = std::min(end - i, kMaxArchiveNameLength - have);
+        if (take < end - i) name_too_long = true;
+        name.resize(have + take);
+        for (size_t k = 0; k < take; ++k) {
+          name[have + k] = static_cast<char>(chunk[i + k] ^ ScrambleByte(have + k));
+        }
+        i = end;
+        if (zero != nullptr) {
           in_offset = true;
           offset_bytes = 0;
           offset = 0;
-        } else if (name.size() < kMaxArchiveNameLength) {
-          name += static_cast<char>(byte ^ ScrambleByte(name.size()));
-        } else {
-          name_too_long = true;
         }
         continue;
       }
+      const uint8_t byte = chunk[i];
       offset |= static_cast<uint32_t>(byte) << (8 * offset_bytes);
       if (++offset_bytes < 4) continue;
       // A whole entry: its offset must lie between the header and the index

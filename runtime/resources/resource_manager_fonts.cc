@@ -32,7 +32,7 @@ bool CSMResourceManager::CreateTrueTypeFont(const char* font_name, const char* f
                                             uint32_t colour, int outline_width) {
   const int32_t id = GetResourceId(font_name);
   if (id == -1 || renderer_ == nullptr) return false;
-  if (renderer_->GetFont(id) != nullptr) return true;
+  // An id that has a font (or a request for one) keeps it.
   return renderer_->CreateFont(face, point_size, base_offset, bold, italic, underline, colour, outline_width,
                                id);
 }

@@ -1,5 +1,6 @@
 #include "runtime/resources/resource_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -175,6 +176,24 @@ void RegisterResourceNames() {
     // each insertion is tried first right after the one before it, where
     // the next name of the table belongs.
     NameIndex& index = Index();
+    if (ResourceNameToId.empty() && ResourceIdToName.empty()) {
+      // The usual start, with nothing registered yet: the table becomes the
+      // name map itself, and the id map is built in id order, of an id's
+      // names the last in name order.
+      std::vector<std::pair<int32_t, const std::string*>> by_id;
+      by_id.reserve(table.size());
+      for (const auto& [name, id] : table) {
+        by_id.emplace_back(id, &name);
+        index.Set(name, id);
+      }
+      std::stable_sort(by_id.begin(), by_id.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t i = 0; i < by_id.size(); ++i) {
+        if (i + 1 < by_id.size() && by_id[i + 1].first == by_id[i].first) continue;
+        ResourceIdToName.emplace_hint(ResourceIdToName.end(), by_id[i].first, *by_id[i].second);
+      }
+      ResourceNameToId = std::move(table);
+      table.clear();
+    }
     auto name_at = ResourceNameToId.begin();
     auto id_at = ResourceIdToName.begin();
     for (const auto& [name, id] : table) {

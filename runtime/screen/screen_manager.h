@@ -310,6 +310,8 @@ class CSMScreenManager {
   void CatchUpRest();
   void LoadCursors();
   void FreeCursors();
+  // The cursor of a drawn shape (1 to 6 but the wait), made on first use.
+  intptr_t ShapeCursor(int shape);
   void StopWindowedTimer();
   // The cursor in window client coordinates.
   POINT ClientCursorPosition(bool* over_window);
@@ -416,7 +418,9 @@ class CSMScreenManager {
   bool swallow_button_up_ = false;
   uint32_t screen_activations_ = 0;
   uint32_t activations_at_press_ = 0;  // at the last button-down
-  intptr_t cursor_handles_[7] = {};  // the cursor of each shape, made at Init
+  intptr_t cursor_handles_[7] = {};  // the cursor of each shape, made when first shown
+  bool cursors_wanted_ = false;      // from Init to the cursors' end
+  unsigned cursors_tried_ = 0;       // a bit for each shape made (or tried)
   intptr_t system_arrow_ = 0;
   intptr_t wait_cursor_ = 0;
 };

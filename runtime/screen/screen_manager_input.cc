@@ -151,28 +151,34 @@ bool CSMScreenManager::DrawnCursor() const {
 }
 
 void CSMScreenManager::LoadCursors() {
-  platform::Cursors* cursors = platform::Find<platform::Cursors>();
-  if (cursors == nullptr) return;
   FreeCursors();
-  for (int shape = 1; shape <= 6; ++shape) {
-    if (shape == kCursorWait) continue;  // the desktop's, made when shown
-    const CursorEntry& entry = kCursorTable[shape];
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    platform::CursorHandle handle = 0;
-    if (LoadCursorImage(entry.image_id, &pixels, &width, &height)) {
-      handle = cursors->CreateImageCursor(pixels.data(), width, height, entry.hot_x, entry.hot_y);
-    }
-    if (handle == 0) {
-      platform::SystemCursor fallback = shape == kCursorText   ? platform::SystemCursor::kIBeam
-                                        : shape == kCursorArrow ? platform::SystemCursor::kArrow
-                                                                : platform::SystemCursor::kHand;
-      handle = cursors->CreateSystemCursor(fallback);
-    }
-    cursor_handles_[shape] = handle;
+  // Each shape's cursor is made when it is first shown: a start shows the
+  // arrow, and a session may never show some of the others.
+  cursors_wanted_ = platform::Find<platform::Cursors>() != nullptr;
+}
+
+intptr_t CSMScreenManager::ShapeCursor(int shape) {
+  const unsigned bit = 1u << shape;
+  if (!cursors_wanted_ || (cursors_tried_ & bit) != 0) return cursor_handles_[shape];
+  platform::Cursors* cursors = platform::Find<platform::Cursors>();
+  if (cursors == nullptr) return 0;
+  cursors_tried_ |= bit;
+  const CursorEntry& entry = kCursorTable[shape];
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  platform::CursorHandle handle = 0;
+  if (LoadCursorImage(entry.image_id, &pixels, &width, &height)) {
+    handle = cursors->CreateImageCursor(pixels.data(), width, height, entry.hot_x, entry.hot_y);
   }
-  system_arrow_ = cursors->CreateSystemCursor(platform::SystemCursor::kArrow);
+  if (handle == 0) {
+    platform::SystemCursor fallback = shape == kCursorText   ? platform::SystemCursor::kIBeam
+                                      : shape == kCursorArrow ? platform::SystemCursor::kArrow
+                                                              : platform::SystemCursor::kHand;
+    handle = cursors->CreateSystemCursor(fallback);
+  }
+  cursor_handles_[shape] = handle;
+  return handle;
 }
 
 void CSMScreenManager::FreeCursors() {
@@ -185,6 +191,8 @@ void CSMScreenManager::FreeCursors() {
     if (*handle != 0 && cursors != nullptr) cursors->FreeCursor(*handle);
     *handle = 0;
   }
+  cursors_wanted_ = false;
+  cursors_tried_ = 0;
 }
 
 void CSMScreenManager::ShowCursorHandle(intptr_t handle) {
@@ -200,12 +208,18 @@ void CSMScreenManager::SetWindowCursor(int shape) {
     if (wait_cursor_ == 0 && cursors != nullptr) wait_cursor_ = cursors->CreateSystemCursor(platform::SystemCursor::kWait);
     handle = wait_cursor_;
   } else if (shape != kCursorNone) {
-    handle = cursor_handles_[shape];
+    handle = ShapeCursor(shape);
   }
   ShowCursorHandle(handle);
 }
 
-void CSMScreenManager::SetSystemArrow() { ShowCursorHandle(system_arrow_); }
+void CSMScreenManager::SetSystemArrow() {
+  platform::Cursors* cursors = platform::Find<platform::Cursors>();
+  if (system_arrow_ == 0 && cursors_wanted_ && cursors != nullptr) {
+    system_arrow_ = cursors->CreateSystemCursor(platform::SystemCursor::kArrow);
+  }
+  ShowCursorHandle(system_arrow_);
+}
 
 void CSMScreenManager::ApplyCursorMode() {
   if (DrawnCursor()) ShowCursorHandle(0);

@@ -138,11 +138,11 @@ void CSMImageText::WriteGlyph(const uint8_t* pixels, int bytes_per_pixel, int wi
                   *page);
     return;
   }
-  page->ReleaseTextures();
   for (int row = 0; row < part.Height(); ++row) {
     std::memcpy(page->Row(part.top + row) + part.left * 4, first + row * pitch,
                 static_cast<size_t>(part.Width()) * 4);
   }
+  page->PixelsChanged(part);
 }
 
 bool CSMImageText::CacheGlyph(uint8_t c) {

@@ -101,6 +101,14 @@ ZANDRIC_PIXEL_CLONES void CopyOpaquePixels(const uint8_t* source, intptr_t sourc
   }
 }
 
+ZANDRIC_PIXEL_CLONES void CopyColourBytesFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                                intptr_t dest_pitch, int32_t width, int32_t height) {
+  if (vector_loops) return vector::CopyColourRowsFrom24(source, source_pitch, dest, dest_pitch, width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    vector::CopyColourRowFrom24Tail(source + y * source_pitch, dest + y * dest_pitch, 0, width);
+  }
+}
+
 ZANDRIC_PIXEL_CLONES void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
                                           intptr_t dest_pitch, int32_t width, int32_t height) {
   if (vector_loops) return vector::CopyColourRows(source, source_pitch, dest, dest_pitch, width, height);

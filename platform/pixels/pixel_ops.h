@@ -32,6 +32,10 @@ void CopyOpaquePixels(const uint8_t* source, intptr_t source_pitch, uint8_t* des
 // Blue, green and red copied; the destination's alpha stays.
 void CopyColourBytes(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                      int32_t width, int32_t height);
+// Blue, green and red of 24-bit source rows copied over 32-bit ones, whose
+// alpha stays. No byte past a source row's last pixel is read.
+void CopyColourBytesFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                           int32_t width, int32_t height);
 // Every destination byte, alpha included, becomes a·s/255 + (255 - a)·d/255.
 void BlendConstantAlpha(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                         int32_t width, int32_t height, uint32_t alpha);

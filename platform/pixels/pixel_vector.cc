@@ -162,6 +162,29 @@ ZANDRIC_AVX2 void CopyColourRows(const uint8_t* source, intptr_t source_pitch, u
       });
 }
 
+ZANDRIC_AVX2 void CopyColourRowsFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t* dest,
+                                       intptr_t dest_pitch, int32_t width, int32_t height) {
+  // Four 3-byte pixels of each 128-bit half spread to 4-byte ones, alpha 0.
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4,
+                                          5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  for (int32_t y = 0; y < height; ++y, source += source_pitch, dest += dest_pitch) {
+    int32_t x = 0;
+    // Eight pixels read as 16 bytes at 3x and at 3x + 12: the second read
+    // ends 28 bytes on, within the row while ten pixels are left.
+    for (; x + 10 <= width; x += 8) {
+      const uint8_t* s = source + 3 * x;
+      const __m256i colour = _mm256_shuffle_epi8(
+          _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12)), 1),
+          spread);
+      __m256i* at = reinterpret_cast<__m256i*>(dest + 4 * x);
+      _mm256_storeu_si256(at, _mm256_or_si256(colour, _mm256_and_si256(_mm256_loadu_si256(at), alpha_bits)));
+    }
+    CopyColourRowFrom24Tail(source, dest, x, width);
+  }
+}
+
 namespace {
 
 // The 64-bit pairs (a pixel and its right-hand neighbour) at a and at b.
@@ -474,6 +497,7 @@ bool Available() {
 }
 void OverRows(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t) {}
 void CopyColourRows(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t) {}
+void CopyColourRowsFrom24(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t) {}
 void WarpInside(const WarpSource&, int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*, bool) {}
 void WarpBorder(const WarpSource&, const BorderLine&, int32_t, int32_t, int32_t, int32_t, uint8_t*,
                 WarpEdges) {}

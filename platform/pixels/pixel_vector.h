@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/pixels/pixel_ops.h"
 
@@ -17,6 +18,28 @@ void OverRows(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intpt
               int32_t height);
 void CopyColourRows(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
                     int32_t width, int32_t height);
+
+// CopyColourBytesFrom24 of pixel_ops.h.
+void CopyColourRowsFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
+                          int32_t width, int32_t height);
+// Pixels `from` to `width` of one such row, the plain way: four bytes read
+// per pixel but the row's last, whose fourth may lie past the image.
+inline void CopyColourRowFrom24Tail(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t from,
+                                    int32_t width) {
+  int32_t x = from;
+  for (; x + 1 < width; ++x) {
+    uint32_t colour, under;
+    std::memcpy(&colour, s + 3 * x, 4);
+    std::memcpy(&under, d + 4 * x, 4);
+    colour = (colour & 0x00FFFFFFu) | (under & 0xFF000000u);
+    std::memcpy(d + 4 * x, &colour, 4);
+  }
+  for (; x < width; ++x) {
+    d[4 * x + 0] = s[3 * x + 0];
+    d[4 * x + 1] = s[3 * x + 1];
+    d[4 * x + 2] = s[3 * x + 2];
+  }
+}
 
 // The source of a warp: at least 2 x 2 pixels (max_x, max_y >= 1), all of
 // its rows within 2 GiB of the first byte.

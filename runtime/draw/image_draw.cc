@@ -28,31 +28,6 @@ void AlphaOverRows(const uint8_t* from, intptr_t from_pitch, uint8_t* target, in
   for (int32_t y = 0; y < h; ++y) AlphaOverRow(from + y * from_pitch, target + y * dest_pitch, w);
 }
 
-// Blue, green and red of 24-bit rows over 32-bit ones, whose alpha stays:
-// what the premultiplied copy of an opaque 24-bit image copies. Four bytes
-// are read per pixel but the last of a row, whose fourth may lie past the
-// image.
-void CopyColourBytesFrom24(const uint8_t* source, intptr_t source_pitch, uint8_t* dest, intptr_t dest_pitch,
-                           int32_t width, int32_t height) {
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* __restrict s = source + y * source_pitch;
-    uint8_t* __restrict d = dest + y * dest_pitch;
-    int32_t x = 0;
-    for (; x + 1 < width; ++x) {
-      uint32_t colour, under;
-      std::memcpy(&colour, s + 3 * x, 4);
-      std::memcpy(&under, d + 4 * x, 4);
-      colour = (colour & 0x00FFFFFFu) | (under & 0xFF000000u);
-      std::memcpy(d + 4 * x, &colour, 4);
-    }
-    for (; x < width; ++x) {
-      d[4 * x + 0] = s[3 * x + 0];
-      d[4 * x + 1] = s[3 * x + 1];
-      d[4 * x + 2] = s[3 * x + 2];
-    }
-  }
-}
-
 // An opaque 24-bit image moved without scaling at full alpha onto a
 // premultiplied target is copied from its own rows: it needs no
 // premultiplied copy, which for a picture-sized background is a second
@@ -210,7 +185,7 @@ bool ComposeImage(const CSMImage& source, const RECT& source_rect, const CSMMatr
     if (alpha == 255 && source.colour_key_on_) {
       platform::CopyOpaquePixels(from, from_pitch, target, dest_pitch, ow, oh);
     } else if (own_rows) {
-      CopyColourBytesFrom24(from, from_pitch, target, dest_pitch, ow, oh);
+      platform::CopyColourBytesFrom24(from, from_pitch, target, dest_pitch, ow, oh);
     } else if (alpha == 255) {
       platform::CopyColourBytes(from, from_pitch, target, dest_pitch, ow, oh);
     } else {

@@ -76,6 +76,29 @@ TEST_F(VectorLoopsTest, RowLoopsGiveThePlainBytesAtEveryWidth) {
   }
 }
 
+TEST_F(VectorLoopsTest, TwentyFourBitRowsGiveThePlainBytesAndReadNothingPastTheirEnd) {
+  for (int width : {0, 1, 2, 7, 8, 9, 10, 11, 17, 18, 19, 33, 1024}) {
+    const int height = 3, pitch = 3 * width;
+    // Exactly the rows' bytes on the heap: a read past the last row's last
+    // pixel is a fault under the sanitizers.
+    std::vector<uint8_t> source(static_cast<size_t>(pitch) * height);
+    for (uint8_t& byte : source) byte = static_cast<uint8_t>(random_());
+    const std::vector<uint32_t> dest = Pixels(random_, static_cast<size_t>(width) * height);
+    ExpectSameBytes(
+        dest,
+        [&](std::vector<uint32_t>& d) {
+          platform::CopyColourBytesFrom24(source.data(), pitch, reinterpret_cast<uint8_t*>(d.data()), 4 * width,
+                                          width, height);
+          for (int i = 0; i < width * height; ++i) {
+            const uint8_t* colour = source.data() + (i / width) * pitch + 3 * (i % width);
+            const uint32_t want = colour[0] | colour[1] << 8 | colour[2] << 16 | (dest[i] & 0xFF000000u);
+            if (d[i] != want) return ADD_FAILURE() << "width " << width << " pixel " << i;
+          }
+        },
+        "24-bit colour copy");
+  }
+}
+
 TEST_F(VectorLoopsTest, TheWarpGivesThePlainBytes) {
   struct Case {
     const char* name;

@@ -3,12 +3,11 @@
 #include "platform/sdl/sdl_cursors.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/sdl/x11_loaded.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
 
@@ -41,11 +40,6 @@ struct XFunctions {
   }
 };
 
-template <class F>
-void Bind(void* library, const char* name, F* function) {
-  *function = reinterpret_cast<F>(dlsym(library, name));
-}
-
 // The libraries stay loaded: SDL holds them.
 const XFunctions* LoadXFunctions() {
   static const XFunctions functions = [] {
@@ -53,24 +47,15 @@ const XFunctions* LoadXFunctions() {
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     void* xcursor = dlopen("libXcursor.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (xlib == nullptr || xcursor == nullptr) return f;
-    Bind(xlib, "XDefineCursor", &f.define_cursor);
-    Bind(xlib, "XFreeCursor", &f.free_cursor);
-    Bind(xlib, "XCreateFontCursor", &f.create_font_cursor);
-    Bind(xcursor, "XcursorImageCreate", &f.image_create);
-    Bind(xcursor, "XcursorImageDestroy", &f.image_destroy);
-    Bind(xcursor, "XcursorImageLoadCursor", &f.image_load_cursor);
+    BindLoaded(xlib, "XDefineCursor", &f.define_cursor);
+    BindLoaded(xlib, "XFreeCursor", &f.free_cursor);
+    BindLoaded(xlib, "XCreateFontCursor", &f.create_font_cursor);
+    BindLoaded(xcursor, "XcursorImageCreate", &f.image_create);
+    BindLoaded(xcursor, "XcursorImageDestroy", &f.image_destroy);
+    BindLoaded(xcursor, "XcursorImageLoadCursor", &f.image_load_cursor);
     return f;
   }();
   return functions.Found() ? &functions : nullptr;
-}
-
-// The X window of an SDL window on X11 (0 otherwise), with its display.
-unsigned long XWindowOf(SDL_Window* window, void** display) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  *display = info.info.x11.display;
-  return info.info.x11.window;
 }
 
 // The font cursors SDL takes for its system cursors.
@@ -172,7 +157,7 @@ void* SdlCursors::XDisplay() {
   if (window == nullptr) return nullptr;  // none yet: asked again later
   x_tried_ = true;
   void* display = nullptr;
-  if (XWindowOf(window, &display) != 0) x_display_ = display;
+  if (X11WindowOf(window, &display) != 0) x_display_ = display;
   return x_display_;
 }
 
@@ -192,7 +177,7 @@ void SdlCursors::DefineXCursor() {
   }
   for (SDL_Window* window : windows) {
     void* display = nullptr;
-    const unsigned long xwindow = XWindowOf(window, &display);
+    const unsigned long xwindow = X11WindowOf(window, &display);
     if (xwindow != 0 && display == x_display_) x->define_cursor(x_display_, xwindow, made->x_cursor);
   }
 }

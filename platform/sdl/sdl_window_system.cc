@@ -276,8 +276,7 @@ SdlWindowSystem::~SdlWindowSystem() {
 
 void SdlWindowSystem::SetDisplayLostHandler(void (*save)()) {
   if (!started_) return;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) WatchX11ConnectionLoss(save);
+  if (OnX11()) WatchX11ConnectionLoss(save);
 }
 
 std::unique_ptr<Window> SdlWindowSystem::NewWindow() {

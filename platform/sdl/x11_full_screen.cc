@@ -1,8 +1,8 @@
 #include "platform/sdl/x11_full_screen.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
+
+#include "platform/sdl/x11_loaded.h"
 
 namespace platform {
 namespace {
@@ -29,35 +29,21 @@ constexpr unsigned long kAtomType = 4;  // XA_ATOM
 constexpr int kReplace = 0;             // PropModeReplace
 constexpr const char* kMarkKey = "zandric.x11-full-screen";
 
-template <class F>
-void Bind(void* library, const char* name, F* function) {
-  *function = reinterpret_cast<F>(dlsym(library, name));
-}
-
 // The library stays loaded: SDL holds it.
 const XFunctions* LoadXFunctions() {
   static const XFunctions functions = [] {
     XFunctions f;
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (xlib == nullptr) return f;
-    Bind(xlib, "XInternAtom", &f.intern_atom);
-    Bind(xlib, "XChangeProperty", &f.change_property);
-    Bind(xlib, "XMapRaised", &f.map_raised);
-    Bind(xlib, "XFlush", &f.flush);
-    Bind(xlib, "XDefaultRootWindow", &f.default_root);
-    Bind(xlib, "XSendEvent", &f.send_event);
+    BindLoaded(xlib, "XInternAtom", &f.intern_atom);
+    BindLoaded(xlib, "XChangeProperty", &f.change_property);
+    BindLoaded(xlib, "XMapRaised", &f.map_raised);
+    BindLoaded(xlib, "XFlush", &f.flush);
+    BindLoaded(xlib, "XDefaultRootWindow", &f.default_root);
+    BindLoaded(xlib, "XSendEvent", &f.send_event);
     return f;
   }();
   return functions.Found() ? &functions : nullptr;
-}
-
-// The X window of an SDL window on X11 (0 otherwise), with its display.
-unsigned long XWindowOf(SDL_Window* window, void** display) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  *display = info.info.x11.display;
-  return info.info.x11.window;
 }
 
 }  // namespace
@@ -70,7 +56,7 @@ bool OnX11() {
 bool MarkX11FullScreen(SDL_Window* window) {
   const XFunctions* x = LoadXFunctions();
   void* display = nullptr;
-  const unsigned long xwindow = XWindowOf(window, &display);
+  const unsigned long xwindow = X11WindowOf(window, &display);
   if (x == nullptr || xwindow == 0) return false;
   const unsigned long state = x->intern_atom(display, "_NET_WM_STATE", 0);
   const unsigned long full_screen = x->intern_atom(display, "_NET_WM_STATE_FULLSCREEN", 0);
@@ -90,7 +76,7 @@ bool IsMarkedX11FullScreen(SDL_Window* window) {
 void AskX11FullScreen(SDL_Window* window) {
   const XFunctions* x = LoadXFunctions();
   void* display = nullptr;
-  const unsigned long xwindow = IsMarkedX11FullScreen(window) ? XWindowOf(window, &display) : 0;
+  const unsigned long xwindow = IsMarkedX11FullScreen(window) ? X11WindowOf(window, &display) : 0;
   if (x == nullptr || xwindow == 0) return;
   // SDL's system header brings Xlib's event record (its calls are taken
   // from the library SDL loaded).
@@ -112,7 +98,7 @@ void UnmarkX11FullScreen(SDL_Window* window) {
 bool MapX11Window(SDL_Window* window) {
   const XFunctions* x = LoadXFunctions();
   void* display = nullptr;
-  const unsigned long xwindow = XWindowOf(window, &display);
+  const unsigned long xwindow = X11WindowOf(window, &display);
   if (x == nullptr || xwindow == 0) return false;
   x->map_raised(display, xwindow);
   x->flush(display);
